@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+
+namespace morva {
+
+// The library's only source of time. Safe on any thread.
+class Clock {
+public:
+    using SteadyTime = std::chrono::steady_clock::time_point;
+    using WallTime = std::chrono::system_clock::time_point;
+
+    [[nodiscard]] static SteadyTime steady();
+    [[nodiscard]] static WallTime wall();
+
+    // Stops both readings; from then on only advance() moves them. For tests and for runs faster than real time.
+    static void freeze();
+    // Lets the readings run on from where they stand.
+    static void thaw();
+    static void advance(std::chrono::nanoseconds amount);
+    // Sets the wall clock alone, as the device's owner can.
+    static void setWall(WallTime time);
+};
+
+}  // namespace morva

@@ -1,0 +1,137 @@
+#include "platform/json/Json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace json {
+namespace {
+
+// Copying and writing a value recurse, so the depth of what is let in bounds their stack.
+constexpr int kMaxDepth = 128;
+
+bool FitsDepth(const Value& value, int depthLeft) {
+    if (!value.IsArray() && !value.IsObject()) {
+        return true;
+    }
+    if (depthLeft == 0) {
+        return false;
+    }
+    if (value.IsArray()) {
+        return std::ranges::all_of(Elements(value), [=](const Value& item) { return FitsDepth(item, depthLeft - 1); });
+    }
+    return std::all_of(value.MemberBegin(), value.MemberEnd(),
+                       [=](const auto& member) { return FitsDepth(member.value, depthLeft - 1); });
+}
+
+class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+public:
+    using Writer::Writer;
+    bool Double(double number) { return Writer::Double(std::isfinite(number) ? number : 0.0); }
+};
+
+const Value& Null() {
+    static const Value null;
+    return null;
+}
+
+}  // namespace
+
+std::optional<Document> Parse(std::string_view text) {
+    Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError() || !FitsDepth(document, kMaxDepth)) {
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::string Write(const Value& value) {
+    rapidjson::StringBuffer buffer;
+    FiniteWriter writer(buffer);
+    value.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
+const Value* Find(const Value& object, std::string_view name) {
+    if (object.IsObject()) {
+        for (const auto& member : object.GetObject()) {
+            if (name == std::string_view(member.name.GetString(), member.name.GetStringLength())) {
+                return &member.value;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool Has(const Value& object, std::string_view name) {
+    return Find(object, name) != nullptr;
+}
+
+const Value& Member(const Value& object, std::string_view name) {
+    const Value* member = Find(object, name);
+    return member ? *member : Null();
+}
+
+const Value& Element(const Value& array, std::size_t index) {
+    const auto elements = Elements(array);
+    return index < elements.size() ? elements[index] : Null();
+}
+
+std::span<const Value> Elements(const Value& array) {
+    return array.IsArray() ? std::span<const Value>(array.Begin(), array.Size()) : std::span<const Value>();
+}
+
+bool BoolOr(const Value& value, bool fallback) {
+    return value.IsBool() ? value.GetBool() : fallback;
+}
+
+int IntOr(const Value& value, int fallback) {
+    return value.IsInt() ? value.GetInt() : fallback;
+}
+
+std::int64_t Int64Or(const Value& value, std::int64_t fallback) {
+    return value.IsInt64() ? value.GetInt64() : fallback;
+}
+
+float FloatOr(const Value& value, float fallback) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return value.IsNumber() ? static_cast<float>(std::clamp(value.GetDouble(), -kLargest, kLargest)) : fallback;
+}
+
+double DoubleOr(const Value& value, double fallback) {
+    return value.IsNumber() ? value.GetDouble() : fallback;
+}
+
+std::string TextOr(const Value& value, std::string_view fallback) {
+    return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : std::string(fallback);
+}
+
+bool BoolOr(const Value& object, std::string_view name, bool fallback) {
+    return BoolOr(Member(object, name), fallback);
+}
+
+int IntOr(const Value& object, std::string_view name, int fallback) {
+    return IntOr(Member(object, name), fallback);
+}
+
+std::int64_t Int64Or(const Value& object, std::string_view name, std::int64_t fallback) {
+    return Int64Or(Member(object, name), fallback);
+}
+
+float FloatOr(const Value& object, std::string_view name, float fallback) {
+    return FloatOr(Member(object, name), fallback);
+}
+
+double DoubleOr(const Value& object, std::string_view name, double fallback) {
+    return DoubleOr(Member(object, name), fallback);
+}
+
+std::string TextOr(const Value& object, std::string_view name, std::string_view fallback) {
+    return TextOr(Member(object, name), fallback);
+}
+
+}  // namespace json

@@ -1,0 +1,47 @@
+// The checked way into JSON from outside. Nothing here asserts: a missing member, a value of the wrong type and a
+// parent that is no object all give the fallback.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace json {
+
+using Document = rapidjson::Document;
+using Value = rapidjson::Value;
+
+// Empty when the text is not JSON, or is nested too deeply to be walked safely.
+[[nodiscard]] std::optional<Document> Parse(std::string_view text);
+// Compact, with the members in their own order. A number that is not finite is written as 0.0.
+[[nodiscard]] std::string Write(const Value& value);
+
+// Null when there is no such member.
+[[nodiscard]] const Value* Find(const Value& object, std::string_view name);
+[[nodiscard]] bool Has(const Value& object, std::string_view name);
+// The JSON null when there is no such member or element, so that look-ups can be chained.
+[[nodiscard]] const Value& Member(const Value& object, std::string_view name);
+[[nodiscard]] const Value& Element(const Value& array, std::size_t index);
+// Empty when the value is no array.
+[[nodiscard]] std::span<const Value> Elements(const Value& array);
+
+// The integer readers take only integers that fit; DoubleOr and FloatOr take any number.
+[[nodiscard]] bool BoolOr(const Value& value, bool fallback);
+[[nodiscard]] int IntOr(const Value& value, int fallback);
+[[nodiscard]] std::int64_t Int64Or(const Value& value, std::int64_t fallback);
+[[nodiscard]] float FloatOr(const Value& value, float fallback);
+[[nodiscard]] double DoubleOr(const Value& value, double fallback);
+[[nodiscard]] std::string TextOr(const Value& value, std::string_view fallback);
+
+[[nodiscard]] bool BoolOr(const Value& object, std::string_view name, bool fallback);
+[[nodiscard]] int IntOr(const Value& object, std::string_view name, int fallback);
+[[nodiscard]] std::int64_t Int64Or(const Value& object, std::string_view name, std::int64_t fallback);
+[[nodiscard]] float FloatOr(const Value& object, std::string_view name, float fallback);
+[[nodiscard]] double DoubleOr(const Value& object, std::string_view name, double fallback);
+[[nodiscard]] std::string TextOr(const Value& object, std::string_view name, std::string_view fallback);
+
+}  // namespace json
