@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/json/Json.h"
+
+namespace orbeksdk31 {
+
+// The SDK's encrypted key-value store, over a database and the user defaults. Between init() and release() writes wait
+// in memory for the flush thread; otherwise they are made at once, and there is no database. Any thread.
+class OrbekStorage {
+public:
+    OrbekStorage() = delete;
+
+    // Does nothing until the previous init() is released. A period of 0 or less flushes only on release().
+    // Until the first call, values are encrypted under the setting "sdk.defaultStoreKey".
+    static void init(const std::string& key, const std::string& databaseName, float flushPeriodSeconds);
+    static void release();
+
+    // A value that is absent or cannot be decrypted loads as the empty text.
+    static void save(const std::string& key, const std::string& value);
+    static void remove(const std::string& key);
+    [[nodiscard]] static std::string load(const std::string& key);
+    static void userDefaultSave(const std::string& key, const std::string& value);
+    [[nodiscard]] static std::string userDefaultLoad(const std::string& key);
+
+    static void saveToDisk();
+    // Counts towards the flush period, and flushes when it is over.
+    static void update(float seconds);
+
+    [[nodiscard]] static std::string jsontostring(const json::Value& document);
+    // An id that the Java side builds; empty when it cannot. `number` is cut to 32 bits.
+    [[nodiscard]] static std::string generateOrderID(const std::string& prefix, std::int64_t number,
+                                                     const std::string& suffix);
+};
+
+}  // namespace orbeksdk31
