@@ -14,9 +14,61 @@ inline constexpr char kResourceRoot[] = "Varnel/";
 
 // ---- Seats ----
 
+inline constexpr int kOfflineCredit = 10000;
+// Whether the server can grant a seat rocket strikes, and how many of them run at once.
+inline constexpr bool kHasAuxRocket = false;
+inline constexpr int kAuxRocketsPerSeat = 0;
+// Whether the system's fire lock is a counter, rather than a flag.
+inline constexpr bool kSystemFireLockNests = false;
+// From a reward slot that holds a big display to the next slot.
+inline constexpr float kBigRewardGap = 230;
+// Drawing priorities. The seat's pictures are ordered within these groups.
+inline constexpr int kFortPriority = 146;
+inline constexpr int kMagazinePriority = 147;
+inline constexpr int kGunPriority = 151;
+inline constexpr int kSeatPanelPriority = 204;
+inline constexpr int kNamePlatePriority = 266;
+inline constexpr int kGatheredFishPriority = 120;
+
 // ---- Weapons ----
 
+enum class enumWeaponType {
+    Speed,
+    Lock,
+    Bomb,
+    Laser,
+    Drill,
+    Fireball,
+    Thunder,
+    Spare,  // has a counter, and is never fired
+    Count,
+
+    // Never fired here; named so that the shared source compiles.
+    AuxRocket,
+    DragonTurtleBomb,
+    FlameDragonBomb,
+    KingLanternBomb,
+    KingCrocBomb,
+    KingBomb,
+};
+inline constexpr int kFireballPriority = 197;
+// Whether the nets of the other seats make fish flash.
+inline constexpr bool kRemoteNetsFlashFish = true;
+// Whether bosses have bombs, and may wake, for bonus games of their own.
+inline constexpr bool kHasBossWeapons = false;
+
 // ---- Rewards, sound and menu ----
+
+inline constexpr int kCoinPriority = 129;
+// The lowest banner; the others lie at fixed distances above it.
+inline constexpr int kBannerPriority = 158;
+inline constexpr int kBannerReportPriority = 127;
+// How long the report of a win of 100 to 199 times the bet stays.
+inline constexpr int kBigWinReportTicks = 180;
+inline constexpr int kSoundCount = 105;
+// The help pages are the layouts "Page<first>" and onward.
+inline constexpr int kFirstHelpPage = 2;
+inline constexpr int kHelpPageCount = 6;
 
 // ---- Network ----
 

@@ -14,9 +14,52 @@ inline constexpr char kResourceRoot[] = "VarnelTessaro/";
 
 // ---- Seats ----
 
+inline constexpr int kOfflineCredit = 100;
+inline constexpr bool kHasAuxRocket = true;
+inline constexpr int kAuxRocketsPerSeat = 5;
+inline constexpr bool kSystemFireLockNests = true;
+inline constexpr float kBigRewardGap = 200;
+inline constexpr int kFortPriority = 148;
+inline constexpr int kMagazinePriority = 150;
+inline constexpr int kGunPriority = 160;
+inline constexpr int kSeatPanelPriority = 220;
+inline constexpr int kNamePlatePriority = 282;
+inline constexpr int kGatheredFishPriority = 124;
+
 // ---- Weapons ----
 
+enum class enumWeaponType {
+    Speed,
+    Lock,
+    AuxRocket,
+    Bomb,
+    Laser,
+    Drill,
+    Fireball,
+    DragonTurtleBomb,
+    FlameDragonBomb,
+    KingLanternBomb,
+    KingCrocBomb,
+    Thunder,
+    KingBomb,
+    Count,
+
+    // Never fired here; named so that the shared source compiles.
+    Spare,
+};
+inline constexpr int kFireballPriority = 213;
+inline constexpr bool kRemoteNetsFlashFish = false;
+inline constexpr bool kHasBossWeapons = true;
+
 // ---- Rewards, sound and menu ----
+
+inline constexpr int kCoinPriority = 131;
+inline constexpr int kBannerPriority = 167;
+inline constexpr int kBannerReportPriority = 159;
+inline constexpr int kBigWinReportTicks = 360;
+inline constexpr int kSoundCount = 110;
+inline constexpr int kFirstHelpPage = 1;
+inline constexpr int kHelpPageCount = 8;
 
 // ---- Network ----
 
