@@ -1,0 +1,218 @@
+#include "desktop/servers/HttpServer.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
+#include "platform/engine/net/Url.h"
+
+namespace desktop {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+constexpr std::size_t kRememberedRequests = 16 * 1024;
+constexpr std::uint64_t kMaxBodyBytes = 64 << 20;
+
+std::optional<std::string> FindField(const std::string& fields, const std::string& name) {
+    std::istringstream stream(fields);
+    for (std::string field; std::getline(stream, field, '&');) {
+        if (field.starts_with(name + '=')) {
+            return morva::percentDecode(field.substr(name.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Serialize(const HttpServer::Response& response) {
+    http::response<http::string_body> message(http::status::ok, 11, response.body);
+    message.result(response.status);
+    for (const auto& [name, value] : response.headers) {
+        message.insert(name, value);
+    }
+    message.keep_alive(false);
+    message.content_length(response.body.size());
+    std::string bytes = (std::ostringstream() << message).str();
+    if (response.fault == HttpServer::Fault::Truncate) {
+        bytes.resize(bytes.size() - (response.body.size() + 1) / 2);
+    }
+    return bytes;
+}
+
+// One request and its answer. It lives, and its socket stays open, while an operation of its own is pending.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, HttpServer::Handler handler)
+        : m_socket(std::move(socket)), m_handler(std::move(handler)) {
+        m_parser.body_limit(kMaxBodyBytes);
+    }
+
+    void Start() {
+        http::async_read(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
+            if (!error) {
+                self->Respond(self->m_handler(self->TakeRequest()));
+            }
+        });
+    }
+
+private:
+    HttpServer::Request TakeRequest() {
+        auto& message = m_parser.get();
+        HttpServer::Request request{
+            std::string(message.method_string()), std::string(message.target()), {}, std::move(message.body())};
+        for (const auto& field : message) {
+            request.headers[boost::to_lower_copy(std::string(field.name_string()))] = field.value();
+        }
+        return request;
+    }
+
+    void Respond(const HttpServer::Response& response) {
+        const auto stayOpen = [self = shared_from_this()](auto...) {};
+        if (response.fault == HttpServer::Fault::Stall) {
+            m_socket.async_wait(tcp::socket::wait_read, stayOpen);
+        } else if (response.fault != HttpServer::Fault::Drop) {
+            m_outgoing = Serialize(response);
+            asio::async_write(m_socket, asio::buffer(m_outgoing), stayOpen);
+        }
+    }
+
+    tcp::socket m_socket;
+    HttpServer::Handler m_handler;
+    boost::beast::flat_buffer m_buffer;
+    http::request_parser<http::string_body> m_parser;
+    std::string m_outgoing;
+};
+
+// Destroying it closes the port and every connection.
+class Listener {
+public:
+    explicit Listener(HttpServer::Handler handler) : m_handler(std::move(handler)) {
+        Accept();
+        m_thread = std::jthread([this] { m_context.run(); });
+    }
+
+    ~Listener() { m_context.stop(); }
+
+    [[nodiscard]] std::uint16_t Port() const { return m_port; }
+
+private:
+    void Accept() {
+        m_acceptor.async_accept([this](error_code error, tcp::socket socket) {
+            if (!error) {
+                std::make_shared<Connection>(std::move(socket), m_handler)->Start();
+            }
+            Accept();
+        });
+    }
+
+    HttpServer::Handler m_handler;
+    asio::io_context m_context;
+    tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
+    std::uint16_t m_port = m_acceptor.local_endpoint().port();
+    std::jthread m_thread;
+};
+
+}  // namespace
+
+struct HttpServer::State {
+    Handler RecordAndRoute(const Request& request) {
+        const std::lock_guard lock(mutex);
+        if (requests.size() == kRememberedRequests) {
+            requests.pop_front();
+        }
+        requests.push_back(request);
+
+        const std::string path = request.Path();
+        if (const auto once = queuedAnswers.lower_bound(path); once != queuedAnswers.end() && once->first == path) {
+            return Always(queuedAnswers.extract(once).mapped());
+        }
+        for (auto route = routes.rbegin(); route != routes.rend(); ++route) {
+            if (route->first == path || (route->first.ends_with('/') && path.starts_with(route->first))) {
+                return route->second;
+            }
+        }
+        return Always({.status = 404, .body = "not found"});
+    }
+
+    static Handler Always(Response response) {
+        return [response = std::move(response)](const Request&) { return response; };
+    }
+
+    std::mutex mutex;
+    std::map<std::string, Handler> routes;
+    std::multimap<std::string, Response> queuedAnswers;
+    std::deque<Request> requests;
+    std::optional<Listener> listener{[this](const Request& request) { return RecordAndRoute(request)(request); }};
+    const std::uint16_t port = listener->Port();
+};
+
+std::string HttpServer::Request::Path() const {
+    return target.substr(0, target.find('?'));
+}
+
+std::string HttpServer::Request::Field(const std::string& name) const {
+    const auto inQuery = FindField(target.substr(target.find('?') + 1), name);
+    return inQuery ? *inQuery : FindField(body, name).value_or("");
+}
+
+HttpServer::HttpServer() : m_state(std::make_unique<State>()) {}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+void HttpServer::Route(const std::string& path, Handler handler) {
+    const std::lock_guard lock(m_state->mutex);
+    m_state->routes[path] = std::move(handler);
+}
+
+void HttpServer::Answer(const std::string& path, Response response) {
+    Route(path, State::Always(std::move(response)));
+}
+
+void HttpServer::AnswerOnce(const std::string& path, Response response) {
+    const std::lock_guard lock(m_state->mutex);
+    m_state->queuedAnswers.emplace(path, std::move(response));
+}
+
+void HttpServer::Stop() {
+    m_state->listener.reset();
+}
+
+std::uint16_t HttpServer::Port() const {
+    return m_state->port;
+}
+
+std::string HttpServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + path;
+}
+
+std::vector<HttpServer::Request> HttpServer::Requests() const {
+    const std::lock_guard lock(m_state->mutex);
+    return {m_state->requests.begin(), m_state->requests.end()};
+}
+
+std::vector<HttpServer::Request> HttpServer::RequestsTo(const std::string& path) const {
+    std::vector<Request> requests = Requests();
+    std::erase_if(requests, [&](const Request& request) { return request.Path() != path; });
+    return requests;
+}
+
+void HttpServer::ClearRequests() {
+    const std::lock_guard lock(m_state->mutex);
+    m_state->requests.clear();
+}
+
+}  // namespace desktop

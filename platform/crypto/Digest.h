@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morva {
+
+// Digests are answered as lower-case hexadecimal text.
+[[nodiscard]] std::string md5Hex(std::string_view bytes);
+// Of the file at exactly this path, read in pieces. Empty when it cannot be read.
+[[nodiscard]] std::optional<std::string> md5HexOfFile(const std::string& path);
+[[nodiscard]] std::string hmacSha1Hex(std::string_view bytes, std::string_view key);
+
+enum class LetterCase { Lower, Upper };
+[[nodiscard]] std::string toHex(std::string_view bytes, LetterCase letters = LetterCase::Lower);
+
+}  // namespace morva

@@ -1,0 +1,328 @@
+#include "platform/engine/FileUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Zip.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kRedirectedTree = "TavrinLua";
+
+std::string asFolder(std::string path) {
+    if (!path.empty() && !path.ends_with('/')) {
+        path += '/';
+    }
+    return path;
+}
+
+bool isAbsolute(std::string_view path) {
+    return path.starts_with('/');
+}
+
+bool isFile(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
+bool succeeded(const char* operation, const std::string& path, std::error_code error) {
+    if (error) {
+        log("cannot %s %s: %s", operation, path.c_str(), error.message().c_str());
+    }
+    return !error;
+}
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+std::error_code writeAndSync(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            return lastError();
+        }
+        bytes.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return ::fdatasync(descriptor) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code replaceFile(const std::string& path, std::string_view bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return lastError();
+    }
+    std::error_code error = writeAndSync(descriptor, bytes);
+    ::close(descriptor);
+    if (!error) {
+        fs::rename(temporary, path, error);
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    // Never destroyed: other objects still save their files while the process exits.
+    static FileUtils* const instance = new FileUtils;
+    return instance;
+}
+
+void FileUtils::setResourceRoots(const std::vector<std::string>& folders) {
+    const std::lock_guard lock(m_mutex);
+    m_resourceRoots.clear();
+    for (const std::string& folder : folders) {
+        m_resourceRoots.push_back(asFolder(fs::absolute(folder)));
+    }
+    m_searchPaths.clear();
+    m_replaceKey.clear();
+    m_replaceFolders.clear();
+    m_zipKeywords.clear();
+    m_found.clear();
+}
+
+std::vector<std::string> FileUtils::getResourceRoots() const {
+    const std::lock_guard lock(m_mutex);
+    return m_resourceRoots;
+}
+
+void FileUtils::setWritablePath(const std::string& folder) {
+    createDirectory(folder);
+    const std::lock_guard lock(m_mutex);
+    m_writablePath = asFolder(fs::absolute(folder));
+}
+
+std::string FileUtils::getWritablePath() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writablePath;
+}
+
+void FileUtils::addSearchPath(const std::string& folder, bool front) {
+    const std::lock_guard lock(m_mutex);
+    const std::string path = redirected(asFolder(folder));
+    if (front) {
+        std::erase(m_searchPaths, path);
+        m_searchPaths.insert(m_searchPaths.begin(), path);
+    } else if (std::ranges::find(m_searchPaths, path) == m_searchPaths.end()) {
+        m_searchPaths.push_back(path);
+    }
+    m_found.clear();
+}
+
+void FileUtils::removeSearchPath(const std::string& folder) {
+    const std::lock_guard lock(m_mutex);
+    std::erase(m_searchPaths, redirected(asFolder(folder)));
+    m_found.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    const std::lock_guard lock(m_mutex);
+    m_searchPaths.clear();
+    for (const std::string& folder : folders) {
+        m_searchPaths.push_back(redirected(asFolder(folder)));
+    }
+    m_found.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    const std::lock_guard lock(m_mutex);
+    return m_searchPaths;
+}
+
+std::vector<std::string> FileUtils::candidates(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return {};
+    }
+    const std::string wanted = redirected(name);
+    if (isAbsolute(wanted)) {
+        return {wanted};
+    }
+    std::vector<std::string> paths;
+    const auto addBelowRoots = [&](const std::string& relative) {
+        for (const std::string& root : m_resourceRoots) {
+            paths.push_back(root + relative);
+        }
+    };
+    for (const std::string& folder : m_searchPaths) {
+        if (isAbsolute(folder)) {
+            paths.push_back(folder + wanted);
+        } else {
+            addBelowRoots(folder + wanted);
+        }
+    }
+    addBelowRoots(wanted);
+    return paths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    const std::lock_guard lock(m_mutex);
+    if (const auto known = m_found.find(name); known != m_found.end() && isFile(known->second)) {
+        return known->second;
+    }
+    const std::vector<std::string> paths = candidates(name);
+    const auto found = std::ranges::find_if(paths, isFile);
+    return found == paths.end() ? std::string() : m_found[name] = *found;
+}
+
+void FileUtils::purgeCachedEntries() {
+    const std::lock_guard lock(m_mutex);
+    m_found.clear();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& name) const {
+    const std::lock_guard lock(m_mutex);
+    return std::ranges::any_of(candidates(name), isFolder);
+}
+
+void FileUtils::setReplaceResKey(const std::string& key) {
+    const std::lock_guard lock(m_mutex);
+    m_replaceKey = key;
+    m_found.clear();
+}
+
+void FileUtils::setReplaceFolder(const std::vector<std::string>& folders) {
+    const std::lock_guard lock(m_mutex);
+    m_replaceFolders = folders;
+    m_found.clear();
+}
+
+void FileUtils::setReplaceZipKeyWord(const std::vector<std::string>& keywords) {
+    const std::lock_guard lock(m_mutex);
+    m_zipKeywords = keywords;
+}
+
+std::string FileUtils::getReplaceResKey() const {
+    const std::lock_guard lock(m_mutex);
+    return m_replaceKey;
+}
+
+std::vector<std::string> FileUtils::getReplaceFolder() const {
+    const std::lock_guard lock(m_mutex);
+    return m_replaceFolders;
+}
+
+std::vector<std::string> FileUtils::getReplaceZipKeyWord() const {
+    const std::lock_guard lock(m_mutex);
+    return m_zipKeywords;
+}
+
+void FileUtils::replaceCrossPath(std::string& path) const {
+    const std::lock_guard lock(m_mutex);
+    path = redirected(path);
+}
+
+std::string FileUtils::redirected(std::string path) const {
+    if (m_replaceKey.empty() || path.find(kRedirectedTree) == std::string::npos) {
+        return path;
+    }
+    for (const std::string& folder : m_replaceFolders) {
+        if (path.find(folder + m_replaceKey + '/') != std::string::npos) {
+            continue;
+        }
+        if (const std::size_t at = path.rfind(folder + '/'); at != std::string::npos) {
+            path.insert(at + folder.size(), m_replaceKey);
+            break;
+        }
+    }
+    return path;
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    std::ifstream file(fullPathForFilename(name), std::ios::binary | std::ios::ate);
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::string bytes(size, '\0');
+    if (!file.seekg(0).read(bytes.data(), size)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readFile(name).value_or("");
+}
+
+bool FileUtils::writeFile(const std::string& path, std::string_view bytes) {
+    const std::error_code error = replaceFile(path, bytes);
+    purgeCachedEntries();
+    return succeeded("write", path, error);
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    purgeCachedEntries();
+    return succeeded("rename", from, error);
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        return true;
+    }
+    return errno != ENOENT && succeeded("remove", path, lastError());
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return succeeded("create the folder", path, error);
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    return succeeded("remove the folder", path, error);
+}
+
+bool FileUtils::unzip(const std::string& archive, const std::string& folder) {
+    bool unpacked = true;
+    try {
+        extractZip(archive, folder);
+    } catch (const std::runtime_error& error) {
+        log("cannot unpack %s: %s", archive.c_str(), error.what());
+        unpacked = false;
+    }
+    purgeCachedEntries();
+    return unpacked;
+}
+
+bool staysInsideFolder(std::string_view name) {
+    if (isAbsolute(name) || name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    bool namesSomething = false;
+    for (const fs::path& step : fs::path(name)) {
+        if (step == "..") {
+            return false;
+        }
+        namesSomething |= !step.empty() && step != ".";
+    }
+    return namesSomething;
+}
+
+}  // namespace morva

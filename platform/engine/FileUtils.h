@@ -1,0 +1,95 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morva {
+
+// Finds files by name and reads and writes them whole. A relative name is looked up through the search paths; an
+// absolute one is used as it is. Contents are byte strings. Safe on any thread.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // ---- Where files are ----
+
+    // The folders of the packed resources, set by whoever hosts the library. They are searched after the search paths,
+    // and a relative search path lies below each of them. Setting them clears the search paths and the redirection.
+    void setResourceRoots(const std::vector<std::string>& folders);
+    [[nodiscard]] std::vector<std::string> getResourceRoots() const;
+
+    // Creates the folder.
+    void setWritablePath(const std::string& folder);
+    // Ends in "/".
+    [[nodiscard]] std::string getWritablePath() const;
+
+    // A path that is already listed moves to the front, or else stays where it is.
+    void addSearchPath(const std::string& folder, bool front = false);
+    void removeSearchPath(const std::string& folder);
+    void setSearchPaths(const std::vector<std::string>& folders);
+    // Each ends in "/".
+    [[nodiscard]] std::vector<std::string> getSearchPaths() const;
+
+    // Empty when there is no such file. What was found is remembered until the search paths change or a file is
+    // written, removed or unpacked through this class.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& name) const;
+    void purgeCachedEntries();
+
+    [[nodiscard]] bool isFileExist(const std::string& name) const;
+    [[nodiscard]] bool isDirectoryExist(const std::string& name) const;
+
+    // ---- Edition redirection: below "TavrinLua", a listed folder is replaced by its name followed by the key ----
+
+    void setReplaceResKey(const std::string& key);
+    void setReplaceFolder(const std::vector<std::string>& folders);
+    void setReplaceZipKeyWord(const std::vector<std::string>& keywords);
+    [[nodiscard]] std::string getReplaceResKey() const;
+    [[nodiscard]] std::vector<std::string> getReplaceFolder() const;
+    [[nodiscard]] std::vector<std::string> getReplaceZipKeyWord() const;
+    void replaceCrossPath(std::string& path) const;
+
+    // ---- Reading ----
+
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
+    // Empty when the file cannot be read.
+    [[nodiscard]] std::string getStringFromFile(const std::string& name) const;
+
+    // ---- Writing. These take full paths, log the cause of a failure and answer false ----
+
+    // Replaces the file atomically: a reader, or a crash, sees the old content or the new. The folder must exist.
+    bool writeFile(const std::string& path, std::string_view bytes);
+    bool renameFile(const std::string& from, const std::string& to);
+    // False, without a log line, when there was no such file.
+    bool removeFile(const std::string& path);
+    // With its parents; true when it exists already.
+    bool createDirectory(const std::string& path);
+    // With everything in it; true when it did not exist.
+    bool removeDirectory(const std::string& path);
+    // Writes nothing when an entry is absolute or leaves the folder.
+    bool unzip(const std::string& archive, const std::string& folder);
+
+private:
+    FileUtils() = default;
+
+    [[nodiscard]] std::string redirected(std::string path) const;
+    [[nodiscard]] std::vector<std::string> candidates(const std::string& name) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_resourceRoots;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+    std::string m_replaceKey;
+    std::vector<std::string> m_replaceFolders;
+    std::vector<std::string> m_zipKeywords;
+    mutable std::map<std::string, std::string> m_found;
+};
+
+// Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no
+// ".." step and no NUL, and is not the folder itself.
+[[nodiscard]] bool staysInsideFolder(std::string_view name);
+
+}  // namespace morva

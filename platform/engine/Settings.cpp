@@ -1,0 +1,78 @@
+#include "platform/engine/Settings.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+
+namespace morva {
+namespace {
+
+using Values = std::map<std::string, std::string, std::less<>>;
+
+struct State {
+    std::mutex mutex;
+    Values overrides;
+    Values fromFiles;
+    std::vector<std::string> rootsRead;
+};
+
+State& state() {
+    // Never destroyed: keys are still needed to save data while the process exits.
+    static State* const instance = new State;
+    return *instance;
+}
+
+Values readFiles(const std::vector<std::string>& roots) {
+    Values values;
+    for (const std::string& root : roots) {
+        const std::string path = root + "settings.json";
+        const auto text = FileUtils::getInstance()->readFile(path);
+        if (!text) {
+            continue;
+        }
+        const auto document = json::Parse(*text);
+        if (!document || !document->IsObject()) {
+            log("cannot read %s: it is not a JSON object", path.c_str());
+            continue;
+        }
+        for (const auto& member : document->GetObject()) {
+            values.emplace(json::TextOr(member.name, ""), json::TextOr(member.value, ""));
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+std::string Settings::text(std::string_view name) {
+    State& settings = state();
+    const std::lock_guard lock(settings.mutex);
+    if (auto roots = FileUtils::getInstance()->getResourceRoots(); roots != settings.rootsRead) {
+        settings.fromFiles = readFiles(roots);
+        settings.rootsRead = std::move(roots);
+    }
+    for (const Values* values : {&settings.overrides, &settings.fromFiles}) {
+        if (const auto found = values->find(name); found != values->end()) {
+            return found->second;
+        }
+    }
+    return {};
+}
+
+void Settings::set(std::string_view name, std::string_view value) {
+    const std::lock_guard lock(state().mutex);
+    state().overrides[std::string(name)] = value;
+}
+
+void Settings::reset() {
+    const std::lock_guard lock(state().mutex);
+    state().overrides.clear();
+    state().fromFiles.clear();
+    state().rootsRead.clear();
+}
+
+}  // namespace morva

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace morva {
+
+// Small texts that survive a restart, kept in one file of the writable folder. Every change is saved at once, by
+// replacing the file atomically. Safe on any thread.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Forgets what was read, so that the next use reads the file again. Pointers to the instance stay valid.
+    static void destroyInstance();
+
+    [[nodiscard]] std::string getStringForKey(const std::string& key, const std::string& fallback = {});
+    void setStringForKey(const std::string& key, const std::string& value);
+    void deleteValueForKey(const std::string& key);
+    // Tries again if the last change could not be saved.
+    void flush();
+
+    // The writable folder followed by "UserValues.json".
+    [[nodiscard]] static std::string getFilePath();
+
+private:
+    UserDefault() = default;
+
+    void load();
+    void save();
+
+    std::mutex m_mutex;
+    std::string m_loadedPath;
+    std::map<std::string, std::string> m_values;
+    bool m_unsaved = false;
+};
+
+}  // namespace morva
