@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/graphics/Image.h"
+
+namespace morva {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct TextStyle {
+    std::string font = "Arial";  // a family name or a font file
+    float size = 20;
+    TextAlignment alignment = TextAlignment::Left;
+    float wrapWidth = 0;  // 0: lines break only at line feeds
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// The share of a line's spare room that lies to its left.
+[[nodiscard]] constexpr float leadingShare(TextAlignment alignment) {
+    return static_cast<float>(alignment) / static_cast<float>(TextAlignment::Right);
+}
+
+// White text on a transparent ground, shaped, each script in a font that has it. Main thread only.
+[[nodiscard]] Image rasterizeText(std::string_view utf8, const TextStyle& style);
+
+}  // namespace morva
