@@ -41,6 +41,7 @@ public:
     // Changes to the stack of scenes take effect at the start of the next frame.
     void runWithScene(std::shared_ptr<Scene> scene);
     void replaceScene(std::shared_ptr<Scene> scene);
+    void pushScene(std::shared_ptr<Scene> scene);
     void popToRootScene();
     [[nodiscard]] const std::shared_ptr<Scene>& getRunningScene() const { return m_runningScene; }
 

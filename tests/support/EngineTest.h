@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -10,6 +9,8 @@
 #include "platform/engine/Scene.h"
 #include "tests/support/TempFolder.h"
 
+namespace test {
+
 // A headless engine with a 1136 x 640 view, a frozen clock, a fixed random seed, an empty writable folder and the
 // sample content on the search path. All of it is set up by the constructor and undone by the destructor.
 class EngineTest : public testing::Test {
@@ -18,11 +19,11 @@ public:
     static constexpr int kDefaultFrameLimit = 3600;
 
     [[nodiscard]] static morva::Director& director() { return morva::Director::getInstance(); }
-    [[nodiscard]] static std::filesystem::path SampleFolder();
-    [[nodiscard]] const std::filesystem::path& WritableFolder() const;
+    [[nodiscard]] static std::string SampleFolder();
+    [[nodiscard]] const TempFolder& WritableFolder() const { return m_writable; }
     // Writes a file where the search paths find it before the sample content.
-    void WriteResource(const std::filesystem::path& name, std::string_view content) const;
-    void WriteResource(const std::filesystem::path& name, const morva::Image& image) const;
+    void WriteResource(std::string_view name, std::string_view content) const;
+    void WriteResource(std::string_view name, const morva::Image& image) const;
 
     // Makes an empty scene the running one, which takes a frame.
     static std::shared_ptr<morva::Scene> RunEmptyScene();
@@ -52,3 +53,5 @@ private:
     TempFolder m_writable;
     TempFolder m_resources;
 };
+
+}  // namespace test
