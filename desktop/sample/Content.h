@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/sample/Canvas.h"
+#include "desktop/sample/Group.h"
+#include "desktop/sample/Sound.h"
+
+namespace sample {
+
+enum class Variant { First, Second };
+
+// The language folders below a variant's root.
+inline constexpr std::array<std::string_view, 4> kLanguages = {"cn", "en", "kh", "th"};
+
+// The generated files of one game variant. Each file of content/ adds what its module loads, and several may add to
+// one group. Paths count from the variant's root folder. A file that cannot be written throws std::runtime_error.
+class Content {
+public:
+    Content(const std::filesystem::path& sampleFolder, Variant variant);
+
+    [[nodiscard]] bool IsSecond() const { return m_variant == Variant::Second; }
+    // "Varnel/" or "VarnelTessaro/".
+    [[nodiscard]] std::string Root() const;
+
+    // rom/<fileName>
+    [[nodiscard]] Group& Rom(std::string_view fileName);
+    // <language>/rom/<fileName>, the same in every language.
+    [[nodiscard]] Group& LocalizedRom(std::string_view fileName);
+
+    void WriteFile(std::string_view path, std::span<const std::uint8_t> bytes) const;
+    void WriteText(std::string_view path, std::string_view text) const;
+    void WritePng(std::string_view path, const Canvas& canvas) const;
+    void WriteSound(std::string_view path, const std::vector<Tone>& tones) const;
+
+    // Writes the groups, once everybody has added to them.
+    void Finish();
+
+private:
+    std::filesystem::path m_sampleFolder;
+    Variant m_variant;
+    std::map<std::string, Group> m_groups;
+    std::map<std::string, Group> m_localizedGroups;
+};
+
+}  // namespace sample

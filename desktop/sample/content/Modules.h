@@ -1,0 +1,6 @@
+// One function for each module that loads generated files. main.cpp calls them for both variants.
+#pragma once
+
+#include "desktop/sample/Content.h"
+
+namespace sample {}  // namespace sample
