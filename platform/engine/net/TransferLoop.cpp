@@ -1,0 +1,189 @@
+#include "platform/engine/net/TransferLoop.h"
+
+#include <algorithm>
+#include <array>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <curl/curl.h>
+
+#include "platform/engine/Log.h"
+
+namespace morva {
+namespace {
+
+// The network does not stop when a test freezes morva::Clock.
+using RealClock = std::chrono::steady_clock;
+
+constexpr char kSchemes[] = "http,https";
+constexpr long kMaxRedirects = 10;
+constexpr int kBusyPollMilliseconds = 50;
+constexpr int kIdlePollMilliseconds = 60'000;
+
+// A transfer while it belongs to libcurl.
+class RunningTransfer {
+public:
+    RunningTransfer(CURLM* multi, Transfer transfer) : m_multi(multi), m_transfer(std::move(transfer)) {
+        setRequest();
+        setCallbacks();
+        curl_multi_add_handle(m_multi, m_easy);
+    }
+
+    ~RunningTransfer() {
+        curl_multi_remove_handle(m_multi, m_easy);
+        curl_easy_cleanup(m_easy);
+        curl_slist_free_all(m_headerLines);
+    }
+
+    RunningTransfer(const RunningTransfer&) = delete;
+
+    [[nodiscard]] bool is(const CURL* easy) const { return m_easy == easy; }
+
+    void finish(CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        m_result.status = static_cast<int>(status);
+        if (code == CURLE_ABORTED_BY_CALLBACK) {
+            m_result.error = "the server stopped sending";
+        } else if (code != CURLE_OK) {
+            m_result.error = m_errorText[0] ? m_errorText.data() : curl_easy_strerror(code);
+        } else if (status / 100 != 2) {
+            m_result.error = formatText("the server answered %ld", status);
+        }
+        m_transfer.onDone(std::move(m_result));
+    }
+
+private:
+    void set(CURLoption option, auto value) { curl_easy_setopt(m_easy, option, value); }
+
+    void setRequest() {
+        set(CURLOPT_URL, m_transfer.url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, kSchemes);
+        set(CURLOPT_REDIR_PROTOCOLS_STR, kSchemes);
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, kMaxRedirects);
+        set(CURLOPT_PROXY, "");
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_transfer.connectTimeout.count()));
+        if (m_transfer.body) {
+            set(CURLOPT_POSTFIELDS, m_transfer.body->data());
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_transfer.body->size()));
+        }
+        if (m_transfer.method != "GET" && m_transfer.method != "POST") {
+            set(CURLOPT_CUSTOMREQUEST, m_transfer.method.c_str());
+        }
+        m_headerLines = curl_slist_append(nullptr, "Expect:");  // sends a large body without asking first
+        for (const std::string& line : m_transfer.headers) {
+            m_headerLines = curl_slist_append(m_headerLines, line.c_str());
+        }
+        set(CURLOPT_HTTPHEADER, m_headerLines);
+    }
+
+    void setCallbacks() {
+        set(CURLOPT_ERRORBUFFER, m_errorText.data());
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_PREREQFUNCTION, &onConnected);
+        set(CURLOPT_HEADERFUNCTION, &onHeader);
+        set(CURLOPT_WRITEFUNCTION, &onBody);
+        set(CURLOPT_XFERINFOFUNCTION, &onPulse);
+        for (const CURLoption option :
+             {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA}) {
+            set(option, this);
+        }
+    }
+
+    static int onConnected(RunningTransfer* self, char*, char*, int, int) {
+        self->m_lastActivity = RealClock::now();
+        return CURL_PREREQFUNC_OK;
+    }
+
+    static std::size_t onHeader(const char* bytes, std::size_t, std::size_t size, RunningTransfer* self) {
+        self->m_result.headers.append(bytes, size);
+        self->m_lastActivity = RealClock::now();
+        return size;
+    }
+
+    static std::size_t onBody(const char* bytes, std::size_t, std::size_t size, RunningTransfer* self) {
+        return self->m_transfer.onData({bytes, size}) ? size : CURL_WRITEFUNC_ERROR;
+    }
+
+    // Called on every turn of the loop, with or without progress. True ends the transfer.
+    static int onPulse(RunningTransfer* self, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t sent) {
+        if (std::exchange(self->m_bytesMoved, received + sent) != received + sent) {
+            self->m_lastActivity = RealClock::now();
+            if (self->m_transfer.onProgress) {
+                self->m_transfer.onProgress(received, total);
+            }
+        }
+        const auto limit = self->m_transfer.stallTimeout;
+        return limit.count() > 0 && self->m_lastActivity && RealClock::now() - *self->m_lastActivity > limit;
+    }
+
+    CURLM* m_multi;
+    Transfer m_transfer;
+    CURL* m_easy = curl_easy_init();
+    curl_slist* m_headerLines = nullptr;
+    std::array<char, CURL_ERROR_SIZE> m_errorText{};
+    Transfer::Result m_result;
+    std::optional<RealClock::time_point> m_lastActivity;  // empty until connected
+    curl_off_t m_bytesMoved = 0;
+};
+
+CURLM* createMulti() {
+    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return curl_multi_init();
+}
+
+}  // namespace
+
+struct TransferLoop::State {
+    void run(const std::stop_token& stop) {
+        const std::stop_callback wake(stop, [this] { curl_multi_wakeup(multi.get()); });
+        while (!stop.stop_requested()) {
+            startWaiting();
+            int unused = 0;
+            curl_multi_perform(multi.get(), &unused);
+            finishEnded();
+            curl_multi_poll(multi.get(), nullptr, 0, running.empty() ? kIdlePollMilliseconds : kBusyPollMilliseconds,
+                            nullptr);
+        }
+    }
+
+    void startWaiting() {
+        const std::lock_guard lock(mutex);
+        for (Transfer& transfer : waiting) {
+            running.emplace_back(multi.get(), std::move(transfer));
+        }
+        waiting.clear();
+    }
+
+    void finishEnded() {
+        int unused = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &unused)) {
+            const auto ended =
+                std::ranges::find_if(running, [=](const auto& each) { return each.is(message->easy_handle); });
+            ended->finish(message->data.result);
+            running.erase(ended);
+        }
+    }
+
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{createMulti(), &curl_multi_cleanup};
+    std::mutex mutex;
+    std::vector<Transfer> waiting;
+    std::list<RunningTransfer> running;  // the loop's thread only
+    std::jthread thread{[this](const std::stop_token& stop) { run(stop); }};
+};
+
+TransferLoop::TransferLoop() : m_state(std::make_unique<State>()) {}
+
+TransferLoop::~TransferLoop() = default;
+
+void TransferLoop::add(Transfer transfer) {
+    const std::lock_guard lock(m_state->mutex);
+    m_state->waiting.push_back(std::move(transfer));
+    curl_multi_wakeup(m_state->multi.get());
+}
+
+}  // namespace morva

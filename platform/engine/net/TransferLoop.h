@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morva {
+
+// One http or https exchange. Redirects are followed within those two schemes, and certificates are verified.
+struct Transfer {
+    struct Result {
+        int status = 0;
+        std::string headers;
+        std::string error;  // empty only when the answer is complete and 2xx
+    };
+
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;
+    std::optional<std::string> body;
+    std::chrono::milliseconds connectTimeout{};  // zero for libcurl's own
+    std::chrono::milliseconds stallTimeout{};    // zero for none
+
+    // These run on the loop's thread. Answering false to a piece of the body fails the transfer.
+    std::function<bool(std::string_view piece)> onData;
+    std::function<void(std::int64_t received, std::int64_t total)> onProgress;
+    std::function<void(Result)> onDone;
+};
+
+// A thread that runs transfers side by side. Destroying it abandons those that have not ended.
+class TransferLoop {
+public:
+    TransferLoop();
+    ~TransferLoop();
+
+    // Any thread.
+    void add(Transfer transfer);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace morva
