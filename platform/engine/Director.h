@@ -33,9 +33,9 @@ public:
 
     // Null until one is set.
     [[nodiscard]] const std::shared_ptr<View>& getView() const { return m_view; }
-    void setView(std::shared_ptr<View> view);
+    void setView(std::shared_ptr<View> view) { m_view = std::move(view); }
     // The whole design area is visible, so this is its size.
-    [[nodiscard]] Size getVisibleSize() const;
+    [[nodiscard]] Size getVisibleSize() const { return currentView().getDesignResolutionSize(); }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
 
     // Changes to the stack of scenes take effect at the start of the next frame.
@@ -75,13 +75,14 @@ private:
 
     void switchScene();
     void draw();
-    [[nodiscard]] View currentView() const;
+    [[nodiscard]] const View& currentView() const { return m_view ? *m_view : m_defaultView; }
 
     Scheduler m_scheduler;
     EventDispatcher m_eventDispatcher;
     ActionManager m_actionManager;
     DrawList m_drawList;
     std::shared_ptr<View> m_view;
+    const View m_defaultView{""};
     std::vector<std::shared_ptr<Scene>> m_sceneStack;
     std::shared_ptr<Scene> m_runningScene;
     std::optional<Clock::SteadyTime> m_lastFrameTime;

@@ -163,7 +163,10 @@ private:
     friend class EventDispatcher;
 
     void detach(Node& child);
+    void setRunning(bool running);
     void syncSchedulerPause();
+    void visitWithChildren(DrawList& list, const Placement& own);
+    void drawIfSeen(DrawList& list, const Placement& own);
     [[nodiscard]] std::function<void(float)> keepingAlive(std::function<void(float)> callback);
 
     // What drawing reads comes first, to share cache lines.

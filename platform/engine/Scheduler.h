@@ -57,6 +57,7 @@ private:
     void addTimer(Entry timer);
     [[nodiscard]] bool isActive(const Entry& entry) const;
     void sweep();
+    [[nodiscard]] std::vector<Task> takePostedTasks();
 
     std::list<Entry> m_updates;
     std::list<Entry> m_timers;

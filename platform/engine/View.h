@@ -43,7 +43,7 @@ public:
 
 private:
     std::string m_name;
-    Size m_frameSize;
+    Size m_frameSize = kDefaultFrameSize;
     Size m_designSize;
 };
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/engine/events/Input.h"
@@ -62,6 +61,8 @@ private:
     using Entries = std::vector<std::shared_ptr<Entry>>;
 
     ListenerId add(Entry entry);
+    void beginTouch(const Touch& touch);
+    void continueTouch(TouchPhase phase, const Touch& touch);
     void removeIf(const std::function<bool(const Entry&)>& matches);
     // Calls the visitor for each matching listener in order, until it returns true.
     void offer(const std::function<bool(const Entry&)>& matches, const std::function<bool(Entry&)>& visitor);

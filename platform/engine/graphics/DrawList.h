@@ -36,8 +36,9 @@ public:
     void finish();
 
     // These two hold for what is added next.
-    void setGlobalZOrder(float order) { m_globalZOrder = order; }
-    void setClip(const Rect& clip) { m_clip = clip; }
+    void setGlobalZOrder(float order) {
+ if (order != m_globalZOrder) { m_globalZOrder = order; m_stateChanged = true; } }
+    void setClip(const Rect& clip) { m_clip = clip; m_stateChanged = true; }
     [[nodiscard]] const Rect& getClip() const { return m_clip; }
 
     // The frame with its border covers (0, 0) to its original size in the space that the transform maps.
@@ -53,12 +54,14 @@ public:
 
 private:
     [[nodiscard]] Quad& nextQuad(const std::shared_ptr<Texture>& texture, BlendMode mode);
+    void chooseBatch(const std::shared_ptr<Texture>& texture, BlendMode mode);
 
     std::vector<Batch> m_batches;
     std::vector<Quad> m_quads;  // only grows; the first m_quadCount are in use
     std::size_t m_quadCount = 0;
     Rect m_clip;
     float m_globalZOrder = 0;
+    bool m_stateChanged = true;  // the last batch may not have the current clip and order
 };
 
 }  // namespace morva

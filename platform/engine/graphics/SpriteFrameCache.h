@@ -8,15 +8,16 @@
 
 namespace morva {
 
+struct SpriteSheet;
+
 // Sprite frames by name, read from property-list sheets. A sheet that is already loaded is passed over; one that
 // cannot be read adds nothing and gives false, with a log line. Main thread only.
 class SpriteFrameCache {
 public:
     [[nodiscard]] static SpriteFrameCache& getInstance();
 
-    // The texture is the one that the sheet names, or else the sheet's namesake ending in ".png".
-    bool addSpriteFramesWithFile(const std::string& sheetFile);
-    bool addSpriteFramesWithFile(const std::string& sheetFile, const std::string& textureFile);
+    // Without a texture file, it is the one that the sheet names, or else the sheet's namesake ending in ".png".
+    bool addSpriteFramesWithFile(const std::string& sheetFile, const std::string& textureFile = {});
     bool addSpriteFramesWithData(std::string_view sheetData, const std::shared_ptr<Texture>& texture,
                                  const std::string& sheetName);
 
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] std::size_t size() const { return m_frames.size(); }
 
 private:
+    bool add(const SpriteSheet& sheet, const std::shared_ptr<Texture>& texture, const std::string& name);
+
     std::map<std::string, SpriteFrame, std::less<>> m_frames;
     std::map<std::string, std::weak_ptr<Texture>> m_sheets;
 };

@@ -19,6 +19,7 @@ public:
     std::shared_ptr<Texture> addImage(Image image, const std::string& key);
     // Also finds a file's texture by its relative path. Null when there is none.
     [[nodiscard]] std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
+    [[nodiscard]] bool contains(const Texture& texture) const;
 
     void removeTexture(const std::shared_ptr<Texture>& texture);
     void removeUnusedTextures();

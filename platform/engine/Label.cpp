@@ -1,0 +1,96 @@
+#include "platform/engine/Label.h"
+
+#include <algorithm>
+
+#include "platform/engine/graphics/DrawList.h"
+
+namespace morva {
+namespace {
+
+// Takes the first line off the text.
+std::string_view takeLine(std::string_view& text) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+    return line;
+}
+
+}  // namespace
+
+Label::Label(std::string text, TextStyle style) : m_text(std::move(text)), m_style(std::move(style)) {
+    setAnchorPoint(kAnchorCenter);
+    rasterize();
+}
+
+std::shared_ptr<Label> Label::createWithSystemFont(std::string text, std::string font, float size) {
+    return createNode<Label>(std::move(text), TextStyle{std::move(font), size});
+}
+
+void Label::setString(std::string_view text) {
+    if (text != m_text) {
+        m_text = text;
+        rasterize();
+    }
+}
+
+void Label::setStyle(TextStyle style) {
+    if (style != m_style) {
+        m_style = std::move(style);
+        rasterize();
+    }
+}
+
+void Label::rasterize() {
+    m_picture = SpriteFrame::whole(m_text.empty() ? nullptr : Texture::create(rasterizeText(m_text, m_style)));
+    setContentSize(m_picture.originalSize);
+}
+
+void Label::draw(DrawList& list, const Placement& placement) {
+    list.addFrame(m_picture, placement.transform, placement.tint, BlendMode::Alpha);
+}
+
+CharMapLabel::CharMapLabel(std::shared_ptr<Texture> texture, int itemWidth, int itemHeight, int startChar)
+    : m_texture(std::move(texture)),
+      m_cell{static_cast<float>(std::max(itemWidth, 1)), static_cast<float>(std::max(itemHeight, 1))},
+      m_startChar(startChar) {
+    setAnchorPoint(kAnchorCenter);
+}
+
+std::shared_ptr<CharMapLabel> CharMapLabel::create(std::shared_ptr<Texture> texture, int itemWidth, int itemHeight,
+                                                   int startChar) {
+    return createNode<CharMapLabel>(std::move(texture), itemWidth, itemHeight, startChar);
+}
+
+void CharMapLabel::setString(std::string_view text) {
+    m_text = text;
+    Size size;
+    for (std::string_view rest = m_text; !rest.empty(); size.height += m_cell.height) {
+        size.width = std::max(size.width, static_cast<float>(takeLine(rest).size()) * m_cell.width);
+    }
+    setContentSize(size);
+}
+
+void CharMapLabel::draw(DrawList& list, const Placement& placement) {
+    if (!m_texture) {
+        return;
+    }
+    const auto columns = static_cast<int>(m_texture->getSize().width / m_cell.width);
+    const auto rows = static_cast<int>(m_texture->getSize().height / m_cell.height);
+    SpriteFrame glyph = SpriteFrame::part(m_texture, Rect::of(m_cell));
+    Vec2 pen{0, getContentSize().height};
+    for (std::string_view rest = m_text; !rest.empty();) {
+        const std::string_view line = takeLine(rest);
+        pen.x = (getContentSize().width - static_cast<float>(line.size()) * m_cell.width) * leadingShare(m_alignment);
+        pen.y -= m_cell.height;
+        for (const unsigned char character : line) {
+            if (const int cell = character - m_startChar; cell >= 0 && cell < columns * rows) {
+                const int row = cell / columns;
+                glyph.rect.x = static_cast<float>(cell % columns) * m_cell.width;
+                glyph.rect.y = static_cast<float>(row) * m_cell.height;
+                list.addFrame(glyph, placement.transform * Transform{.origin = pen}, placement.tint, m_blendMode);
+            }
+            pen.x += m_cell.width;
+        }
+    }
+}
+
+}  // namespace morva

@@ -1,0 +1,64 @@
+#include "platform/engine/Sprite.h"
+
+#include "platform/engine/graphics/DrawList.h"
+#include "platform/engine/graphics/SpriteFrameCache.h"
+#include "platform/engine/graphics/TextureCache.h"
+
+namespace morva {
+
+Sprite::Sprite() {
+    setAnchorPoint(kAnchorCenter);
+}
+
+std::shared_ptr<Sprite> Sprite::create(const std::string& imageFile) {
+    const auto texture = TextureCache::getInstance().addImage(imageFile);
+    return texture ? createWithTexture(texture) : nullptr;
+}
+
+std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(std::string_view name) {
+    auto sprite = create();
+    return sprite->setSpriteFrame(name) ? sprite : nullptr;
+}
+
+std::shared_ptr<Sprite> Sprite::createWithTexture(const std::shared_ptr<Texture>& texture) {
+    auto sprite = create();
+    sprite->setTexture(texture);
+    return sprite;
+}
+
+void Sprite::setTexture(const std::shared_ptr<Texture>& texture) {
+    if (texture != m_frame.texture) {
+        setSpriteFrame(SpriteFrame::whole(texture));
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    m_frame = SpriteFrame::part(std::move(m_frame.texture), rect);
+    setContentSize(rect.size());
+}
+
+void Sprite::setSpriteFrame(const SpriteFrame& frame) {
+    m_frame = frame;
+    setContentSize(frame.originalSize);
+}
+
+bool Sprite::setSpriteFrame(std::string_view name) {
+    const SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (frame != nullptr) {
+        setSpriteFrame(*frame);
+    }
+    return frame != nullptr;
+}
+
+void Sprite::draw(DrawList& list, const Placement& placement) {
+    if (!m_flippedX && !m_flippedY) {
+        list.addFrame(m_frame, placement.transform, placement.tint, m_blendMode);
+        return;
+    }
+    const Size size = m_frame.originalSize;
+    const Transform mirror = Transform::place({m_flippedX ? size.width : 0, m_flippedY ? size.height : 0}, 0,
+                                              {m_flippedX ? -1.0F : 1.0F, m_flippedY ? -1.0F : 1.0F});
+    list.addFrame(m_frame, placement.transform * mirror, placement.tint, m_blendMode);
+}
+
+}  // namespace morva

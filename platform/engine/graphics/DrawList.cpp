@@ -1,0 +1,112 @@
+#include "platform/engine/graphics/DrawList.h"
+
+#include <algorithm>
+
+namespace morva {
+namespace {
+
+constexpr std::size_t kFirstCapacity = 256;
+
+// The corners of an area, anticlockwise from its lower left.
+inline void placeCorners(Quad& quad, const Rect& area, const Transform& transform, Color4B color) {
+    const Vec2 corner = transform.apply({area.x, area.y});
+    const Vec2 across = transform.xAxis * area.width;
+    const Vec2 up = transform.yAxis * area.height;
+    quad[0].position = corner;
+    quad[1].position = corner + across;
+    quad[2].position = corner + across + up;
+    quad[3].position = corner + up;
+    quad[0].color = quad[1].color = quad[2].color = quad[3].color = color;
+}
+
+inline void mapTexture(Quad& quad, const SpriteFrame& frame) {
+    const Vec2 texel = frame.texture->getTexelSize();
+    const Rect& rect = frame.rect;
+    const float left = rect.x * texel.x;
+    const float top = rect.y * texel.y;
+    const float right = (rect.x + (frame.rotated ? rect.height : rect.width)) * texel.x;
+    const float bottom = (rect.y + (frame.rotated ? rect.width : rect.height)) * texel.y;
+    const std::size_t turn = frame.rotated ? 1 : 0;
+    quad[turn].texCoord = {left, bottom};
+    quad[turn + 1].texCoord = {right, bottom};
+    quad[turn + 2].texCoord = {right, top};
+    quad[(turn + 3) % quad.size()].texCoord = {left, top};
+}
+
+}  // namespace
+
+void DrawList::begin(const Rect& viewport) {
+    m_batches.clear();
+    m_quadCount = 0;
+    m_clip = viewport;
+    m_globalZOrder = 0;
+    m_stateChanged = true;
+}
+
+void DrawList::finish() {
+    const auto drawingOrder = [](const Batch& batch) { return std::pair(batch.globalZOrder, batch.firstQuad); };
+    if (!std::ranges::is_sorted(m_batches, {}, drawingOrder)) {
+        std::ranges::sort(m_batches, {}, drawingOrder);
+    }
+    m_stateChanged = true;
+}
+
+inline Quad& DrawList::nextQuad(const std::shared_ptr<Texture>& texture, BlendMode mode) {
+    if (m_stateChanged || m_batches.back().texture != texture || m_batches.back().blendMode != mode) [[unlikely]] {
+        chooseBatch(texture, mode);
+    }
+    if (m_quadCount == m_quads.size()) [[unlikely]] {
+        m_quads.resize(std::max(kFirstCapacity, 2 * m_quadCount));
+    }
+    ++m_batches.back().quadCount;
+    return m_quads[m_quadCount++];
+}
+
+void DrawList::chooseBatch(const std::shared_ptr<Texture>& texture, BlendMode mode) {
+    m_stateChanged = false;
+    if (!m_batches.empty()) {
+        const Batch& last = m_batches.back();
+        if (last.texture == texture && last.blendMode == mode && last.clip == m_clip &&
+            last.globalZOrder == m_globalZOrder && last.firstQuad + last.quadCount == m_quadCount) {
+            return;
+        }
+    }
+    m_batches.push_back({texture, mode, m_clip, m_globalZOrder, m_quadCount});
+}
+
+void DrawList::addFrame(const SpriteFrame& frame, const Transform& transform, Color4B tint, BlendMode mode) {
+    if (!frame.texture) {
+        return;
+    }
+    const Vec2 corner = frame.originalSize.center() + frame.offset - frame.rect.size().center();
+    Quad& quad = nextQuad(frame.texture, mode);
+    placeCorners(quad, {corner.x, corner.y, frame.rect.width, frame.rect.height}, transform, tint);
+    mapTexture(quad, frame);
+}
+
+void DrawList::addFrame(const SpriteFrame& frame, const Rect& area, const Transform& transform, Color4B tint) {
+    const Size size = frame.originalSize;
+    if (size.width > 0 && size.height > 0) {
+        const Vec2 stretch{area.width / size.width, area.height / size.height};
+        addFrame(frame, transform * Transform::place({area.x, area.y}, 0, stretch), tint, BlendMode::Alpha);
+    }
+}
+
+void DrawList::addRect(const Rect& area, const Transform& transform, Color4B color) {
+    if (color.a != 0) {
+        Quad quad;
+        placeCorners(quad, area, transform, color);
+        addQuad(nullptr, BlendMode::Alpha, quad);
+    }
+}
+
+void DrawList::addQuad(const std::shared_ptr<Texture>& texture, BlendMode mode, const Quad& quad) {
+    nextQuad(texture, mode) = quad;
+}
+
+void DrawList::addTriangle(const std::shared_ptr<Texture>& texture, BlendMode mode,
+                           const std::array<Vertex, 3>& corners) {
+    addQuad(texture, mode, {corners[0], corners[1], corners[2], corners[2]});
+}
+
+}  // namespace morva

@@ -1,0 +1,58 @@
+#include "platform/engine/graphics/TextureCache.h"
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+
+namespace morva {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        log("cannot load the image %s: no such file", file.c_str());
+        return nullptr;
+    }
+    if (const auto found = m_textures.find(path); found != m_textures.end()) {
+        return found->second;
+    }
+    std::optional<Image> image = Image::load(path);
+    if (!image) {
+        log("cannot load the image %s: unknown format or damaged", file.c_str());
+        return nullptr;
+    }
+    return addImage(std::move(*image), path);
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(Image image, const std::string& key) {
+    std::shared_ptr<Texture>& texture = m_textures[key];
+    if (!texture) {
+        texture = Texture::create(std::move(image));
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) const {
+    auto found = m_textures.find(key);
+    if (found == m_textures.end()) {
+        found = m_textures.find(FileUtils::getInstance()->fullPathForFilename(key));
+    }
+    return found == m_textures.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeTexture(const std::shared_ptr<Texture>& texture) {
+    std::erase_if(m_textures, [&](const auto& entry) { return entry.second == texture; });
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+bool TextureCache::contains(const Texture& texture) const {
+    return std::ranges::any_of(m_textures, [&](const auto& entry) { return entry.second.get() == &texture; });
+}
+
+}  // namespace morva

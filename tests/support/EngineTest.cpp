@@ -1,0 +1,99 @@
+#include "tests/support/EngineTest.h"
+
+#include "platform/engine/AudioEngine.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/UserDefault.h"
+#include "tests/support/Wait.h"
+
+namespace test {
+namespace {
+
+constexpr std::uint32_t kSeed = 1;
+
+}  // namespace
+
+EngineTest::EngineTest() {
+    director().reset();
+    director().setView(morva::View::create("test"));
+    morva::Clock::freeze();
+    morva::setRandomSeed(kSeed);
+    morva::FileUtils::getInstance()->setResourceRoots({m_resources.Path(), SampleFolder()});
+    morva::FileUtils::getInstance()->setWritablePath(m_writable.Path());
+    morva::Settings::reset();
+    morva::UserDefault::destroyInstance();
+}
+
+EngineTest::~EngineTest() {
+    director().reset();
+    morva::AudioEngine::end();
+    morva::UserDefault::destroyInstance();
+    morva::Settings::reset();
+    morva::Clock::thaw();
+}
+
+std::string EngineTest::SampleFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
+}
+
+void EngineTest::WriteResource(std::string_view name, std::string_view content) const {
+    m_resources.Write(name, content);
+    morva::FileUtils::getInstance()->purgeCachedEntries();
+}
+
+void EngineTest::WriteResource(std::string_view name, const morva::Image& image) const {
+    const std::vector<std::uint8_t> png = image.encodePng();
+    WriteResource(name, std::string(png.begin(), png.end()));
+}
+
+std::shared_ptr<morva::Scene> EngineTest::RunEmptyScene() {
+    auto scene = morva::Scene::create();
+    director().runWithScene(scene);
+    StepFrames();
+    return scene;
+}
+
+void EngineTest::StepFrames(int count, float seconds) {
+    for (int frame = 0; frame < count; ++frame) {
+        morva::Clock::advance(std::chrono::round<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+        director().runFrame(seconds);
+    }
+}
+
+bool EngineTest::StepUntil(const std::function<bool()>& condition, int frameLimit) {
+    for (int frame = 0; !condition(); ++frame) {
+        if (frame == frameLimit) {
+            return false;
+        }
+        StepFrames();
+    }
+    return true;
+}
+
+bool EngineTest::StepWhileWaiting(const std::function<bool()>& condition) {
+    return WaitUntil(condition, [] { StepFrames(); });
+}
+
+void EngineTest::Touch(morva::TouchPhase phase, morva::Vec2 point) {
+    director().getEventDispatcher().dispatchTouch(phase, {point});
+}
+
+void EngineTest::Tap(morva::Vec2 point) {
+    Touch(morva::TouchPhase::Began, point);
+    Touch(morva::TouchPhase::Ended, point);
+}
+
+void EngineTest::Tap(const morva::Node& node) {
+    Tap(node.convertToWorldSpace(node.getContentSize().center()));
+}
+
+void EngineTest::PressKey(morva::KeyCode key) {
+    director().getEventDispatcher().dispatchKey(key, true);
+}
+
+void EngineTest::ReleaseKey(morva::KeyCode key) {
+    director().getEventDispatcher().dispatchKey(key, false);
+}
+
+}  // namespace test
