@@ -5,8 +5,8 @@
 
 #include <SDL_image.h>
 
-#include "platform/engine/graphics/Sdl.h"
 #include "platform/crypto/Xxtea.h"
+#include "platform/engine/graphics/Sdl.h"
 
 namespace morva {
 namespace {
@@ -15,6 +15,7 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::string_view kArchiveSign = "MVTA";
 constexpr std::string_view kPvrSign = "PVR\3";
+constexpr std::string_view kRgba8888 = "rgba\10\10\10\10";
 
 bool g_pvrIsPremultiplied = false;
 std::array<std::uint32_t, 4> g_archiveKey{};
@@ -25,7 +26,6 @@ std::string_view asText(Bytes bytes) {
 
 // Version 3, uncompressed RGBA only.
 std::optional<Image> decodePvr(Bytes bytes) {
-    constexpr std::string_view kRgba8888 = "rgba\10\10\10\10";
     struct Header {
         std::uint32_t sign, flags;
         char pixelFormat[kRgba8888.size()];
