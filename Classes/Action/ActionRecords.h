@@ -11,7 +11,7 @@
 #include "Classes/Action/ActionTypes.h"
 
 namespace morva {
-class Texture2D;
+class Texture;
 }
 
 enum class StepCode : std::uint16_t {
@@ -87,8 +87,8 @@ struct ActionImage {
     // The used size; the texture may be larger.
     int width = 0;
     int height = 0;
-    std::shared_ptr<morva::Texture2D> texture;  // none for a sheet frame
-    std::string frameName;                      // only for a sheet frame
+    std::shared_ptr<morva::Texture> texture;  // none for a sheet frame
+    std::string frameName;                    // only for a sheet frame
 };
 
 // The part of a group that slots read. They share it, so a group that goes away under a slot leaves nothing dangling.

@@ -15,7 +15,7 @@
 namespace morva {
 class Animate3D;
 class Animation3D;
-class Label;
+class CharMapLabel;
 class Node;
 class Sprite;
 class Sprite3D;
@@ -171,7 +171,7 @@ void ActionSetAlign(int handle, TextAlign align);
 void ActionSetWordWidth(int handle, int wordWidth);
 // When on, ActionPrintf puts the glyph 'a' between groups of three digits.
 void ActionSetMoneySymbolFlag(int handle, bool on);
-[[nodiscard]] std::shared_ptr<morva::Label> ActionGetccLabel(int handle);
+[[nodiscard]] std::shared_ptr<morva::CharMapLabel> ActionGetccLabel(int handle);
 
 // 3D models
 

@@ -10,6 +10,8 @@
 
 #include "desktop/sample/Canvas.h"
 #include "desktop/sample/Group.h"
+#include "desktop/sample/Layout.h"
+#include "desktop/sample/Skeleton.h"
 #include "desktop/sample/Sound.h"
 
 namespace sample {
@@ -38,6 +40,10 @@ public:
     void WriteText(std::string_view path, std::string_view text) const;
     void WritePng(std::string_view path, const Canvas& canvas) const;
     void WriteSound(std::string_view path, const std::vector<Tone>& tones) const;
+    // These three also write their pictures, into the same folder.
+    void WriteLayout(std::string_view path, const Widget& root) const;
+    void WriteSkeleton(std::string_view skeletonPath, std::string_view atlasPath, const Skeleton& skeleton) const;
+    void WriteSpriteSheet(std::string_view path, const NamedPictures& frames) const;
 
     // Writes the groups, once everybody has added to them.
     void Finish();
@@ -48,5 +54,7 @@ private:
     std::map<std::string, Group> m_groups;
     std::map<std::string, Group> m_localizedGroups;
 };
+
+[[nodiscard]] Bytes EncodePng(const Canvas& canvas);
 
 }  // namespace sample

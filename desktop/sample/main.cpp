@@ -1,0 +1,30 @@
+// Generates the pictures, asset groups, layouts and sounds that the games load.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "desktop/sample/content/Modules.h"
+
+namespace {
+
+void Generate(const char* folder, sample::Variant variant) {
+    sample::Content content(folder, variant);
+    content.Finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_sample FOLDER\n";
+        return EXIT_FAILURE;
+    }
+    try {
+        Generate(argv[1], sample::Variant::First);
+        Generate(argv[1], sample::Variant::Second);
+    } catch (const std::exception& error) {
+        std::cerr << "make_sample: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
