@@ -12,7 +12,7 @@ namespace GAME_VARIANT {
 using MsgBoxAction = std::function<void()>;
 
 void MsgBoxAllocate();
-// Forgets the boxes; their nodes leave with the game's scene.
+// Forgets the boxes and their pictures; their nodes leave with the game's scene.
 void MsgBoxFree();
 void MsgBoxProcess();
 

@@ -7,8 +7,27 @@ namespace Varnel::variant {
 
 // The folder below which the variant's resource files lie.
 inline constexpr char kResourceRoot[] = "Varnel/";
+// Below the writable folder; searched first, so that patched files win.
+inline constexpr char kPatchFolder[] = "Varnel";
+
+// The two ids of the game, as the launch URL and the account server name them: real play, then fun play.
+inline constexpr int kLaunchGameIds[] = {21121101, 21121102};
+inline constexpr int kServerGameIds[] = {7702, 9702};
+
+// A start without the lobby opens the SDK's storage and goes straight to loading, not to the developer's login form.
+inline constexpr bool kSkipsLoginWithoutLobby = false;
+// Leaving ends the network hub before the game modules, not after them.
+inline constexpr bool kEndsHubBeforeModules = false;
+inline constexpr bool kHasCheatMode = true;
+inline constexpr int kGameUIDepth = 274;
 
 // ---- Scenes ----
+
+inline constexpr int kOfflineStartMap = 1;
+inline constexpr bool kHasQuakeKey = true;
+// The octopus's map shows the body alone until the boss phase, then cross-fades to the full picture.
+inline constexpr bool kOctopusRevealedByBoss = false;
+inline constexpr int kSceneTitlePriority = 273;
 
 // ---- Fish ----
 

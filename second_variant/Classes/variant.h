@@ -7,8 +7,22 @@ namespace Tessaro::variant {
 
 // The folder below which the variant's resource files lie.
 inline constexpr char kResourceRoot[] = "VarnelTessaro/";
+inline constexpr char kPatchFolder[] = "VarnelTessaro";
+
+inline constexpr int kLaunchGameIds[] = {21121801, 21121802};
+inline constexpr int kServerGameIds[] = {7703, 9703};
+
+inline constexpr bool kSkipsLoginWithoutLobby = true;
+inline constexpr bool kEndsHubBeforeModules = true;
+inline constexpr bool kHasCheatMode = false;
+inline constexpr int kGameUIDepth = 290;
 
 // ---- Scenes ----
+
+inline constexpr int kOfflineStartMap = 3;
+inline constexpr bool kHasQuakeKey = false;
+inline constexpr bool kOctopusRevealedByBoss = true;
+inline constexpr int kSceneTitlePriority = 289;
 
 // ---- Fish ----
 
