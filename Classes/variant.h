@@ -91,6 +91,29 @@ inline constexpr int kHelpPageCount = 6;
 
 // ---- Network ----
 
+// The game's numbers at the platform, until a launch names others.
+inline constexpr int kDefaultGameId = 91;
+inline constexpr int kDefaultInternalGameId = 21121101;
+// Whether fault reports, of either variant, are uploaded as error logs while this variant is online.
+inline constexpr bool kUploadsFaultReports = true;
+// Which of several game servers listed for this game is taken: the first, or else the last.
+inline constexpr bool kFirstGameServerWins = true;
+// Whether a fast game's address that is no text counts as a failed connection rather than as a missing address.
+inline constexpr bool kConnectsToMalformedAddress = true;
+// Whether the chosen seat is still asked for after an old reservation was cancelled; seat 1 is otherwise.
+inline constexpr bool kKeepsSeatAfterCancel = true;
+// Whether a frame that is no JSON fails the connection even after the join.
+inline constexpr bool kUnreadableFrameEndsPlay = true;
+// Whether an "update_player" reply that lists no players is still the awaited one.
+inline constexpr bool kCountsReplyWithoutPlayers = false;
+// What the packet watchdog shows, and whether it also stops the hub and the main seat's gun.
+inline constexpr int kWatchdogErrorCode = -917;
+inline constexpr bool kWatchdogStopsPlay = true;
+// The login scene's system font, the developer form's font, and the table that its quick-fill buttons choose.
+inline constexpr char kLoginFont[] = "arial";
+inline constexpr char kLoginFormFont[] = "arial";
+inline constexpr char kDeveloperTableId[] = "9100001";
+
 // ---- Bonus games ----
 
 // ---- Skill messages ----

@@ -44,6 +44,9 @@ protected:
     [[nodiscard]] static const json::Value& dataOf(const json::Document& message);
     // This client's seat: -1 until the server has named it, and 0 without a hub.
     [[nodiscard]] static int localSeat();
+    // For what the game awaits during login, when nothing drains the queues. Tasks keep their order, and those still
+    // waiting when the hub ends are dropped.
+    static void postToGameThread(std::function<void()> task);
 
 private:
     std::string m_systemName;

@@ -25,7 +25,7 @@ public:
 
 private:
     void onJoinTable(const json::Document& message);
-    void onInitGame(const json::Document& message);
+    static void onInitGame(const json::Document& message);
     void onLeaveTable(const json::Document& message);
     void sendInitGameRequest() const;
     void sendCheat(std::string_view name, int value) const;

@@ -21,6 +21,8 @@ public:
     void setLogInfo(std::string userId, std::string deviceId, std::string publishVersion, std::string vipLevel);
     // Any thread.
     void sendErrorLog(int code, std::optional<std::string_view> text = std::nullopt) const;
+    // Shows the code in the error box and uploads it. Any thread.
+    void reportError(int code) const;
 
     // The watchdog; once per tick of the running game.
     void update(float seconds);

@@ -23,7 +23,7 @@ public:
     void SendFlameStormShoot(float x, float y, const std::string& bulletId) const;
     void SendFlameStormBlast(int seat, const std::string& bulletId, int fish) const;
 
-    // The bosses' bombs, which only the second variant throws.
+    // The bosses' bombs. These exist in the second variant only.
     void SendFlameDragonRangeFishes(std::span<const int> fishes) const;
     void SendDragonTurtleRangeFishes(std::span<const int> fishes) const;
     void SendTessaroKingAnglerRangeFishes(std::span<const int> fishes) const;

@@ -9,6 +9,7 @@ namespace {
 
 void Generate(const char* folder, sample::Variant variant) {
     sample::Content content(folder, variant);
+    sample::AddLoginContent(content);
     content.Finish();
 }
 

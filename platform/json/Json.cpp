@@ -85,6 +85,13 @@ std::span<const Value> Elements(const Value& array) {
     return array.IsArray() ? std::span<const Value>(array.Begin(), array.Size()) : std::span<const Value>();
 }
 
+std::span<const Value::Member> Members(const Value& object) {
+    if (!object.IsObject() || object.ObjectEmpty()) {
+        return {};
+    }
+    return {&*object.MemberBegin(), object.MemberCount()};
+}
+
 bool BoolOr(const Value& value, bool fallback) {
     return value.IsBool() ? value.GetBool() : fallback;
 }

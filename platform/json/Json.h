@@ -28,6 +28,8 @@ using Value = rapidjson::Value;
 [[nodiscard]] const Value& Element(const Value& array, std::size_t index);
 // Empty when the value is no array.
 [[nodiscard]] std::span<const Value> Elements(const Value& array);
+// In their own order. Empty when the value is no object.
+[[nodiscard]] std::span<const Value::Member> Members(const Value& object);
 
 // The integer readers take only integers that fit; DoubleOr and FloatOr take any number.
 [[nodiscard]] bool BoolOr(const Value& value, bool fallback);

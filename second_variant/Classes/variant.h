@@ -77,6 +77,20 @@ inline constexpr int kHelpPageCount = 8;
 
 // ---- Network ----
 
+inline constexpr int kDefaultGameId = 93;
+inline constexpr int kDefaultInternalGameId = 21121801;
+inline constexpr bool kUploadsFaultReports = false;
+inline constexpr bool kFirstGameServerWins = false;
+inline constexpr bool kConnectsToMalformedAddress = false;
+inline constexpr bool kKeepsSeatAfterCancel = false;
+inline constexpr bool kUnreadableFrameEndsPlay = false;
+inline constexpr bool kCountsReplyWithoutPlayers = true;
+inline constexpr int kWatchdogErrorCode = -106;
+inline constexpr bool kWatchdogStopsPlay = false;
+inline constexpr char kLoginFont[] = "Arial";
+inline constexpr char kLoginFormFont[] = "fonts/arial.ttf";
+inline constexpr char kDeveloperTableId[] = "9300001";
+
 // ---- Bonus games ----
 
 // ---- Skill messages ----

@@ -3,4 +3,8 @@
 
 #include "desktop/sample/Content.h"
 
-namespace sample {}  // namespace sample
+namespace sample {
+
+void AddLoginContent(Content& content);
+
+}  // namespace sample
