@@ -31,6 +31,25 @@ inline constexpr int kSceneTitlePriority = 273;
 
 // ---- Fish ----
 
+// Drawing priorities. A number's plate lies just below it, and so does a caught king's title below its picture.
+inline constexpr int kFishScorePriority = 127;
+inline constexpr int kKingScorePriority = 156;
+inline constexpr int kKingPicturePriority = 150;
+inline constexpr int kCrocBitePriority = 174;
+// Glyph spacing of a small fish's score: when its coins go to the seat, and when they go to a bonus game.
+inline constexpr int kFishScoreSpacing = 22;
+inline constexpr int kBonusFishScoreSpacing = 30;
+// How far below its place on the screen a caught king's picture and title are shown.
+inline constexpr float kKingPictureOffset = -30;
+inline constexpr float kKingTitleOffset = 30;
+// Whether the turtle dragon's bounce shakes the background, rather than jolting every slot.
+inline constexpr bool kTurtleBounceQuakes = false;
+// From a woken king's icon to its bonus game.
+inline constexpr int kKingWakeTicks = 0;
+// Whether every king has a bonus game of its own, rather than only the dragons.
+inline constexpr bool kEveryKingHasBonusGame = false;
+inline constexpr char kFlameDragonSkeleton[] = "FlameDragon/Dragon_fire_spine";
+
 // ---- Seats ----
 
 inline constexpr int kOfflineCredit = 10000;

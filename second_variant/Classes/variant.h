@@ -26,6 +26,19 @@ inline constexpr int kSceneTitlePriority = 289;
 
 // ---- Fish ----
 
+inline constexpr int kFishScorePriority = 159;
+inline constexpr int kKingScorePriority = 165;
+inline constexpr int kKingPicturePriority = 157;
+inline constexpr int kCrocBitePriority = 183;
+inline constexpr int kFishScoreSpacing = 26;
+inline constexpr int kBonusFishScoreSpacing = 26;
+inline constexpr float kKingPictureOffset = -60;
+inline constexpr float kKingTitleOffset = -10;
+inline constexpr bool kTurtleBounceQuakes = true;
+inline constexpr int kKingWakeTicks = 60;
+inline constexpr bool kEveryKingHasBonusGame = true;
+inline constexpr char kFlameDragonSkeleton[] = "FlameDragon/Dragon_color_fire";
+
 // ---- Seats ----
 
 inline constexpr int kOfflineCredit = 100;

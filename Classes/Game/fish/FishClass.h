@@ -12,8 +12,6 @@
 
 namespace morva {
 class SkeletonAnimation;
-struct SkeletonEvent;
-struct TrackEntry;
 }  // namespace morva
 
 namespace GAME_VARIANT {
@@ -48,7 +46,7 @@ public:
     void SetStayTime(int ticks);
     void SetPrepareTime(float seconds) { prepareTime = seconds; }
     void SetIntParamer1(int value) { intParamer1 = value; }
-    static void SpineCallBackFun_DragonTurtle(const morva::TrackEntry& entry, const morva::SkeletonEvent& event);
+    static void SpineCallBackFun_DragonTurtle(const std::string& animation, const std::string& event);
 
     // ---- The tick ----
 
@@ -77,7 +75,7 @@ public:
     // Makes a caught king start its own bonus game instead of paying out.
     void BeingTessaro(int bySeat, bool on);
     void FastLeave();
-    void ToEnd() { state = FishState::Ending; }
+    void ToEnd();
     void End();
     // Takes a swimming fish off the live counters, unless it is a crab or a king: those count until they end.
     void StatsSubtract();
@@ -162,6 +160,7 @@ public:
     enumFishKind kind = enumFishKind::Gurnard;
     enumFishType type = enumFishType::Gurnard;
     enumFishSubtype subtype = enumFishSubtype::None;
+    bool counted = false;  // among the live counters
 
     // ---- Timing ----
 
@@ -236,11 +235,12 @@ public:
 
     // ---- Kings ----
 
-    bool initFlag = false;  // the king crab starts the other way round; a caught king holds a reward slot
-    bool rewardMoving = false;
+    bool initFlag = false;  // the king crab starts the other way round
+    int intParamer1 = 0;    // the croc's target seat, or a tentacle's base heading
     bool wakeUp = false;
-    int intParamer1 = 0;  // the croc's target seat, a tentacle's base heading, or a caught king's reward slot
-    int moveInfoIndex = -1;
+    int rewardSlot = -1;        // of the seat, while a caught king is shown there
+    int moveInfoIndex = -1;     // the record of its glide to that slot
+    bool rewardMoving = false;  // it glides on to a nearer slot, and its title with it
 };
 
 }  // namespace GAME_VARIANT
