@@ -44,8 +44,6 @@ public:
     static void jsonAddValue(json::Document& object, const char* name, long long number);
     // Moves the elements or members of `source`, whose document must outlive the target's use.
     static void jsonAddValue(json::Document& object, const char* name, json::Value& source);
-    // Appends a deep copy of any value.
-    static void jsonAddCopy(json::Document& object, const char* name, const json::Value& value);
 
     // Appends an element. A null target becomes an array.
     static void jsonPushValue(json::Document& array, const std::string& text);

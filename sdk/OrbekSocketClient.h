@@ -3,10 +3,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/json/Json.h"
 #include "sdk/Framing.h"
@@ -68,29 +68,30 @@ public:
     void auth(const std::string& id, const std::string& token, const SocketCmdCallback& callback,
               const json::Value* exdata = nullptr);
 
-    // Says "close", gives the server half a second, and ends the connection or the attempt at one.
+    // Says "close", gives the server half a second, and ends the connection. An attempt at one fails at once.
     void closeSocket();
     [[nodiscard]] bool isConnected() const;
 
 private:
     friend class OrbekSocketCmd;
 
-    void startThread(std::function<void()> body);
     void tryConnect();
     bool connectTcp();
     bool connectWebSocket();
     bool adoptTransport(std::shared_ptr<BaseSocket> transport);
-    void recvMessage(ODSocket& socket);
+    bool becomeOpen();
+    void becomeClosed();
+    void dropTransport();
+    void recvMessage(const std::shared_ptr<ODSocket>& socket);
     void aliveUpdate();
     void sendMessage(const std::string& text);
-    void handleFrames();
+    bool handleFrames();
     void onOpen();
     void onMessage(const std::string& frame);
     void onClose();
     void _onOpen();
     void _onMessage(const std::string& message);
     void _onClose();
-    bool awaitConnectResult();
     std::shared_ptr<OrbekSocketCmd> eraseCmd(const std::string& key);
     [[nodiscard]] bool canClose() const;
 
@@ -105,10 +106,11 @@ private:
     mutable std::mutex m_mutex;  // guards everything below
     std::condition_variable m_changed;
     State m_state = State::Connecting;
+    bool m_hasOpened = false;
     bool m_saidFarewell = false;
     std::shared_ptr<BaseSocket> m_transport;
     Callbacks m_callbacks;
-    std::list<std::shared_ptr<OrbekSocketCmd>> m_pending;  // oldest first
+    std::vector<std::shared_ptr<OrbekSocketCmd>> m_pending;  // oldest first
 };
 
 }  // namespace orbeksdk31

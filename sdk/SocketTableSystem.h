@@ -76,7 +76,7 @@ private:
     using TableReplyReader = TableResult (*)(const std::string& reply);
 
     template <typename Callback>
-    void ask(const std::string& name, json::Document& body, std::deque<Callback>& queue, const Callback& callback,
+    void ask(const std::string& name, const json::Value& body, std::deque<Callback>& queue, const Callback& callback,
              ReplyHandler handler);
     template <typename Callback>
     Callback takeOldest(std::deque<Callback>& queue);
@@ -102,7 +102,7 @@ private:
     mutable std::mutex m_mutex;  // guards everything below
     std::shared_ptr<Connection> m_connection;
     std::shared_ptr<OrbekSocketClient> m_socket;  // of m_connection
-    std::shared_ptr<const json::Document> m_authExdata;
+    std::shared_ptr<const json::Document> m_authExdata;  // of the last fast join
     std::deque<TablesListCallback> m_tableListQueue;
     std::deque<ConnectInfoCallback> m_connectInfoQueue;
     std::deque<ConnectInfoCallback> m_connectInfoByTableQueue;

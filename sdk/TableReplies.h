@@ -1,4 +1,4 @@
-// Reads the table server's replies. A member of the wrong type counts as missing.
+// Reads the replies of the seating protocol. Nothing here asserts on a wrong type.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 #include "platform/engine/Clock.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace morva {
 namespace {
@@ -13,6 +15,7 @@ public:
     using Time = typename Source::time_point;
 
     [[nodiscard]] Time read() const { return (m_stoppedAt ? *m_stoppedAt : Source::now()) + m_offset; }
+    [[nodiscard]] bool isStopped() const { return m_stoppedAt.has_value(); }
     void shift(std::chrono::nanoseconds amount) { m_offset += amount; }
 
     void stop() {
@@ -35,6 +38,32 @@ constinit std::mutex g_mutex;
 constinit Dial<std::chrono::steady_clock> g_steady;
 constinit Dial<std::chrono::system_clock> g_wall;
 
+// A thread inside sleepUntil(). The list lives on their stacks, so nothing of it is destroyed at exit.
+struct Sleeper {
+    Clock::SteadyTime wakeTime;
+    Sleeper* next = nullptr;
+    std::condition_variable wake;
+};
+
+constinit Sleeper* g_sleepers = nullptr;
+
+void wakeSleepers() {
+    for (Sleeper* sleeper = g_sleepers; sleeper; sleeper = sleeper->next) {
+        // One whose time has not come must only reckon anew while the clock runs.
+        if (!g_steady.isStopped() || sleeper->wakeTime <= g_steady.read()) {
+            sleeper->wake.notify_one();
+        }
+    }
+}
+
+void removeSleeper(const Sleeper& sleeper) {
+    Sleeper** link = &g_sleepers;
+    while (*link != &sleeper) {
+        link = &(*link)->next;
+    }
+    *link = sleeper.next;
+}
+
 }  // namespace
 
 Clock::SteadyTime Clock::steady() {
@@ -47,6 +76,25 @@ Clock::WallTime Clock::wall() {
     return g_wall.read();
 }
 
+bool Clock::sleepUntil(SteadyTime time, const std::stop_token& stop) {
+    Sleeper sleeper{time};
+    const std::stop_callback onStop(stop, [&sleeper] {
+        const std::lock_guard lock(g_mutex);
+        sleeper.wake.notify_one();
+    });
+    std::unique_lock lock(g_mutex);
+    sleeper.next = std::exchange(g_sleepers, &sleeper);
+    while (!stop.stop_requested() && g_steady.read() < time) {
+        if (g_steady.isStopped()) {
+            sleeper.wake.wait(lock);
+        } else {
+            sleeper.wake.wait_for(lock, time - g_steady.read());
+        }
+    }
+    removeSleeper(sleeper);
+    return !stop.stop_requested();
+}
+
 void Clock::freeze() {
     const std::lock_guard lock(g_mutex);
     g_steady.stop();
@@ -57,12 +105,14 @@ void Clock::thaw() {
     const std::lock_guard lock(g_mutex);
     g_steady.resume();
     g_wall.resume();
+    wakeSleepers();
 }
 
 void Clock::advance(std::chrono::nanoseconds amount) {
     const std::lock_guard lock(g_mutex);
     g_steady.shift(amount);
     g_wall.shift(amount);
+    wakeSleepers();
 }
 
 void Clock::setWall(WallTime time) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <stop_token>
 
 namespace morva {
 
@@ -12,6 +13,8 @@ public:
 
     [[nodiscard]] static SteadyTime steady();
     [[nodiscard]] static WallTime wall();
+    // Returns once steady() has reached `time`, however it got there. False when `stop` ended the wait.
+    static bool sleepUntil(SteadyTime time, const std::stop_token& stop);
 
     // Stops both readings; from then on only advance() moves them. For tests and for runs faster than real time.
     static void freeze();
