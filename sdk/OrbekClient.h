@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/json/Json.h"
+#include "sdk/Lifeline.h"
 #include "sdk/ThreadUpdate.h"
 
 namespace orbeksdk31 {
@@ -21,6 +22,10 @@ using NetworkStateCallback = std::function<void(bool available)>;
 // thread, how each re-authentication went, in texts that begin with "ReAuth".
 inline constexpr char kLoginSucceeded[] = "Success";
 inline constexpr char kLoginFailed[] = "Failed, please check your network";
+
+// What getKey() answers.
+inline constexpr char kKeyReceived[] = "true";
+inline constexpr char kKeyNotReceived[] = "false";
 
 enum class LoginState {
     Idle = 0,
@@ -51,7 +56,6 @@ class OrbekClient : public ThreadUpdate {
 public:
     enum AUTO_LOGIN_TYPE { AUTO_LOGIN_NONE = 0, AUTO_LOGIN_GUEST = 1, AUTO_LOGIN_DEVICE = 2 };
 
-    // Answers "true" or "false".
     virtual void getKey(const LoginResultCallback& callback) = 0;
     virtual void login(const WebCommandCallback& callback) = 0;
     virtual void auth(const WebCommandCallback& callback) = 0;
@@ -77,6 +81,8 @@ public:
 
     // The Java side's news, which goes on to the SDK's function and then the application's, on the Java side's thread.
     virtual void networkStateCallback(bool available) = 0;
+    // Calls networkStateCallback for as long as this client lives.
+    [[nodiscard]] NetworkStateCallback networkListener();
     void registerNetworkStateCallback(NetworkStateCallback callback);
     void registerSDKNetworkStateCallback(NetworkStateCallback callback);
 
@@ -85,6 +91,7 @@ public:
 
     [[nodiscard]] Credentials getCredentials() const;
     void setCredentials(Credentials credentials);
+    void setIdentityUnlessLoggedIn(const std::string& orbekId, const std::string& orbekToken);
     [[nodiscard]] LoginState getLoginState() const;
     [[nodiscard]] bool isNetworkAvailable() const;
     // Empty: no login kind supplies one.
@@ -110,6 +117,7 @@ protected:
     std::string m_inviteCode;
     NetworkStateCallback m_applicationNetworkCallback;
     NetworkStateCallback m_sdkNetworkCallback;
+    Lifeline m_lifeline;  // cut by the subclass's destructor
 };
 
 }  // namespace orbeksdk31

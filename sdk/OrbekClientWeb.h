@@ -2,13 +2,13 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "sdk/Lifeline.h"
 #include "sdk/OrbekClient.h"
 
 namespace morva {
-class HttpResponse;
+struct HttpResponse;
 }
 
 namespace orbeksdk31 {
@@ -59,17 +59,33 @@ public:
     void networkStateCallback(bool available) override;
 
 private:
+    // A request's signed body, or why it cannot be sent.
+    struct Prepared {
+        const char* refusal = nullptr;
+        std::string body;
+    };
+
+    [[nodiscard]] Prepared prepareLogin() const;
+    [[nodiscard]] Prepared prepareAuth() const;
+    [[nodiscard]] Prepared prepareCommand(const std::string& cmdId, const std::string& cmdName,
+                                          json::Value& cmdData) const;
+    [[nodiscard]] Prepared prepareBind(const json::Value& request) const;
+    [[nodiscard]] Prepared sign(const json::Value& request) const;
+    [[nodiscard]] const char* missingIdentity() const;
     template <typename Callback>
     void send(const Callback& callback, const std::string& tag, const std::string& body);
-    void pushCallback(std::shared_ptr<OrbekCBHandler> handler);
+    template <typename Callback>
+    void sendSigned(const Callback& callback, const std::string& name, const Prepared& request);
+    void pushCallback(std::unique_ptr<OrbekCBHandler> handler);
     void freeCallback(const OrbekCBHandler* handler);
     void onHttpRequestCompleted(const LoginResultCallback& callback, const morva::HttpResponse& response);
     void onHttpRequestCompleted(const BindResultCallback& callback, const morva::HttpResponse& response);
     void onHttpRequestCompleted(const WebCommandCallback& callback, const morva::HttpResponse& response);
     void reauthenticate();
+    // A text, or the digits of an integer. Anything else counts as null.
+    [[nodiscard]] static std::optional<std::string> credentialText(const json::Value& value);
 
     [[nodiscard]] bool canStartLogin() const;
-    LoginState stepLoginState();
     void setLoginState(LoginState state);
     void reportLogin(const std::string& result);
     void dataHandlerGetKeyResult(const std::string& result);
@@ -85,7 +101,7 @@ private:
         std::string token;
     };
 
-    std::list<std::shared_ptr<OrbekCBHandler>> m_pending;
+    std::list<std::unique_ptr<OrbekCBHandler>> m_pending;
     LoginResultCallback m_loginResultCallback;
     bool m_reauthenticating = false;
     Account m_from;
@@ -93,7 +109,6 @@ private:
     int m_internalGameId = 0;
     AUTO_LOGIN_TYPE m_autoLoginType = AUTO_LOGIN_NONE;
     LoginResultCallback m_autoLoginCallback;
-    Lifeline m_lifeline;
 };
 
 }  // namespace orbeksdk31

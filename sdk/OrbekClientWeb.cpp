@@ -1,0 +1,265 @@
+// The signed requests and their replies. The login machine is in OrbekClientWebLogin.cpp.
+#include "sdk/OrbekClientWeb.h"
+
+#include "platform/json/ObjectBuilder.h"
+#include "sdk/BackendLogFormat.h"
+#include "sdk/Callback.h"
+#include "sdk/DeviceInfoUtil.h"
+#include "sdk/OrbekConnectionQualityHandler.h"
+#include "sdk/OrbekCypto.h"
+#include "sdk/OrbekHttpClient.h"
+
+namespace orbeksdk31 {
+namespace {
+
+constexpr int kFailed = -1;
+constexpr int kUnauthorized = 401;
+constexpr char kLoginSerial[] = "-101";
+constexpr char kAuthSerial[] = "-102";
+constexpr char kKeyMissing[] = "key is null";
+constexpr char kTokenExpired[] = "token Timeout";
+constexpr char kUnreadableReply[] = "500";
+
+void Refuse(const WebCommandCallback& callback, const std::string& name, const char* reason) {
+    CallIfSet(callback, kFailed, name, json::Value(), "", reason);
+}
+
+void Refuse(const BindResultCallback& callback, const std::string& /*name*/, const char* reason) {
+    CallIfSet(callback, reason);
+}
+
+}  // namespace
+
+OrbekClientWeb::OrbekClientWeb(const std::string& host, const std::string& port, const std::string& /*serviceName*/,
+                               int connectTimeout, int readTimeout, bool secure)
+    : OrbekClient(host, port, connectTimeout, readTimeout, secure) {
+    DeviceInfoUtil::registerNetworkListener(*this, true);
+    startThread();
+}
+
+OrbekClientWeb::~OrbekClientWeb() {
+    release();
+    DeviceInfoUtil::unregisterNetworkListener(*this);
+    m_lifeline.cut();
+}
+
+// Without a body, this is the key fetch. With one, the tag is also the path.
+template <typename Callback>
+void OrbekClientWeb::send(const Callback& callback, const std::string& tag, const std::string& body) {
+    OrbekConnectionQualityHandler::getInstance()->startRecording();
+    auto handler = std::make_unique<OrbekCBHandlerTemp<Callback>>(callback);
+    const auto complete = [this, pending = handler.get()](const morva::HttpResponse& response) {
+        OrbekConnectionQualityHandler::getInstance()->endRecording();
+        const Callback waiting = pending->takeCallback();
+        freeCallback(pending);
+        onHttpRequestCompleted(waiting, response);
+    };
+    pushCallback(std::move(handler));
+
+    using enum morva::HttpRequest::Type;
+    OrbekHttpClient::httpCall(body.empty() ? m_baseAddress : m_baseAddress + "/" + tag, body.empty() ? Get : Post, body,
+                              tag, m_connectTimeout, m_readTimeout,
+                              {"Content-type:application/json", "Accept:text/plain"}, m_lifeline.guard(complete));
+}
+
+template <typename Callback>
+void OrbekClientWeb::sendSigned(const Callback& callback, const std::string& name, const Prepared& request) {
+    if (request.refusal) {
+        Refuse(callback, name, request.refusal);
+    } else {
+        send(callback, name, request.body);
+    }
+}
+
+void OrbekClientWeb::pushCallback(std::unique_ptr<OrbekCBHandler> handler) {
+    const std::lock_guard lock(m_mutex);
+    m_pending.push_back(std::move(handler));
+}
+
+void OrbekClientWeb::freeCallback(const OrbekCBHandler* handler) {
+    const std::lock_guard lock(m_mutex);
+    m_pending.remove_if([handler](const auto& pending) { return pending.get() == handler; });
+}
+
+void OrbekClientWeb::getKey(const LoginResultCallback& callback) {
+    send(callback, "GetKey", "");
+}
+
+void OrbekClientWeb::login(const WebCommandCallback& callback) {
+    sendSigned(callback, "login", prepareLogin());
+}
+
+void OrbekClientWeb::auth(const WebCommandCallback& callback) {
+    sendSigned(callback, "auth", prepareAuth());
+}
+
+void OrbekClientWeb::command(const WebCommandCallback& callback, const std::string& cmdId, const std::string& cmdName,
+                             json::Value& cmdData) {
+    sendSigned(callback, "command", prepareCommand(cmdId, cmdName, cmdData));
+}
+
+void OrbekClientWeb::enterGame(const WebCommandCallback& callback, json::Value& cmdData) {
+    command(callback, "player", "enter", cmdData);
+}
+
+void OrbekClientWeb::exitGame(const WebCommandCallback& callback, json::Value& cmdData) {
+    command(callback, "player", "exit", cmdData);
+}
+
+void OrbekClientWeb::bind(const BindResultCallback& callback, const std::string& autoId, const std::string& inviteCode,
+                          const std::string& fromType, const std::string& fromId, const std::string& fromToken) {
+    json::ObjectBuilder request;
+    request.Add("auto_id", autoId).Add("invite_code", inviteCode);
+    request.Add("from_type", fromType).Add("from_id", fromId).Add("from_token", fromToken);
+    sendSigned(callback, "bind", prepareBind(request));
+}
+
+OrbekClientWeb::Prepared OrbekClientWeb::prepareLogin() const {
+    const std::lock_guard lock(m_mutex);
+    if (m_credentials.signingKey.empty()) {
+        return {kKeyMissing};
+    }
+    json::ObjectBuilder request;
+    request.Add("from_type", m_from.type).Add("from_id", m_from.id).Add("from_token", m_from.token);
+    request.Add("orbek_sn", kLoginSerial);
+    request.Add("extra_data", json::ObjectBuilder().Add("internal_game_id", m_internalGameId).Add("game_id", m_gameId));
+    return sign(request);
+}
+
+OrbekClientWeb::Prepared OrbekClientWeb::prepareAuth() const {
+    const std::lock_guard lock(m_mutex);
+    if (m_credentials.signingKey.empty()) {
+        return {kKeyMissing};
+    }
+    if (m_autoId.empty()) {
+        return {"AutoID is null"};
+    }
+    if (m_inviteCode.empty()) {
+        return {"invite_Code is null"};
+    }
+    return sign(
+        json::ObjectBuilder().Add("auto_id", m_autoId).Add("invite_code", m_inviteCode).Add("orbek_sn", kAuthSerial));
+}
+
+OrbekClientWeb::Prepared OrbekClientWeb::prepareCommand(const std::string& cmdId, const std::string& cmdName,
+                                                        json::Value& cmdData) const {
+    const std::string serial = std::to_string(BackendLogFormat::getDateTime());
+    const std::lock_guard lock(m_mutex);
+    if (const char* missing = missingIdentity()) {
+        return {missing};
+    }
+    if (cmdId.empty()) {
+        return {"cmd_id is null"};
+    }
+    json::ObjectBuilder request;
+    request.Add("orbek_id", m_credentials.orbekId).Add("orbek_token", m_credentials.orbekToken);
+    request.Add("cmd_id", cmdId).Add("cmd_name", cmdName).Add("cmd_data", cmdData).Add("cmd_sn", serial);
+    cmdData.SetNull();
+    return sign(request);
+}
+
+OrbekClientWeb::Prepared OrbekClientWeb::prepareBind(const json::Value& request) const {
+    const std::lock_guard lock(m_mutex);
+    const char* missing = m_credentials.signingKey.empty() ? kKeyMissing : missingIdentity();
+    return missing ? Prepared{missing} : sign(request);
+}
+
+OrbekClientWeb::Prepared OrbekClientWeb::sign(const json::Value& request) const {
+    return {.body = makePostData(json::Write(request), m_credentials.signingKey)};
+}
+
+const char* OrbekClientWeb::missingIdentity() const {
+    if (m_credentials.orbekId.empty()) {
+        return "orbek_id is null";
+    }
+    return m_credentials.orbekToken.empty() ? "orbek_token is null" : nullptr;
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const LoginResultCallback& callback, const morva::HttpResponse& response) {
+    const bool gotKey = response.succeeded && !response.body.empty();
+    if (gotKey) {
+        const std::lock_guard lock(m_mutex);
+        m_credentials.signingKey = response.body;
+    }
+    CallIfSet(callback, gotKey ? kKeyReceived : kKeyNotReceived);
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const BindResultCallback& callback, const morva::HttpResponse& response) {
+    const bool answered = response.succeeded && !response.body.empty();
+    CallIfSet(callback, answered ? OrbekCypto::base64Decode(response.body) : response.error);
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const WebCommandCallback& callback, const morva::HttpResponse& response) {
+    if (!response.succeeded && response.status != kUnauthorized) {
+        const std::string message = std::to_string(response.status) + "  " + response.error;
+        return CallIfSet(callback, kFailed, "", json::Value(), "", message);
+    }
+    const OrbekStatusInfo info = jsonParse(response.succeeded ? OrbekCypto::base64Decode(response.body) : "");
+    if (info.data.empty()) {
+        reauthenticate();
+        return CallIfSet(callback, kFailed, info.kind, json::Value(), "", kTokenExpired);
+    }
+    json::Document reply;
+    OrbekCypto::string2json(info.data, reply);
+    CallIfSet(callback, 0, info.kind, reply, "", "");
+}
+
+OrbekStatusInfo OrbekClientWeb::jsonParse(const std::string& text) {
+    json::Document reply;
+    if (!OrbekCypto::string2json(text, reply) || !reply.IsObject()) {
+        return {.message = kUnreadableReply};
+    }
+    OrbekStatusInfo info;
+    // False for a null, after which the remaining credentials are not looked at.
+    const auto take = [&](const char* name, std::string& credential, const char* kind = nullptr) {
+        const std::optional<std::string> value = credentialText(json::Member(reply, name));
+        if (value) {
+            credential = *value;
+            info.kind = kind ? kind : info.kind;
+        }
+        return value || !json::Has(reply, name);
+    };
+    const std::lock_guard lock(m_mutex);
+    if (!take("auto_id", m_autoId, "Login")) {
+        return info;
+    }
+    if (take("invite_code", m_inviteCode) && take("orbek_id", m_credentials.orbekId, "Auth")) {
+        take("orbek_token", m_credentials.orbekToken);
+    }
+    info.data = text;
+    return info;
+}
+
+std::optional<std::string> OrbekClientWeb::credentialText(const json::Value& value) {
+    if (value.IsInt64()) {
+        return std::to_string(value.GetInt64());
+    }
+    return value.IsString() ? std::optional(json::TextOr(value, "")) : std::nullopt;
+}
+
+// The flag is still set when this "auth" is itself refused, so a refusal starts no further one.
+void OrbekClientWeb::reauthenticate() {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (std::exchange(m_reauthenticating, true)) {
+            return;
+        }
+    }
+    auth([this](int status, const auto&, const json::Value& reply, const auto&, const auto&) {
+        dataHandlerReAuthResult(status, reply);
+    });
+}
+
+void OrbekClientWeb::dataHandlerReAuthResult(int status, const json::Value& reply) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reauthenticating = false;
+    }
+    if (status != 0) {
+        reportLogin("ReAuth Failed Please check your networkState");
+    } else {
+        reportLogin(credentialText(json::Member(reply, "orbek_id")) ? "ReAuth Success" : "ReAuth Failed");
+    }
+}
+
+}  // namespace orbeksdk31

@@ -1,0 +1,228 @@
+#include "sdk/OrbekStorage.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/engine/LocalStorage.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/java/Java.h"
+#include "sdk/Callback.h"
+#include "sdk/DeviceInfoUtil.h"
+#include "sdk/Encodings.h"
+#include "sdk/OrbekCypto.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/ThreadUpdate.h"
+
+namespace orbeksdk31 {
+namespace {
+
+// A write that waits for the flush.
+struct StorageCommandData {
+    enum class Type { Save = 0, Remove = 1 };
+
+    Type type = Type::Save;
+    std::string value;
+    bool isSaving = false;  // a newer command for the key clears this, and so is written too
+};
+
+using Commands = std::map<std::string, StorageCommandData>;
+
+class StorageUpdate final : public ThreadUpdate {
+public:
+    ~StorageUpdate() override { release(); }
+    void update(float seconds) override { OrbekStorage::update(seconds); }
+};
+
+struct Store {
+    std::recursive_mutex flushMutex;  // one flush, start or release at a time; taken before `mutex`
+    std::mutex mutex;                 // guards the fields up to the database, and is never held over a write
+    bool isReleased = true;
+    std::optional<std::string> valueKey;
+    float flushPeriod = -1;
+    float sinceFlush = 0;
+    Commands databaseCommands;
+    Commands userDefaultCommands;
+    morva::LocalStorage database;
+    StorageUpdate flusher;  // last, so that its thread ends before the rest is destroyed
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::string ValueKey() {
+    const std::optional<std::string> key = CopyUnder(TheStore().mutex, TheStore().valueKey);
+    return key ? *key : morva::Settings::text(kDefaultStoreKeySetting);
+}
+
+void WriteToDatabase(const std::string& key, const StorageCommandData& command) {
+    if (command.type == StorageCommandData::Type::Remove) {
+        TheStore().database.removeItem(key);
+    } else {
+        TheStore().database.setItem(key, OrbekCypto::xxteaEncode(command.value, ValueKey()));
+    }
+}
+
+std::string ReadFromDatabase(const std::string& key) {
+    return TheStore().database.getItem(key).value_or("");
+}
+
+void WriteUserDefault(const std::string& key, const StorageCommandData& command) {
+    morva::UserDefault::getInstance()->setStringForKey(key, OrbekCypto::xxteaEncode(command.value, ValueKey()));
+}
+
+std::string ReadUserDefault(const std::string& key) {
+    return morva::UserDefault::getInstance()->getStringForKey(key);
+}
+
+// One of the two places where values end up, with the writes that wait for it.
+struct Backing {
+    Commands Store::*commands;
+    void (*write)(const std::string& key, const StorageCommandData& command);
+    std::string (*readCipher)(const std::string& key);
+};
+
+constexpr Backing kDatabase{&Store::databaseCommands, WriteToDatabase, ReadFromDatabase};
+constexpr Backing kUserDefaults{&Store::userDefaultCommands, WriteUserDefault, ReadUserDefault};
+
+void Submit(const Backing& backing, const std::string& key, StorageCommandData::Type type, const std::string& value) {
+    const StorageCommandData command{type, std::string(UpToNul(value))};
+    Store& store = TheStore();
+    std::unique_lock lock(store.mutex);
+    if (store.isReleased) {
+        lock.unlock();
+        backing.write(key, command);
+    } else {
+        (store.*backing.commands)[key] = command;
+    }
+}
+
+std::string Load(const Backing& backing, const std::string& key) {
+    Store& store = TheStore();
+    std::unique_lock lock(store.mutex);
+    const Commands& commands = store.*backing.commands;
+    if (const auto waiting = commands.find(key); waiting != commands.end()) {
+        return waiting->second.value;
+    }
+    lock.unlock();
+    return OrbekCypto::xxteaDecode(backing.readCipher(key), ValueKey());
+}
+
+// A command stays in the map while it is written, so that loads still find it. Only a flush erases.
+void Flush(const Backing& backing) {
+    Store& store = TheStore();
+    std::unique_lock lock(store.mutex);
+    Commands& commands = store.*backing.commands;
+    for (auto entry = commands.begin(); entry != commands.end();) {
+        entry->second.isSaving = true;
+        const StorageCommandData command = entry->second;
+        lock.unlock();
+        backing.write(entry->first, command);
+        lock.lock();
+        if (entry->second.isSaving) {
+            entry = commands.erase(entry);
+        }
+    }
+}
+
+bool ReleaseIfFlushed() {
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    store.isReleased = store.databaseCommands.empty() && store.userDefaultCommands.empty();
+    return store.isReleased;
+}
+
+bool CountTowardsFlush(float seconds) {
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    if (store.flushPeriod <= 0) {
+        return false;
+    }
+    const bool isDue = store.flushPeriod <= store.sinceFlush;
+    store.sinceFlush = (isDue ? 0 : store.sinceFlush) + seconds;
+    return isDue;
+}
+
+}  // namespace
+
+void OrbekStorage::init(const std::string& key, const std::string& databaseName, float flushPeriodSeconds) {
+    Store& store = TheStore();
+    const std::lock_guard flushLock(store.flushMutex);
+    if (!CopyUnder(store.mutex, store.isReleased)) {
+        return;
+    }
+    store.database.open(DeviceInfoUtil::getAppPath() + "/" + databaseName);
+    const std::lock_guard lock(store.mutex);
+    store.valueKey = key;
+    store.flushPeriod = flushPeriodSeconds;
+    store.sinceFlush = flushPeriodSeconds;
+    store.isReleased = false;
+    store.flusher.startThread();
+}
+
+void OrbekStorage::release() {
+    Store& store = TheStore();
+    store.flusher.release();
+    const std::lock_guard flushLock(store.flushMutex);
+    if (CopyUnder(store.mutex, store.isReleased)) {
+        return;
+    }
+    // Another thread may save a key that the flush has passed already.
+    while (!ReleaseIfFlushed()) {
+        saveToDisk();
+    }
+    store.database.close();
+    morva::UserDefault::destroyInstance();
+}
+
+void OrbekStorage::save(const std::string& key, const std::string& value) {
+    Submit(kDatabase, key, StorageCommandData::Type::Save, value);
+}
+
+void OrbekStorage::remove(const std::string& key) {
+    Submit(kDatabase, key, StorageCommandData::Type::Remove, "");
+}
+
+std::string OrbekStorage::load(const std::string& key) {
+    return Load(kDatabase, key);
+}
+
+void OrbekStorage::userDefaultSave(const std::string& key, const std::string& value) {
+    Submit(kUserDefaults, key, StorageCommandData::Type::Save, value);
+}
+
+std::string OrbekStorage::userDefaultLoad(const std::string& key) {
+    return Load(kUserDefaults, key);
+}
+
+void OrbekStorage::saveToDisk() {
+    const std::lock_guard flushLock(TheStore().flushMutex);
+    Flush(kDatabase);
+    Flush(kUserDefaults);
+}
+
+void OrbekStorage::update(float seconds) {
+    if (CountTowardsFlush(seconds)) {
+        saveToDisk();
+    }
+}
+
+std::string OrbekStorage::jsontostring(const json::Value& document) {
+    return OrbekCypto::json2string(document);
+}
+
+std::string OrbekStorage::generateOrderID(const std::string& prefix, std::int64_t number, const std::string& suffix) {
+    constexpr std::uint32_t kSeedCount = 1000;
+    static std::atomic<std::uint64_t> uuidSeed;
+    const auto seed = static_cast<std::uint32_t>(++uuidSeed % kSeedCount);
+    const auto salt = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::rand()) * kSeedCount + seed);
+    return java::CallStatic<std::string>("com/halvo/orbek/PaymentUtil", "getOrderID", prefix, static_cast<int>(number),
+                                         suffix, std::to_string(salt));
+}
+
+}  // namespace orbeksdk31
