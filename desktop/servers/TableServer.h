@@ -14,7 +14,7 @@
 namespace desktop {
 
 // A game-table server on a loopback port, over TCP or WebSocket. It accepts any "auth", hangs up on "close", and leaves
-// every other command to on(). Handlers and timers run one at a time on the server's thread; operations are safe on
+// every other command to On(). Handlers and timers run one at a time on the server's thread; operations are safe on
 // any.
 class TableServer {
 public:
@@ -25,23 +25,23 @@ public:
 
     // How the bytes of a connection go astray.
     struct Delivery {
-        std::size_t splitSize = 0;   // above 0: written in pieces of this many bytes
-        std::size_t mergeCount = 1;  // frames are held back until this many can be written together
-        std::chrono::milliseconds delay{0};
+        std::size_t splitSize = 0;           // above 0: written in pieces (or WebSocket messages) of this size
+        std::size_t mergeCount = 1;          // frames are held back until this many can be written together
+        std::chrono::milliseconds delay{0};  // before each write
         bool drop = false;
     };
 
-    // One client's connection. It may be kept; once it has ended, sending does nothing.
+    // One client's connection. It may be kept while the server lives; once it has ended, sending does nothing.
     class Peer {
     public:
         virtual ~Peer() = default;
-        virtual void send(std::string text) = 0;
-        virtual void sendBytes(std::string bytes) = 0;
+        virtual void Send(std::string text) = 0;
+        virtual void SendBytes(std::string bytes) = 0;
         // After everything that was sent before.
-        virtual void hangUp() = 0;
+        virtual void HangUp() = 0;
 
         // {"sys", "cmd", "data"}, where `data` is JSON text.
-        void push(std::string_view system, std::string_view command, std::string_view data);
+        void Push(std::string_view system, std::string_view command, std::string_view data);
     };
 
     struct Command {
@@ -52,7 +52,7 @@ public:
         const json::Value& envelope;
 
         // {"ret", "sys", "sn", "data"}, where `data` is JSON text; "sys" and "sn" as far as the command had them.
-        void reply(std::string_view replyData) const;
+        void Reply(std::string_view replyData) const;
     };
 
     using Handler = std::function<void(const Command&)>;
@@ -62,31 +62,34 @@ public:
     explicit TableServer(Options options);
     ~TableServer();
 
-    [[nodiscard]] std::uint16_t port() const;
+    // Closes the port and every connection, and waits for a running handler. Not from a handler.
+    void Stop();
+
+    [[nodiscard]] std::uint16_t Port() const;
     // "127.0.0.1:port", as a "url" of the command server gives it.
-    [[nodiscard]] std::string address() const;
+    [[nodiscard]] std::string Address() const;
 
     // Replaces the handler of that command, whatever its "sys". With an empty one, the command goes unanswered.
-    void on(const std::string& command, Handler handler);
+    void On(const std::string& command, Handler handler);
     // Answers that command with fixed JSON data.
-    void answer(const std::string& command, std::string data);
-    void onDisconnect(PeerHandler handler);
+    void Answer(const std::string& command, std::string data);
+    void OnDisconnect(PeerHandler handler);
     // Runs `task` on the server's thread after `delay` of real time, unless the server is gone by then.
-    void after(std::chrono::milliseconds delay, std::function<void()> task);
+    void After(std::chrono::milliseconds delay, std::function<void()> task);
     // Holds for what is sent from now on.
-    void setDelivery(const Delivery& delivery);
+    void SetDelivery(const Delivery& delivery);
 
     // The open connections, oldest first.
-    [[nodiscard]] std::vector<std::shared_ptr<Peer>> peers() const;
-    // Every text received, and the bytes that carried them.
-    [[nodiscard]] std::vector<std::string> received() const;
-    [[nodiscard]] std::string receivedBytes() const;
+    [[nodiscard]] std::vector<std::shared_ptr<Peer>> Peers() const;
+    // The latest texts received, and the bytes that carried them.
+    [[nodiscard]] std::vector<std::string> Received() const;
+    [[nodiscard]] std::string ReceivedBytes() const;
     // The texts whose "cmd" is `command`.
-    [[nodiscard]] std::vector<std::string> received(std::string_view command) const;
+    [[nodiscard]] std::vector<std::string> Received(std::string_view command) const;
 
 private:
-    class Impl;
-    std::unique_ptr<Impl> m_impl;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace desktop

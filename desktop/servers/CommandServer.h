@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/servers/HttpServer.h"
+#include "platform/json/Json.h"
+
+namespace desktop {
+
+// The SDK's account and command server on a loopback port. It hands out its key, checks every signature (403) and
+// token (401), gives each account its own ids, and leaves commands to OnCommand(). Safe on any thread.
+//
+// An account's ids follow from the order of first logins: the first has the auto id "auto-10001", the invite code
+// "invite-10001" and the orbek id "10001". Any server of this class accepts the key and tokens of another.
+class CommandServer {
+public:
+    static constexpr char kSigningKey[] = "loopback-signing-key";
+
+    struct Account {
+        std::string type;
+        std::string id;
+        std::string token;
+    };
+
+    struct Command {
+        std::string orbekId;
+        const json::Value& data;
+    };
+
+    // Runs on the server's thread, and answers the JSON text of the reply's "cmd_data".
+    using Handler = std::function<std::string(const Command&)>;
+    using LoginCheck = std::function<bool(const Account&)>;
+
+    CommandServer();
+
+    // For faults: the paths are "/" (the key), "/login", "/auth", "/command" and "/bind".
+    [[nodiscard]] HttpServer& Http() { return m_http; }
+    // The base address.
+    [[nodiscard]] std::string Url() const { return m_http.Url(); }
+    // A reply as it travels.
+    [[nodiscard]] static HttpServer::Response Encoded(std::string_view reply);
+
+    // These replace an earlier handler. A command without one is answered 404.
+    void OnCommand(const std::string& cmdId, const std::string& cmdName, Handler handler);
+    void Answer(const std::string& cmdId, const std::string& cmdName, std::string cmdData);
+    // Without a check, every account is let in; a refused one is answered 403.
+    void OnLogin(LoginCheck check);
+
+    // The token that "auth" gives that player now. Those from before ExpireTokens() are refused.
+    [[nodiscard]] std::string TokenOf(const std::string& orbekId) const;
+    void ExpireTokens();
+
+    // The JSON texts of the well-signed requests of one kind, such as "login", oldest first.
+    [[nodiscard]] std::vector<std::string> Requests(const std::string& kind) const;
+    // The "cmd_data" texts of the commands of that name.
+    [[nodiscard]] std::vector<std::string> Commands(const std::string& cmdName) const;
+
+private:
+    using SignedHandler = HttpServer::Response (CommandServer::*)(const json::Value& request);
+
+    void RouteSigned(const std::string& path, SignedHandler handler);
+    HttpServer::Response Login(const json::Value& request);
+    HttpServer::Response Auth(const json::Value& request);
+    HttpServer::Response RunCommand(const json::Value& request);
+    HttpServer::Response Bind(const json::Value& request);
+
+    mutable std::mutex m_mutex;
+    std::map<std::pair<std::string, std::string>, Handler> m_handlers;
+    LoginCheck m_loginCheck;
+    std::map<std::pair<std::string, std::string>, std::string> m_players;  // by account type and id
+    int m_tokenGeneration = 1;
+    HttpServer m_http;  // last, so that it stops first
+};
+
+}  // namespace desktop
