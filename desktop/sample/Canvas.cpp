@@ -126,6 +126,18 @@ Canvas& Canvas::Circle(Point centre, float radius, const Paint& paint) {
     return Shape(centre, {radius, radius}, paint, [=](Point point) { return Length(point) - radius; });
 }
 
+Canvas& Canvas::Erase(Point centre, float radius) {
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            const Point point{static_cast<float>(x) + kHalfPixel, static_cast<float>(y) + kHalfPixel};
+            Color& pixel = m_pixels[y * m_width + x];
+            const float kept = std::clamp(Length(point - centre) - radius + kHalfPixel, 0.0F, 1.0F);
+            pixel.alpha = static_cast<std::uint8_t>(pixel.alpha * kept);
+        }
+    }
+    return *this;
+}
+
 Canvas& Canvas::Ring(Point centre, float radius, float thickness, const Paint& paint) {
     return Shape(centre, {radius + thickness, radius + thickness}, paint,
                  [=](Point point) { return std::abs(Length(point) - radius) - thickness / 2; });

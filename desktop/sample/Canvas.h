@@ -93,6 +93,8 @@ public:
     Canvas& Star(Point centre, float outerRadius, float innerRadius, int tips, const Paint& paint, float degrees = 0);
     // One line of UTF-8, centred on the point. The size is the font's, in pixels.
     Canvas& Text(std::string_view text, Point centre, float size, const Paint& paint, Color outline = kClear);
+    // Makes a disc transparent again.
+    Canvas& Erase(Point centre, float radius);
     Canvas& Draw(const Canvas& other, int left, int top);
 
     [[nodiscard]] static int TextWidth(std::string_view text, float size);

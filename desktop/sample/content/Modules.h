@@ -6,5 +6,7 @@
 namespace sample {
 
 void AddLoginContent(Content& content);
+void AddSceneContent(Content& content);
+void AddShellContent(Content& content);
 
 }  // namespace sample

@@ -1,0 +1,201 @@
+// What a tick does in each state of the shell.
+#include <atomic>
+#include <utility>
+
+#include "Classes/Action/action.h"
+#include "Classes/AppGame.h"
+#include "Classes/AppGame/Launch.h"
+#include "Classes/Game/GameUI.h"
+#include "Classes/Game/fevergame.h"
+#include "Classes/Game/fish.h"
+#include "Classes/Game/game.h"
+#include "Classes/Game/scene.h"
+#include "Classes/Game/sound.h"
+#include "Classes/MsgBox.h"
+#include "Classes/Network/LoginScene.h"
+#include "Classes/Network/NetworkTool.h"
+#include "Classes/loading.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Log.h"
+
+namespace GAME_VARIANT {
+namespace {
+
+constexpr float kFrameInterval = 0.01666666f;
+// What the modules are told a tick lasts, whatever its step, so that their speed does not follow the frame rate.
+constexpr float kModuleStep = 0.016666f;
+
+constexpr char kLoginSceneName[] = "DeroZururiLogin";
+constexpr int kLoginSceneDepth = 10;
+
+// The login waits for the table's state and the player's; the start of play for the seats and the fish.
+constexpr std::uint8_t kAwaitedReplies = 2;
+constexpr std::uint8_t kLockOnceStarted = 255;
+constexpr int kTicksBeforeStart = 181;
+
+constexpr std::time_t kSecondsPerMinute = 60;
+constexpr std::time_t kLongestAbsenceSeconds = 90;
+constexpr int kAwayTooLongCode = -102;
+
+std::atomic<std::uint8_t> NetworkLock = 0;
+
+template <typename NodeType>
+void RemoveLayer(NodeType*& layer) {
+    std::exchange(layer, nullptr)->removeFromParent();
+}
+
+}  // namespace
+
+void AppGameSetNetworkLock(std::uint8_t count) {
+    NetworkLock = count;
+}
+
+void AppGameSubNetworkLock() {
+    --NetworkLock;
+}
+
+std::uint8_t AppGameGetNetworkLock() {
+    return NetworkLock;
+}
+
+void AppGame::enter(AppGameState state) {
+    m_state = state;
+    m_stateTicks = -1;
+}
+
+void AppGame::tick(float step) {
+    switch (m_state) {
+        case AppGameState::Allocate:
+            return allocate();
+        case AppGameState::OpenLogin:
+            return openLogin();
+        case AppGameState::WaitForLogin:
+            return waitForLogin();
+        case AppGameState::Loading:
+            return load();
+        case AppGameState::Initialise:
+            return initialise();
+        case AppGameState::Running:
+            return run(step);
+        case AppGameState::Stopped:
+            return MsgBoxProcess();
+        case AppGameState::Leaving:
+            return leave();
+    }
+}
+
+void AppGame::allocate() {
+    morva::Director::getInstance().setAnimationInterval(kFrameInterval);
+    // An earlier game has left its mark of having started.
+    NetworkLock = 0;
+    GameAllocate();
+    m_modulesAllocated = true;
+    MsgBoxAllocate();
+    enter(skipsLogin() ? AppGameState::Loading : AppGameState::OpenLogin);
+}
+
+void AppGame::openLogin() {
+    // Before the login starts, because its replies count down on other threads.
+    NetworkLock = kAwaitedReplies;
+    const auto& [uid, token, host, port, versionCode, imei, ip, vipLv] = g_launchTexts;
+    GameScene->addChild(m_launchedFromLobby
+                            ? LoginScene::createScene(host, port, uid, token, versionCode, imei, ip, vipLv)
+                            : LoginScene::createScene(),
+                        kLoginSceneDepth, kLoginSceneName);
+    enter(AppGameState::WaitForLogin);
+}
+
+void AppGame::waitForLogin() {
+    MsgBoxProcess();
+    if (NetworkLock == 0) {
+        GameScene->removeChildByName(kLoginSceneName);
+        enter(AppGameState::Loading);
+    }
+}
+
+void AppGame::load() {
+    MsgBoxProcess();
+    if (m_stateTicks == 0) {
+        LoadingInit();
+        GameLoadResource();
+    } else if (LoadingProcess()) {
+        enter(AppGameState::Initialise);
+    }
+}
+
+void AppGame::initialise() {
+    GameInit();
+    LoadingFinish();
+    // Until the lobby sends the player's sound settings.
+    setMute(true);
+    notifyVelt("GAME.LOADING/100");
+    if (NetworkTool* hub = NetworkTool::getInstance()) {
+        NetworkLock = kAwaitedReplies;
+        FishDelaySyncReset();
+        hub->playerSystem().sendUpdatePlayer();
+        hub->fishSystem().sendInitFish();
+    }
+    enter(AppGameState::Running);
+}
+
+void AppGame::run(float step) {
+    if (m_stateTicks == 0) {
+        SceneMusicOnOff(true);
+    }
+    if (m_stateTicks >= kTicksBeforeStart && NetworkLock == 0) {
+        notifyVelt("GAME.START");
+        FeverGameStart();
+        GameUIShowMenu(true);
+        NetworkLock = kLockOnceStarted;
+    }
+    GameSoundProcess(step);
+    GameProcess(kModuleStep);
+    Loading_AsyncProcess();
+    MoveActProcess(step);
+    ActionProcess(step);
+    MsgBoxProcess();
+    if (NetworkTool* hub = NetworkTool::getInstance()) {
+        hub->checkeDataBuffer();
+        hub->lobbySystem().update(step);
+    }
+    watchClock();
+}
+
+void AppGame::watchClock() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(morva::Clock::wall());
+    if (std::tm local{}; now % kSecondsPerMinute == 0 && localtime_r(&now, &local) != nullptr) {
+        m_clock->setString(morva::formatText("%02d:%02d", local.tm_hour, local.tm_min));
+    }
+    // The server has given up on a player who was away that long.
+    const bool resumed = std::exchange(m_resumeCheck, false);
+    if (resumed && m_lastTickTime && now - *m_lastTickTime > kLongestAbsenceSeconds && !MsgBoxIsErrVisble()) {
+        MsgBoxSetErrCode(kAwayTooLongCode);
+        enter(AppGameState::Stopped);
+    }
+    m_lastTickTime = now;
+}
+
+void AppGame::endModules() {
+    if (std::exchange(m_modulesEnded, true)) {
+        return;
+    }
+    if constexpr (variant::kEndsHubBeforeModules) {
+        NetworkTool::End();
+    }
+    LoadingAbort();
+    if (m_modulesAllocated) {
+        GameEnd();
+    }
+    RemoveLayer(GameMouse);
+    RemoveLayer(GameKeyboard);
+    RemoveLayer(GameUILayer);
+    GameScene->removeChildByName(kLoginSceneName);
+    if constexpr (!variant::kEndsHubBeforeModules) {
+        NetworkTool::End();
+    }
+    ActionFreeAll();
+    ActionResetActiveSprite();
+}
+
+}  // namespace GAME_VARIANT

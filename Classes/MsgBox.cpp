@@ -1,0 +1,216 @@
+#include "Classes/MsgBox.h"
+
+#include <atomic>
+#include <optional>
+
+#include <boost/algorithm/string/case_conv.hpp>
+
+#include "Classes/Action/utils.h"
+#include "Classes/AppGame.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/graphics/SpriteFrameCache.h"
+#include "platform/engine/graphics/TextureCache.h"
+#include "platform/engine/ui/LayoutLoader.h"
+#include "platform/engine/ui/Widgets.h"
+#include "platform/json/Json.h"
+
+namespace GAME_VARIANT {
+namespace {
+
+constexpr int kBoxDepth = 99999;
+constexpr char kSheet[] = "plist/messageBoxAllPic.plist";
+constexpr char kSheetTexture[] = "plist/messageBoxAllPic.png";
+
+json::Document MsgInfo;
+
+std::string BoxFile(const char* name) {
+    return std::string(variant::kResourceRoot) + "messageBox/" + name;
+}
+
+struct Message {
+    std::string title;
+    std::string text;
+    MsgBoxAction confirm;
+    MsgBoxAction cancel;
+};
+
+// A box with whichever of the confirm, cancel and close buttons its layout has.
+class MessageBox {
+public:
+    void Build(const char* layout) {
+        Forget();
+        m_root = morva::ui::loadLayout(BoxFile(layout));
+        m_panel = m_root ? m_root->getChildByName("lo_mask") : nullptr;
+        if (!m_panel) {
+            REPORT_FAULT("[Error] cannot build a message box from %s", BoxFile(layout).c_str());
+            return;
+        }
+        BindButton("confirm", [this] { Answer(&Message::confirm); });
+        BindButton("cancel", [this] { Answer(&Message::cancel); });
+        BindButton("close", [this] { Hide(); });
+        m_root->setVisible(false);
+        GameScene->addChild(m_root, kBoxDepth);
+    }
+
+    void Forget() {
+        Hide();
+        m_root.reset();
+        m_panel.reset();
+    }
+
+    // The first request wins the box, and must then fill it. Any thread.
+    [[nodiscard]] bool Claim() { return !m_claimed.exchange(true); }
+    [[nodiscard]] bool IsClaimed() const { return m_claimed; }
+    void Fill(Message message) { m_message = std::move(message); }
+
+    void Show(Message message) {
+        if (Claim()) {
+            Fill(std::move(message));
+        }
+    }
+
+    void Process() {
+        if (m_message && m_panel && !m_root->isVisible()) {
+            SetText(*m_panel, "txt_title", m_message->title);
+            SetText(*m_panel, "txt_content", m_message->text);
+            m_root->setVisible(true);
+        }
+    }
+
+private:
+    static void SetText(const morva::Node& parent, const std::string& name, const std::string& text) {
+        if (const auto widget = parent.getChildByName<morva::ui::Text>(name)) {
+            widget->setString(text);
+        }
+    }
+
+    void BindButton(const std::string& role, std::function<void()> onTouchDown) {
+        const auto button = m_panel->getChildByName<morva::ui::Widget>("btn_" + role);
+        if (!button) {
+            return;
+        }
+        button->setSwallowTouches(true);
+        button->addTouchEventListener([onTouchDown](morva::ui::Widget&, morva::TouchPhase phase) {
+            if (phase == morva::TouchPhase::Began) {
+                onTouchDown();
+            }
+        });
+        SetText(*button, "bmfTxt_" + role, json::TextOr(json::Member(MsgInfo, role), "Text", role));
+    }
+
+    void Answer(MsgBoxAction Message::*answer) {
+        if (const MsgBoxAction action = m_message ? (*m_message).*answer : nullptr) {
+            action();
+        }
+        Hide();
+    }
+
+    void Hide() {
+        if (m_root) {
+            m_root->setVisible(false);
+        }
+        m_message.reset();
+        m_claimed = false;
+    }
+
+    std::shared_ptr<morva::Node> m_root;
+    std::shared_ptr<morva::Node> m_panel;
+    std::optional<Message> m_message;
+    std::atomic<bool> m_claimed = false;
+};
+
+MessageBox MsgBoxType1;  // two buttons
+MessageBox MsgBoxType2;  // one button; also the error box
+
+// An error that has claimed the one-button box, on its way to the game thread.
+std::atomic<std::optional<int>> g_waitingError;
+
+void LoadMessageFile() {
+    MsgInfo = json::Document();
+    const char* language = GameLanguageFolder();
+    if (language == nullptr) {
+        REPORT_FAULT("[Error]");
+        return;
+    }
+    const std::string file = morva::formatText("%s%s/MsgInfo_%s.json", variant::kResourceRoot, language,
+                                               boost::to_upper_copy<std::string>(language).c_str());
+    if (auto parsed = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(file))) {
+        MsgInfo = std::move(*parsed);
+    } else {
+        REPORT_FAULT("Error");
+    }
+}
+
+Message MessageOfCode(int code, MsgBoxAction confirm, MsgBoxAction cancel = {}) {
+    Message message{{}, {}, std::move(confirm), std::move(cancel)};
+    GetStringFromJSON(code, message.title, message.text);
+    return message;
+}
+
+}  // namespace
+
+void MsgBoxAllocate() {
+    g_waitingError = std::nullopt;
+    LoadMessageFile();
+    morva::SpriteFrameCache::getInstance().addSpriteFramesWithFile(BoxFile(kSheet));
+    MsgBoxType1.Build("MessageBox_Type1.csb");
+    MsgBoxType2.Build("MessageBox_Type2.csb");
+}
+
+void MsgBoxFree() {
+    MsgBoxType1.Forget();
+    MsgBoxType2.Forget();
+    morva::TextureCache& textures = morva::TextureCache::getInstance();
+    if (const auto texture = textures.getTextureForKey(BoxFile(kSheetTexture))) {
+        morva::SpriteFrameCache::getInstance().removeSpriteFramesOfSheet(texture, BoxFile(kSheet));
+        textures.removeTexture(texture);
+    }
+}
+
+void MsgBoxProcess() {
+    if (const std::optional<int> code = g_waitingError.exchange(std::nullopt)) {
+        MsgBoxType2.Fill(MessageOfCode(*code, AppGame::End));
+    }
+    MsgBoxType1.Process();
+    MsgBoxType2.Process();
+}
+
+void MsgBoxSetInfo_String(const std::string& title, const std::string& text, MsgBoxAction confirm,
+                          MsgBoxAction cancel) {
+    MsgBoxType1.Show({title, text, std::move(confirm), std::move(cancel)});
+}
+
+void MsgBoxSetInfo_String(const std::string& title, const std::string& text, MsgBoxAction confirm) {
+    MsgBoxType2.Show({title, text, std::move(confirm), {}});
+}
+
+void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm, MsgBoxAction cancel) {
+    MsgBoxType1.Show(MessageOfCode(code, std::move(confirm), std::move(cancel)));
+}
+
+void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm) {
+    MsgBoxType2.Show(MessageOfCode(code, std::move(confirm)));
+}
+
+void MsgBoxSetErrCode(int code, bool /*flag*/) {
+    if (MsgBoxType2.Claim()) {
+        g_waitingError = code;
+    }
+}
+
+bool MsgBoxIsErrVisble() {
+    return MsgBoxType2.IsClaimed();
+}
+
+void GetStringFromJSON(int code, std::string& title, std::string& text) {
+    const std::string key = std::to_string(code);
+    const json::Value& entry = json::Member(MsgInfo, key);
+    title = json::TextOr(entry, "Title", "");
+    text = "[" + key + "]";
+    if (json::Member(entry, "Text").IsString()) {
+        text += "\n" + json::TextOr(entry, "Text", "");
+    }
+}
+
+}  // namespace GAME_VARIANT
