@@ -135,6 +135,21 @@ inline constexpr char kDeveloperTableId[] = "9100001";
 
 // ---- Bonus games ----
 
+// What is added to the drawing priorities of the bonus games, from low to high: to the effects among the fish, the
+// bosses, the crabs and prizes, and the pictures that cover a seat.
+inline constexpr int kBonusEffectLift = 0;
+inline constexpr int kBonusBossLift = 0;
+inline constexpr int kBonusPrizeLift = 0;
+inline constexpr int kBonusSeatLift = 0;
+// Whether the report of a surplus wheel value names the wheel, the state and the seat.
+inline constexpr bool kDetailsWheelOverflow = false;
+inline constexpr char kThunderGameName[] = "FeverGameMultiplyPrizeClass";
+inline constexpr int kThunderGameFirstWait = 30;
+// How far below its title a multiplier game shows its report.
+inline constexpr float kPrizeReportDrop = 50;
+// How long a multiplier game shows a win of 200 times the bet or more.
+inline constexpr int kHugePrizeReportTicks = 360;
+
 // ---- Skill messages ----
 
 }  // namespace Varnel::variant

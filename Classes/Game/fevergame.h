@@ -35,6 +35,8 @@ void FeverGameActive(int seat, FeverGameType type, ActionVector posi, int fish, 
 
 // Ends every game of the type that the seat runs, and drops every reservation of the type that it holds.
 void FeverGamePlayerClear(int seat, FeverGameType type);
+// The same for all types, for a seat that leaves. It is no fault if there is nothing to end.
+void FeverGamePlayerClear(int seat);
 
 // Drops what was pre-assigned to the seat, for a grant whose carrier has left.
 void FeverGameResetPreAssignData(int seat, FeverGameType type);

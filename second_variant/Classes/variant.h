@@ -106,6 +106,16 @@ inline constexpr char kDeveloperTableId[] = "9300001";
 
 // ---- Bonus games ----
 
+inline constexpr int kBonusEffectLift = 2;
+inline constexpr int kBonusBossLift = 7;
+inline constexpr int kBonusPrizeLift = 9;
+inline constexpr int kBonusSeatLift = 16;
+inline constexpr bool kDetailsWheelOverflow = true;
+inline constexpr char kThunderGameName[] = "FeverGameThunderDragonClass";
+inline constexpr int kThunderGameFirstWait = 0;
+inline constexpr float kPrizeReportDrop = 40;
+inline constexpr int kHugePrizeReportTicks = 180;
+
 // ---- Skill messages ----
 
 }  // namespace Tessaro::variant

@@ -1,0 +1,66 @@
+#include "Classes/Game/fevergame/WheelMotion.h"
+
+#include <algorithm>
+#include <array>
+
+namespace GAME_VARIANT {
+namespace {
+
+constexpr float kFullTurn = 360;
+constexpr float kExtraTurns = 3;
+constexpr float kFullSpeed = 5;
+constexpr float kCrawlSpeed = 0.8F;
+constexpr float kFinalSpeed = 0.2F;
+
+struct Gear {
+    float belowSpeed;
+    float acceleration;
+};
+constexpr auto kGears = std::to_array<Gear>({{1, 0.1F}, {2, 0.2F}, {3, 0.3F}, {kFullSpeed, 0.4F}});
+
+constexpr float AccelerationBetween(float fromSpeed, float toSpeed, float distance) {
+    return (toSpeed * toSpeed - fromSpeed * fromSpeed) / (2 * distance);
+}
+
+}  // namespace
+
+bool WheelMotion::SpeedUp() {
+    const auto gear = std::ranges::find_if(kGears, [this](const Gear& each) { return m_speed < each.belowSpeed; });
+    if (gear == kGears.end()) {
+        return true;
+    }
+    m_acceleration = gear->acceleration;
+    return false;
+}
+
+void WheelMotion::Brake(float angle, float crawl) {
+    m_remainingTurn = (kFullTurn - m_angle) - angle + kExtraTurns * kFullTurn;
+    m_acceleration = AccelerationBetween(m_speed, kCrawlSpeed, m_remainingTurn - crawl);
+    m_crawling = false;
+}
+
+bool WheelMotion::SlowDown() {
+    m_remainingTurn -= m_speed;
+    if (m_remainingTurn <= 0) {
+        m_speed = m_acceleration = 0;
+        return true;
+    }
+    if (m_speed < kCrawlSpeed && !m_crawling) {
+        m_acceleration = AccelerationBetween(m_speed, kFinalSpeed, m_remainingTurn);
+        m_crawling = true;
+    } else if (m_speed < kFinalSpeed) {
+        m_speed = kFinalSpeed;
+        m_acceleration = 0;
+    }
+    return false;
+}
+
+void WheelMotion::Turn() {
+    m_speed = std::clamp(m_speed + m_acceleration, 0.0F, kFullSpeed);
+    m_angle += m_speed;
+    if (m_angle > kFullTurn) {
+        m_angle -= kFullTurn;
+    }
+}
+
+}  // namespace GAME_VARIANT

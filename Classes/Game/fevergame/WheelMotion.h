@@ -1,0 +1,28 @@
+#pragma once
+
+namespace GAME_VARIANT {
+
+// How a prize wheel speeds up, and how it slows down so as to halt at a chosen angle. Angles are degrees, times ticks.
+class WheelMotion {
+public:
+    // Call before each Turn until it answers true, at full speed.
+    bool SpeedUp();
+    // Starts a stop of two to four turns, after which `angle` of the wheel lies under the pointer. The wheel crawls
+    // through the last `crawl` degrees.
+    void Brake(float angle, float crawl);
+    // Call before each Turn after Brake, until it answers true: the wheel has halted.
+    bool SlowDown();
+    void Turn();
+
+    [[nodiscard]] float Angle() const { return m_angle; }
+    [[nodiscard]] bool IsCrawling() const { return m_crawling; }
+
+private:
+    float m_angle = 0;
+    float m_speed = 0;
+    float m_acceleration = 0;
+    float m_remainingTurn = 0;
+    bool m_crawling = false;
+};
+
+}  // namespace GAME_VARIANT
