@@ -5,6 +5,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
+#include "platform/engine/net/HttpClient.h"
 #include "tests/support/Wait.h"
 
 namespace test {
@@ -26,6 +27,7 @@ EngineTest::EngineTest() {
 }
 
 EngineTest::~EngineTest() {
+    morva::HttpClient::destroyInstance();
     director().reset();
     morva::AudioEngine::end();
     morva::UserDefault::destroyInstance();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <mutex>
+
+namespace Kelmar {
+
+using Mutex = std::recursive_timed_mutex;
+
+}  // namespace Kelmar

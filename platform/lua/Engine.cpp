@@ -1,0 +1,177 @@
+#include "platform/lua/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <lua.hpp>
+
+#include "platform/crypto/Xxtea.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+
+namespace lua {
+namespace {
+
+constexpr char kErrorHook[] = "__G__TRACKBACKFILE__";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Closed by Close() or not at all: at exit, what the scripts' objects refer to may be gone already.
+Engine* g_engine = nullptr;
+
+// Empty when there is no such script.
+std::string FindScript(std::string_view stem) {
+    for (const char* extension : {".dat", ".luac", ".lua"}) {
+        std::string path = morva::FileUtils::getInstance()->fullPathForFilename(std::string(stem) + extension);
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::string_view Stem(std::string_view name) {
+    for (const std::string_view extension : {".luac", ".lua"}) {
+        if (name.ends_with(extension)) {
+            return name.substr(0, name.size() - extension.size());
+        }
+    }
+    return name;
+}
+
+std::string TextAt(lua_State* state, int index) {
+    std::size_t size = 0;
+    const char* text = lua_tolstring(state, index, &size);
+    return text ? std::string(text, size) : std::string();
+}
+
+// One write for the line, so that it is whole and at once on standard output.
+int Print(lua_State* state) {
+    const int count = lua_gettop(state);
+    luaL_Buffer line;
+    luaL_buffinit(state, &line);
+    for (int index = 1; index <= count; ++index) {
+        luaL_addstring(&line, index > 1 ? "\t" : "");
+        lua_getglobal(state, "tostring");
+        lua_pushvalue(state, index);
+        lua_call(state, 1, 1);
+        luaL_checkstring(state, -1);
+        luaL_addvalue(&line);
+    }
+    luaL_addchar(&line, '\n');
+    luaL_pushresult(&line);
+    std::fwrite(lua_tostring(state, -1), 1, lua_objlen(state, -1), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+Engine::Engine() : m_state(luaL_newstate(), &lua_close) {
+    lua_State* state = State();
+    luaL_openlibs(state);
+    lua_register(state, "print", &Print);
+
+    // In place of the stock file loader, which knows neither the search paths nor the cipher.
+    constexpr int kFileLoaderIndex = 2;
+    lua_getglobal(state, "package");
+    lua_getfield(state, -1, "loaders");
+    lua_pushcfunction(state, &FindModule);
+    lua_rawseti(state, -2, kFileLoaderIndex);
+    lua_pop(state, 2);
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) {
+        g_engine = new Engine;
+    }
+    return *g_engine;
+}
+
+void Engine::Close() {
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+void Engine::SetScriptKey(std::string key, std::string sign) {
+    m_key = std::move(key);
+    m_sign = std::move(sign);
+}
+
+bool Engine::ExecuteFile(const std::string& name) {
+    const std::string path = FindScript(Stem(name));
+    return Run(Load(State(), path.empty() ? name : path));
+}
+
+bool Engine::ExecuteString(std::string_view source) {
+    return Run(luaL_loadbuffer(State(), source.data(), source.size(), "=text"));
+}
+
+bool Engine::ProtectedCall(int argumentCount) {
+    const int status = lua_pcall(State(), argumentCount, 1, 0);
+    if (status != LUA_OK) {
+        ReportError(status);
+        lua_pushnil(State());
+    }
+    return status == LUA_OK;
+}
+
+// Pushes the script as a function, or the text of an error.
+int Engine::Load(lua_State* state, const std::string& path) const {
+    std::optional<std::string> chunk = morva::FileUtils::getInstance()->readFile(path);
+    if (!chunk) {
+        lua_pushfstring(state, "cannot read %s", path.c_str());
+        return LUA_ERRFILE;
+    }
+    if (!m_sign.empty() && chunk->starts_with(m_sign)) {
+        chunk = morva::xxteaDecrypt(std::string_view(*chunk).substr(m_sign.size()), m_key);
+    }
+    if (!chunk) {
+        lua_pushfstring(state, "cannot decrypt %s: wrong key or damaged file", path.c_str());
+        return LUA_ERRFILE;
+    }
+    const std::size_t start = chunk->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    return luaL_loadbuffer(state, chunk->data() + start, chunk->size() - start, ('@' + path).c_str());
+}
+
+int Engine::FindModule(lua_State* state) {
+    std::string stem(Stem(luaL_checkstring(state, 1)));
+    std::ranges::replace(stem, '.', '/');
+    const std::string path = FindScript(stem);
+    if (path.empty()) {
+        lua_pushfstring(state, "\n\tno script '%s' on the search paths", stem.c_str());
+        return 1;
+    }
+    return Get().Load(state, path) == LUA_OK ? 1 : lua_error(state);
+}
+
+bool Engine::Run(int loadStatus) {
+    if (loadStatus != LUA_OK) {
+        ReportError(loadStatus);
+        return false;
+    }
+    const bool succeeded = ProtectedCall(0);
+    lua_pop(State(), 1);
+    return succeeded;
+}
+
+// Pops the error.
+void Engine::ReportError(int status) {
+    lua_State* state = State();
+    const int below = lua_gettop(state) - 1;
+    const std::string text = lua_isstring(state, -1) ? TextAt(state, -1) : "missing error";
+    morva::log("Lua error: %s", text.c_str());
+
+    lua_pushstring(state, kErrorHook);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (lua_isfunction(state, -1)) {
+        lua_pushboolean(state, false);
+        lua_pushinteger(state, status);
+        lua_pushlstring(state, text.data(), text.size());
+        if (lua_pcall(state, 3, 0, 0) != LUA_OK) {
+            morva::log("Lua error in %s: %s", kErrorHook, TextAt(state, -1).c_str());
+        }
+    }
+    lua_settop(state, below);
+}
+
+}  // namespace lua

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace lua {
+
+// A value that is not what the native side needs. Thrown inside a bound function, it becomes a Lua error, like any
+// other exception.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one Lua state, with the standard libraries and the script loader. Main thread only.
+//
+// A script "name.lua" is looked for through the search paths as "name.dat", "name.luac" and "name.lua". Each may hold
+// source or bytecode, as it is or encrypted. `require` finds its modules the same way.
+class Engine {
+public:
+    // Opens the state on first use.
+    [[nodiscard]] static Engine& Get();
+    // Closes it. References that are still held read as nil from then on.
+    static void Close();
+
+    [[nodiscard]] lua_State* State() const { return m_state.get(); }
+    [[nodiscard]] std::weak_ptr<lua_State> Lifetime() const { return m_state; }
+
+    // A script that starts with the sign is XXTEA under the key from there on.
+    void SetScriptKey(std::string key, std::string sign);
+
+    // False after an error, which is reported like that of any call.
+    bool ExecuteFile(const std::string& name);
+    bool ExecuteString(std::string_view source);
+
+    // Calls the function that lies below its arguments on the stack, and leaves one result in their place. After an
+    // error that result is nil, and the error has been logged and handed to the global "__G__TRACKBACKFILE__".
+    bool ProtectedCall(int argumentCount);
+
+private:
+    Engine();
+
+    [[nodiscard]] int Load(lua_State* state, const std::string& path) const;
+    static int FindModule(lua_State* state);
+    bool Run(int loadStatus);
+    void ReportError(int status);
+
+    std::shared_ptr<lua_State> m_state;
+    std::string m_key;
+    std::string m_sign;
+};
+
+}  // namespace lua

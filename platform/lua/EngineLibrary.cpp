@@ -1,0 +1,117 @@
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/ui/Widgets.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/Libraries.h"
+
+namespace lua {
+namespace {
+
+using morva::Director;
+using morva::Label;
+using morva::LayerColor;
+using morva::Node;
+using morva::Sprite;
+using morva::ui::Button;
+using Channel = std::uint8_t;
+
+constexpr char kTable[] = "morva";
+constexpr Channel kOpaque = 255;
+
+// The owner of the scripts' timers.
+constexpr char kScripts = 0;
+
+void BindDirector() {
+    const auto scheduler = []() -> morva::Scheduler& { return Director::getInstance().getScheduler(); };
+    Table(kTable)
+        .Function("getRunningScene", [] { return std::shared_ptr<Node>(Director::getInstance().getRunningScene()); })
+        .Function("getVisibleSize",
+                  [] {
+                      const morva::Size size = Director::getInstance().getVisibleSize();
+                      return std::tuple(size.width, size.height);
+                  })
+        .Function("getWritablePath", [] { return morva::FileUtils::getInstance()->getWritablePath(); })
+        .Function("schedule", [=](const std::string& key, float seconds,
+                                  const Ref& callback) { scheduler().schedule(&kScripts, key, seconds, callback); })
+        .Function("scheduleOnce",
+                  [=](const std::string& key, float seconds, const Ref& callback) {
+                      scheduler().scheduleOnce(&kScripts, key, seconds, callback);
+                  })
+        .Function("unschedule", [=](const std::string& key) { scheduler().unschedule(&kScripts, key); });
+}
+
+void BindNode() {
+    Table(kTable)
+        .Class<Node>("Node")
+        .Function("create", &Node::create)
+        .Method("addChild", [](Node& node, std::shared_ptr<Node> child,
+                               std::optional<int> z) { node.addChild(std::move(child), z.value_or(0)); })
+        .Method("removeFromParent", &Node::removeFromParent)
+        .Method("removeAllChildren", &Node::removeAllChildren)
+        .Method("getChildren", &Node::getChildren)
+        .Method("getChildByName", [](const Node& node, const std::string& name) { return node.getChildByName(name); })
+        .Method("setName", &Node::setName)
+        .Method("getName", &Node::getName)
+        .Method("setPosition", [](Node& node, float x, float y) { node.setPosition(x, y); })
+        .Method("setAnchorPoint",
+                [](Node& node, float x, float y) {
+                    node.setAnchorPoint({x, y});
+                })
+        .Method("setContentSize",
+                [](Node& node, float width, float height) {
+                    node.setContentSize({width, height});
+                })
+        .Method("setScale", [](Node& node, float scale) { node.setScale(scale); })
+        .Method("setRotation", &Node::setRotation)
+        .Method("setColor",
+                [](Node& node, Channel red, Channel green, Channel blue) {
+                    node.setColor({red, green, blue});
+                })
+        .Method("setOpacity", &Node::setOpacity)
+        .Method("setVisible", &Node::setVisible)
+        .Method("isVisible", &Node::isVisible);
+}
+
+void SetClickCallback(Button& button, const Ref& callback) {
+    button.addTouchEventListener([callback](morva::ui::Widget&, morva::TouchPhase phase) {
+        if (phase == morva::TouchPhase::Ended) {
+            callback();
+        }
+    });
+}
+
+void BindPictures() {
+    Table(kTable)
+        .Class<LayerColor, Node>("LayerColor")
+        .Function("create", [](Channel red, Channel green, Channel blue, std::optional<Channel> alpha) {
+            return LayerColor::create({red, green, blue, alpha.value_or(kOpaque)});
+        });
+    Table(kTable).Class<Sprite, Node>("Sprite").Function("create",
+                                                         [](const std::string& file) { return Sprite::create(file); });
+    Table(kTable)
+        .Class<Label, Node>("Label")
+        .Function("create",
+                  [](const std::string& text, float size) { return Label::createWithSystemFont(text, {}, size); })
+        .Method("setString", &Label::setString)
+        .Method("getString", &Label::getString);
+    Table(kTable)
+        .Class<Button, Node>("Button")
+        .Function("create", [](const std::string& picture) { return Button::create(picture); })
+        .Method("setTitleText", &Button::setTitleText)
+        .Method("setEnabled", &Button::setEnabled)
+        .Method("setClickCallback", &SetClickCallback);
+}
+
+}  // namespace
+
+void OpenEngineLibrary() {
+    BindDirector();
+    BindNode();
+    BindPictures();
+}
+
+}  // namespace lua

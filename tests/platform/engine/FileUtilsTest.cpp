@@ -1,0 +1,105 @@
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/UserDefault.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ZipArchive.h"
+
+namespace morva {
+namespace {
+
+class Files : public testing::Test {
+protected:
+    Files() {
+        files.setResourceRoots({disk.Path("first"), disk.Path("second")});
+        files.setWritablePath(disk.Path("writable"));
+    }
+    ~Files() override { Settings::reset(); }
+
+    test::TempFolder disk;
+    FileUtils& files = *FileUtils::getInstance();
+};
+
+TEST_F(Files, TheEarlierSearchPathWinsAlsoForAFileWrittenLater) {
+    disk.Write("second/a.txt", "second");
+    EXPECT_EQ(files.readFile("a.txt"), "second");
+    disk.Write("first/theme/a.txt", "theme");
+    files.addSearchPath("theme");
+    files.addSearchPath(files.getWritablePath(), true);
+    EXPECT_EQ(files.readFile("a.txt"), "theme");
+    ASSERT_TRUE(files.writeFile(disk.Path("writable/a.txt"), ""));
+    EXPECT_EQ(files.readFile("a.txt"), "");
+    ASSERT_TRUE(files.removeFile(disk.Path("writable/a.txt")));
+    EXPECT_EQ(files.readFile("a.txt"), "theme");
+
+    EXPECT_FALSE(files.readFile("theme"));
+    EXPECT_FALSE(files.writeFile(disk.Path("absent/a.txt"), "lost"));
+}
+
+TEST_F(Files, AnEditionRedirectsTheFirstListedFolderThatMatches) {
+    files.setReplaceResKey("_PH");
+    files.setReplaceFolder({"Img", "Snd"});
+    const std::pair<std::string, const char*> cases[] = {
+        {"TavrinLua/res/Img/btn.png", "TavrinLua/res/Img_PH/btn.png"},
+        {"TavrinLua/res/Img_PH/btn.png", "TavrinLua/res/Img_PH/btn.png"},
+        {"Other/Img/btn.png", "Other/Img/btn.png"},
+        {"TavrinLua/Snd/Img/x", "TavrinLua/Snd/Img_PH/x"},
+        {"TavrinLua/Img/BigImg/x", "TavrinLua/Img/BigImg_PH/x"},
+    };
+    for (auto [path, expected] : cases) {
+        disk.Write(std::string("first/") + expected, expected);
+        EXPECT_EQ(files.readFile(path), expected);
+    }
+}
+
+TEST_F(Files, AnArchiveUnpacksWholeOrAHostileOneNotAtAll) {
+    const auto unzip = [this](const std::string& bytes) {
+        return files.unzip(disk.Write("a.zip", bytes), files.getWritablePath());
+    };
+    for (const std::string& name : {std::string("../escaped"), std::string("a/../../escaped"), disk.Path("escaped")}) {
+        EXPECT_FALSE(unzip(test::MakeZip({{"harmless", "1"}, {name, "2"}}))) << name;
+    }
+    EXPECT_FALSE(unzip("not an archive"));
+    EXPECT_FALSE(disk.Has("escaped"));
+    EXPECT_TRUE(std::filesystem::is_empty(files.getWritablePath()));
+
+    EXPECT_TRUE(unzip(test::MakeZip({{"empty/", ""}, {"a/b/c..d", "text"}})));
+    EXPECT_EQ(disk.Read("writable/a/b/c..d"), "text");
+    EXPECT_TRUE(disk.Has("writable/empty"));
+}
+
+TEST_F(Files, SettingsComeOnlyFromThePackedResources) {
+    disk.Write("first/settings.json", R"({"a":"first"})");
+    disk.Write("second/settings.json", R"({"a":"second","b":"second"})");
+    disk.Write("writable/settings.json", R"({"a":"downloaded"})");
+    files.addSearchPath(files.getWritablePath(), true);
+    EXPECT_EQ(Settings::text("a") + Settings::text("b") + Settings::text("c"), "firstsecond");
+}
+
+TEST_F(Files, UserValuesFromManyThreadsSurviveARestart) {
+    const std::string bytes("\xFF\0\"", 3);
+    std::vector<std::jthread> writers;
+    for (const char* key : {"a", "b", "c"}) {
+        writers.emplace_back([&, key] { UserDefault::getInstance()->setStringForKey(key, bytes); });
+    }
+    writers.clear();
+    UserDefault::getInstance()->deleteValueForKey("b");
+    UserDefault::destroyInstance();
+
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a"), bytes);
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("b", "gone"), "gone");
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("c"), bytes);
+}
+
+TEST_F(Files, ADamagedUserFileIsSetAsideAndNotOverwritten) {
+    files.writeFile(UserDefault::getFilePath(), R"({"a":"tor)");
+    UserDefault::getInstance()->setStringForKey("b", "new");
+    EXPECT_EQ(files.readFile(UserDefault::getFilePath() + ".damaged"), R"({"a":"tor)");
+}
+
+}  // namespace
+}  // namespace morva

@@ -1,0 +1,110 @@
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "desktop/servers/HttpServer.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/net/Url.h"
+#include "tests/support/EngineTest.h"
+
+namespace morva {
+namespace {
+
+using desktop::HttpServer;
+using namespace std::chrono_literals;
+
+class Http : public test::EngineTest {
+protected:
+    static HttpResponse Fetch(const std::string& url, const std::function<void(HttpRequest&)>& fill = {}) {
+        std::optional<HttpResponse> answer;
+        const auto request = std::make_shared<HttpRequest>();
+        request->url = url;
+        request->onResponse = [&answer, mainThread = std::this_thread::get_id()](const HttpResponse& response) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            answer = response;
+        };
+        if (fill) {
+            fill(*request);
+        }
+        std::thread([&] { HttpClient::getInstance()->send(request); }).join();
+        EXPECT_TRUE(StepWhileWaiting([&] { return answer.has_value(); }));
+        return answer.value_or(HttpResponse{});
+    }
+
+    HttpServer server;
+};
+
+TEST_F(Http, PostsEveryByteAndGivesBodyHeadersAndCounters) {
+    const std::string body = std::string("a\0b", 3) + std::string(2'000'000, 'x');
+    server.Route("/echo", [](const HttpServer::Request& request) {
+        return HttpServer::Response{.body = request.body,
+                                    .headers = {{"Seen", request.method + request.headers.at("token")}}};
+    });
+    const HttpResponse response = Fetch(server.Url("/echo"), [&](HttpRequest& request) {
+        request.type = HttpRequest::Type::Post;
+        request.headers = {"Token: 7"};
+        request.body = body;
+    });
+    EXPECT_TRUE(response.succeeded);
+    EXPECT_TRUE(response.body == body);
+    EXPECT_THAT(response.headers, testing::HasSubstr("Seen: POST7\r\n"));
+    EXPECT_EQ(response.request->totalBytes, body.size());
+    EXPECT_EQ(response.request->receivedBytes, body.size());
+}
+
+TEST_F(Http, OnlyACompleteAnswerOf2xxSucceeds) {
+    const std::string secret = "file://" + WritableFolder().Write("secret", "hidden");
+    HttpServer closed;
+    closed.Stop();
+    server.Answer("/here", {.body = "found"});
+    server.Answer("/moved", {.status = 302, .headers = {{"Location", "/here"}}});
+    server.Answer("/toFile", {.status = 302, .headers = {{"Location", secret}}});
+    server.Answer("/cut", {.body = "0123", .fault = HttpServer::Fault::Truncate});
+    server.Answer("/dropped", {.fault = HttpServer::Fault::Drop});
+
+    const struct {
+        std::string url;
+        bool succeeded;
+        int status;
+        std::string body;
+    } cases[] = {
+        {server.Url("/moved"), true, 200, "found"},
+        {server.Url("/absent"), false, 404, "not found"},
+        {server.Url("/cut"), false, 200, "01"},
+        {server.Url("/dropped"), false, 0, ""},
+        {server.Url("/toFile"), false, 302, ""},
+        {closed.Url("/"), false, 0, ""},
+        {secret, false, 0, ""},
+        {"", false, 0, ""},
+    };
+    for (const auto& expected : cases) {
+        const HttpResponse response = Fetch(expected.url);
+        EXPECT_EQ(std::tie(response.succeeded, response.status, response.body),
+                  std::tie(expected.succeeded, expected.status, expected.body))
+            << expected.url;
+        EXPECT_EQ(response.error.empty(), expected.succeeded) << expected.url;
+    }
+}
+
+TEST_F(Http, AStalledRequestHoldsUpNoOtherAndEndsAtTheReadTimeOut) {
+    server.Answer("/stall", {.fault = HttpServer::Fault::Stall});
+    server.Answer("/here", {});
+    const auto abandoned = std::make_shared<HttpRequest>();
+    abandoned->url = server.Url("/stall");
+    abandoned->onResponse = [](const HttpResponse&) { ADD_FAILURE() << "an abandoned request was answered"; };
+    HttpClient::getInstance()->send(abandoned);
+    EXPECT_TRUE(Fetch(server.Url("/here")).succeeded);
+
+    HttpClient::destroyInstance();
+    EXPECT_EQ(abandoned.use_count(), 1);
+    HttpClient::getInstance()->setTimeoutForRead(20ms);
+    EXPECT_EQ(Fetch(server.Url("/stall")).error, "the server stopped sending");
+}
+
+TEST(Url, EscapesEverythingThatMeansSomething) {
+    EXPECT_EQ(percentEncode("a b&c=/é~"), "a%20b%26c%3D%2F%C3%A9~");
+    EXPECT_EQ(percentDecode("a+b%26%c3%a9%zz%4"), "a b&é%zz%4");
+}
+
+}  // namespace
+}  // namespace morva

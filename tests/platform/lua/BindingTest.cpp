@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "platform/lua/Binding.h"
+#include "tests/support/LuaTest.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+struct Padding {
+    virtual ~Padding() = default;
+    int unused = 0;
+};
+
+struct Purse {
+    virtual ~Purse() = default;
+    int Add(int amount) { return coins += amount; }
+    int coins = 0;
+};
+
+// Its Purse does not lie at its own address.
+struct Wallet : Padding, Purse {
+    explicit Wallet(std::string name) : owner(std::move(name)) {}
+    [[nodiscard]] const std::string& Owner() const { return owner; }
+    std::string owner;
+};
+
+class Binding : public test::LuaTest {
+protected:
+    Binding() {
+        lua::Table("bank").Class<Purse>("Purse").Constructor<>().Method("Add", &Purse::Add);
+        lua::Table("bank").Class<Wallet, Purse>("Wallet").Constructor<std::string>().Method("Owner", &Wallet::Owner);
+    }
+};
+
+TEST_F(Binding, ValuesCrossInBothDirections) {
+    lua::Table("a").Nested("b").Function(
+        "Mix", [](int whole, std::string text, std::optional<float> scale, const std::vector<int>& list) {
+            return std::tuple(whole, text.size(), scale, list.back(), std::map<std::string, bool>{{"on", true}}.size());
+        });
+    EXPECT_EQ(Show(R"(a.b.Mix("7.9", "a\0b", nil, {1, 2}))"), "7 3 nil 2 1");
+    EXPECT_EQ(Show("a.b.Mix(-1, 250, 0.5, {3})"), "-1 3 0.5 3 1");
+}
+
+TEST_F(Binding, AnObjectKeepsItsClassAndInheritsMethods) {
+    const std::shared_ptr<Purse> shared = std::make_shared<Wallet>("Ann");
+    lua::Table().Function("Shared", [&] { return shared; });
+
+    EXPECT_EQ(Show("Shared():Owner(), Shared():Add(2), Shared() == Shared()"), "Ann 2 true");
+    EXPECT_EQ(shared->coins, 2);
+    EXPECT_EQ(Show("bank.Wallet('Bo'):Owner(), bank.Purse():Add(1)"), "Bo 1");
+}
+
+TEST_F(Binding, MisuseIsALuaErrorThatNamesTheCall) {
+    auto watched = std::make_shared<Purse>();
+    lua::Table().Constant("watched", std::weak_ptr(watched)).Function("Fail", [] {
+        throw std::runtime_error("out of coins");
+    });
+    watched.reset();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"bank.Purse():Add('x')", "Add: argument 1: number expected, got string"},
+        {"bank.Purse():Add(0/0)", "Add: argument 1: the number does not fit an integer"},
+        {"bank.Purse().Add(1)", "Add: argument 1: Purse expected, got number"},
+        {"bank.Purse.Add(io.stdout, 1)", "Add: argument 1: Purse expected, got userdata"},
+        {"bank.Wallet.Owner(bank.Purse())", "Owner: argument 1: Wallet expected, got Purse"},
+        {"watched:Add(1)", "Add: this Purse no longer exists"},
+        {"Fail()", "text:1: Fail: out of coins"},
+    };
+    for (const auto& [source, error] : cases) {
+        Run(source);
+        EXPECT_THAT(TakeLuaErrors(), ElementsAre(EndsWith(error))) << source;
+    }
+}
+
+TEST_F(Binding, NeitherAnErrorNorTheCollectorSkipsADestructor) {
+    const auto purse = std::make_shared<Purse>();
+    lua::Table().Constant("purse", purse).Function("Take", [](const std::shared_ptr<Purse>&, int) {});
+    Run("assert(not pcall(Take, purse, 'no number')) purse = nil collectgarbage()");
+    EXPECT_EQ(purse.use_count(), 1);
+}
+
+TEST_F(Binding, AFailedCallGoesToTheHookAndYieldsNil) {
+    Run(R"(function __G__TRACKBACKFILE__(...) reported = {...} end
+           lobby = setmetatable({coins = 3}, {__index = {Double = function(self, extra) return self.coins * 2 + extra end}})
+           trap = setmetatable({}, {__index = function() error({}) end}))");
+    const int top = lua_gettop(lua::Engine::Get().State());
+
+    EXPECT_EQ(lua::Global("lobby").CallMethod("Double", 1).As<int>(), 7);
+    EXPECT_TRUE(lua::Global("lobby").CallMethodIfPresent("Absent").IsNil());
+    EXPECT_EQ(Show("reported"), "nil");
+
+    EXPECT_TRUE(lua::Global("lobby").CallMethod("Absent").IsNil());
+    EXPECT_EQ(Show("unpack(reported)"), "false 2 attempt to call a nil value");
+    EXPECT_TRUE(lua::Global("trap")["key"].IsNil());
+    EXPECT_EQ(Show("unpack(reported)"), "false 2 missing error");
+    EXPECT_EQ(lua_gettop(lua::Engine::Get().State()), top);
+}
+
+TEST_F(Binding, ACoroutineCanCallNativeCodeThatCallsBack) {
+    lua::Table().Function("Apply", [](const lua::Ref& function, int value) { return function(value); });
+    EXPECT_EQ(Show("coroutine.wrap(function() return Apply(function(n) return n + 1 end, 41), pcall(Apply) end)()"),
+              "42 false native function: argument 2: number expected, got no value");
+}
+
+TEST_F(Binding, AReferenceThatOutlivesTheStateIsNil) {
+    const lua::Ref table = Eval("{1}");
+    lua::Engine::Close();
+    EXPECT_TRUE(table.IsNil());
+    EXPECT_EQ(table[1].Or(-1), -1);
+}
+
+}  // namespace

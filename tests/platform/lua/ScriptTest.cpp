@@ -1,0 +1,68 @@
+#include <gmock/gmock.h>
+
+#include "platform/crypto/Xxtea.h"
+#include "platform/engine/Scene.h"
+#include "platform/lua/Libraries.h"
+#include "tests/support/LuaTest.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Script = test::LuaTest;
+
+TEST_F(Script, LoadsSourceBytecodeAndEncryptedFilesInTheirOrder) {
+    lua::Engine::Get().SetScriptKey("key", "SIGN");
+    const auto bytecode = Eval("string.dump(function() return 'bytecode' end)").As<std::string>();
+    WriteResource("lobby/main.lua",
+                  "\xEF\xBB\xBF"
+                  "found = require('lobby.a') .. ' ' .. require('lobby/b')");
+    WriteResource("lobby/a.lua", "return 'hidden'");
+    WriteResource("lobby/a.luac", bytecode);
+    WriteResource("lobby/b.luac", "return 'hidden'");
+    WriteResource("lobby/b.dat", "SIGN" + morva::xxteaEncrypt("return 'secret'", "key"));
+
+    EXPECT_TRUE(lua::Engine::Get().ExecuteFile("lobby/main.lua"));
+    EXPECT_EQ(Show("found"), "bytecode secret");
+}
+
+TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
+    lua::Engine::Get().SetScriptKey("key", "SIGN");
+    WriteResource("foreign.lua", "SIGN" + morva::xxteaEncrypt("return 1", "another key"));
+    WriteResource("broken.lua", "return (");
+    for (const char* name : {"foreign", "broken", "absent"}) {
+        EXPECT_FALSE(lua::Engine::Get().ExecuteFile(name + std::string(".lua")));
+        Run("require '" + std::string(name) + "'");
+        EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr(name), HasSubstr(name)));
+    }
+}
+
+TEST_F(Script, JsonMakesTheRoundTrip) {
+    lua::OpenJsonLibrary();
+    EXPECT_EQ(Show(R"(json.encode(json.decode('{"b":[1,2.5,"x",true],"a":{},"c":null}')))"),
+              R"({"a":{},"b":[1,2.5,"x",true]})");
+    Run("local loop = {} loop.self = loop json.encode(loop)");
+    Run("json.decode('{')");
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr("nested too deeply"), HasSubstr("not JSON")));
+}
+
+TEST_F(Script, AClickAndATimerReachLua) {
+    lua::OpenEngineLibrary();
+    const auto scene = RunEmptyScene();
+    Run(R"(local button = morva.Button.create("")
+           button:setContentSize(200, 80)
+           button:setPosition(300, 200)
+           button:setClickCallback(function()
+               button:removeFromParent()
+               morva.scheduleOnce("later", 0.5, function() result = "clicked" end)
+           end)
+           morva.getRunningScene():addChild(button))");
+    Tap({600, 200});
+    EXPECT_EQ(scene->getChildren().size(), 1);
+    Tap({300, 200});
+    EXPECT_TRUE(scene->getChildren().empty());
+    EXPECT_TRUE(StepUntil([] { return Show("result") == "clicked"; }));
+}
+
+}  // namespace
