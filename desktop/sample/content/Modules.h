@@ -5,6 +5,7 @@
 
 namespace sample {
 
+void AddBonusContent(Content& content);
 void AddLoginContent(Content& content);
 void AddSceneContent(Content& content);
 void AddShellContent(Content& content);
