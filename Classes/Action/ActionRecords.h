@@ -93,6 +93,8 @@ struct ActionImage {
 
 // The part of a group that slots read. They share it, so a group that goes away under a slot leaves nothing dangling.
 struct GroupContent {
+    static constexpr int kMaxImages = 5942;
+
     std::string path;
     std::vector<std::shared_ptr<const ActionRecord>> actions;
     std::vector<ActionImage> images;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +9,11 @@
 
 #include "Classes/Action/ActionRecords.h"
 
+class RomLoader;
+struct GroupAssets;
+
 // An asset group: the images, sprite sheets and actions of one .rom file. Game thread only.
-// A load that fails is reported and still finishes, with a loaded but empty group.
+// A load that fails is reported and still finishes; the group is then empty and not loaded.
 class ActionGroupClass {
 public:
     static constexpr int kDefaultGlyphSize = 30;
@@ -25,6 +27,7 @@ public:
     // In font mode the raw images are pages that are cut into glyphs of the given size.
     void vLoad(const std::string& path, bool fontMode = false, int glyphWidth = kDefaultGlyphSize,
                int glyphHeight = kDefaultGlyphSize);
+    // Also abandons a load in progress.
     void vUnload();
 
     // A thread reads the file; then each vLoadAsyncProcess takes a few chunks and the last one answers true.
@@ -59,12 +62,18 @@ public:
 
 private:
     enum class LoadState { Idle, Reading, Parsing, UnloadingSheets, UnloadingImages, UnloadingActions };
-    class Loader;
+
+    void StartLoading(const std::string& path, bool asynchronous, bool fontMode, int glyphWidth, int glyphHeight);
+    // True when the load has ended, well or badly.
+    bool Parse(int chunkLimit);
 
     [[nodiscard]] const ActionRecord* CheckedAction(int action, const char* operation) const;
     [[nodiscard]] const ActionStep* CheckedStep(int action, int step, const char* operation) const;
 
     std::shared_ptr<GroupContent> m_content;
+    std::unique_ptr<GroupAssets> m_assets;
+    std::unique_ptr<RomLoader> m_loader;  // during a load
+    LoadState m_state = LoadState::Idle;
     bool m_loaded = false;
     int m_glyphWidth = 0;
 };
