@@ -100,7 +100,6 @@ inline constexpr bool kHasBossWeapons = false;
 inline constexpr int kCoinPriority = 129;
 // The lowest banner; the others lie at fixed distances above it.
 inline constexpr int kBannerPriority = 158;
-inline constexpr int kBannerReportPriority = 127;
 // How long the report of a win of 100 to 199 times the bet stays.
 inline constexpr int kBigWinReportTicks = 180;
 inline constexpr int kSoundCount = 105;

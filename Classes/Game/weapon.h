@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Classes/Action/action_group.h"
+#include "Classes/Game/weapon/AuxRocketWeapon.h"
 #include "Classes/Game/weapon/BombWeapon.h"
 #include "Classes/Game/weapon/LockWeapon.h"
 #include "Classes/Game/weapon/WeaponClass.h"
@@ -14,6 +15,8 @@ namespace GAME_VARIANT {
 extern std::array<WeaponClass, 72> Weapon;
 extern std::array<LockWeaponClass, 32> WeaponLock;
 extern std::array<BombWeaponClass, 5> WeaponBomb;
+// Defined only where variant::kHasAuxRocket.
+extern std::array<AuxRocketWeaponClass, 32> WeaponAuxRocket;
 
 // "Weapon.rom". The bonus games draw from it too, by action name.
 extern ActionGroupClass* WeaponActionGroup;

@@ -82,7 +82,6 @@ inline constexpr bool kHasBossWeapons = true;
 
 inline constexpr int kCoinPriority = 131;
 inline constexpr int kBannerPriority = 167;
-inline constexpr int kBannerReportPriority = 159;
 inline constexpr int kBigWinReportTicks = 360;
 inline constexpr int kSoundCount = 110;
 inline constexpr int kFirstHelpPage = 1;

@@ -14,8 +14,8 @@
 #include "Classes/variant.h"
 
 namespace morva {
-class DrawNode;
 class Label;
+class Node;
 }  // namespace morva
 
 namespace GAME_VARIANT {
@@ -169,7 +169,7 @@ public:
     int hVipLv = -1;
     float autoEffectOffsetX = 0;
     float autoEffectOffsetY = 0;
-    std::shared_ptr<morva::DrawNode> nameBox;
+    std::shared_ptr<morva::Node> nameBox;
     std::shared_ptr<morva::Label> nameLabel;
 
 private:
@@ -191,8 +191,9 @@ private:
     void ShowName(const std::string& name, int vipLevel);
     void HideName();
     void WakeFort(int ticks);
-    void PauseFort(bool pause);
+    void PauseFort(bool pause) const;
     void RestorePlace();
+    void PlaceFort() const;
 
     bool ReadTouch();
     TouchUse ReadButtons();
@@ -203,7 +204,7 @@ private:
 
     void AimAt(float x, float y);
     void TurnGun();
-    void ShowGun();
+    void MountGun();
     void RefuseShot();
     void SendBetUpdate() const;
 
@@ -211,9 +212,10 @@ private:
     void ScanForLockTarget();
     void KeepMainLock();
     void KeepRemoteLock();
-    void ShowLockPicture(enumFishSubtype subtype, int kind);
+    void ShowLockPicture(enumFishSubtype subtype, int kind) const;
     [[nodiscard]] bool IsLockTargetValid() const;
 
+    [[nodiscard]] static int LeastBet();
     void SelectBet(int index);
     void RaiseBetToFloor();
 };

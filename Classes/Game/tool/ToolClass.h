@@ -78,9 +78,8 @@ public:
 
 private:
     void Start(enumToolType kind, int seat, ToolState first);
-    std::span<int> TakeCoinHandles(int coins);
-    void FlyTo(int picture, ActionVector target, int ticks) const;
-    void FlyToAtOwnPace(int picture, ActionVector target) const;
+    void SetCoinCount(int coins);
+    [[nodiscard]] std::span<int> Coins();
     void JumpBannerTo(int step) const;
 
     void StepCoins();

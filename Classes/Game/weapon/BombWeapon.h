@@ -14,6 +14,15 @@ public:
     void vProcess(float dt);
     void ExtraEnd() override;
 
+    // The steps that every chain is made of.
+    void ShowChain(const char* actionName, int iconPriority);
+    void ClearResult();
+    void Blast();
+    // Whether another blast follows. Offline the bomb decides that itself.
+    bool DecideChain();
+    void PrintChain() const;
+    static void Glide(int handle, ActionVector target);
+
     int chain = 0;  // blasts done
     int chainIcon = -1;
     int chainNumber = -1;
@@ -26,17 +35,9 @@ public:
     int marchValue = -1;
 
 private:
-    friend class BossBomb;
-
-    void ShowChain(const char* actionName, int iconPriority);
-    void ClearResult();
-    void Blast();
-    // Whether another blast follows. Offline the bomb decides that itself.
-    bool DecideChain();
-    void CountChain();
-
     void StartCrab();
     void StepCrab();
+    void StartSpin();
     void SpinCrab();
     void ExplodeCrab();
     void HopCrab();

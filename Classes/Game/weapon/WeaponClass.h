@@ -8,6 +8,7 @@
 
 namespace GAME_VARIANT {
 
+class FishClass;
 using variant::enumWeaponType;
 
 // What the middle phases mean depends on the kind of weapon.
@@ -16,6 +17,8 @@ enum class WeaponState { Free = 0, Flying = 1, Armed = 2, Blasting = 3, Rechargi
 // A projectile. On its own it is a speed bullet, fireball, laser, drill or thunder.
 class WeaponClass {
 public:
+    virtual ~WeaponClass() = default;
+
     void Active(enumWeaponType kind, int ownerSeat, bool isOwn, FeverGameType game, ActionVector at, float heading,
                 int shotBet);
     void DefaulInit(enumWeaponType kind, int ownerSeat, bool isOwn, FeverGameType game, ActionVector at, float heading,
@@ -39,6 +42,9 @@ public:
     [[nodiscard]] bool HitFish(int fish) const;
     void SetRotate(float heading);
     void SetMaxFlyTime(int seconds);
+    void Enter(WeaponState next, int firstFrame);
+    // Without a server nobody else tells the bonus game that its weapon is done.
+    void FinishGameOffline() const;
     [[nodiscard]] bool IsLive() const { return state != WeaponState::Free; }
 
     enumWeaponType type = enumWeaponType::Speed;
@@ -60,15 +66,6 @@ public:
     int maxFlyFrames = 0;
     int loopSound = -1;
 
-    virtual ~WeaponClass() = default;
-
-protected:
-    void Enter(WeaponState next, int firstFrame);
-    // A second, additive copy of the explosion, and both tinted.
-    void ExploreWithGlow(int priority, int red, int green, int blue);
-    // Without a server nobody else tells the bonus game that its weapon is done.
-    void FinishGameOffline() const;
-
 private:
     void StepBullet();
     void StepLaser();
@@ -77,13 +74,15 @@ private:
     void FlyDrill();
     void ArmDrill();
     void SpinDrill();
+    void BlastDrill();
     void FadeDrill();
-    bool Fly();
+    bool Bounce();
 
-    [[nodiscard]] bool CanNet(int fish) const;
+    [[nodiscard]] bool CanNet(const FishClass& fish) const;
     void SendNet(std::span<const int> netted) const;
     void RollCaptures(std::span<const int> netted) const;
-    void Capture(int fish) const;
+    void Capture(FishClass& fish) const;
+    void WakeKing(FishClass& king) const;
 };
 
 }  // namespace GAME_VARIANT
