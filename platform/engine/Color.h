@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace morva {
 
 inline constexpr std::uint8_t kOpaque = 255;
+
+// The nearest value that a channel can hold.
+[[nodiscard]] inline std::uint8_t toChannel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0F), float{kOpaque})));
+}
 
 struct Color3B {
     std::uint8_t r = 0;

@@ -34,6 +34,8 @@ public:
     // Null until one is set.
     [[nodiscard]] const std::shared_ptr<View>& getView() const { return m_view; }
     void setView(std::shared_ptr<View> view) { m_view = std::move(view); }
+    // The view that was set, or else one of the window's size.
+    [[nodiscard]] const View& currentView() const { return m_view ? *m_view : m_defaultView; }
     // The whole design area is visible, so this is its size.
     [[nodiscard]] Size getVisibleSize() const { return currentView().getDesignResolutionSize(); }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
@@ -75,14 +77,13 @@ private:
 
     void switchScene();
     void draw();
-    [[nodiscard]] const View& currentView() const { return m_view ? *m_view : m_defaultView; }
 
     Scheduler m_scheduler;
     EventDispatcher m_eventDispatcher;
     ActionManager m_actionManager;
     DrawList m_drawList;
     std::shared_ptr<View> m_view;
-    const View m_defaultView{""};
+    const View m_defaultView{"Pelmora"};
     std::vector<std::shared_ptr<Scene>> m_sceneStack;
     std::shared_ptr<Scene> m_runningScene;
     std::optional<Clock::SteadyTime> m_lastFrameTime;

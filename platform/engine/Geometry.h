@@ -7,6 +7,7 @@
 namespace morva {
 
 inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+inline constexpr float kFullTurn = 360;
 
 struct Vec2 {
     float x = 0;

@@ -33,12 +33,16 @@ void Sprite::setTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    m_frame = SpriteFrame::part(std::move(m_frame.texture), rect);
+    const Rect kept = rect.intersection(Rect::of(m_frame.texture ? m_frame.texture->getSize() : Size{}));
+    const Vec2 shift = Vec2{kept.x - rect.x, kept.y - rect.y} + kept.size().center() - rect.size().center();
+    m_frame = {std::move(m_frame.texture), kept, rect.size(), {shift.x, -shift.y}};
+    m_textureRect = rect;
     setContentSize(rect.size());
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     m_frame = frame;
+    m_textureRect = frame.rect;
     setContentSize(frame.originalSize);
 }
 

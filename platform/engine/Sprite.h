@@ -19,9 +19,9 @@ public:
     // Shows the whole texture, unless it is the one already shown.
     void setTexture(const std::shared_ptr<Texture>& texture);
     [[nodiscard]] const std::shared_ptr<Texture>& getTexture() const { return m_frame.texture; }
-    // In pixels from the texture's top left. It becomes the content size.
+    // In pixels from the texture's top left. It becomes the content size; what lies beyond the texture is transparent.
     void setTextureRect(const Rect& rect);
-    [[nodiscard]] const Rect& getTextureRect() const { return m_frame.rect; }
+    [[nodiscard]] const Rect& getTextureRect() const { return m_textureRect; }
     void setSpriteFrame(const SpriteFrame& frame);
     // False, changing nothing, when the sprite-frame cache has no such frame.
     bool setSpriteFrame(std::string_view name);
@@ -43,6 +43,7 @@ private:
     BlendMode m_blendMode = BlendMode::Alpha;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    Rect m_textureRect;
 };
 
 }  // namespace morva

@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "desktop/host/Host.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Random.h"
@@ -36,7 +37,7 @@ EngineTest::~EngineTest() {
 }
 
 std::string EngineTest::SampleFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
+    return desktop::SampleFolder();
 }
 
 void EngineTest::WriteResource(std::string_view name, std::string_view content) const {

@@ -5,8 +5,6 @@
 namespace morva::actions {
 namespace {
 
-constexpr float kFullTurn = 360;
-
 // Given the node as it is at the start, the plan says what to do at each point of the progress.
 class Tween : public TimedAction {
 public:

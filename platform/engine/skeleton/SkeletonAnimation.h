@@ -53,7 +53,7 @@ private:
 
     void begin(Playback playback);
     void advance(float seconds);
-    void collectEvents(float until);
+    void collectEvents();
     void pose();
 
     std::shared_ptr<const SkeletonData> m_data;

@@ -17,6 +17,8 @@ struct BonePose {
     float rotation = 0;
     Vec2 scale{1, 1};
     float opacity = kOpaque;  // of the pictures on this bone
+
+    [[nodiscard]] Transform toTransform() const { return Transform::place(position, rotation, scale); }
 };
 
 // What a skeleton file and its atlas hold (docs/formats.md). It never changes, and all its animated nodes share it.

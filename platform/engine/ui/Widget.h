@@ -40,6 +40,11 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<Widget> cloneContent() const = 0;
     // Called for every new touch that gets as far as this widget, on it or not.
     virtual void onTouchOffered(bool /*inside*/) {}
+    // Draws a node that belongs to the widget's look and is not among its children.
+    void drawPart(Node& part, DrawList& list, const Placement& placement) const {
+        part.setGlobalZOrder(getGlobalZOrder());
+        part.visit(list, placement);
+    }
 
 private:
     [[nodiscard]] bool isReachable() const;

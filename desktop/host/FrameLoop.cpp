@@ -1,0 +1,74 @@
+#include "desktop/host/FrameLoop.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/engine/Director.h"
+
+namespace desktop {
+namespace {
+
+using morva::Director;
+
+std::chrono::nanoseconds ToDuration(float seconds) {
+    return std::chrono::round<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(Options options) : m_options(std::move(options)) {
+    if (!m_options.headless) {
+        m_window.emplace();
+    }
+}
+
+void FrameLoop::Run() {
+    const Director& director = Director::getInstance();
+    while (!director.hasEnded() && m_frame != m_options.frames) {
+        RunFrame();
+        if (!m_options.fast || !director.isAnimating()) {
+            WaitForNextFrame();
+        }
+    }
+}
+
+void FrameLoop::RunFrame() {
+    Director& director = Director::getInstance();
+    ++m_frame;
+    if (m_window) {
+        m_window->pollEvents();
+    }
+    DispatchScriptedTouches();
+    if (m_options.fast) {
+        morva::Clock::advance(ToDuration(Director::kDefaultAnimationInterval));
+        director.runFrame(Director::kDefaultAnimationInterval);
+    } else {
+        director.runFrame();
+    }
+    if (m_window && director.isAnimating()) {
+        m_window->present();
+    }
+}
+
+void FrameLoop::DispatchScriptedTouches() const {
+    Director& director = Director::getInstance();
+    int finger = 0;  // The mouse is finger 0.
+    for (const ScriptedTouch& script : m_options.touches) {
+        const morva::Touch touch{director.currentView().convertToDesign(script.point), ++finger};
+        if (m_frame == std::max(script.firstFrame, 1UL)) {
+            director.getEventDispatcher().dispatchTouch(morva::TouchPhase::Began, touch);
+        }
+        if (m_frame - 1 == script.lastFrame) {
+            director.getEventDispatcher().dispatchTouch(morva::TouchPhase::Ended, touch);
+        }
+    }
+}
+
+void FrameLoop::WaitForNextFrame() {
+    // After a late frame the next ones do not hurry to catch up.
+    m_frameDue = std::max(m_frameDue + ToDuration(Director::getInstance().getAnimationInterval()),
+                          std::chrono::steady_clock::now());
+    std::this_thread::sleep_until(m_frameDue);
+}
+
+}  // namespace desktop

@@ -1,0 +1,80 @@
+#include "desktop/host/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "desktop/host/FrameLoop.h"
+#include "platform/engine/AudioEngine.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+
+namespace desktop {
+namespace {
+
+void PrepareEngine(const Options& options) {
+    if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {
+        throw UsageError("--writable " + options.writable + ": " + error.message());
+    }
+    std::vector<std::string> roots = options.resources;
+    roots.push_back(SampleFolder());
+    morva::FileUtils::getInstance()->setResourceRoots(roots);
+    morva::FileUtils::getInstance()->setWritablePath(options.writable);
+    morva::AudioEngine::setDeviceAllowed(!options.headless);
+    if (options.seed) {
+        morva::setRandomSeed(*options.seed);
+    }
+    if (options.fast) {
+        morva::Clock::freeze();
+    }
+}
+
+// However a run ends, the scenes leave while the application that they call back is still there.
+struct Session {
+    std::unique_ptr<morva::Application> application;
+
+    ~Session() {
+        morva::Director::getInstance().reset();
+        application.reset();
+        morva::AudioEngine::end();
+        morva::Clock::thaw();
+    }
+};
+
+int Run(const Options& options, const ApplicationFactory& makeApplication) {
+    PrepareEngine(options);
+    const Session session{makeApplication(options)};
+    if (!session.application->launch()) {
+        throw std::runtime_error("the application did not launch");
+    }
+    FrameLoop(options).Run();
+    const bool saved = options.screenshot.empty() || morva::Director::getInstance().captureScreen(options.screenshot);
+    return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+std::string SampleFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
+}
+
+int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication) {
+    try {
+        const Options options = ParseOptions(arguments);
+        if (options.help) {
+            std::fputs(UsageText().c_str(), stdout);
+            return EXIT_SUCCESS;
+        }
+        return Run(options, makeApplication);
+    } catch (const UsageError& error) {
+        morva::log("pelmora: %s", error.what());
+        return kExitBadUsage;
+    } catch (const std::exception& error) {
+        morva::log("pelmora: %s", error.what());
+        return EXIT_FAILURE;
+    }
+}
+
+}  // namespace desktop

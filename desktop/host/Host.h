@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "desktop/host/Options.h"
+#include "platform/engine/Application.h"
+
+namespace desktop {
+
+inline constexpr int kExitBadUsage = 2;
+
+// Called once the engine's folders, clock and seed are set; the host then launches what it returns.
+using ApplicationFactory = std::function<std::unique_ptr<morva::Application>(const Options&)>;
+
+// The generated content, which lies beside the executable. Ends in "/".
+[[nodiscard]] std::string SampleFolder();
+
+// One whole run, from the command line (without the program's name) to the exit status.
+[[nodiscard]] int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication);
+
+}  // namespace desktop

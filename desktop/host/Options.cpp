@@ -1,0 +1,139 @@
+#include "desktop/host/Options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string DefaultWritableFolder() {
+    const fs::path data = Environment("XDG_DATA_HOME");
+    return fs::absolute((data.empty() ? fs::path(Environment("HOME")) / ".local/share" : data) / "pelmora");
+}
+
+template <typename Number>
+Number ParseNumber(std::string_view text) {
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw UsageError("not a whole number in range");
+    }
+    return number;
+}
+
+std::string ExistingFolder(const fs::path& folder) {
+    if (std::error_code error; !fs::is_directory(folder, error)) {
+        throw UsageError("no such folder");
+    }
+    return fs::absolute(folder);
+}
+
+// The file itself need not exist.
+std::string FileInExistingFolder(std::string_view name) {
+    const fs::path file = fs::absolute(name);
+    ExistingFolder(file.parent_path());
+    return file;
+}
+
+ScriptedTouch ParseTouch(std::string_view text) {
+    std::array<std::string_view, 4> fields;
+    if (std::ranges::count(text, ',') + 1 != std::ssize(fields)) {
+        throw UsageError("expected X,Y,FIRST,LAST");
+    }
+    for (std::string_view& field : fields) {
+        field = text.substr(0, text.find(','));
+        text.remove_prefix(std::min(field.size() + 1, text.size()));
+    }
+    const auto [x, y, first, last] = fields;
+    const ScriptedTouch touch{{static_cast<float>(ParseNumber<int>(x)), static_cast<float>(ParseNumber<int>(y))},
+                              ParseNumber<unsigned long>(first),
+                              ParseNumber<unsigned long>(last)};
+    if (touch.lastFrame < touch.firstFrame) {
+        throw UsageError("the last frame lies before the first");
+    }
+    return touch;
+}
+
+OfflineGame ParseGame(std::string_view text) {
+    if (text != "first" && text != "second") {
+        throw UsageError("expected first or second");
+    }
+    return text == "first" ? OfflineGame::First : OfflineGame::Second;
+}
+
+struct Option {
+    std::string_view name;
+    std::string_view valueName;  // empty when it takes no value
+    const char* meaning;
+    void (*apply)(Options&, std::string_view value);
+};
+
+constexpr Option kOptions[] = {
+    {"--resources", "DIR", "searched before the sample content; may be repeated",
+     [](Options& options, std::string_view value) { options.resources.push_back(ExistingFolder(value)); }},
+    {"--writable", "DIR", "the writable folder (default: under the XDG data folder)",
+     [](Options& options, std::string_view value) { options.writable = fs::absolute(value); }},
+    {"--headless", "", "no window and no sound device (the default without a display)",
+     [](Options& options, std::string_view) { options.headless = true; }},
+    {"--frames", "N", "leave cleanly after N frames",
+     [](Options& options, std::string_view value) { options.frames = ParseNumber<unsigned long>(value); }},
+    {"--fast", "", "every frame is 1/60 s, with no waiting between frames",
+     [](Options& options, std::string_view) { options.fast = true; }},
+    {"--seed", "N", "seeds every random source",
+     [](Options& options, std::string_view value) { options.seed = ParseNumber<std::uint32_t>(value); }},
+    {"--touch", "X,Y,FIRST,LAST", "holds a touch at that pixel from frame FIRST to LAST; may be repeated",
+     [](Options& options, std::string_view value) { options.touches.push_back(ParseTouch(value)); }},
+    {"--screenshot", "FILE", "writes the last frame as a PNG",
+     [](Options& options, std::string_view value) { options.screenshot = FileInExistingFolder(value); }},
+    {"--offline", "first|second", "plays that game without lobby or server",
+     [](Options& options, std::string_view value) { options.offline = ParseGame(value); }},
+    {"--help", "", "shows this text", [](Options& options, std::string_view) { options.help = true; }},
+};
+
+}  // namespace
+
+Options ParseOptions(std::span<const std::string_view> arguments) {
+    Options options{.writable = DefaultWritableFolder(),
+                    .headless = Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()};
+    for (auto next = arguments.begin(); next != arguments.end();) {
+        const std::string name(*next++);
+        const Option* option = std::ranges::find(kOptions, name, &Option::name);
+        if (option == std::end(kOptions)) {
+            throw UsageError("unknown option " + name + " (--help lists the options)");
+        }
+        const bool takesValue = !option->valueName.empty();
+        if (takesValue && (next == arguments.end() || next->empty())) {
+            throw UsageError(name + " needs a value: " + std::string(option->valueName));
+        }
+        const std::string value(takesValue ? *next++ : "");
+        try {
+            option->apply(options, value);
+        } catch (const UsageError& error) {
+            throw UsageError(name + ' ' + value + ": " + error.what());
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    std::string text = "Usage: pelmora [options]\n\n";
+    for (const Option& option : kOptions) {
+        const std::string form = std::string(option.name) + ' ' + std::string(option.valueName);
+        text += morva::formatText("  %-25s %s\n", form.c_str(), option.meaning);
+    }
+    return text;
+}
+
+}  // namespace desktop
