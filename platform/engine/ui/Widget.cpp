@@ -1,5 +1,7 @@
 #include "platform/engine/ui/Widget.h"
 
+#include <utility>
+
 #include "platform/engine/Director.h"
 
 namespace morva::ui {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
