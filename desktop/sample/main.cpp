@@ -10,6 +10,11 @@ namespace {
 void Generate(const char* folder, sample::Variant variant) {
     sample::Content content(folder, variant);
     sample::AddLoginContent(content);
+    sample::AddMenuContent(content);
+    sample::AddRewardContent(content);
+    sample::AddSeatContent(content);
+    sample::AddSoundContent(content);
+    sample::AddWeaponContent(content);
     content.Finish();
 }
 

@@ -7,7 +7,12 @@ namespace sample {
 
 void AddBonusContent(Content& content);
 void AddLoginContent(Content& content);
+void AddMenuContent(Content& content);
+void AddRewardContent(Content& content);
 void AddSceneContent(Content& content);
+void AddSeatContent(Content& content);
 void AddShellContent(Content& content);
+void AddSoundContent(Content& content);
+void AddWeaponContent(Content& content);
 
 }  // namespace sample
