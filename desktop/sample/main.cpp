@@ -10,6 +10,8 @@ namespace {
 void Generate(const char* folder, sample::Variant variant) {
     sample::Content content(folder, variant);
     sample::AddLoginContent(content);
+    sample::AddSceneContent(content);
+    sample::AddShellContent(content);
     sample::AddMenuContent(content);
     sample::AddRewardContent(content);
     sample::AddSeatContent(content);
