@@ -1,0 +1,98 @@
+// 2048 moving, rotating sprites of one texture, from the scene graph to the vertex batch, beside a bare loop that fills
+// the same vertices.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+
+namespace {
+
+using namespace morva;
+
+constexpr int kSpriteCount = 2048;
+constexpr int kSide = 32;
+
+std::atomic<long> g_allocations = 0;
+
+struct Motion {
+    Vec2 position;
+    float degrees = 0;
+};
+
+Motion MotionOf(int sprite, int frame) {
+    return {{static_cast<float>((sprite * 7 + frame) % 1136), static_cast<float>((sprite * 13 + frame) % 640)},
+            static_cast<float>((sprite + frame) % 360) + 0.5F};
+}
+
+void SceneGraph(benchmark::State& state) {
+    Director& director = Director::getInstance();
+    const auto scene = Scene::create();
+    const auto texture = Texture::create(Image(kSide, kSide));
+    for (int index = 0; index < kSpriteCount; ++index) {
+        scene->addChild(Sprite::createWithTexture(texture));
+    }
+    director.runWithScene(scene);
+    director.runFrame();
+
+    const long allocationsBefore = g_allocations;
+    int frame = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        int index = 0;
+        for (const auto& sprite : scene->getChildren()) {
+            const Motion motion = MotionOf(index++, frame);
+            sprite->setPosition(motion.position);
+            sprite->setRotation(motion.degrees);
+        }
+        director.runFrame(Director::kDefaultAnimationInterval);
+        ++frame;
+    }
+    const auto allocations = static_cast<double>(g_allocations - allocationsBefore);
+    state.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
+    state.counters["draw_calls"] = static_cast<double>(director.getDrawList().batches().size());
+    director.reset();
+}
+
+void BareLoop(benchmark::State& state) {
+    constexpr float kHalf = kSide / 2.0F;
+    std::vector<Quad> quads(kSpriteCount);
+    int frame = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        for (int index = 0; index < kSpriteCount; ++index) {
+            const Motion motion = MotionOf(index, frame);
+            const Vec2 center{motion.position.x, kDefaultFrameSize.height - motion.position.y};
+            const float sine = std::sin(motion.degrees * kRadiansPerDegree) * kHalf;
+            const float cosine = std::cos(motion.degrees * kRadiansPerDegree) * kHalf;
+            const Vec2 across{cosine, sine};
+            const Vec2 up{sine, -cosine};
+            quads[index] = {{{center - across - up, kUntinted, {0, 1}},
+                             {center + across - up, kUntinted, {1, 1}},
+                             {center + across + up, kUntinted, {1, 0}},
+                             {center - across + up, kUntinted, {0, 0}}}};
+        }
+        benchmark::DoNotOptimize(quads.data());
+        benchmark::ClobberMemory();
+        ++frame;
+    }
+}
+
+BENCHMARK(SceneGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* memory = std::malloc(size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}

@@ -1,0 +1,143 @@
+#include <csignal>
+#include <cstdio>
+
+#include "desktop/host/Host.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/graphics/Sdl.h"
+#include "platform/engine/ui/Widgets.h"
+#include "tests/support/EnginePrinters.h"
+#include "tests/support/EngineTest.h"
+
+namespace desktop {
+namespace {
+
+using namespace morva;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Sprites, text in four scripts, and a button at pixel (568, 540) that ends the run.
+class Showcase : public Application {
+public:
+    explicit Showcase(std::vector<unsigned long>& touchFrames) : m_touchFrames(touchFrames) {}
+
+    bool applicationDidFinishLaunching() override {
+        const auto scene = Scene::create();
+        scene->addChild(LayerColor::create({10, 50, 90, 255}));
+        float x = 0;
+        for (const char* text : {"Golden fish", "金龍魚 捕鱼", "ត្រីមាស", "ปลาทองน้ำจืด"}) {
+            x += 227;
+            const auto label = Label::createWithSystemFont(text, "Arial", 36);
+            label->setPosition(x, 280);
+            const auto sprite = Sprite::create("tile.png");
+            sprite->setPosition(x, 450);
+            sprite->runAction(actions::repeatForever(actions::rotateBy(1, x)));
+            scene->addChild(label);
+            scene->addChild(sprite);
+        }
+        const auto button = ui::Button::create("tile.png");
+        button->setTitleText("Leave");
+        button->setPosition(568, 100);
+        button->addTouchEventListener([this](ui::Widget&, TouchPhase phase) {
+            m_touchFrames.push_back(Director::getInstance().getTotalFrames() + 1);
+            if (phase == TouchPhase::Ended) {
+                Director::getInstance().end();
+            }
+        });
+        scene->addChild(button);
+        Director::getInstance().runWithScene(scene);
+        return true;
+    }
+
+private:
+    std::vector<unsigned long>& m_touchFrames;
+};
+
+// A virtual screen that is the process's display while it lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int number = 0;
+        if (std::fscanf(m_output.get(), "%d %d", &m_process, &number) != 2) {
+            throw std::runtime_error("cannot start Xvfb");
+        }
+        setenv("DISPLAY", (':' + std::to_string(number)).c_str(), 1);
+    }
+    ~VirtualDisplay() {
+        unsetenv("DISPLAY");
+        kill(m_process, SIGTERM);
+    }
+
+private:
+    Handle<FILE, pclose> m_output{popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1136x640x24", "r")};
+    pid_t m_process = 0;
+};
+
+class HostTest : public test::EngineTest {
+protected:
+    HostTest() { Image(160, 60, test::kRed).savePng(m_folder.Path("tile.png")); }
+
+    int Run(std::vector<std::string_view> arguments) {
+        const std::string folder = m_folder.Path();
+        arguments.insert(arguments.begin(), {"--resources", folder, "--writable", folder});
+        return RunHost(arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); });
+    }
+
+    test::TempFolder m_folder;
+    std::vector<unsigned long> m_touchFrames;
+};
+
+TEST_F(HostTest, AScriptedTouchPressesTheButtonAndTheLastFrameIsSaved) {
+    const std::string file = m_folder.Path("last.png");
+    EXPECT_EQ(Run({"--headless", "--fast", "--frames", "100", "--touch", "5,5,2,20", "--touch", "568,540,5,7",
+                   "--screenshot", file}),
+              0);
+    EXPECT_THAT(m_touchFrames, ElementsAre(5, 8));
+    const Image screenshot = Image::load(file).value();
+    EXPECT_EQ(screenshot.getWidth(), 1136);
+    EXPECT_EQ(screenshot.at(227, 190), test::kRed);
+    EXPECT_EQ(screenshot.at(0, 0), (Color4B{10, 50, 90, 255}));
+}
+
+TEST_F(HostTest, LeavesAfterItsFrames) {
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--touch", "568,540,3,3"}), 0);
+    EXPECT_THAT(m_touchFrames, ElementsAre(3));
+}
+
+TEST_F(HostTest, AMouseClickInARealWindowReachesTheButton) {
+    const VirtualDisplay display;
+    // Through SDL's own drawing, which needs no graphics driver.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    performOnMainThread([] { EXPECT_EQ(std::system("xdotool mousemove 568 540 click 1"), 0); });
+    EXPECT_EQ(Run({"--frames", "3600"}), 0);
+    EXPECT_EQ(m_touchFrames.size(), 2U);
+}
+
+TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
+    const std::pair<std::vector<std::string_view>, const char*> cases[] = {
+        {{"--colour"}, "unknown option --colour"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-1"}, "--frames -1: not a whole number"},
+        {{"--seed", "4294967296"}, "not a whole number in range"},
+        {{"--touch", "1,2,3"}, "expected X,Y,FIRST,LAST"},
+        {{"--touch", "1,2,4,3"}, "the last frame lies before the first"},
+        {{"--offline", "third"}, "expected first or second"},
+        {{"--resources", "/dev/null/none"}, "no such folder"},
+        {{"--screenshot", "/dev/null/a.png"}, "no such folder"},
+        {{"--writable", "/dev/null/none"}, "--writable /dev/null/none"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(arguments), kExitBadUsage);
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(output, HasSubstr(message));
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1);
+    }
+}
+
+}  // namespace
+}  // namespace desktop

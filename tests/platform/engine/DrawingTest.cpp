@@ -1,0 +1,283 @@
+#include "platform/crypto/Xxtea.h"
+#include "platform/engine/ClippingNode.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/graphics/SpriteFrameCache.h"
+#include "platform/engine/graphics/TextureCache.h"
+#include "platform/engine/window/SdlRenderer.h"
+#include "tests/support/EnginePrinters.h"
+#include "tests/support/EngineTest.h"
+
+namespace morva {
+namespace {
+
+using namespace std::string_literals;
+using namespace test;
+using testing::ElementsAre;
+
+constexpr int kSide = 8;
+
+// Red, green, blue and white quarters, in reading order.
+Image Quarters() {
+    constexpr std::array kColors{kRed, kGreen, kBlue, kUntinted};
+    Image image(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            image.at(x, y) = kColors[y / (kSide / 2) * 2 + x / (kSide / 2)];
+        }
+    }
+    return image;
+}
+
+// The middles of the quarters, in reading order, as the first letters of their colours.
+std::string Letters(const Image& image) {
+    constexpr std::pair<Color4B, char> kLetters[] = {{kRed, 'r'},      {kGreen, 'g'},   {kBlue, 'b'},
+                                                     {kUntinted, 'w'}, {kUndrawn, '.'}, {{}, ' '}};
+    std::string letters;
+    for (const int y : {1, 6}) {
+        for (const int x : {1, 6}) {
+            const auto* found = std::ranges::find(kLetters, image.at(x, y), &std::pair<Color4B, char>::first);
+            letters += found != std::end(kLetters) ? found->second : '?';
+        }
+    }
+    return letters;
+}
+
+std::optional<Image> Decode(const std::string& bytes) {
+    return Image::decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+class DrawingTest : public EngineTest {
+protected:
+    DrawingTest() {
+        director().getView()->setFrameSize({kSide, kSide});
+        director().getView()->setDesignResolutionSize({kSide, kSide});
+        m_scene = RunEmptyScene();
+    }
+
+    std::shared_ptr<Sprite> AddSprite() {
+        auto sprite = Sprite::createWithTexture(m_texture);
+        sprite->setPosition(m_scene->getContentSize().center());
+        m_scene->addChild(sprite);
+        return sprite;
+    }
+
+    static Image NextFrame() {
+        StepFrames();
+        return Screenshot();
+    }
+
+    std::shared_ptr<Texture> m_texture = Texture::create(Quarters());
+    std::shared_ptr<Scene> m_scene;
+};
+
+TEST_F(DrawingTest, SpritesFlipTurnAndShowParts) {
+    const std::pair<std::function<void(Sprite&)>, std::string> cases[] = {
+        {[](Sprite&) {}, "rgbw"},
+        {[](Sprite& sprite) { sprite.setFlippedX(true); }, "grwb"},
+        {[](Sprite& sprite) { sprite.setFlippedY(true); }, "bwrg"},
+        {[](Sprite& sprite) { sprite.setRotation(90); }, "brwg"},
+        {[](Sprite& sprite) {
+             sprite.setTextureRect({4, 4, 8, 8});
+         },
+         "w..."},
+        {[](Sprite& sprite) {
+             sprite.setAnchorPoint({1, 0});
+         },
+         "w..."},
+        {[](Sprite& sprite) {
+             sprite.setColor({255, 0, 0});
+         },
+         "r..r"},
+        {[](Sprite& sprite) { sprite.setCameraMask(2); }, "...."},
+        {[](Sprite& sprite) { sprite.setScale(NAN); }, "...."},
+    };
+    for (const auto& [change, expected] : cases) {
+        m_scene->removeAllChildren();
+        change(*AddSprite());
+        EXPECT_EQ(Letters(NextFrame()), expected);
+    }
+}
+
+TEST_F(DrawingTest, BlendsWithWhatIsBelow) {
+    m_scene->addChild(LayerColor::create({100, 100, 100, 255}));
+    const auto sprite = AddSprite();
+    sprite->setOpacity(102);
+    const std::pair<BlendMode, Color4B> cases[] = {{BlendMode::Alpha, {162, 60, 60, 255}},
+                                                   {BlendMode::Additive, {202, 100, 100, 255}},
+                                                   {BlendMode::Multiply, {100, 0, 0, 255}},
+                                                   {BlendMode::Replace, kRed}};
+    for (const auto& [mode, expected] : cases) {
+        sprite->setBlendMode(mode);
+        EXPECT_EQ(NextFrame().at(1, 1), expected);
+    }
+}
+
+TEST_F(DrawingTest, OpacityCascadesOnlyWhenAskedAndCoversEachPixelOnce) {
+    m_scene->setOpacity(51);
+    m_scene->addChild(LayerColor::create(kRed));
+    EXPECT_EQ(Letters(NextFrame()), "rrrr");
+    m_scene->setCascadeOpacityEnabled(true);
+    const Image faded = NextFrame();
+    EXPECT_EQ(std::ranges::count(faded.pixels(), Color4B{51, 0, 0, 255}), kSide * kSide);
+}
+
+TEST_F(DrawingTest, OrdersByGlobalThenLocalZThenArrival) {
+    const auto red = LayerColor::create(kRed);
+    const auto green = LayerColor::create(kGreen);
+    m_scene->addChild(red, 1);
+    m_scene->addChild(green, 0);
+    EXPECT_EQ(Letters(NextFrame()), "rrrr");
+    green->setLocalZOrder(1);
+    EXPECT_EQ(Letters(NextFrame()), "gggg");
+    red->setGlobalZOrder(1);
+    EXPECT_EQ(Letters(NextFrame()), "rrrr");
+}
+
+TEST_F(DrawingTest, NeighboursOfOneTextureShareADrawCall) {
+    AddSprite();
+    AddSprite()->setFlippedX(true);
+    AddSprite()->setBlendMode(BlendMode::Additive);
+    StepFrames();
+    const auto batches = director().getDrawList().batches();
+    ASSERT_EQ(batches.size(), 2U);
+    EXPECT_EQ(batches[0].quadCount, 2U);
+}
+
+TEST_F(DrawingTest, ClipsNestAndTheWindowRendererAgrees) {
+    const auto leftHalf = ClippingNode::create({4, 8});
+    const auto lowerHalf = ClippingNode::create({8, 4});
+    m_scene->addChild(LayerColor::create(kGreen, {8, 4}));
+    m_scene->addChild(leftHalf);
+    leftHalf->addChild(lowerHalf);
+    lowerHalf->addChild(AddSprite());
+    EXPECT_EQ(Letters(NextFrame()), "..bg");
+
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 0, SDL_PIXELFORMAT_RGBA32));
+    const Handle<SDL_Renderer, SDL_DestroyRenderer> device(SDL_CreateSoftwareRenderer(surface.get()));
+    SdlRenderer renderer(*device);
+    const auto drawn = [&] {
+        renderer.draw(director().getDrawList());
+        SDL_RenderFlush(device.get());
+        return Letters(*imageOfSurface(surface.get()));
+    };
+    EXPECT_EQ(drawn(), "..bg");
+    m_texture->setImage(Image(kSide, kSide, kRed));
+    EXPECT_EQ(drawn(), "..rg");
+}
+
+TEST_F(DrawingTest, ARenderTextureAccumulatesNodesWhereTheyStand) {
+    const auto canvas = RenderTexture::create(kSide, kSide);
+    const auto group = Node::create();
+    const std::vector<std::shared_ptr<Node>> nodes{LayerColor::create(kRed, {4, 4})};
+    group->addChild(nodes[0]);
+    canvas->capture(nodes);
+    group->setPosition(4, 4);
+    canvas->capture(nodes);
+    EXPECT_EQ(Letters(canvas->getTexture()->getImage()), " rr ");
+}
+
+TEST_F(DrawingTest, ACharMapLabelLaysOutCells) {
+    const auto label = CharMapLabel::create(m_texture, 4, 4, '0');
+    label->setString("3\n1x");
+    label->setHorizontalAlignment(TextAlignment::Right);
+    label->setAnchorPoint({});
+    m_scene->addChild(label);
+    EXPECT_EQ(Letters(NextFrame()), ".wg.");
+}
+
+TEST_F(DrawingTest, SheetsGiveTurnedAndTrimmedFrames) {
+    WriteResource("art/sheet.png", Quarters());
+    WriteResource("art/sheet.plist", R"(<plist><dict><key>frames</key><dict>
+        <key>turned</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>rotated</key><true/></dict>
+        <key>trimmed</key><dict><key>frame</key><string>{{0, 4}, {4, 4}}</string>
+            <key>offset</key><string>{2,2}</string><key>sourceSize</key><string>{8,8}</string></dict>
+        </dict></dict></plist>)");
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("art/sheet.plist"));
+    auto sprite = AddSprite();
+    sprite->setSpriteFrame("turned");
+    EXPECT_EQ(Letters(NextFrame()), "gwrb");
+    sprite->setSpriteFrame("trimmed");
+    EXPECT_FALSE(sprite->setSpriteFrame("absent"));
+    EXPECT_EQ(Letters(NextFrame()), ".b..");
+
+    const auto purge = [&] {
+        StepFrames();
+        frames.removeUnusedSpriteFrames();
+        TextureCache::getInstance().removeUnusedTextures();
+        return std::array{frames.size(), TextureCache::getInstance().size()};
+    };
+    EXPECT_THAT(purge(), ElementsAre(2, 1));
+    std::exchange(sprite, nullptr)->removeFromParent();
+    EXPECT_THAT(purge(), ElementsAre(0, 0));
+}
+
+TEST_F(DrawingTest, ASheetFromMemoryIsAddedOnceAndWholeOrNotAtAll) {
+    const auto sheet = [](const std::string& rect) {
+        return "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>"
+               "</dict><key>b</key><dict><key>frame</key><string>" +
+               rect + "</string></dict></dict></dict></plist>";
+    };
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    for (const std::string& faulty :
+         {""s, "<plist>"s, "<plist><dict/></plist>"s, sheet("{{0,0},{1"), sheet("{{0,0},{1,inf}}")}) {
+        EXPECT_FALSE(frames.addSpriteFramesWithData(faulty, m_texture, "sheet")) << faulty;
+    }
+    EXPECT_EQ(frames.size(), 0U);
+    EXPECT_TRUE(frames.addSpriteFramesWithData(sheet("{{0,0},{2,2}}"), m_texture, "sheet"));
+    EXPECT_TRUE(frames.addSpriteFramesWithData(sheet("{{0,0},{3,3}}"), m_texture, "sheet"));
+    EXPECT_EQ(frames.getSpriteFrameByName("b")->rect.width, 2);
+    frames.removeSpriteFramesOfSheet(m_texture, "sheet");
+    EXPECT_EQ(frames.size(), 0U);
+    EXPECT_TRUE(frames.addSpriteFramesWithData(sheet("{{0,0},{3,3}}"), m_texture, "sheet"));
+    EXPECT_EQ(frames.getSpriteFrameByName("b")->rect.width, 3);
+}
+
+TEST_F(DrawingTest, ImagesAreSavedAndDecoded) {
+    const Image image(3, 2, {10, 20, 30, 40});
+    ASSERT_TRUE(image.savePng(WritableFolder().Path("clear.png")));
+    ASSERT_TRUE(image.savePng(WritableFolder().Path("solid.png"), Image::Alpha::Drop));
+    EXPECT_FALSE(image.savePng(WritableFolder().Path("absent/a.png")));
+    const std::string png = WritableFolder().Read("clear.png");
+    EXPECT_EQ(Decode(png).value().at(2, 1), (Color4B{10, 20, 30, 40}));
+    EXPECT_EQ(Decode(WritableFolder().Read("solid.png")).value().at(2, 1), (Color4B{10, 20, 30, 255}));
+
+    const std::string archive = "MVTA" + xxteaEncrypt(png, "aaaabbbbccccdddd");
+    Image::setArchiveKey({0x61616161, 0x62626262, 0x63636363, 0x64646464});
+    EXPECT_EQ(Decode(archive).value().getWidth(), 3);
+    Image::setArchiveKey({});
+
+    const std::string pvr = "PVR\3\0\0\0\0rgba\10\10\10\10"s + std::string(8, 0) + "\1\0\0\0\1\0\0\0"s +
+                            std::string(20, 0) + "\x11\x22\x33\x33";
+    Image::setPvrImagesHavePremultipliedAlpha(true);
+    EXPECT_EQ(Decode(pvr).value().at(0, 0), (Color4B{85, 170, 255, 51}));
+
+    for (const std::string& faulty : {""s, "text"s, png.substr(0, 40), pvr.substr(0, pvr.size() - 1), archive}) {
+        EXPECT_FALSE(Decode(faulty));
+    }
+}
+
+TEST(TextTest, EachScriptHasGlyphsOfItsOwn) {
+    // Missing glyphs would all be drawn as the same box.
+    const std::pair<const char*, const char*> letters[] = {{"a", "b"}, {"魚", "鱼"}, {"ក", "ខ"}, {"ก", "ข"}};
+    for (const auto& [first, second] : letters) {
+        EXPECT_FALSE(std::ranges::equal(rasterizeText(first, {}).pixels(), rasterizeText(second, {}).pixels()))
+            << first;
+    }
+    // Shaping puts the second consonant below the first.
+    EXPECT_LT(rasterizeText("ក្ក", {}).getWidth(), rasterizeText("កក", {}).getWidth() * 3 / 4);
+    EXPECT_GT(rasterizeText("\xFF\xE4", {}).getWidth(), 0);
+}
+
+TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
+    const Image twoLines = rasterizeText("golden\nfish", {});
+    const Image wrapped = rasterizeText("golden fish", {.wrapWidth = static_cast<float>(twoLines.getWidth() + 15)});
+    EXPECT_TRUE(std::ranges::equal(wrapped.pixels(), twoLines.pixels()));
+    EXPECT_EQ(rasterizeText("ab", {.wrapWidth = 1}).getHeight(), twoLines.getHeight());
+    EXPECT_EQ(rasterizeText("魚魚魚", {.size = 20, .wrapWidth = 45}).getWidth(), rasterizeText("魚魚", {}).getWidth());
+}
+
+}  // namespace
+}  // namespace morva
