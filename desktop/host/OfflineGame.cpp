@@ -1,5 +1,7 @@
 #include "desktop/host/OfflineGame.h"
 
+#include <cstdio>
+
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 
@@ -22,6 +24,20 @@ void StartOfflineGame(const GameEntry& game, GameNoticeFunction notice) {
     } else {
         director.runWithScene(scene);
     }
+}
+
+bool OfflineApplication::applicationDidFinishLaunching() {
+    morva::Director::getInstance().setView(morva::View::create("Pelmora"));
+    StartOfflineGame(m_game, [this](const std::string& notice) {
+        std::puts(notice.c_str());
+        // A game starts muted, and a lobby would now send the player's sound settings.
+        if (notice.ends_with("GAME.START")) {
+            constexpr int kAppModule = 2;
+            constexpr int kSoundSettings = 6;
+            m_game.VeltEventNotice(kAppModule, kSoundSettings, R"({"MUSICE_ENABLE":true,"AUDIO_EFFECT_ENABLE":true})");
+        }
+    });
+    return true;
 }
 
 }  // namespace desktop

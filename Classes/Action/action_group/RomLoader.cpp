@@ -8,6 +8,7 @@
 #include "Classes/Action/utils.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
 
@@ -106,6 +107,10 @@ RomLoader::RomLoader(GroupContent& content, GroupAssets& assets, const Options& 
                         [path = content.path] { return morva::FileUtils::getInstance()->getStringFromFile(path); })) {}
 
 bool RomLoader::IsReading() const {
+    // A repeatable run must not depend on how many frames the disk takes.
+    if (morva::fixedRandomSeed()) {
+        m_file.wait();
+    }
     return m_file.wait_for(std::chrono::seconds::zero()) == std::future_status::timeout;
 }
 
