@@ -50,8 +50,9 @@ std::optional<std::string> AnsweredKey(const std::string& text) {
     if (!serial.IsInt64() && !serial.IsUint64()) {
         return std::nullopt;
     }
-    return OrbekSocketCmd::makeKey(json::TextOr(message, "ret", ""),
-                                   serial.IsUint64() ? serial.GetUint64() : static_cast<std::uint64_t>(serial.GetInt64()));
+    return OrbekSocketCmd::makeKey(
+        json::TextOr(message, "ret", ""),
+        serial.IsUint64() ? serial.GetUint64() : static_cast<std::uint64_t>(serial.GetInt64()));
 }
 
 }  // namespace
@@ -264,7 +265,8 @@ void OrbekSocketClient::aliveUpdate() {
 void OrbekSocketClient::sendMessage(const std::string& text) {
     const std::optional<std::string> frame = m_framer.encode(text);
     if (!frame) {
-        morva::log("cannot send to table server %s: %zu bytes are too many for the header", m_host.c_str(), text.size());
+        morva::log("cannot send to table server %s: %zu bytes are too many for the header", m_host.c_str(),
+                   text.size());
     } else if (const auto transport = CopyUnder(m_mutex, m_transport)) {
         const std::lock_guard lock(m_sendMutex);
         transport->Send(*frame);
@@ -291,7 +293,8 @@ void OrbekSocketClient::onOpen() {
 
 void OrbekSocketClient::onMessage(const std::string& frame) {
     const std::string text = m_framer.decode(frame);
-    if (const std::optional<std::string> key = AnsweredKey(text)) {
+    // During play no command awaits a reply, and the game's own parse of each push is the only one.
+    if (const std::optional<std::string> key = awaitsReplies() ? AnsweredKey(text) : std::nullopt) {
         if (const std::shared_ptr<OrbekSocketCmd> command = eraseCmd(*key)) {
             command->complete(*this, text, 0);
         }
@@ -329,6 +332,11 @@ void OrbekSocketClient::_onClose() {
     } else {
         becomeClosed();
     }
+}
+
+bool OrbekSocketClient::awaitsReplies() const {
+    const std::lock_guard lock(m_mutex);
+    return !m_pending.empty();
 }
 
 std::shared_ptr<OrbekSocketCmd> OrbekSocketClient::eraseCmd(const std::string& key) {

@@ -92,6 +92,7 @@ private:
     void _onOpen();
     void _onMessage(const std::string& message);
     void _onClose();
+    [[nodiscard]] bool awaitsReplies() const;
     std::shared_ptr<OrbekSocketCmd> eraseCmd(const std::string& key);
     [[nodiscard]] bool canClose() const;
 

@@ -80,7 +80,7 @@ void NetworkTool::init(const std::string& host, const std::string& port) {
     m_lobbySystem = std::make_unique<NetworkSystem_Lobby>("game");
 
     m_webClients = std::make_unique<WebClients>(PlatformAddress(host, port), SECUREMODE);
-    m_loginRoad = std::make_unique<LoginRoad>(m_webClients->platform(), *m_lobbySystem, m_lifeline);
+    m_loginRoad = std::make_unique<LoginRoad>(m_webClients->Platform(), *m_lobbySystem, m_lifeline);
     m_tableRoad = std::make_unique<TableRoad>(*m_webClients, *m_lobbySystem, m_lifeline,
                                               std::bind_front(&NetworkTool::onSocketMessage, this));
 
@@ -134,7 +134,7 @@ void NetworkTool::SendCmd(const std::string& command, const json::Document& data
 void NetworkTool::SendHTTPCmd(const std::string& command, const json::Document& data,
                               const std::string& systemName) const {
     if (m_working) {
-        SendWebCommand(m_webClients->platform(), systemName, command, data, {});
+        SendWebCommand(m_webClients->Platform(), systemName, command, data, {});
     }
 }
 

@@ -21,6 +21,7 @@ public:
     GameUILayout& operator=(const GameUILayout&) = delete;
 
     void setVisible(bool visible) { m_root->setVisible(visible); }
+    [[nodiscard]] bool isVisible() const { return m_root->isVisible(); }
 
 protected:
     using Widget = morva::ui::Widget;

@@ -55,7 +55,7 @@ void LoginRoad::doFastLogin(RoadCallback callback) {
 }
 
 orbeksdk31::LoginResultCallback LoginRoad::begin(RoadCallback callback, Step next) {
-    m_result.await(std::move(callback));
+    m_result.Await(std::move(callback));
     m_awaitingLogin = true;
     return m_lifeline.guard(std::bind_front(&LoginRoad::onLoginResult, this, next));
 }
@@ -66,7 +66,7 @@ void LoginRoad::onLoginResult(Step next, const std::string& result) {
         return;
     }
     if (result != orbeksdk31::kLoginSucceeded) {
-        m_result.finish(kRoadFailed);
+        m_result.Finish(kRoadFailed);
         return;
     }
     const UserInfo user = m_userInfo.value_or(UserInfo{});
@@ -94,7 +94,7 @@ void LoginRoad::doGameLogin() {
 
 void LoginRoad::onGameLoginResult(int status, const json::Value& /*cmdData*/) {
     if (status != 0) {
-        m_result.finish(kRoadFailed);
+        m_result.Finish(kRoadFailed);
         return;
     }
     askAllGamesInfo();
@@ -107,7 +107,7 @@ void LoginRoad::askAllGamesInfo() {
 
 void LoginRoad::onAskGamesInfoResult(int status, const json::Value& cmdData) {
     if (status != 0) {
-        m_result.finish(kRoadFailed);
+        m_result.Finish(kRoadFailed);
         return;
     }
     for (const json::Value& game : json::Elements(json::Member(json::Member(cmdData, "data"), "games_info"))) {
@@ -124,7 +124,7 @@ void LoginRoad::onAskGamesInfoResult(int status, const json::Value& cmdData) {
             break;
         }
     }
-    m_result.finish(kRoadSucceeded);
+    m_result.Finish(kRoadSucceeded);
 }
 
 }  // namespace GAME_VARIANT

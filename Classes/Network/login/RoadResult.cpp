@@ -4,12 +4,12 @@
 
 namespace GAME_VARIANT {
 
-void RoadResult::await(RoadCallback callback) {
+void RoadResult::Await(RoadCallback callback) {
     const std::scoped_lock lock(m_mutex);
     m_callback = std::move(callback);
 }
 
-void RoadResult::report(const char* result) {
+void RoadResult::Report(const char* result) {
     std::unique_lock lock(m_mutex);
     const RoadCallback callback = m_callback;
     lock.unlock();
@@ -18,7 +18,7 @@ void RoadResult::report(const char* result) {
     }
 }
 
-void RoadResult::finish(const char* result) {
+void RoadResult::Finish(const char* result) {
     std::unique_lock lock(m_mutex);
     const RoadCallback callback = std::exchange(m_callback, nullptr);
     lock.unlock();

@@ -15,11 +15,11 @@ using RoadCallback = std::function<void(const std::string& result)>;
 // Holds the callback of a road whose steps run on several threads. It is called with no lock held.
 class RoadResult {
 public:
-    void await(RoadCallback callback);
+    void Await(RoadCallback callback);
     // Leaves the callback in place, to be told of a later failure.
-    void report(const char* result);
+    void Report(const char* result);
     // Forgets the callback.
-    void finish(const char* result);
+    void Finish(const char* result);
 
 private:
     std::mutex m_mutex;

@@ -33,12 +33,12 @@ TableRoad::TableRoad(WebClients& clients, const NetworkSystem_Lobby& lobby, cons
           [onMessage = std::move(onMessage)](SocketTableSystem*, const std::string& text) { onMessage(text); })) {}
 
 void TableRoad::begin(RoadCallback callback, const ServerAddress& gameServer, bool secure, int connectTimeout) {
-    m_result.await(std::move(callback));
+    m_result.Await(std::move(callback));
     if (m_tableSystem) {
-        m_gameClient->setCredentials(m_clients.platform().getCredentials());
+        m_gameClient->setCredentials(m_clients.Platform().getCredentials());
         return;
     }
-    m_gameClient = m_clients.createGameClient(gameServer, secure);
+    m_gameClient = m_clients.CreateGameClient(gameServer, secure);
     m_tableSystem = std::make_unique<SocketTableSystem>(m_gameClient.get(), kMaxFrameSize, connectTimeout,
                                                         kAliveInterval, false, orbeksdk31::ProtocolVersion::Base64);
 }
@@ -99,7 +99,8 @@ void TableRoad::connect(const std::string& host, int port, const orbeksdk31::Tab
 }
 
 void TableRoad::connectAndJoin(const std::string& host, int port, const std::string& tableId) {
-    connect(host, port, m_onMessage, [this, tableId] { m_tableSystem->tableJoin(tableId, kTableType, joinCallback()); });
+    connect(host, port, m_onMessage,
+            [this, tableId] { m_tableSystem->tableJoin(tableId, kTableType, joinCallback()); });
 }
 
 orbeksdk31::TableResultCallback TableRoad::joinCallback() {
@@ -122,9 +123,9 @@ void TableRoad::onUnreadableFrame() {
 
 void TableRoad::report(const char* result) {
     if constexpr (variant::kUnreadableFrameEndsPlay) {
-        m_result.report(result);
+        m_result.Report(result);
     } else {
-        m_result.finish(result);
+        m_result.Finish(result);
     }
 }
 

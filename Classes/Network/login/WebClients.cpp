@@ -17,15 +17,15 @@ constexpr std::int64_t kSecurePortOffset = 10000;
 
 }  // namespace
 
-WebClients::WebClients(const ServerAddress& platform, bool secure) : m_platform(create(platform, secure)) {}
+WebClients::WebClients(const ServerAddress& platform, bool secure) : m_platform(Create(platform, secure)) {}
 
-std::shared_ptr<orbeksdk31::OrbekClient> WebClients::createGameClient(const ServerAddress& server, bool secure) {
-    auto client = create(server, secure);
+std::shared_ptr<orbeksdk31::OrbekClient> WebClients::CreateGameClient(const ServerAddress& server, bool secure) {
+    auto client = Create(server, secure);
     client->setCredentials(m_platform->getCredentials());
     return client;
 }
 
-std::shared_ptr<orbeksdk31::OrbekClient> WebClients::create(const ServerAddress& server, bool secure) {
+std::shared_ptr<orbeksdk31::OrbekClient> WebClients::Create(const ServerAddress& server, bool secure) {
     const std::string port = secure ? std::to_string(LeadingInt(server.port) + kSecurePortOffset) : server.port;
     return m_sdk.createOrbekClientWeb(server.host, port, kServiceName, kConnectTimeoutSeconds, kReadTimeoutSeconds,
                                       secure);

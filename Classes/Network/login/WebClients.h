@@ -21,12 +21,12 @@ public:
     WebClients(const ServerAddress& platform, bool secure);
 
     // The client that logs in.
-    [[nodiscard]] orbeksdk31::OrbekClient& platform() const { return *m_platform; }
+    [[nodiscard]] orbeksdk31::OrbekClient& Platform() const { return *m_platform; }
     // A client of the game's own server, which acts under the platform client's login.
-    [[nodiscard]] std::shared_ptr<orbeksdk31::OrbekClient> createGameClient(const ServerAddress& server, bool secure);
+    [[nodiscard]] std::shared_ptr<orbeksdk31::OrbekClient> CreateGameClient(const ServerAddress& server, bool secure);
 
 private:
-    [[nodiscard]] std::shared_ptr<orbeksdk31::OrbekClient> create(const ServerAddress& server, bool secure);
+    [[nodiscard]] std::shared_ptr<orbeksdk31::OrbekClient> Create(const ServerAddress& server, bool secure);
 
     orbeksdk31::OrbekSDK m_sdk;
     std::shared_ptr<orbeksdk31::OrbekClient> m_platform;

@@ -13,6 +13,10 @@ namespace GAME_VARIANT {
 
 GameTest::GameTest() {
     GameLanguage = GameLanguageId::English;
+    CollectFaults();
+}
+
+void GameTest::CollectFaults() {
     UtilsSetReportSink([this](const std::string& report) {
         const std::lock_guard lock(m_faultsMutex);
         m_faults.push_back(report);

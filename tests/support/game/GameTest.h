@@ -53,6 +53,8 @@ protected:
 
     // For a test that launches the game itself.
     [[nodiscard]] GameNoticeFunction NoticeCollector();
+    // Takes the fault reports back from a network hub, which may claim them when it starts.
+    void CollectFaults();
 
 private:
     std::vector<std::string> m_notices;

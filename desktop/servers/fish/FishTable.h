@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "desktop/servers/TableServer.h"
+#include "platform/engine/Clock.h"
+#include "platform/json/ObjectBuilder.h"
+
+namespace desktop {
+
+// What a stand-in fish table knows: who sits where with what credit, which fish swim and which map is on. Every change
+// is told to the seated clients. Its server lets in one thread at a time.
+class FishTable {
+public:
+    static constexpr int kSeatCount = 4;
+    static constexpr int kStartCredit = 100000;
+    static constexpr std::array kBets{1, 5, 10, 50, 100, 250, 500, 1000};
+    static constexpr int kFirstMap = 2001;
+
+    struct Player {
+        std::string name;
+        std::shared_ptr<TableServer::Peer> peer = nullptr;  // null for one whom the server plays
+        int id = 0;                                         // given by Sit()
+        int credit = kStartCredit;
+        int bet = 10;
+        int gun = 0;
+        bool autoFire = false;
+    };
+
+    // The client makes a fish enter from the edge of the screen, on the line through (x, y).
+    struct Fish {
+        int type = 0;
+        int odds = 0;
+        int x = 0;      // percent; the screen's centre is at about 24
+        int y = 0;      // percent, upwards; the screen's centre is at about 76
+        int angle = 0;  // degrees; 90 swims to the right
+        int subtype = 0;
+        int spawnTime = 0;  // given by Spawn()
+    };
+
+    FishTable();
+
+    // Seconds since the table opened.
+    [[nodiscard]] int Time() const;
+    // Both bounds are included.
+    [[nodiscard]] int Random(int minimum, int maximum);
+    void Broadcast(std::string_view system, std::string_view command, const json::Value& data) const;
+
+    // ---- Seats ----
+
+    // Takes the wanted seat, or the next free one after it. Empty when the table is full.
+    std::optional<int> Sit(Player player, int wantedSeat);
+    void Leave(int seat);
+    [[nodiscard]] std::optional<int> SeatOf(const TableServer::Peer& peer) const;
+    // Throws std::bad_optional_access for an empty seat.
+    [[nodiscard]] Player& PlayerAt(int seat) { return m_seats.at(seat).value(); }
+    [[nodiscard]] bool HasClients() const;
+    [[nodiscard]] json::ObjectBuilder DescribePlayers() const;
+    // These only keep the books: each client works the same change out from the message that causes it.
+    void Charge(int seat, int amount);
+    void Pay(int seat, int amount);
+
+    // ---- Fish ----
+
+    // Gives the fish's id.
+    int Spawn(Fish fish);
+    void Remove(int id) { m_fish.erase(id); }
+    [[nodiscard]] const std::map<int, Fish>& AllFish() const { return m_fish; }
+    [[nodiscard]] json::ObjectBuilder DescribeFish() const;
+
+    // ---- Shots ----
+
+    void Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
+    // Rolls for the fish, and pays for it when it is caught. Gives the members that tell the verdict.
+    [[nodiscard]] json::ObjectBuilder JudgeHit(int seat, int bet, int fishId);
+    // Replaces the roll: every hit catches, or none does.
+    void FixVerdicts(bool caught) { m_fixedVerdict = caught; }
+
+    // ---- Maps, by the server's codes ----
+
+    [[nodiscard]] int Map() const { return m_map; }
+    void Announce(int scriptEvent) const;
+    // Sends the fish away and starts the change to the next map; FinishMapChange lets the clients end it.
+    void StartMapChange();
+    void FinishMapChange() const { Announce(m_map); }
+
+private:
+    [[nodiscard]] json::ObjectBuilder Describe(const std::map<int, Fish>& fish) const;
+
+    morva::Clock::SteadyTime m_opened = morva::Clock::steady();
+    std::mt19937 m_random;
+    std::array<std::optional<Player>, kSeatCount> m_seats;
+    int m_lastPlayerId = 1000;
+    std::map<int, Fish> m_fish;
+    int m_lastFishId = 0;
+    std::optional<bool> m_fixedVerdict;
+    int m_map = kFirstMap;
+};
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#include <iterator>
+#include <optional>
+
+#include "desktop/servers/fish/FishServer.h"
+#include "desktop/servers/fish/Rules.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kWantedSeat = 3;
+constexpr int kAwaySeconds = 10;
+constexpr int kStaySeconds = 60;
+
+// The guest aims at this part of the screen, in its units.
+constexpr int kAimLeft = 150;
+constexpr int kAimRight = 900;
+constexpr int kAimTop = 200;
+constexpr int kAimBottom = 450;
+
+class Guest {
+public:
+    void operator()(FishTable& table) {
+        ++m_second;
+        if (m_second == kAwaySeconds) {
+            m_seat = table.Sit({.name = "Guest"}, kWantedSeat);
+        } else if (m_second == kAwaySeconds + kStaySeconds) {
+            Leave(table);
+        } else if (m_seat) {
+            Shoot(table, *m_seat);
+        }
+    }
+
+private:
+    void Leave(FishTable& table) {
+        if (m_seat) {
+            table.Leave(*m_seat);
+        }
+        *this = {};
+    }
+
+    // The server does not know where the fish are, so the bullet counts as a hit on any of them.
+    static void Shoot(FishTable& table, int seat) {
+        if (table.AllFish().empty()) {
+            return;
+        }
+        const int bet = table.PlayerAt(seat).bet;
+        const int aimX = table.Random(kAimLeft, kAimRight);
+        table.Shoot(seat, "0", bet, aimX, table.Random(kAimTop, kAimBottom));
+        const auto target =
+            std::next(table.AllFish().begin(), table.Random(0, static_cast<int>(table.AllFish().size()) - 1));
+        table.Broadcast("weapon", "w2", table.JudgeHit(seat, bet, target->first));
+    }
+
+    int m_second = 0;
+    std::optional<int> m_seat;
+};
+
+}  // namespace
+
+void AddGuest(FishServer& server) {
+    server.EverySecond(Guest());
+}
+
+}  // namespace desktop

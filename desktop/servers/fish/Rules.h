@@ -1,0 +1,18 @@
+// The sets of rules that make a FishServer a fish table. Each answers its own commands and keeps its own timers.
+#pragma once
+
+namespace desktop {
+
+class FishServer;
+
+// The lobby, joining and leaving, and the seats' bets and guns.
+void AddSeatingRules(FishServer& server);
+// The fish on the table, shots, and the verdicts on hits.
+void AddShootingRules(FishServer& server);
+
+// Spawns fish, and changes the map every few minutes.
+void AddScript(FishServer& server);
+// A player whom the server plays, who comes, shoots for a while and goes.
+void AddGuest(FishServer& server);
+
+}  // namespace desktop

@@ -1,0 +1,91 @@
+#include <memory>
+#include <utility>
+
+#include "desktop/servers/fish/FishServer.h"
+#include "desktop/servers/fish/Rules.h"
+
+namespace desktop {
+namespace {
+
+using Command = TableServer::Command;
+using Request = FishServer::Request;
+
+constexpr int kUsualSeat = 1;
+
+// The lobby holds no reservations; it only remembers the seat that was asked for until the next join.
+struct Lobby {
+    int wantedSeat = kUsualSeat;
+};
+
+void Join(FishTable& table, Lobby& lobby, const Command& command) {
+    const auto seat = table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, kUsualSeat));
+    if (!seat) {
+        command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
+        return;
+    }
+    command.Reply(json::Write(
+        json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 0)).Add("id", FishServer::kTableId)));
+
+    json::ObjectBuilder news;
+    news.Add("game_id", FishServer::kTableId)
+        .Add("player_id", std::to_string(table.PlayerAt(*seat).id))
+        .Add("seat", *seat);
+    command.peer->Push("dero_zururi", "join_table", json::Write(news));
+}
+
+// The seat comes as a text or as a number.
+int ReadWantedSeat(const json::Value& data) {
+    const std::string text = json::TextOr(data, "seat", "");
+    return text.size() == 1 ? text.front() - '0' : json::IntOr(data, "seat", kUsualSeat);
+}
+
+void InitPlayer(const Request& request) {
+    const std::array bounds{0, static_cast<int>(FishTable::kBets.size())};
+    json::ObjectBuilder player;
+    player.Add("seat", request.seat).Add("id", std::to_string(request.table.PlayerAt(request.seat).id));
+    request.Answer(player.Add("bet_range", FishTable::kBets).Add("bet_bound", bounds));
+}
+
+void UpdateBet(const Request& request) {
+    FishTable::Player& player = request.table.PlayerAt(request.seat);
+    player.bet = request.Number("bet_value");
+    player.gun = request.Number("weapon");
+    player.autoFire = json::BoolOr(request.command.data, "auto", false);
+    request.TellAll(request.command.data);
+}
+
+}  // namespace
+
+void AddSeatingRules(FishServer& server) {
+    TableServer& socket = server.Socket();
+    const auto lobby = std::make_shared<Lobby>();
+
+    socket.Answer("lobby_join", R"({"status":{"id":0}})");
+    socket.Answer("get_reserve_table", R"({"status":{"id":0},"data":null})");
+    socket.Answer("cancel_reserve", R"({"status":{"id":0}})");
+    socket.On("get_table_url", [lobby, url = socket.Address()](const Command& command) {
+        lobby->wantedSeat = ReadWantedSeat(command.data);
+        command.Reply(json::Write(json::ObjectBuilder().Add("data", json::ObjectBuilder().Add("url", url))));
+    });
+
+    for (const char* name : {"join", "any"}) {
+        socket.On(name, [&server, lobby](const Command& command) {
+            server.WithTable([&](FishTable& table) { Join(table, *lobby, command); });
+        });
+    }
+    socket.OnDisconnect([&server](const std::shared_ptr<TableServer::Peer>& peer) {
+        server.WithTable([&](FishTable& table) {
+            if (const auto seat = table.SeatOf(*peer)) {
+                table.Leave(*seat);
+            }
+        });
+    });
+
+    server.On("init_game",
+              [](const Request& request) { request.Answer(json::ObjectBuilder().Add("bg", request.table.Map())); });
+    server.On("init_player", InitPlayer);
+    server.On("update_player", [](const Request& request) { request.Answer(request.table.DescribePlayers()); });
+    server.On("update_bet", UpdateBet);
+}
+
+}  // namespace desktop

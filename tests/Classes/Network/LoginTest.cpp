@@ -1,0 +1,270 @@
+#include "Classes/Network/LoginScene.h"
+#include "Classes/variant.h"
+#include "platform/engine/Log.h"
+#include "tests/support/Wait.h"
+#include "tests/support/game/OnlineGameTest.h"
+
+namespace GAME_VARIANT {
+namespace {
+
+using desktop::FishServer;
+using desktop::HttpServer;
+using desktop::TableServer;
+using morva::formatText;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr morva::Vec2 kConfirmButton{568, 20};
+constexpr morva::Vec2 kSecondPresetButton{968, 270};
+
+class LoginTest : public OnlineGameTest {
+protected:
+    // A way in which the server goes wrong, and what the player then sees and the client logs.
+    struct Failure {
+        const char* name;
+        std::function<void(FishServer&)> arrange;
+        int shown;
+        std::vector<int> logged;
+    };
+
+    static auto WebAnswers(const char* cmdId, const char* cmdName, const char* cmdData) {
+        return [=](FishServer& server) { server.Web().Answer(cmdId, cmdName, cmdData); };
+    }
+
+    static auto SocketAnswers(const char* command, const char* data) {
+        return [=](FishServer& server) { server.Socket().Answer(command, data); };
+    }
+
+    static auto HangsUpOn(const char* command) {
+        return [=](FishServer& server) {
+            server.Socket().On(command, [](const TableServer::Command& received) { received.peer->HangUp(); });
+        };
+    }
+
+    void ExpectFailures(const std::vector<Failure>& failures, const std::function<void()>& launch) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.name);
+            NewServer();
+            failure.arrange(Server());
+            launch();
+            EXPECT_EQ(AwaitError(), failure.shown);
+            EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == failure.logged; }));
+            ConfirmError();
+            EXPECT_THAT(Lobby().getChildren(), IsEmpty());
+        }
+    }
+
+    void ConfirmForm() {
+        Tap(kConfirmButton);
+        ASSERT_NE(NetworkTool::getInstance(), nullptr);
+        WatchHub();
+    }
+
+    void LaunchAtChosenTable() {
+        LaunchDeveloperForm();
+        Tap(kSecondPresetButton);
+        ConfirmForm();
+    }
+
+    void ListGameServers(const std::vector<std::string>& urls) {
+        std::string games = R"(7,{"game_id":5,"url":"http://127.0.0.1:1/"})";
+        for (const std::string& url : urls) {
+            games += formatText(R"(,{"game_id":%d,"url":"%s"})", variant::kServerGameIds[0], url.c_str());
+        }
+        Server().Web().Answer("game", "GET_ALL_GAMES_INFO", R"({"data":{"games_info":[)" + games + "]}}");
+    }
+};
+
+TEST_F(LoginTest, ALaunchFromTheLobbyReachesASeat) {
+    StartOnlineGame();
+
+    const int gameId = variant::kServerGameIds[0];
+    EXPECT_THAT(Server().Web().Requests("login"),
+                ElementsAre(formatText(R"({"from_type":"brel2api","from_id":"player","from_token":"sample",)"
+                                       R"("orbek_sn":"-101","extra_data":{"internal_game_id":%d,"game_id":%d}})",
+                                       gameId, variant::kLaunchGameIds[0])));
+    EXPECT_THAT(Server().Web().Commands("GET_ALL_GAMES_INFO"), ElementsAre("{}"));
+    EXPECT_THAT(Server().Web().Commands("fast_game"),
+                ElementsAre(formatText(R"({"game_id":%d,"room_id":0,"magnify":"1"})", gameId)));
+    std::vector<std::string> sent = Server().Socket().Received();
+    std::erase_if(sent, [](const std::string& text) { return text.find("ping") != std::string::npos; });
+    sent.resize(6);
+    EXPECT_THAT(sent, ElementsAre(StartsWith(R"({"cmd":"auth","data":{"orbek_id":"10001")"),
+                                  StartsWith(R"({"cmd":"join","data":{"id":"1","type":"dero_zururi"},"sys":"table")"),
+                                  R"({"cmd":"init_game","data":{"game_id":"1"},"sys":"dero_zururi"})",
+                                  R"({"cmd":"init_player","data":{"name":"1001"},"sys":"fish_player"})",
+                                  R"({"cmd":"update_player","data":{"game_id":"1"},"sys":"fish_player"})",
+                                  R"({"cmd":"f4","data":{},"sys":"fish"})"));
+    EXPECT_EQ(MainPlayerID, kMainSeat);
+    EXPECT_EQ(Player[kMainSeat]->credit, kStartCredit);
+    EXPECT_THAT(TakeFaults(), IsEmpty());
+}
+
+TEST_F(LoginTest, EachFailureAfterALaunchShowsItsCode) {
+    const auto fastGame = [](const char* cmdData) { return WebAnswers("table", "fast_game", cmdData); };
+    const int malformed = variant::kConnectsToMalformedAddress ? -902 : -910;
+    ExpectFailures(
+        {
+            {"no key", [](FishServer& server) { server.Web().Http().Answer("/", {.status = 500}); }, -1, {}},
+            {"refused login", [](FishServer& server) { server.Web().OnLogin([](auto&) { return false; }); }, -1, {}},
+            {"no games info",
+             [](FishServer& server) { server.Web().Http().Answer("/command", {.status = 500}); },
+             -1,
+             {}},
+            {"game not listed", WebAnswers("game", "GET_ALL_GAMES_INFO", "{}"), -1, {}},
+            {"listed without url", [this](FishServer&) { ListGameServers({""}); }, -910, {-910}},
+            {"listed with another scheme", [this](FishServer&) { ListGameServers({"ftp://127.0.0.1:21/"}); }, -1, {}},
+            {"fast game refused", fastGame(R"({"status":{"id":5}})"), 5, {5}},
+            {"no table url", fastGame(R"({"data":{}})"), -910, {-910}},
+            {"url of no text", fastGame(R"({"data":{"url":7}})"), malformed, {malformed}},
+            {"url of three words", fastGame(R"({"data":{"url":"ws://127.0.0.1:9000"}})"), -902, {-902}},
+            {"table closed", [](FishServer& server) { server.Socket().Stop(); }, -902, {-902}},
+            // The scene's own code takes the box first.
+            {"refused auth", SocketAnswers("auth", R"({"status":3})"), -1, {-904}},
+            {"refused join", SocketAnswers("join", R"({"status":{"id":3}})"), -1, {-904}},
+        },
+        [this] { LaunchOnline(); });
+}
+
+TEST_F(LoginTest, TheGameServersUrlNeedsNoClosingSlashAndOneOfSeveralIsTaken) {
+    std::vector<std::string> urls{Server().Web().Url(), "http://127.0.0.1:1/"};
+    if (!variant::kFirstGameServerWins) {
+        std::ranges::reverse(urls);
+    }
+    ListGameServers(urls);
+    StartOnlineGame();
+}
+
+TEST_F(LoginTest, AReauthenticationLeavesTheRunningGameAlone) {
+    StartOnlineGame();
+    Server().Web().ExpireTokens();
+
+    // The first log is refused, which starts the re-authentication; a log gets through once that has been answered.
+    ASSERT_TRUE(test::WaitUntil([&] { return Server().Web().Requests("auth").size() >= 2; },
+                                [&] {
+                                    if (Server().Web().Commands("SET_PLAYER_E_LOG").empty()) {
+                                        Hub().lobbySystem().sendErrorLog(1);
+                                    }
+                                    Play();
+                                }));
+    const std::string token = Server().Web().TokenOf("10001");
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Server().Web().Requests("command").back().find(token) != std::string::npos; },
+                        [&] {
+                            Hub().lobbySystem().sendErrorLog(2);
+                            Play();
+                        }));
+    Play(2);
+    EXPECT_EQ(ShownError(), std::nullopt);
+}
+
+TEST_F(LoginTest, TheGameCanBeClosedAtEveryStep) {
+    const auto stallsAt = [&](const char* path) {
+        Server().Web().Http().Answer(path, {.fault = HttpServer::Fault::Stall});
+        return [this, path] { return !Server().Web().Http().RequestsTo(path).empty(); };
+    };
+    const auto asked = [&](const char* command) {
+        return [this, command] { return !Server().Web().Commands(command).empty(); };
+    };
+    const auto ignores = [&](const char* command) {
+        Server().Socket().On(command, {});
+        return [this, command] { return !Sent(command).empty(); };
+    };
+    const auto answers = [&](const char* command) { return [this, command] { return !Sent(command).empty(); }; };
+
+    using Step = std::pair<std::function<std::function<bool()>(const char*)>, const char*>;
+    for (const auto& [arrange, name] : std::vector<Step>{{stallsAt, "/"},
+                                                         {stallsAt, "/login"},
+                                                         {stallsAt, "/auth"},
+                                                         {asked, "GET_ALL_GAMES_INFO"},
+                                                         {asked, "fast_game"},
+                                                         {ignores, "auth"},
+                                                         {answers, "auth"},
+                                                         {ignores, "join"},
+                                                         {answers, "join"},
+                                                         {ignores, "init_game"},
+                                                         {answers, "init_player"},
+                                                         {ignores, "f4"}}) {
+        SCOPED_TRACE(name);
+        NewServer();
+        const auto reached = arrange(name);
+        LaunchOnline();
+        ASSERT_TRUE(StepWhileWaiting(reached));
+        LeaveGame();
+        EXPECT_EQ(NetworkTool::getInstance(), nullptr);
+        EXPECT_THAT(Lobby().getChildren(), IsEmpty());
+    }
+
+    // Nothing that was left over disturbs the next game.
+    NewServer();
+    StartOnlineGame();
+    EXPECT_THAT(TakeFaults(), IsEmpty());
+}
+
+TEST_F(LoginTest, AnEmptyFormJoinsAnyTable) {
+    LaunchDeveloperForm();
+    Touch(morva::TouchPhase::Began, kConfirmButton);
+    Touch(morva::TouchPhase::Ended, {0, 0});
+    EXPECT_EQ(NetworkTool::getInstance(), nullptr) << "a touch that slides off confirms nothing";
+
+    ConfirmForm();
+    PlayUntilStarted();
+    EXPECT_THAT(
+        Server().Web().Commands("LOGIN"),
+        ElementsAre(R"j({"install_source":"organic","dev_country":"TW","dev_lang":"en","app_lang":"en",)j"
+                    R"j("lang":"CHT","device_id":"e0b8a2d4f6c81357b9e0d2a4c6f81b3d5e7a9c0b",)j"
+                    R"j("publish_ver":"3.10.27","sys_type":1,"channel":2,)j"
+                    R"j("dev":"System Product Name (System manufacturer)","resolution":"1136x640","network":0})j"));
+    EXPECT_EQ(Sent("any").size(), 1U);
+    EXPECT_THAT(Sent("lobby_join"), IsEmpty());
+}
+
+TEST_F(LoginTest, AFilledFormReachesItsTableThroughTheServersLobby) {
+    LaunchAtChosenTable();
+    EXPECT_TRUE(GameScene->findDescendant<morva::ui::TextField>("password")->isPasswordEnabled());
+    PlayUntilStarted();
+
+    EXPECT_THAT(Server().Web().Requests("login"), ElementsAre(HasSubstr(R"("from_type":"halvo","from_id":"tester2")")));
+    EXPECT_THAT(Sent("get_reserve_table"), ElementsAre(StartsWith(R"({"cmd":"get_reserve_table","sys":"lobby")")));
+    EXPECT_THAT(Sent("cancel_reserve"), IsEmpty());
+    EXPECT_THAT(Sent("get_table_url"), ElementsAre(HasSubstr(formatText(R"({"table_id":"%s","magnify":"5","seat":"3"})",
+                                                                        variant::kDeveloperTableId))));
+    EXPECT_THAT(Sent("join"), ElementsAre(HasSubstr(variant::kDeveloperTableId)));
+    EXPECT_EQ(MainPlayerID, 3);
+}
+
+TEST_F(LoginTest, AnOldReservationIsCancelledFirst) {
+    Server().Socket().Answer("get_reserve_table", R"({"data":{"table_id":"7"}})");
+    LaunchAtChosenTable();
+    PlayUntilStarted();
+
+    EXPECT_EQ(Sent("cancel_reserve").size(), 1U);
+    EXPECT_THAT(Sent("get_table_url"),
+                ElementsAre(HasSubstr(variant::kKeepsSeatAfterCancel ? R"("seat":"3"})" : R"("seat":1})")));
+}
+
+TEST_F(LoginTest, NoFailureOnTheWayToAChosenTableIsSilent) {
+    ExpectFailures(
+        {
+            {"no lobby", WebAnswers("table", "connect", R"({"status":{"id":4}})"), -1, {}},
+            {"refused auth", SocketAnswers("auth", R"({"status":3})"), -1, {-904}},
+            {"lobby lost", HangsUpOn("lobby_join"), -1, {}},
+            {"no table url", SocketAnswers("get_table_url", "{}"), -910, {-910}},
+            {"url of three words", SocketAnswers("get_table_url", R"({"data":{"url":"a:1/b"}})"), -1, {}},
+            {"table closed", SocketAnswers("get_table_url", R"({"data":{"url":"127.0.0.1:1/"}})"), -902, {-902}},
+        },
+        [this] { LaunchAtChosenTable(); });
+}
+
+TEST_F(LoginTest, ARefusedGuestIsSentBackWithoutAMessage) {
+    Server().Web().OnLogin([](auto&) { return false; });
+    LaunchAtChosenTable();
+    ASSERT_TRUE(StepWhileWaiting([] { return GameLayer == nullptr || ShownError(); }));
+    EXPECT_THAT(Notices(), ElementsAre("GAME.END"));
+    EXPECT_EQ(NetworkTool::getInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace GAME_VARIANT

@@ -1,0 +1,35 @@
+// Each line of the input is one text from the table socket, and is followed by a few ticks of the running game.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "tests/support/game/FedGame.h"
+
+namespace {
+
+constexpr int kTicksPerLine = 2;
+constexpr int kTicksAtEnd = 10;
+// A new game takes as long as many inputs, so each plays on in what the inputs before it have left.
+constexpr int kInputsPerGame = 100;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using GAME_VARIANT::FedGame;
+    static FedGame game;
+    static int inputs = 0;
+    if (++inputs % kInputsPerGame == 0) {
+        game.Restart();
+    }
+
+    std::istringstream lines(std::string(data, data + size));
+    for (std::string line; std::getline(lines, line);) {
+        FedGame::Feed(line);
+        FedGame::Tick(kTicksPerLine);
+    }
+    FedGame::Tick(kTicksAtEnd);
+    // Keeps the watchdog from stopping the hub.
+    FedGame::Feed("{}");
+    return 0;
+}
