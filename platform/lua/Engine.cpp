@@ -97,6 +97,10 @@ void Engine::SetScriptKey(std::string key, std::string sign) {
     m_sign = std::move(sign);
 }
 
+bool Engine::HasScript(const std::string& name) {
+    return !FindScript(Stem(name)).empty();
+}
+
 bool Engine::ExecuteFile(const std::string& name) {
     const std::string path = FindScript(Stem(name));
     return Run(Load(State(), path.empty() ? name : path));

@@ -33,6 +33,9 @@ public:
     // A script that starts with the sign is XXTEA under the key from there on.
     void SetScriptKey(std::string key, std::string sign);
 
+    // Whether the script exists in any of its three forms.
+    [[nodiscard]] static bool HasScript(const std::string& name);
+
     // False after an error, which is reported like that of any call.
     bool ExecuteFile(const std::string& name);
     bool ExecuteString(std::string_view source);
