@@ -6,7 +6,6 @@
 
 namespace GAME_VARIANT {
 
-inline constexpr ActionVector kScreenCentre{568, 320};
 inline constexpr int kTicksPerSecond = 60;
 
 // Drawing priorities, by the band of the drawing order in which they lie.

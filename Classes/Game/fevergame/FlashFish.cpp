@@ -1,8 +1,6 @@
 #include "Classes/Game/fevergame/FlashFish.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "Classes/Network/NetworkTool.h"
 
@@ -17,8 +15,8 @@ constexpr Font kCounter{
     {PlayerGeneralActionGroup, "ChainNumber", EffectPriority(136), EndType::Loop, kSmallRate}, 20, TextAlign::Centre};
 constexpr Look kBurst{WeaponActionGroup, "SpeedBomb", EffectPriority(134), EndType::Free, 8};
 constexpr Look kBurstGlow{WeaponActionGroup, "SpeedBomb", EffectPriority(135), EndType::Free, 8};
-constexpr Tint kSparkTint{106, 167, 249};
-constexpr Tint kBurstTint{80, 179, 255};
+constexpr picture::Tint kSparkTint{106, 167, 249};
+constexpr picture::Tint kBurstTint{80, 179, 255};
 constexpr int kHitEffectPriority = EffectPriority(133);
 constexpr int kLinkedFishPriority = EffectPriority(132);
 constexpr int kFishScorePriority = PrizePriority(165);
@@ -65,8 +63,7 @@ Look HitEffect(const FishClass& fish) {
 // The thread's picture points up from its position.
 void SpanThread(Picture& thread, ActionVector from, ActionVector to) {
     const ActionVector span = to - from;
-    const float degrees = std::atan2(span.y, span.x) * 180 / std::numbers::pi_v<float> + 90;
-    thread.Place(from).TurnTo(degrees).Stretch(kThreadWidth, span.Length() / kThreadLength);
+    thread.Place(from).TurnTo(picture::DirectionOf(span) + 90).Stretch(kThreadWidth, span.Length() / kThreadLength);
 }
 
 }  // namespace

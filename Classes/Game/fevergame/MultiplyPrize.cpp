@@ -133,7 +133,7 @@ void FeverGameMultiplyPrizeClass::Appear() {
 }
 
 void FeverGameMultiplyPrizeClass::MoveToCentre() {
-    m_boss.GlideTo(kScreenCentre, kGlideTicks);
+    m_boss.GlideTo(picture::kScreenCentre, kGlideTicks);
     if (m_show.king) {
         SoundID = GameSoundPlay(sound::BossOut1, true);
     }
@@ -141,7 +141,7 @@ void FeverGameMultiplyPrizeClass::MoveToCentre() {
 }
 
 void FeverGameMultiplyPrizeClass::ShowMultiplier() {
-    const ActionVector at = m_boss ? m_boss.Position() : kScreenCentre;
+    const ActionVector at = m_boss ? m_boss.Position() : picture::kScreenCentre;
     m_revealIndex = 0;
     m_revealSounds = 0;
     m_multiplier = m_multipliers.front();
@@ -186,7 +186,8 @@ void FeverGameMultiplyPrizeClass::RevealByStrike() {
     TakeMultiplier();
     SceneEarthquake(1, 0);
     if (m_show.king) {
-        Picture({WeaponActionGroup, "Thunder_Exlpore", m_show.king->flashPriority, EndType::Free}, kScreenCentre)
+        Picture({WeaponActionGroup, "Thunder_Exlpore", m_show.king->flashPriority, EndType::Free},
+                picture::kScreenCentre)
             .Upright();
     }
 }
@@ -209,9 +210,9 @@ void FeverGameMultiplyPrizeClass::Strike() {
     m_multiplierText.JumpTo(kStrikeStep);
     const auto angle = static_cast<float>(MainPlayerAngle);
     if (m_show.king) {
-        FireWeapon(enumWeaponType::KingBomb, kScreenCentre, angle, static_cast<int>(m_type));
+        FireWeapon(enumWeaponType::KingBomb, picture::kScreenCentre, angle, static_cast<int>(m_type));
     } else {
-        FireWeapon(enumWeaponType::Thunder, kScreenCentre, angle);
+        FireWeapon(enumWeaponType::Thunder, picture::kScreenCentre, angle);
     }
     GoTo(State::AwaitFinish);
 }

@@ -11,30 +11,41 @@
 namespace GAME_VARIANT {
 namespace {
 
-constexpr std::uint8_t kOpaque = 255;
 constexpr int kGlideDelay = 1;
 constexpr int kMaxGlyphs = 32;
+
+// A change of map may have unloaded a boss's group. No slot is taken then, since one that is never activated is lost.
+int UseSlot(const Look& look, ActionPool pool) {
+    if (!look.group) {
+        REPORT_FAULT("[Error] cannot show %s: its group is not loaded", look.action);
+        return kNoAction;
+    }
+    return ktaction_iUse(pool);
+}
 
 }  // namespace
 
 Picture::Picture(const Look& look, ActionVector at) {
-    const int handle = ktaction_iUse(ActionPool::Low);
-    ktaction_iActiveXY(handle, at.x, at.y, look.group, look.action, false, look.priority, look.endType, look.rate);
-    Adopt(handle, look);
+    if (const int handle = UseSlot(look, ActionPool::Low); handle != kNoAction) {
+        ktaction_iActiveXY(handle, at.x, at.y, look.group, look.action, false, look.priority, look.endType, look.rate);
+        Adopt(handle, look);
+    }
 }
 
 Picture::Picture(const Look& look) {
-    const int handle = ktaction_iUse(ActionPool::Low);
-    ktaction_iActive(handle, look.group, look.action, false, look.priority, look.endType, look.rate);
-    Adopt(handle, look);
+    if (const int handle = UseSlot(look, ActionPool::Low); handle != kNoAction) {
+        ktaction_iActive(handle, look.group, look.action, false, look.priority, look.endType, look.rate);
+        Adopt(handle, look);
+    }
 }
 
 Picture::Picture(const Font& font, ActionVector at, const char* text) {
     const Look& look = font.look;
-    const int handle = ktaction_iUse(ActionPool::High);
-    ktaction_iObjstrActive(handle, at.x, at.y, font.spacing, look.group, look.action, false, look.priority,
-                           look.endType, look.rate, font.align, "%s", text);
-    Adopt(handle, look);
+    if (const int handle = UseSlot(look, ActionPool::High); handle != kNoAction) {
+        ktaction_iObjstrActive(handle, at.x, at.y, font.spacing, look.group, look.action, false, look.priority,
+                               look.endType, look.rate, font.align, "%s", text);
+        Adopt(handle, look);
+    }
 }
 
 Picture::Picture(Picture&& other) noexcept
@@ -48,7 +59,7 @@ Picture& Picture::operator=(Picture&& other) noexcept {
 }
 
 void Picture::Adopt(int handle, const Look& look) {
-    if (handle != kNoAction && ActionGetState(handle) == ActionState::Active) {
+    if (ActionGetState(handle) == ActionState::Active) {
         m_handle = handle;
         m_owned = look.endType != EndType::Free;
     }
@@ -71,11 +82,7 @@ Picture& Picture::Apply(Result (*operation)(int, Parameters...), std::type_ident
 }
 
 ActionVector Picture::Position() const {
-    ActionVector position;
-    if (*this) {
-        ktaction_vGetXY(m_handle, position.x, position.y);
-    }
-    return position;
+    return *this ? picture::PositionOf(m_handle) : ActionVector{};
 }
 
 float Picture::Angle() const {
@@ -91,7 +98,7 @@ bool Picture::IsShown() const {
 }
 
 Picture& Picture::Place(ActionVector at) {
-    return Apply(ktaction_vSetXY, at.x, at.y);
+    return Apply(picture::Place, at);
 }
 
 Picture& Picture::GlideTo(ActionVector target, int ticks) {
@@ -140,15 +147,15 @@ Picture& Picture::SetAlpha(std::uint8_t alpha) {
 }
 
 Picture& Picture::FadeIn(int ticks, std::uint8_t from) {
-    return Apply(ktaction_vAlphaFade, FadeMode::In, ticks, from, kOpaque, true);
+    return Apply(ktaction_vAlphaFade, FadeMode::In, ticks, from, picture::kOpaque, true);
 }
 
 Picture& Picture::FadeOut(int ticks, bool hideAtEnd) {
-    return Apply(ktaction_vAlphaFade, FadeMode::Out, ticks, kOpaque, 0, hideAtEnd);
+    return Apply(ktaction_vAlphaFade, FadeMode::Out, ticks, picture::kOpaque, 0, hideAtEnd);
 }
 
-Picture& Picture::Colour(Tint tint) {
-    return Apply(ktaction_vSetColorUV, 0, tint.red, tint.green, tint.blue);
+Picture& Picture::Colour(picture::Tint tint) {
+    return Apply(picture::Paint, tint);
 }
 
 Picture& Picture::ColourForSeat(int seat) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Classes/Action/ktaction.h"
+#include "Classes/Game/Pictures.h"
 
 namespace GAME_VARIANT {
 
@@ -20,12 +20,6 @@ struct Font {
     Look look;
     int spacing;
     TextAlign align;
-};
-
-struct Tint {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
 };
 
 // Owns one slot of the animation layer, unless the slot frees itself when it has played. An empty picture, which is
@@ -68,7 +62,7 @@ public:
     Picture& SetAlpha(std::uint8_t alpha);
     Picture& FadeIn(int ticks, std::uint8_t from = 0);
     Picture& FadeOut(int ticks, bool hideAtEnd = true);
-    Picture& Colour(Tint tint);
+    Picture& Colour(picture::Tint tint);
     Picture& ColourForSeat(int seat);
     Picture& Glow();
 

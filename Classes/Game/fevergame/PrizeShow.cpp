@@ -14,7 +14,7 @@ constexpr int kApparitionPriority = BossPriority(148);
 constexpr float kSkeletonTimeScale = 3;
 
 constexpr Apparition Dragon(int tick, float angle) {
-    return {tick, kScreenCentre, angle, "SWIM"};
+    return {tick, picture::kScreenCentre, angle, "SWIM"};
 }
 
 constexpr std::array kThunderTimeline{
@@ -29,7 +29,7 @@ std::shared_ptr<morva::SkeletonAnimation> ShowSkeleton(enumFishKind kind, const 
         REPORT_FAULT("[Error]");
         return nullptr;
     }
-    skeleton->setPosition(apparition.at.x, 2 * kScreenCentre.y - apparition.at.y);
+    skeleton->setPosition(apparition.at.x, picture::kScreenHeight - apparition.at.y);
     skeleton->setRotation(apparition.angle);
     skeleton->setScale(apparition.scale);
     skeleton->setSkin("skin_low2");

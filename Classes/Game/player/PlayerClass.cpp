@@ -96,11 +96,7 @@ void PlayerClass::Logout() {
     isLogin = false;
     WeaponPlayerCelar(playerID);
     ToolPlayerClear(playerID);
-    for (int type = 0; type < kFeverGameTypeCount; ++type) {
-        if (feverGameTypeCnt[type] != 0) {
-            FeverGamePlayerClear(playerID, FeverGameType{type});
-        }
-    }
+    FeverGamePlayerClear(playerID);
     FishPlayerClear(playerID);
     HideName();
     Reset();

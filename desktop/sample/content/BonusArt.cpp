@@ -1,7 +1,6 @@
 #include "desktop/sample/content/BonusArt.h"
 
 #include <cmath>
-#include <string>
 
 namespace sample::bonus {
 namespace {
@@ -61,43 +60,6 @@ Canvas Lightning(float radius, int frame) {
 
 Action& PictureOffset(Action& action, Point offset, const Canvas& canvas) {
     return action.PictureAt(canvas.Centre() - offset, canvas);
-}
-
-Action& DigitsOffset(Action& action, Point offset, float size, Color color) {
-    for (int digit = 0; digit <= 9; ++digit) {
-        PictureOffset(action, offset, Caption(std::to_string(digit), size, color));
-    }
-    return action;
-}
-
-Action& Breathe(Action& action, int steps) {
-    for (int step = 0; step < steps; ++step) {
-        const float scale = 1 + 0.04F * Polar(1, static_cast<float>(step * 180 / steps)).y;
-        Step next{.ticks = 4, .commands = {Scale(scale, scale)}};
-        if (step == 0) {
-            next.commands.push_back(LoopMark(0));
-        } else if (step == steps - 1) {
-            next.commands.push_back(LoopBack());
-        }
-        action.Then(next);
-    }
-    return action;
-}
-
-void AddNotice(Group& group, std::string_view name, std::string_view text, Color color, int ticks) {
-    PictureOffset(group.Add(name), {0, -40}, Plate(440, 64, color, text))
-        .Tween(10, 1, 0.3F, 1, 0, 1)
-        .Then({.ticks = ticks})
-        .Tween(10, 1, 1, 1.2F, 1, 0);
-}
-
-void AddScoreboard(Group& group, std::string_view name, Color color) {
-    constexpr Point kMiddle{-32, 0};
-    Canvas window(92, 26);
-    window.Rectangle({}, 92, 26, kBlack.WithAlpha(150), 8);
-    Action& board = group.Add(name);
-    PictureOffset(board, kMiddle, Plate(108, 40, color));
-    PictureOffset(board, kMiddle, window).Tween(3, 10, 1, 1, 1, 1);
 }
 
 }  // namespace sample::bonus

@@ -1,13 +1,11 @@
-// The pictures and step patterns that the content of several bonus games uses.
+// The pictures that the content of several bonus games uses.
 #pragma once
 
-#include <string_view>
-
 #include "desktop/sample/Content.h"
+#include "desktop/sample/content/Shows.h"
 
 namespace sample::bonus {
 
-inline constexpr Color kGold = Rgb(0xFFD24A);
 inline constexpr Color kFire = Rgb(0xFF6A1E);
 inline constexpr Color kSpark = Rgb(0x7FD4FF);
 
@@ -20,14 +18,6 @@ void PaintCrab(Canvas& canvas, Point centre, float size, Color shell, float wave
 
 // Adds a picture whose centre lies that far from the action's position.
 Action& PictureOffset(Action& action, Point offset, const Canvas& canvas);
-// Adds the ten digits in the same way.
-Action& DigitsOffset(Action& action, Point offset, float size, Color color);
-// Adds steps that swell a little and repeat until the game jumps away from them.
-Action& Breathe(Action& action, int steps);
-// A text that pops up, stays for so many ticks and fades.
-void AddNotice(Group& group, std::string_view name, std::string_view text, Color color, int ticks);
-// The board and its overlay, whose position is that of the number's last digit.
-void AddScoreboard(Group& group, std::string_view name, Color color);
 
 void AddWheel(Content& content);
 void AddBosses(Content& content);

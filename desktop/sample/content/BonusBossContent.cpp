@@ -1,53 +1,16 @@
-// The pictures of the boss games. Those of a boss itself lie in the asset group of its fish kind.
-#include <array>
-
+// The apparitions of the multiplier games. Each lies in the asset group of its fish kind.
 #include "desktop/sample/content/BonusArt.h"
 
 namespace sample::bonus {
 namespace {
 
-struct Title {
-    const char* action;
-    const char* text;
-    Color color;
-};
-
-constexpr Title kThunderTitle{"Title_Thunder", "THUNDER DRAGON", Rgb(0x2457C5)};
-constexpr auto kSecondTitles = std::to_array<Title>({
-    {"Title_A_DragonTurtle", "DRAGON TURTLE", Rgb(0x1E8449)},
-    {"Title_A_FlameDragon", "FLAME DRAGON", Rgb(0xD35400)},
-    {"Title_A_KingAngler", "KING LANTERN", Rgb(0x5B2C8F)},
-    {"Title_A_KingCroc", "KING CROC", Rgb(0x5D7A1F)},
-    {"Title_A_KingCrab", "KING CRAB", Rgb(0xB03A2E)},
-    {"Title_A_KingOctop", "KING OCTOPUS", Rgb(0xA93280)},
-});
-
-// The digits of the bet, then the plate. From step 20 on, the report stands below it.
-void AddTitle(Group& texts, const Title& title) {
-    Canvas plate = Plate(280, 72, title.color);
-    plate.Text(title.text, {140, 24}, 26, kGold, kBlack).Text("BET", {80, 54}, 16, kWhite, kBlack);
-    Action& action = DigitsOffset(texts.Add(title.action), {0, -14}, 21, kWhite);
-    PictureOffset(action, {0, -32}, plate).Tween(10, 1, 0.2F, 1, 0, 1);
-    Breathe(Breathe(action, 10), 10);
-}
-
-void AddThunder(Content& content) {
-    AddTitle(content.LocalizedRom("LanguageUI.rom"), kThunderTitle);
+void AddOrb(Content& content) {
     const auto orb = [](int frame) {
         Canvas canvas = Lightning(140, frame);
         canvas.Circle(canvas.Centre(), 78, Paint::Radial(canvas.Centre(), 78, Rgb(0x10205A), Rgb(0x3F8CFF)));
         return canvas.Ring(canvas.Centre(), 78, 4, kSpark);
     };
     content.Rom("23_ThunderDragon.rom").Add("tessaro").Pictures(4, orb).Cycle(4);
-    content.Rom("Weapon.rom")
-        .Add("Thunder_Exlpore_Long")
-        .Additive()
-        .Picture(Lightning(160, 0))
-        .Tween(40, 1, 1, 4, 1, 0);
-
-    // The game jumps to step 2 for the strike, and to step 40 when the number drops onto the report.
-    Action& multiplier = content.Rom("GeneralUI.rom").Add("MultiplyNumber").Digits(64, kGold, "x");
-    Breathe(Breathe(Breathe(multiplier, 2), 38), 2);
 }
 
 // The apparitions start off the right edge and move left; the game turns them for the other edges.
@@ -85,32 +48,12 @@ void AddKingApparitions(Content& content) {
         .Then({.repeat = 50, .dx = 8});
 }
 
-void AddSceneFlames(Content& content) {
-    Action& flames = content.Rom("25_DragonTurtle.rom").Add("SceneFlame_0").Additive();
-    for (int frame = 0; frame < 4; ++frame) {
-        Canvas canvas(280, 90);
-        for (int tongue = 0; tongue < 12; ++tongue) {
-            const auto x = static_cast<float>(30 + tongue * 20);
-            const float top = 25 + Polar(22, static_cast<float>(tongue * 140 + frame * 90)).y;
-            canvas.Polygon({{x - 26, 90}, {x, top}, {x + 26, 90}},
-                           Paint::Vertical(top, kFire.WithAlpha(60), 90, kGold));
-        }
-        flames.Picture(canvas).Then({.picture = frame, .ticks = 5, .commands = {Scale(2, 2)}});
-    }
-}
-
 }  // namespace
 
 void AddBosses(Content& content) {
-    AddThunder(content);
+    AddOrb(content);
     if (content.IsSecond()) {
-        Group& texts = content.LocalizedRom("LanguageUI.rom");
-        for (const Title& title : kSecondTitles) {
-            AddTitle(texts, title);
-        }
-        AddScoreboard(texts, "ScoreBoard_Tessaro", Rgb(0x6C3483));
         AddKingApparitions(content);
-        AddSceneFlames(content);
     }
 }
 

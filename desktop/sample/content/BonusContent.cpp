@@ -1,4 +1,5 @@
-// The pictures of the bonus games of the carrier fish and the crabs, and of the flame storm.
+// The pictures of the bonus games of the vortex and the crabs, and of the flame storm. Titles, scoreboards and fonts
+// are among the rewards.
 #include <string>
 
 #include "desktop/sample/content/BonusArt.h"
@@ -9,8 +10,12 @@ namespace {
 
 using namespace bonus;
 
-constexpr Color kSteel = Rgb(0xB8C4D0);
 constexpr int kFrames = 4;
+
+// Stays on the first picture for good.
+void Rest(Action& action) {
+    action.Then({.commands = {LoopMark(0), LoopBack()}});
+}
 
 void AddVortex(Group& games) {
     Canvas whirl(300, 300);
@@ -25,29 +30,6 @@ void AddVortex(Group& games) {
         }
     }
     games.Add("Vortex_SuckEffect").Picture(whirl);
-}
-
-void AddFlash(Content& content) {
-    constexpr float kLength = 460;
-    Action& thread = content.Rom("Weapon.rom").Add("FlashFish_Thread");
-    for (int frame = 0; frame < kFrames; ++frame) {
-        Canvas bolt(60, static_cast<int>(kLength));
-        const auto at = [frame](int joint) {
-            return Point{30 + Polar(18, static_cast<float>(joint * (130 + frame * 37))).y,
-                         kLength * static_cast<float>(joint) / 12};
-        };
-        for (int joint = 0; joint < 12; ++joint) {
-            bolt.Line(at(joint), at(joint + 1), 20, kWhite.WithAlpha(70)).Line(at(joint), at(joint + 1), 7, kWhite);
-        }
-        thread.PictureAt({30, kLength}, bolt);
-    }
-    thread.Cycle(3);
-
-    const auto cage = [](int frame) {
-        Canvas canvas = Lightning(137, frame);
-        return canvas.Ring(canvas.Centre(), 130, 6, kSpark);
-    };
-    content.Rom("FishEffect.rom").Add("Flash_Effect_Hit").Additive().Pictures(kFrames, cage).Cycle(3);
 }
 
 // A crab that carries a tool on its back, pointing up.
@@ -109,8 +91,7 @@ Canvas StormGun(bool firing) {
 
 void AddStormGun(Group& games) {
     games.Add("Storm_Idle").Picture(StormGun(false));
-    Breathe(games.Add("Storm_Fire").Picture(StormGun(false)).Picture(StormGun(true)).Then({.picture = 1, .ticks = 4}),
-            4);
+    Rest(games.Add("Storm_Fire").Picture(StormGun(false)).Picture(StormGun(true)).Then({.picture = 1, .ticks = 4}));
     games.Add("FlameStorm_EFF_S")
         .Additive()
         .Pictures(kFrames, [](int frame) { return FlameRing(130, static_cast<float>(frame) * 6.4F); })
@@ -133,7 +114,6 @@ void AddStormTexts(Group& texts) {
     for (const char* word : {"FLAME", "STORM", "FLAME", "STORM"}) {
         PictureOffset(titles, {0, -125}, Caption(word, 60, Paint::Vertical(0, kGold, 60, kFire)));
     }
-    Breathe(titles, 10);
 
     // It starts 400 to the side of the seat and rolls onto it.
     Canvas halo(240, 240);
@@ -141,21 +121,7 @@ void AddStormTexts(Group& texts) {
     for (int ember = 0; ember < 12; ++ember) {
         halo.Star(halo.Centre() + Polar(108, static_cast<float>(ember * 30)), 11, 5, 4, kFire);
     }
-    Breathe(texts.Add("FlameStorm_Info").Picture(halo).Then({}).Then({.repeat = 25, .dx = -16}), 10);
-    AddNotice(texts, "FlameStorm_Explain", "Free fireballs: take aim!", kFire.Darker(0.3F), 130);
-}
-
-void AddDisplays(Content& content) {
-    Group& general = content.Rom("GeneralUI.rom");
-    AddScoreboard(general, "Scoreboard_Drill", Rgb(0xC98A1B));
-    AddScoreboard(general, "Scoreboard_Bomb", Rgb(0xB03A2E));
-    AddScoreboard(general, "Scoreboard_FlameST", kFire);
-    general.Add("Scoreboard_Number").Digits(18, kGold, "");
-    general.Add("Timer").Digits(28, kWhite, ":");
-
-    Action& limit = content.LocalizedRom("LanguageUI.rom").Add("Fire_LimitTime");
-    DigitsOffset(limit, {0, 60}, 40, kGold);
-    PictureOffset(limit, {-40, 60}, Caption("TIME", 30, kWhite));
+    Rest(texts.Add("FlameStorm_Info").Picture(halo).Then({}).Then({.repeat = 25, .dx = -16}));
 }
 
 }  // namespace
@@ -163,11 +129,9 @@ void AddDisplays(Content& content) {
 void AddBonusContent(Content& content) {
     Group& games = content.Rom("FeverGame.rom");
     AddVortex(games);
-    AddFlash(content);
     AddCrabGuns(games);
     AddStormGun(games);
     AddStormTexts(content.LocalizedRom("LanguageUI.rom"));
-    AddDisplays(content);
     AddWheel(content);
     AddBosses(content);
 }

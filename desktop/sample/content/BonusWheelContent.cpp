@@ -105,8 +105,8 @@ void AddWheel(Content& content) {
     Action& idle = games.Add("Wheel_Pointer_Idle");
     Action& checking = games.Add("Wheel_Pointer_Check");
     for (const Wheel& wheel : kWheels) {
-        Action& font = DigitsOffset(games.Add(wheel.font), {0, -wheel.MiddleRadius()}, 25, kWhite);
-        PictureOffset(font, {0, -wheel.MiddleRadius()}, Arrow(kGold));
+        Raise(games.Add(wheel.font).Digits(25, kWhite, "").Picture(Arrow(kGold)),
+              static_cast<int>(wheel.MiddleRadius()));
         for (int copy = 0; copy < kPicturesPerPointer; ++copy) {
             PictureOffset(idle, {0, -wheel.outerRadius}, Arrow(kWhite));
             PictureOffset(checking, {0, -wheel.outerRadius}, Arrow(Rgb(0xFF3030)));
@@ -124,8 +124,6 @@ void AddWheel(Content& content) {
     rays.Star(rays.Centre(), kFrameRadius, 50, 12,
               Paint::Radial(rays.Centre(), kFrameRadius, kWhite, kGold.WithAlpha(60)));
     games.Add("Wheel_FinalEff").Additive().Picture(rays);
-    AddNotice(content.LocalizedRom("LanguageUI.rom"), "Wheel_Explain", "Tap to stop. Win up to x600!", Rgb(0x6C3483),
-              150);
 }
 
 }  // namespace sample::bonus

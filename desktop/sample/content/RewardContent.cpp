@@ -130,8 +130,6 @@ void AddBanners(Group& group) {
 void AddBonusTexts(Group& group) {
     group.Add("FS_AddMultiply").Picture(PaintTitle("x +1", kRed, 20));
     group.Add("FS_AddTime").Picture(PaintTitle("+ Time", kTeal, 20));
-    group.Add("FlameStorm_Info").Picture(PaintTitle("Free fire", kOrange, 18));
-    Raise(group.Add("FlameStorm_Title").Pictures(4, [](int) { return Caption("Flame Storm", 24, kGold); }), 96);
 
     const auto explain = [&](const char* name, const char* text) {
         Raise(PopIn(group.Add(name).Picture(PaintTitle(text, kNavy.Lighter(0.2F), 24))), 70)
