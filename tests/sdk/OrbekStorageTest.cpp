@@ -1,0 +1,110 @@
+#include "sdk/OrbekStorage.h"
+
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/LocalStorage.h"
+#include "platform/engine/UserDefault.h"
+#include "tests/support/SdkTest.h"
+
+namespace orbeksdk31 {
+namespace {
+
+class OrbekStorageTest : public test::SdkTest {
+protected:
+    static void Init(float period, const std::string& key = "store-key") { OrbekStorage::init(key, "test.db", period); }
+
+    static std::optional<std::string> OnDisk(const std::string& key) {
+        morva::LocalStorage database;
+        database.open(DeviceInfoUtil::getAppPath() + "/test.db");
+        return database.getItem(key);
+    }
+};
+
+TEST_F(OrbekStorageTest, WritesWaitInMemoryAndSurviveARestartEncrypted) {
+    Init(0);
+    Init(0, "ignored");
+    OrbekStorage::save("kept", "secret");
+    OrbekStorage::save("removed", "soon gone");
+    OrbekStorage::saveToDisk();
+    OrbekStorage::remove("removed");
+    OrbekStorage::userDefaultSave("kept", "secret");
+    OrbekStorage::update(100);
+    EXPECT_EQ(OrbekStorage::load("removed"), "");
+    EXPECT_NE(OnDisk("removed"), std::nullopt);
+    EXPECT_EQ(OrbekStorage::userDefaultLoad("kept"), "secret");
+    EXPECT_EQ(morva::UserDefault::getInstance()->getStringForKey("kept"), "");
+
+    OrbekStorage::release();
+    EXPECT_EQ(OnDisk("removed"), std::nullopt);
+    EXPECT_EQ(OnDisk("kept"), "dK/2QgrTkBALymby");
+    EXPECT_EQ(morva::UserDefault::getInstance()->getStringForKey("kept"), "dK/2QgrTkBALymby");
+
+    Init(0);
+    EXPECT_EQ(OrbekStorage::load("kept"), "secret");
+    EXPECT_EQ(OrbekStorage::userDefaultLoad("kept"), "secret");
+    OrbekStorage::release();
+    Init(0, "another key");
+    EXPECT_EQ(OrbekStorage::load("kept"), "");
+}
+
+TEST_F(OrbekStorageTest, FlushesOnTheFirstTickAndThenOncePerPeriod) {
+    Init(3);
+    std::string flushed;
+    for (int tick = 0; tick < 7; ++tick) {
+        const std::string key = std::to_string(tick);
+        OrbekStorage::save(key, "value");
+        OrbekStorage::update(1);
+        flushed += OnDisk(key) ? key : "";
+    }
+    EXPECT_EQ(flushed, "036");
+}
+
+TEST_F(OrbekStorageTest, ItsOwnThreadFlushesAlsoAfterARestart) {
+    for (const std::string key : {"first", "second"}) {
+        Init(30);
+        OrbekStorage::userDefaultSave(key, "value");
+        EXPECT_TRUE(StepWhileWaiting([&] { return !morva::UserDefault::getInstance()->getStringForKey(key).empty(); }));
+        OrbekStorage::release();
+    }
+}
+
+TEST_F(OrbekStorageTest, WithoutInitUserDefaultsAreWrittenAtOnceAndThereIsNoDatabase) {
+    OrbekStorage::userDefaultSave("from_id", "alice");
+    EXPECT_THAT(morva::UserDefault::getInstance()->getStringForKey("from_id"), testing::SizeIs(16));
+    EXPECT_EQ(OrbekStorage::userDefaultLoad("from_id"), "alice");
+    OrbekStorage::save("key", "value");
+    EXPECT_EQ(OrbekStorage::load("key"), "");
+}
+
+TEST_F(OrbekStorageTest, ASaveDuringAFlushIsNeverLost) {
+    constexpr int kSaves = 2000;
+    Init(0);
+    {
+        const std::jthread flusher([](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                OrbekStorage::saveToDisk();
+            }
+        });
+        for (int count = 1; count <= kSaves; ++count) {
+            OrbekStorage::save("count", std::to_string(count));
+            std::this_thread::yield();
+            ASSERT_EQ(OrbekStorage::load("count"), std::to_string(count));
+        }
+    }
+    OrbekStorage::release();
+    Init(0);
+    EXPECT_EQ(OrbekStorage::load("count"), std::to_string(kSaves));
+}
+
+TEST_F(OrbekStorageTest, OrderIdsComeFromTheJavaSide) {
+    const std::string id = OrbekStorage::generateOrderID("device", 0x1'0000'0007, "shop");
+    EXPECT_THAT(id, testing::MatchesRegex("device_7_shop_-?[0-9]+"));
+    EXPECT_NE(OrbekStorage::generateOrderID("device", 7, "shop"), id);
+    m_java->Remove("getOrderID");
+    EXPECT_EQ(OrbekStorage::generateOrderID("device", 7, "shop"), "");
+}
+
+}  // namespace
+}  // namespace orbeksdk31
