@@ -119,7 +119,9 @@ std::shared_ptr<WebsocketClient> WebsocketClientHandler::open() {
 
 void WebsocketClientHandler::_onClose(WebsocketClient* closed) {
     // Let go of it first, so that the callback can send on a new client.
-    const std::shared_ptr<WebsocketClient> client = TakeUnder(m_mutex, m_client);
+    std::unique_lock lock(m_mutex);
+    const std::shared_ptr<WebsocketClient> client = m_client.get() == closed ? std::move(m_client) : nullptr;
+    lock.unlock();
     CallIfSet(TakeUnder(m_mutex, m_callbacks.close), closed);
     if (client) {
         client->Close();

@@ -1,11 +1,10 @@
-#include "sdk/OrbekStorage.h"
-
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "platform/engine/LocalStorage.h"
 #include "platform/engine/UserDefault.h"
+#include "sdk/OrbekStorage.h"
 #include "tests/support/SdkTest.h"
 
 namespace orbeksdk31 {
@@ -21,6 +20,15 @@ protected:
         return database.getItem(key);
     }
 };
+
+// First, because the key of an init() outlasts its release().
+TEST_F(OrbekStorageTest, WithoutInitUserDefaultsAreWrittenAtOnceAndThereIsNoDatabase) {
+    OrbekStorage::userDefaultSave("from_id", "alice");
+    EXPECT_EQ(morva::UserDefault::getInstance()->getStringForKey("from_id"), "KeBmIcvuaLBjsm3z");
+    EXPECT_EQ(OrbekStorage::userDefaultLoad("from_id"), "alice");
+    OrbekStorage::save("key", "value");
+    EXPECT_EQ(OrbekStorage::load("key"), "");
+}
 
 TEST_F(OrbekStorageTest, WritesWaitInMemoryAndSurviveARestartEncrypted) {
     Init(0);
@@ -68,14 +76,6 @@ TEST_F(OrbekStorageTest, ItsOwnThreadFlushesAlsoAfterARestart) {
         EXPECT_TRUE(StepWhileWaiting([&] { return !morva::UserDefault::getInstance()->getStringForKey(key).empty(); }));
         OrbekStorage::release();
     }
-}
-
-TEST_F(OrbekStorageTest, WithoutInitUserDefaultsAreWrittenAtOnceAndThereIsNoDatabase) {
-    OrbekStorage::userDefaultSave("from_id", "alice");
-    EXPECT_THAT(morva::UserDefault::getInstance()->getStringForKey("from_id"), testing::SizeIs(16));
-    EXPECT_EQ(OrbekStorage::userDefaultLoad("from_id"), "alice");
-    OrbekStorage::save("key", "value");
-    EXPECT_EQ(OrbekStorage::load("key"), "");
 }
 
 TEST_F(OrbekStorageTest, ASaveDuringAFlushIsNeverLost) {
