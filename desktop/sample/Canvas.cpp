@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -185,18 +186,29 @@ Canvas& Canvas::Polygon(const std::vector<Point>& corners, const Paint& paint) {
     const auto [top, bottom] = std::ranges::minmax(corners, {}, &Point::y);
     const Point half = Point{right.x - left.x, bottom.y - top.y} * 0.5F;
     const Point centre = Point{left.x, top.y} + half;
+    // Only the few edges that pass near a row of pixels matter to it.
+    constexpr float kReach = 2;
+    std::vector<std::pair<Point, Point>> nearEdges;
+    float row = std::numeric_limits<float>::lowest();
     return Shape(centre, half, paint, [&](Point offset) {
         const Point point = centre + offset;
+        if (std::exchange(row, point.y) != point.y) {
+            nearEdges.clear();
+            for (Point from = corners.back(); const Point to : corners) {
+                if (std::min(from.y, to.y) < row + kReach && std::max(from.y, to.y) > row - kReach) {
+                    nearEdges.emplace_back(from, to);
+                }
+                from = to;
+            }
+        }
         float nearest = std::numeric_limits<float>::max();
         bool inside = false;
-        Point from = corners.back();
-        for (const Point to : corners) {
+        for (const auto& [from, to] : nearEdges) {
             nearest = std::min(nearest, DistanceToSegment(point, from, to));
             if ((from.y > point.y) != (to.y > point.y) &&
                 point.x < from.x + (to.x - from.x) * (point.y - from.y) / (to.y - from.y)) {
                 inside = !inside;
             }
-            from = to;
         }
         return inside ? -nearest : nearest;
     });

@@ -9,6 +9,8 @@ namespace {
 
 void Generate(const char* folder, sample::Variant variant) {
     sample::Content content(folder, variant);
+    sample::AddFishContent(content);
+    sample::AddBonusContent(content);
     sample::AddLoginContent(content);
     sample::AddSceneContent(content);
     sample::AddShellContent(content);

@@ -63,8 +63,7 @@ bool CreateAction(FishClass& fish, const char* action) {
     if (group == nullptr || !group->FindAction(action)) {
         return false;
     }
-    fish.actHandle =
-        drawing::StartSlot(group, action, fish.body.position, FishType[fish.type].priority, EndType::Loop, fish.scale);
+    fish.actHandle = picture::Start(fish.body.position, {group, action, FishType[fish.type].priority, fish.scale});
     if (fish.actHandle == kNoAction) {
         return false;
     }
@@ -115,16 +114,16 @@ constexpr Halo kFlashHalo{"Flash_Effect_Noraml", 137, 0.3F};
 constexpr float kVortexSpin = 5;
 
 void ShowHalo(const FishClass& fish, int& handle, const Halo& halo, int layer) {
-    drawing::FreeSlot(handle);
+    picture::Free(handle);
     handle =
-        drawing::StartSlot(FishEffectActionGroup, halo.action, fish.body.position, FishType[fish.type].priority + layer,
-                           EndType::Loop, std::max(fish.radius / halo.radius, halo.smallestRate));
+        picture::Start(fish.body.position, {FishEffectActionGroup, halo.action, FishType[fish.type].priority + layer,
+                                            std::max(fish.radius / halo.radius, halo.smallestRate)});
 }
 
 void MakeCarrier(FishClass& fish, enumFishSubtype subtype) {
     if (subtype == enumFishSubtype::Vortex) {
         ShowHalo(fish, fish.effectHandle, kVortexHalo, 1);
-        ktaction_AutoRotate(fish.effectHandle, enumRotateType::Spin, 0, kVortexSpin);
+        picture::Spin(fish.effectHandle, kVortexSpin);
     } else {
         ShowHalo(fish, fish.effectHandle, kFlashHalo, 1);
         ShowHalo(fish, fish.effectHandle2, kFlashHalo, 2);

@@ -41,15 +41,9 @@ void ResizeSlot(int handle, float from, float to, int ticks) {
 
 namespace drawing {
 
-ActionVector SlotPosition(int handle) {
-    ActionVector position;
-    ktaction_vGetXY(handle, position.x, position.y);
-    return position;
-}
-
 ActionVector Position(const FishClass& fish) {
     if (IsAction(fish)) {
-        return SlotPosition(fish.actHandle);
+        return picture::PositionOf(fish.actHandle);
     }
     return fish.skeleton ? FromNodeSpace(fish.skeleton->getPosition()) : geometry::Flat(fish.body.position);
 }
@@ -83,29 +77,12 @@ std::vector<ActionVector> HitPoints(const FishClass& fish) {
     return points;
 }
 
-int StartSlot(const CActionGroup* group, std::string_view action, ActionVector at, int priority, EndType endType,
-              float rate) {
-    const int handle = ktaction_iUse(ActionPool::Low);
-    ktaction_iActiveXY(handle, at.x, at.y, group, action, false, priority, endType, rate);
-    return handle;
-}
-
-void PlaceSlot(int handle, ActionVector at) {
-    ktaction_vSetXY(handle, at.x, at.y);
-}
-
-void FreeSlot(int& handle) {
-    if (handle != kNoAction) {
-        handle = ktaction_iFree(handle);
-    }
-}
-
 void FadeInSlot(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, kOpaque, false);
+    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, picture::kOpaque, false);
 }
 
 void FadeOutSlot(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, kOpaque, 0, false);
+    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, picture::kOpaque, 0, false);
 }
 
 void FollowBody(FishClass& fish) {
@@ -174,7 +151,7 @@ void RaisePriority(FishClass& fish, int priority) {
 
 void Remove(FishClass& fish) {
     for (int* handle : {&fish.actHandle, &fish.scoreHandle, &fish.effectHandle, &fish.effectHandle2}) {
-        FreeSlot(*handle);
+        picture::Free(*handle);
     }
     if (fish.skeleton) {
         fish.skeleton->removeFromParent();
@@ -342,8 +319,7 @@ void FishClass::ChangeEffect(const char* name, float rate) {
     if (effectHandle != kNoAction) {
         ktaction_vChangeAction(effectHandle, name, false);
     } else {
-        effectHandle = drawing::StartSlot(FishEffectActionGroup, name, body.position, FishType[type].priority + 1,
-                                          EndType::Loop, rate);
+        effectHandle = picture::Start(body.position, {FishEffectActionGroup, name, FishType[type].priority + 1, rate});
     }
 }
 

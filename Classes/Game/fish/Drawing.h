@@ -2,21 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/fish/FishClass.h"
 
 namespace GAME_VARIANT::drawing {
-
-inline constexpr int kOpaque = 255;
 
 // A caught king that had a skeleton shows an action from its picture on.
 inline bool IsAction(const FishClass& fish) {
     return fish.actHandle != kNoAction;
 }
 
-[[nodiscard]] ActionVector SlotPosition(int handle);
 [[nodiscard]] ActionVector Position(const FishClass& fish);
 [[nodiscard]] float Heading(const FishClass& fish);
 // Where a bone of the fish's skeleton is on the screen.
@@ -24,12 +21,6 @@ inline bool IsAction(const FishClass& fish) {
 // The circles that can be hit, each with its radius in z. Those of a skeleton are not scaled.
 [[nodiscard]] std::vector<ActionVector> HitPoints(const FishClass& fish);
 
-// Starts an action on a new slot.
-int StartSlot(const CActionGroup* group, std::string_view action, ActionVector at, int priority,
-              EndType endType = EndType::Loop, float rate = 1);
-void PlaceSlot(int handle, ActionVector at);
-// Does nothing for kNoAction, and leaves that in the handle.
-void FreeSlot(int& handle);
 void FadeInSlot(int handle, int ticks);
 void FadeOutSlot(int handle, int ticks);
 

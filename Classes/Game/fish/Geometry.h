@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "Classes/Action/utils.h"
+#include "Classes/Game/Pictures.h"
 
 namespace GAME_VARIANT::geometry {
 
-inline constexpr float kWidth = 1136;
-inline constexpr float kHeight = 640;
-inline constexpr ActionVector kCentre{kWidth / 2, kHeight / 2};
+inline constexpr float kWidth = picture::kScreenWidth;
+inline constexpr float kHeight = picture::kScreenHeight;
+inline constexpr ActionVector kCentre = picture::kScreenCentre;
 inline constexpr float kPi = 3.1415927F;
 inline constexpr float kTolerance = 1e-15F;
 // A heading of 0 points down the screen, a quarter turn on from the x axis.
@@ -40,7 +40,7 @@ constexpr float Degrees(float radians) {
 }
 
 inline float HeadingTowards(ActionVector from, ActionVector to) {
-    return Degrees(std::atan2(to.y - from.y, to.x - from.x)) - kQuarterTurn;
+    return picture::DirectionOf(to - from) - kQuarterTurn;
 }
 
 inline ActionVector Ahead(float heading, float distance) {

@@ -132,7 +132,7 @@ bool FishClass::SpineHit(ActionVector point, float r) const {
 
 void FishClass::Hitted(int /*bySeat*/) {
     if (hitFlash <= 0) {
-        drawing::Tint(*this, drawing::kOpaque, kHitFlashShade, kHitFlashShade);
+        drawing::Tint(*this, picture::kOpaque, kHitFlashShade, kHitFlashShade);
     }
     hitFlash = kHitFlashTicks;
 }

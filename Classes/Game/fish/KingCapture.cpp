@@ -172,8 +172,7 @@ void Burst(FishClass& fish, int tick) {
         SprayHitPoints(fish);
     } else if (tick == kIconTick) {
         const ActionVector icon = Anchor(fish) + Below(variant::kKingPictureOffset);
-        drawing::StartSlot(FishEffectActionGroup, "KingIcon_Effect", icon, payout::kSprayPriority, EndType::Free,
-                           kIconRate);
+        picture::PlayOnce(icon, {FishEffectActionGroup, "KingIcon_Effect", payout::kSprayPriority, kIconRate});
         if (fish.wakeUp) {
             SetAnchor(fish, icon);
         }
@@ -213,9 +212,9 @@ void ShowPicture(FishClass& fish) {
         ktaction_vPause(fish.actHandle, false);
         drawing::RaisePriority(fish, variant::kKingPicturePriority);
     } else {
-        fish.actHandle = drawing::StartSlot(FishActionGroup[fish.kind], "getted", at, variant::kKingPicturePriority);
+        fish.actHandle = picture::Start(at, {FishActionGroup[fish.kind], "getted", variant::kKingPicturePriority});
     }
-    drawing::PlaceSlot(fish.actHandle, at);
+    picture::Place(fish.actHandle, at);
     TurnUpright(fish.actHandle);
     drawing::FadeInSlot(fish.actHandle, kAppearTicks);
     ktaction_AutoSize(fish.actHandle, SizeKind::Grow, 0, 1, 1.0F / kAppearTicks);
@@ -250,9 +249,9 @@ void CarryToSeat(FishClass& fish, const char* title, int glideTicks) {
     TakeOffsets(fish);
     const ActionVector slot = king::BeginGlide(fish, from, glideTicks);
 
-    drawing::FreeSlot(fish.effectHandle);
+    picture::Free(fish.effectHandle);
     fish.effectHandle =
-        drawing::StartSlot(LanguageActionGroup, title, slot + Anchor(fish), variant::kKingPicturePriority - 1);
+        picture::Start(slot + Anchor(fish), {LanguageActionGroup, title, variant::kKingPicturePriority - 1});
     TurnUpright(fish.effectHandle);
     drawing::FadeInSlot(fish.effectHandle, kAppearTicks);
     Enter(fish, Counting);
@@ -310,7 +309,7 @@ void Pay(FishClass& fish, int tick) {
         ToolActive_DropCoin(fish.seat, fish.body.position, fish.bet, fish.score, fish.kind, fish.subtype,
                             fish.reportSystem);
     } else {
-        const ActionVector between = geometry::Flat(fish.body.position + drawing::SlotPosition(fish.effectHandle)) / 2;
+        const ActionVector between = geometry::Flat(fish.body.position + picture::PositionOf(fish.effectHandle)) / 2;
         ToolActive_DropMassiveCoin(fish.seat, between, fish.bet, fish.score, fish.kind, fish.subtype,
                                    fish.reportSystem);
     }
@@ -333,7 +332,7 @@ void Caught(FishClass& fish, int tick) {
         fish.CountScoreProcess();
     }
     if (fish.scoreHandle != kNoAction && fish.scoreBinding) {
-        drawing::PlaceSlot(fish.scoreHandle, fish.body.position);
+        picture::Place(fish.scoreHandle, fish.body.position);
     }
     king::Glide(fish);
 }

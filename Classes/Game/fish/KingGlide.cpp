@@ -27,11 +27,10 @@ void PlaceTitle(const FishClass& fish, ActionVector point) {
     }
 }
 
-// Eases into the target.
 ActionVector Advance(KingFishMoveInfo& glide) {
     glide.active = ++glide.count < glide.total;
-    const float left = 1 - static_cast<float>(glide.count) / static_cast<float>(glide.total);
-    return glide.target + (glide.start - glide.target) * (left * left);
+    return picture::EaseOut(glide.start, glide.target,
+                            static_cast<float>(glide.count) / static_cast<float>(glide.total));
 }
 
 void MoveToNearerSlot(FishClass& fish, ActionVector target) {

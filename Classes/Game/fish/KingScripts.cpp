@@ -176,8 +176,8 @@ void SetExtraTicks(const FishClass& fish, int ticks) {
 }
 
 int StartClaw(const FishClass& fish, const char* action) {
-    const int handle = drawing::StartSlot(FishActionGroup[fish.kind], action, fish.body.position,
-                                          FishType[fish.type].priority + 1, EndType::Loop, fish.scale);
+    const int handle = picture::Start(
+        fish.body.position, {FishActionGroup[fish.kind], action, FishType[fish.type].priority + 1, fish.scale});
     ktaction_vSetRotate(handle, fish.body.orientation);
     return handle;
 }
@@ -190,7 +190,7 @@ void Open(FishClass& fish) {
     king::SetCrabDirection(fish);
     fish.effectHandle = StartClaw(fish, "swim_left");
     fish.effectHandle2 = StartClaw(fish, "swim_right");
-    fish.AutoFade(0, drawing::kOpaque, kFadeInTicks);
+    fish.AutoFade(0, picture::kOpaque, kFadeInTicks);
     SetExtraTicks(fish, 1);
     fish.state = FishState::Scripted;
     TakeOverFromBody(fish);
@@ -206,7 +206,7 @@ void Orbit(FishClass& fish) {
     fish.body.orientation = geometry::Degrees(angle) - geometry::kQuarterTurn;
     drawing::FollowBody(fish);
     drawing::ForEachEffect(fish, [&](int claw) {
-        drawing::PlaceSlot(claw, fish.body.position);
+        picture::Place(claw, fish.body.position);
         ktaction_vSetRotate(claw, fish.body.orientation);
     });
 }
@@ -253,7 +253,7 @@ void Swim(FishClass& fish, int /*tick*/) {
             fish.End();
         }
     } else if (fish.existTime > kStaySeconds) {
-        fish.AutoFade(drawing::kOpaque, 0, kFadeOutTicks);
+        fish.AutoFade(picture::kOpaque, 0, kFadeOutTicks);
         fish.state = FishState::Scripted;
         Enter(fish, Leaving, 0);
     } else if (FinishesLap(fish)) {
@@ -325,7 +325,7 @@ void Open(FishClass& fish) {
 }
 
 void Swim(FishClass& fish, int /*tick*/) {
-    drawing::PlaceSlot(fish.effectHandle, drawing::BonePosition(fish, "hit_ball"));
+    picture::Place(fish.effectHandle, drawing::BonePosition(fish, "hit_ball"));
     fish.EdgeCheck(kEdgeMargin, true);
 }
 
@@ -355,16 +355,16 @@ void Open(FishClass& fish) {
     TakeOverFromBody(fish);
     fish.state = FishState::Scripted;
     fish.effectHandle = StartOverlay(fish, "target");
-    ktaction_AutoRotate(fish.effectHandle, enumRotateType::Spin, 0, 1);
+    picture::Spin(fish.effectHandle, 1);
     drawing::HideEffects(fish);
 }
 
 void Sway(FishClass& fish, int tick) {
     if (tick == 0) {
         ktaction_vSetShow(fish.effectHandle, true);
-        ktaction_vAlphaFade(fish.effectHandle, FadeMode::In, kMarkFadeTicks, 0, drawing::kOpaque, true);
+        ktaction_vAlphaFade(fish.effectHandle, FadeMode::In, kMarkFadeTicks, 0, picture::kOpaque, true);
     }
-    drawing::PlaceSlot(fish.effectHandle, fish.GetPosition());
+    picture::Place(fish.effectHandle, fish.GetPosition());
     if (fish.stateTick > kSwayTicks) {
         drawing::HideEffects(fish);
         fish.skeleton->setAnimation("LEAVE", false);

@@ -35,7 +35,7 @@ void FixScore(FishClass& fish) {
 }
 
 void ShowNumber(FishClass& fish, std::string_view font, int spacing, int priority, int value) {
-    drawing::FreeSlot(fish.scoreHandle);
+    picture::Free(fish.scoreHandle);
     fish.scoreHandle = ktaction_iUse(ActionPool::High);
     ktaction_iObjstrActive(fish.scoreHandle, fish.body.position.x, fish.body.position.y, spacing,
                            PlayerGeneralActionGroup, font, false, priority, EndType::Hold, 1, TextAlign::Centre, "%d",
@@ -52,15 +52,15 @@ void ShowBigNumber(FishClass& fish, int priority, int value) {
 }
 
 void ShowPlate(FishClass& fish) {
-    drawing::FreeSlot(fish.effectHandle);
+    picture::Free(fish.effectHandle);
     fish.effectHandle =
-        drawing::StartSlot(PlayerGeneralActionGroup, "RandomBack", fish.body.position, variant::kFishScorePriority - 1);
+        picture::Start(fish.body.position, {PlayerGeneralActionGroup, "RandomBack", variant::kFishScorePriority - 1});
     ktaction_vSetRotate(fish.effectHandle, static_cast<float>(MainPlayerAngle));
     PlayerSetActHandleColor(fish.seat, fish.effectHandle);
 }
 
 int SprayCoins(ActionVector at) {
-    return drawing::StartSlot(FishEffectActionGroup, "SprayCoin_Eff", at, kSprayPriority, EndType::Free);
+    return picture::PlayOnce(at, {FishEffectActionGroup, "SprayCoin_Eff", kSprayPriority});
 }
 
 void PayToBoard(const FishClass& fish) {

@@ -37,7 +37,7 @@ void Caught(FishClass& fish, int tick) {
     }
     fish.body.steerForce.x = fish.caughtSpin;
     if (fish.scoreHandle != kNoAction && fish.scoreBinding) {
-        drawing::PlaceSlot(fish.scoreHandle, fish.body.position);
+        picture::Place(fish.scoreHandle, fish.body.position);
         fish.Update_Effect(0);
     }
 }

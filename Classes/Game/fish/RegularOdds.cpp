@@ -199,7 +199,7 @@ void CarryScore(FishClass& fish) {
     if (inside == at) {
         ktaction_vMoveXY(fish.scoreHandle, at.x - fish.anchorX, at.y - fish.anchorY);
     } else {
-        drawing::PlaceSlot(fish.scoreHandle, inside);
+        picture::Place(fish.scoreHandle, inside);
     }
     fish.anchorX = at.x;
     fish.anchorY = at.y;

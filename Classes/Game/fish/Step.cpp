@@ -145,12 +145,12 @@ void FishClass::Update_General(float dt) {
         body.orientation = drawing::Heading(*this);
     }
     if (hitFlash >= 0 && --hitFlash == 0) {
-        drawing::Tint(*this, drawing::kOpaque, drawing::kOpaque, drawing::kOpaque);
+        drawing::Tint(*this, picture::kOpaque, picture::kOpaque, picture::kOpaque);
     }
 }
 
 void FishClass::Update_Effect(float /*dt*/) {
-    drawing::ForEachEffect(*this, [this](int handle) { drawing::PlaceSlot(handle, body.position); });
+    drawing::ForEachEffect(*this, [this](int handle) { picture::Place(handle, body.position); });
 }
 
 void FishClass::Update_FastLeave() {

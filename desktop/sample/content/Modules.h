@@ -6,6 +6,7 @@
 namespace sample {
 
 void AddBonusContent(Content& content);
+void AddFishContent(Content& content);
 void AddLoginContent(Content& content);
 void AddMenuContent(Content& content);
 void AddRewardContent(Content& content);
