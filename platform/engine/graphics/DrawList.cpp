@@ -26,11 +26,10 @@ inline void mapTexture(Quad& quad, const SpriteFrame& frame) {
     const float top = rect.y * texel.y;
     const float right = (rect.x + (frame.rotated ? rect.height : rect.width)) * texel.x;
     const float bottom = (rect.y + (frame.rotated ? rect.width : rect.height)) * texel.y;
-    const std::size_t turn = frame.rotated ? 1 : 0;
-    quad[turn].texCoord = {left, bottom};
-    quad[turn + 1].texCoord = {right, bottom};
-    quad[turn + 2].texCoord = {right, top};
-    quad[(turn + 3) % quad.size()].texCoord = {left, top};
+    quad[0].texCoord = {left, frame.rotated ? top : bottom};
+    quad[1].texCoord = {frame.rotated ? left : right, bottom};
+    quad[2].texCoord = {right, frame.rotated ? bottom : top};
+    quad[3].texCoord = {frame.rotated ? right : left, top};
 }
 
 }  // namespace
