@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "platform/crypto/Xxtea.h"
+#include "platform/engine/graphics/CompressedTextures.h"
 #include "platform/engine/graphics/Sdl.h"
 
 namespace morva {
@@ -15,6 +16,8 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::string_view kArchiveSign = "MVTA";
 constexpr std::string_view kPvrSign = "PVR\3";
+constexpr std::string_view kDdsSign = "DDS ";
+constexpr std::string_view kPkmSign = "PKM ";
 constexpr std::string_view kRgba8888 = "rgba\10\10\10\10";
 
 bool g_pvrIsPremultiplied = false;
@@ -64,6 +67,12 @@ std::optional<Image> decodeCommonFormat(Bytes bytes) {
 std::optional<Image> decodePlain(Bytes bytes) {
     if (asText(bytes).starts_with(kPvrSign)) {
         return decodePvr(bytes);
+    }
+    if (asText(bytes).starts_with(kDdsSign)) {
+        return decodeDds(bytes);
+    }
+    if (asText(bytes).starts_with(kPkmSign)) {
+        return decodePkm(bytes);
     }
     return decodeCommonFormat(bytes);
 }
