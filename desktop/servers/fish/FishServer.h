@@ -43,6 +43,7 @@ public:
     using Timer = std::function<void(FishTable&)>;
 
     FishServer(FishGame game, Life life);
+    ~FishServer() { m_socket.Stop(); }
 
     [[nodiscard]] FishGame Game() const { return m_game; }
     // What the lobby passes to the game to play here.
@@ -73,13 +74,12 @@ private:
     const FishGame m_game;
     CommandServer m_web;
     const std::string m_webAddress;
+    TableServer m_socket;  // outlives the table, which keeps its peers
 
     std::mutex m_tableMutex;  // guards these three
     FishTable m_table;
     std::vector<Timer> m_timers;
     int m_timersRunUntil = 0;
-
-    TableServer m_socket;  // last, so that its thread stops first
 };
 
 }  // namespace desktop

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -47,8 +48,13 @@ void InitPlayer(const Request& request) {
 }
 
 void UpdateBet(const Request& request) {
+    // A client reports a bet of 0 when it sets its seat up, before it has asked for the real one.
+    const int bet = request.Number("bet_value");
+    if (std::ranges::count(FishTable::kBets, bet) == 0) {
+        return;
+    }
     FishTable::Player& player = request.table.PlayerAt(request.seat);
-    player.bet = request.Number("bet_value");
+    player.bet = bet;
     player.gun = request.Number("weapon");
     player.autoFire = json::BoolOr(request.command.data, "auto", false);
     request.TellAll(request.command.data);

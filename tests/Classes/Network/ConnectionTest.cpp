@@ -156,8 +156,9 @@ TEST_F(ConnectionTest, RequestsGoOutAsTheServerExpectsThem) {
         {"skill", "sk17", R"({"2":2,"1":"3","6":88})"},
     };
     for (const auto& [system, command, data] : requests) {
-        EXPECT_THAT(Sent(command),
-                    ElementsAre(morva::formatText(R"({"cmd":"%s","data":%s,"sys":"%s"})", command, data, system)));
+        ASSERT_THAT(Sent(command), testing::Not(IsEmpty())) << command;
+        EXPECT_EQ(Sent(command).back(),
+                  morva::formatText(R"({"cmd":"%s","data":%s,"sys":"%s"})", command, data, system));
     }
 }
 

@@ -89,7 +89,9 @@ TEST_F(LoginTest, ALaunchFromTheLobbyReachesASeat) {
     EXPECT_THAT(Server().Web().Commands("fast_game"),
                 ElementsAre(formatText(R"({"game_id":%d,"room_id":0,"magnify":"1"})", gameId)));
     std::vector<std::string> sent = Server().Socket().Received();
-    std::erase_if(sent, [](const std::string& text) { return text.find("ping") != std::string::npos; });
+    std::erase_if(sent, [](const std::string& text) {
+        return text.starts_with(R"({"cmd":"ping")") || text.starts_with(R"({"cmd":"update_bet")");
+    });
     sent.resize(6);
     EXPECT_THAT(sent, ElementsAre(StartsWith(R"({"cmd":"auth","data":{"orbek_id":"10001")"),
                                   StartsWith(R"({"cmd":"join","data":{"id":"1","type":"dero_zururi"},"sys":"table")"),
