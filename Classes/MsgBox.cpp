@@ -64,13 +64,13 @@ public:
     [[nodiscard]] bool IsClaimed() const { return m_claimed; }
     void Fill(Message message) { m_message = std::move(message); }
 
-    void Show(Message message) {
+    void setMsg(Message message) {
         if (Claim()) {
             Fill(std::move(message));
         }
     }
 
-    void Process() {
+    void vProcess() {
         if (m_message && m_panel && !m_root->isVisible()) {
             SetText(*m_panel, "txt_title", m_message->title);
             SetText(*m_panel, "txt_content", m_message->text);
@@ -172,25 +172,25 @@ void MsgBoxProcess() {
     if (const std::optional<int> code = g_waitingError.exchange(std::nullopt)) {
         MsgBoxType2.Fill(MessageOfCode(*code, AppGame::End));
     }
-    MsgBoxType1.Process();
-    MsgBoxType2.Process();
+    MsgBoxType1.vProcess();
+    MsgBoxType2.vProcess();
 }
 
 void MsgBoxSetInfo_String(const std::string& title, const std::string& text, MsgBoxAction confirm,
                           MsgBoxAction cancel) {
-    MsgBoxType1.Show({title, text, std::move(confirm), std::move(cancel)});
+    MsgBoxType1.setMsg({title, text, std::move(confirm), std::move(cancel)});
 }
 
 void MsgBoxSetInfo_String(const std::string& title, const std::string& text, MsgBoxAction confirm) {
-    MsgBoxType2.Show({title, text, std::move(confirm), {}});
+    MsgBoxType2.setMsg({title, text, std::move(confirm), {}});
 }
 
 void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm, MsgBoxAction cancel) {
-    MsgBoxType1.Show(MessageOfCode(code, std::move(confirm), std::move(cancel)));
+    MsgBoxType1.setMsg(MessageOfCode(code, std::move(confirm), std::move(cancel)));
 }
 
 void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm) {
-    MsgBoxType2.Show(MessageOfCode(code, std::move(confirm)));
+    MsgBoxType2.setMsg(MessageOfCode(code, std::move(confirm)));
 }
 
 void MsgBoxSetErrCode(int code, bool /*flag*/) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/graphics/TextureCache.h"
 #include "sdk/OrbekStorage.h"
 #include "sdk/SdkSettings.h"
 
@@ -182,6 +183,8 @@ void AppGame::close() {
     while (!ReleasingProcess()) {
     }
     MsgBoxFree();
+    // The pictures of the layouts, which no module owns.
+    morva::TextureCache::getInstance().removeTexturesOfFolder(variant::kResourceRoot);
     if (skipsLogin()) {
         orbeksdk31::OrbekStorage::release();
     }

@@ -221,12 +221,13 @@ void AddTitles(Group& group) {
         .Picture(Caption("NEW WATERS", 60, shine))
         .Picture(Canvas(140, 140).Glow({70, 70}, 70, kGold.WithAlpha(140)).Star({70, 70}, 52, 22, 5, kGold));
 
-    // From the right of the screen to its middle, a pause, and out at the left.
+    // From the right of the screen to its middle, a pause, and out at the left. The scene places
+    // the banner after its first move.
     Action& banner = group.Add("GameTitle_In").Base(568, 320);
     for (const char* title : {"FISH TIDE", "BOSS", "KING CRAB", "KING OCTOPUS", "KING CROC", "KING ANGLER"}) {
         banner.Picture(Plate(640, 110, Rgb(0x9B1B30), title));
     }
-    const Step slide{.repeat = 14, .dx = -67};
+    const Step slide{.repeat = 15, .dx = -67};
     banner.Then(slide).Then({.ticks = 100}).Then(slide);
 }
 

@@ -47,6 +47,11 @@ void TextureCache::removeTexture(const std::shared_ptr<Texture>& texture) {
     std::erase_if(m_textures, [&](const auto& entry) { return entry.second == texture; });
 }
 
+void TextureCache::removeTexturesOfFolder(const std::string& folder) {
+    std::erase_if(m_textures,
+                  [step = "/" + folder](const auto& entry) { return entry.first.find(step) != std::string::npos; });
+}
+
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
 }

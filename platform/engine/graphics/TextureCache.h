@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool contains(const Texture& texture) const;
 
     void removeTexture(const std::shared_ptr<Texture>& texture);
+    // Those of the files below a folder of that name, wherever it was found. The name ends in "/".
+    void removeTexturesOfFolder(const std::string& folder);
     void removeUnusedTextures();
     void removeAllTextures() { m_textures.clear(); }
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }

@@ -25,16 +25,21 @@ inline constexpr SpeciesEntry kKing1[] = {{KingCroc, 1, 10, 150, 1, 0, 0}};
 inline constexpr SpeciesEntry kKing2[] = {{KingTaco_0, 1, 30, 60, 1, -1, 0}};
 inline constexpr SpeciesEntry kSpecial0[] = {{WheelCrab, 1, 10, 60, 1, -1, 1}};
 
-inline constexpr SpeciesRow kSmallRows[] = {kSmall0, kSmall1, kSmall2};
-inline constexpr SpeciesRow kMiddleRows[] = {kReefFish, kMiddle1, kDeepFish};
-inline constexpr SpeciesRow kBigRows[] = {kBig0, {}, kBig2, kBig3};
-inline constexpr SpeciesRow kKingRows[] = {kKingCrab, kKing1, kKing2, kKingLantern};
-inline constexpr SpeciesRow kSpecialRows[] = {kSpecial0};
+inline constexpr SpeciesRow SceneFCtrl_ComposeData_Small[] = {kSmall0, kSmall1, kSmall2};
+inline constexpr SpeciesRow SceneFCtrl_ComposeData_Middle[] = {kReefFish, kMiddle1, kDeepFish};
+inline constexpr SpeciesRow SceneFCtrl_ComposeData_Big[] = {kBig0, {}, kBig2, kBig3};
+inline constexpr SpeciesRow SceneFCtrl_ComposeData_King[] = {kKingCrab, kKing1, kKing2, kKingLantern};
+inline constexpr SpeciesRow SceneFCtrl_ComposeData_Special[] = {kSpecial0};
 
 }  // namespace species
 
 inline constexpr PerSpeciesCategory<std::span<const SpeciesRow>> SceneFCtrl_SpeciesComposeData = {
-    {{species::kSmallRows, species::kMiddleRows, species::kBigRows, {}, species::kKingRows, species::kSpecialRows}}};
+    {{species::SceneFCtrl_ComposeData_Small,
+      species::SceneFCtrl_ComposeData_Middle,
+      species::SceneFCtrl_ComposeData_Big,
+      {},
+      species::SceneFCtrl_ComposeData_King,
+      species::SceneFCtrl_ComposeData_Special}}};
 
 // A line for each map; in it, for each chapter, the rows of Small, Middle, Big, Gold, King and Special.
 inline constexpr SpeciesScript Script[kMapCount] = {

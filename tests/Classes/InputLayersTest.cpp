@@ -1,0 +1,63 @@
+#include "Classes/KeyboardTest.h"
+#include "tests/support/EngineTest.h"
+
+namespace GAME_VARIANT {
+namespace {
+
+using morva::KeyCode;
+using morva::TouchPhase;
+
+using InputLayersTest = test::EngineTest;
+
+TEST_F(InputLayersTest, AKeyPulsesInItsFirstFrameAndCountsItsFrames) {
+    const auto keyboard = morva::createNode<KeyboardTest>();
+    RunEmptyScene()->addChild(keyboard);
+
+    PressKey(KeyCode::F1);
+    for (const int frame : {1, 2, 3}) {
+        keyboard->process();
+        EXPECT_EQ(keyboard->getPulse(KeyCode::F1), frame == 1);
+        EXPECT_EQ(keyboard->getRepeatPress(KeyCode::F1), frame);
+    }
+    ReleaseKey(KeyCode::F1);
+
+    // A press between two frames is never seen, and neither is a code beyond the table.
+    constexpr auto kBeyond = static_cast<KeyCode>(300);
+    PressKey(KeyCode::F1);
+    ReleaseKey(KeyCode::F1);
+    PressKey(kBeyond);
+    keyboard->process();
+    EXPECT_FALSE(keyboard->getPulse(KeyCode::F1));
+    EXPECT_FALSE(keyboard->getPress(kBeyond));
+}
+
+TEST_F(InputLayersTest, ATouchIsRecordedFromTheTopAndPulsesOncePerPress) {
+    RunEmptyScene();
+    MouseTest mouse;
+    for (const TouchPhase lift : {TouchPhase::Cancelled, TouchPhase::Ended}) {
+        Touch(TouchPhase::Began, {100.7F, 600.2F});
+        Touch(TouchPhase::Moved, {300, 40});
+        EXPECT_TRUE(mouse.getStatus(enumMouseTouch::Finger));
+        EXPECT_TRUE(mouse.getPulseStatus(enumMouseTouch::Finger));
+        EXPECT_FALSE(mouse.getPulseStatus(enumMouseTouch::Finger));
+
+        std::pair<int, int> point;
+        mouse.getPrePos(point.first, point.second, true);
+        EXPECT_EQ(point, std::pair(100, 40));
+        mouse.getCurPos(point.first, point.second, true);
+        EXPECT_EQ(point, std::pair(300, 600));
+
+        Touch(lift, {300, 40});
+        EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
+    }
+
+    morva::Node button;
+    button.setContentSize({20, 20});
+    button.setPosition(290, 30);
+    EXPECT_TRUE(mouse.touchSprite(&button));
+    button.setPosition(290, 590);
+    EXPECT_FALSE(mouse.touchSprite(&button));
+}
+
+}  // namespace
+}  // namespace GAME_VARIANT
