@@ -25,17 +25,17 @@ constexpr std::size_t kAddressSize = 6;
 constexpr char kPlaceholderAddress[] = "0012d8000001";
 
 // By the number of the engine's language.
-constexpr std::array kLanguageNames{"ENGLISH",   "CHINESE",    "",       "FRENCH",    "ITALIAN", "GERMAN",
-                                    "SPANISH",   "DUTCH",      "RUSSIAN", "KOREAN",   "JAPANESE", "HUNGARIAN",
-                                    "PORTUGUESE", "ARABIC",    "NORWEGIAN", "POLISH"};
+constexpr std::array kLanguageNames{"ENGLISH",    "CHINESE", "",          "FRENCH", "ITALIAN",  "GERMAN",
+                                    "SPANISH",    "DUTCH",   "RUSSIAN",   "KOREAN", "JAPANESE", "HUNGARIAN",
+                                    "PORTUGUESE", "ARABIC",  "NORWEGIAN", "POLISH"};
 
 struct Facts {
-    std::string appPath;
-    std::string identifier;
-    std::string macAddress;
-    std::string imei;
-    std::string imsi;
-    std::string networkType;
+    std::string m_sAppPath;
+    std::string m_sdeviceUniqueIdentifier;
+    std::string m_sMacAddr;
+    std::string m_IMEI;
+    std::string m_IMSI;
+    std::string m_networkType;
 };
 
 // Recursive, because the Java side may report the network while it is being asked for something.
@@ -69,32 +69,32 @@ std::string RandomIdentifier() {
 }  // namespace
 
 std::string DeviceInfoUtil::getAppPath() {
-    return Remembered(g_facts.appPath,
+    return Remembered(g_facts.m_sAppPath,
                       [] { return std::filesystem::path(morva::UserDefault::getFilePath()).parent_path().string(); });
 }
 
 std::string DeviceInfoUtil::deviceUniqueIdentifier() {
-    return Remembered(g_facts.identifier, [] { return identifierFromFile("/dev/mac"); });
+    return Remembered(g_facts.m_sdeviceUniqueIdentifier, [] { return identifierFromFile("/dev/mac"); });
 }
 
 std::string DeviceInfoUtil::GetIMEI() {
-    return Remembered(g_facts.imei, [] { return AskJava("getIMEI"); });
+    return Remembered(g_facts.m_IMEI, [] { return AskJava("getIMEI"); });
 }
 
 std::string DeviceInfoUtil::GetIMSI() {
-    return Remembered(g_facts.imsi, [] { return AskJava("getIMSI"); });
+    return Remembered(g_facts.m_IMSI, [] { return AskJava("getIMSI"); });
 }
 
 std::string DeviceInfoUtil::getMacAddr() {
-    return Remembered(g_facts.macAddress, [] { return AskJava("getWLANMACAddress"); });
+    return Remembered(g_facts.m_sMacAddr, [] { return AskJava("getWLANMACAddress"); });
 }
 
 std::string DeviceInfoUtil::getNetworkType_Rough() {
     const std::lock_guard lock(g_mutex);
-    if (g_facts.networkType.empty() || g_facts.networkType == "NoNetwork") {
-        g_facts.networkType = getNetworkType();
+    if (g_facts.m_networkType.empty() || g_facts.m_networkType == "NoNetwork") {
+        g_facts.m_networkType = getNetworkType();
     }
-    return g_facts.networkType;
+    return g_facts.m_networkType;
 }
 
 std::string DeviceInfoUtil::identifierFromFile(const std::string& path) {

@@ -11,9 +11,6 @@ namespace {
 constexpr char kToolsClass[] = "com/halvo/orbek/AndroidTools";
 
 std::mutex g_mutex;
-std::string g_chinaSim;
-bool g_networkConnection = false;
-std::string g_versionName;
 
 template <typename Answer>
 Answer Refresh(Answer& last, const char* method) {
@@ -24,6 +21,10 @@ Answer Refresh(Answer& last, const char* method) {
 }
 
 }  // namespace
+
+std::string MiscellaneousTools::m_chinasim;
+bool MiscellaneousTools::m_networkconnection = false;
+std::string MiscellaneousTools::m_versionname;
 
 void MiscellaneousTools::intentToSetting() {
     java::CallStatic(kToolsClass, "intentToSetting");
@@ -42,15 +43,15 @@ void MiscellaneousTools::Toast(const std::string& text, int duration) {
 }
 
 std::string MiscellaneousTools::detectChinaSim() {
-    return Refresh(g_chinaSim, "detectChinaSim");
+    return Refresh(m_chinasim, "detectChinaSim");
 }
 
 bool MiscellaneousTools::getNetworkConnection() {
-    return Refresh(g_networkConnection, "readNetworkConnection");
+    return Refresh(m_networkconnection, "readNetworkConnection");
 }
 
 std::string MiscellaneousTools::readVersionName() {
-    return Refresh(g_versionName, "readVersionName");
+    return Refresh(m_versionname, "readVersionName");
 }
 
 }  // namespace orbeksdk31

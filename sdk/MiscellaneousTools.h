@@ -18,6 +18,11 @@ public:
     [[nodiscard]] static std::string detectChinaSim();
     [[nodiscard]] static bool getNetworkConnection();
     [[nodiscard]] static std::string readVersionName();
+
+private:
+    static std::string m_chinasim;
+    static bool m_networkconnection;
+    static std::string m_versionname;
 };
 
 }  // namespace orbeksdk31

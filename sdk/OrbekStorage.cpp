@@ -40,14 +40,14 @@ public:
 struct Store {
     std::recursive_mutex flushMutex;  // one flush, start or release at a time; taken before `mutex`
     std::mutex mutex;                 // guards the fields up to the database, and is never held over a write
-    bool isReleased = true;
-    std::optional<std::string> valueKey;
-    float flushPeriod = -1;
-    float sinceFlush = 0;
-    Commands databaseCommands;
-    Commands userDefaultCommands;
+    bool m_bIsReleased = true;
+    std::optional<std::string> defaultkey;
+    float m_fFrequencySeconds = -1;
+    float m_deltaTime = 0;
+    Commands m_mapStorage;
+    Commands m_mapUserDefault;
     morva::LocalStorage database;
-    StorageUpdate flusher;  // last, so that its thread ends before the rest is destroyed
+    StorageUpdate inst;  // last, so that its thread ends before the rest is destroyed
 };
 
 Store& TheStore() {
@@ -56,47 +56,60 @@ Store& TheStore() {
 }
 
 std::string ValueKey() {
-    const std::optional<std::string> key = CopyUnder(TheStore().mutex, TheStore().valueKey);
+    const std::optional<std::string> key = CopyUnder(TheStore().mutex, TheStore().defaultkey);
     return key ? *key : morva::Settings::text(kDefaultStoreKeySetting);
 }
 
-void WriteToDatabase(const std::string& key, const StorageCommandData& command) {
-    if (command.type == StorageCommandData::Type::Remove) {
-        TheStore().database.removeItem(key);
-    } else {
-        TheStore().database.setItem(key, OrbekCypto::xxteaEncode(command.value, ValueKey()));
-    }
+std::string Decrypted(const std::string& cipher) {
+    return OrbekCypto::xxteaDecode(cipher, ValueKey());
 }
 
-std::string ReadFromDatabase(const std::string& key) {
-    return TheStore().database.getItem(key).value_or("");
+void _storageSave(const std::string& key, const std::string& value) {
+    TheStore().database.setItem(key, OrbekCypto::xxteaEncode(value, ValueKey()));
 }
 
-void WriteUserDefault(const std::string& key, const StorageCommandData& command) {
-    morva::UserDefault::getInstance()->setStringForKey(key, OrbekCypto::xxteaEncode(command.value, ValueKey()));
+void _storageRemove(const std::string& key) {
+    TheStore().database.removeItem(key);
 }
 
-std::string ReadUserDefault(const std::string& key) {
-    return morva::UserDefault::getInstance()->getStringForKey(key);
+std::string _storageLoad(const std::string& key) {
+    return Decrypted(TheStore().database.getItem(key).value_or(""));
+}
+
+void _userDefaultSave(const std::string& key, const std::string& value) {
+    morva::UserDefault::getInstance()->setStringForKey(key, OrbekCypto::xxteaEncode(value, ValueKey()));
+}
+
+std::string _userDefaultLoad(const std::string& key) {
+    return Decrypted(morva::UserDefault::getInstance()->getStringForKey(key));
 }
 
 // One of the two places where values end up, with the writes that wait for it.
 struct Backing {
     Commands Store::*commands;
-    void (*write)(const std::string& key, const StorageCommandData& command);
-    std::string (*readCipher)(const std::string& key);
+    void (*save)(const std::string& key, const std::string& value);
+    std::string (*load)(const std::string& key);
 };
 
-constexpr Backing kDatabase{&Store::databaseCommands, WriteToDatabase, ReadFromDatabase};
-constexpr Backing kUserDefaults{&Store::userDefaultCommands, WriteUserDefault, ReadUserDefault};
+constexpr Backing kDatabase{&Store::m_mapStorage, _storageSave, _storageLoad};
+constexpr Backing kUserDefaults{&Store::m_mapUserDefault, _userDefaultSave, _userDefaultLoad};
+
+// Only the database is ever asked to remove.
+void CarryOut(const Backing& backing, const std::string& key, const StorageCommandData& command) {
+    if (command.type == StorageCommandData::Type::Remove) {
+        _storageRemove(key);
+    } else {
+        backing.save(key, command.value);
+    }
+}
 
 void Submit(const Backing& backing, const std::string& key, StorageCommandData::Type type, const std::string& value) {
     const StorageCommandData command{type, std::string(UpToNul(value))};
     Store& store = TheStore();
     std::unique_lock lock(store.mutex);
-    if (store.isReleased) {
+    if (store.m_bIsReleased) {
         lock.unlock();
-        backing.write(key, command);
+        CarryOut(backing, key, command);
     } else {
         (store.*backing.commands)[key] = command;
     }
@@ -110,7 +123,7 @@ std::string Load(const Backing& backing, const std::string& key) {
         return waiting->second.value;
     }
     lock.unlock();
-    return OrbekCypto::xxteaDecode(backing.readCipher(key), ValueKey());
+    return backing.load(key);
 }
 
 // A command stays in the map while it is written, so that loads still find it. Only a flush erases.
@@ -122,7 +135,7 @@ void Flush(const Backing& backing) {
         entry->second.isSaving = true;
         const StorageCommandData command = entry->second;
         lock.unlock();
-        backing.write(entry->first, command);
+        CarryOut(backing, entry->first, command);
         lock.lock();
         if (entry->second.isSaving) {
             entry = commands.erase(entry);
@@ -133,18 +146,18 @@ void Flush(const Backing& backing) {
 bool ReleaseIfFlushed() {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
-    store.isReleased = store.databaseCommands.empty() && store.userDefaultCommands.empty();
-    return store.isReleased;
+    store.m_bIsReleased = store.m_mapStorage.empty() && store.m_mapUserDefault.empty();
+    return store.m_bIsReleased;
 }
 
 bool CountTowardsFlush(float seconds) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
-    if (store.flushPeriod <= 0) {
+    if (store.m_fFrequencySeconds <= 0) {
         return false;
     }
-    const bool isDue = store.flushPeriod <= store.sinceFlush;
-    store.sinceFlush = (isDue ? 0 : store.sinceFlush) + seconds;
+    const bool isDue = store.m_fFrequencySeconds <= store.m_deltaTime;
+    store.m_deltaTime = (isDue ? 0 : store.m_deltaTime) + seconds;
     return isDue;
 }
 
@@ -153,23 +166,23 @@ bool CountTowardsFlush(float seconds) {
 void OrbekStorage::init(const std::string& key, const std::string& databaseName, float flushPeriodSeconds) {
     Store& store = TheStore();
     const std::lock_guard flushLock(store.flushMutex);
-    if (!CopyUnder(store.mutex, store.isReleased)) {
+    if (!CopyUnder(store.mutex, store.m_bIsReleased)) {
         return;
     }
     store.database.open(DeviceInfoUtil::getAppPath() + "/" + databaseName);
     const std::lock_guard lock(store.mutex);
-    store.valueKey = key;
-    store.flushPeriod = flushPeriodSeconds;
-    store.sinceFlush = flushPeriodSeconds;
-    store.isReleased = false;
-    store.flusher.startThread();
+    store.defaultkey = key;
+    store.m_fFrequencySeconds = flushPeriodSeconds;
+    store.m_deltaTime = flushPeriodSeconds;
+    store.m_bIsReleased = false;
+    store.inst.startThread();
 }
 
 void OrbekStorage::release() {
     Store& store = TheStore();
-    store.flusher.release();
+    store.inst.release();
     const std::lock_guard flushLock(store.flushMutex);
-    if (CopyUnder(store.mutex, store.isReleased)) {
+    if (CopyUnder(store.mutex, store.m_bIsReleased)) {
         return;
     }
     // Another thread may save a key that the flush has passed already.

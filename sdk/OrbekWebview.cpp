@@ -13,11 +13,7 @@ namespace {
 constexpr char kPluginClass[] = "com/halvo/Webview/WebViewPlugin";
 constexpr char kCloseMessage[] = "OrbekClose";
 
-std::mutex g_mutex;
-OrbekWebview::Callback g_webViewCallback;
-OrbekWebview::Callback g_loadStartCallback;
-OrbekWebview::Callback g_loadFinishCallback;
-OrbekWebview::Callback g_loadFailCallback;
+std::mutex g_mutex;  // guards the four callbacks
 
 void Replace(OrbekWebview::Callback& slot, OrbekWebview::Callback callback) {
     const std::lock_guard lock(g_mutex);
@@ -32,6 +28,11 @@ void CallPlugin(const char* method, const Arguments&... arguments) {
 
 }  // namespace
 
+OrbekWebview::Callback OrbekWebview::m_webViewCallback;
+OrbekWebview::Callback OrbekWebview::m_loadStartCallBack;
+OrbekWebview::Callback OrbekWebview::m_loadFinishCallBack;
+OrbekWebview::Callback OrbekWebview::m_loadFailCallBack;
+
 OrbekWebview::OrbekWebview() {
     init();
 }
@@ -42,7 +43,7 @@ void OrbekWebview::init() {
 
 void OrbekWebview::loadUrl(const std::string& url, const Callback& onMessage) {
     if (onMessage) {
-        Replace(g_webViewCallback, onMessage);
+        Replace(m_webViewCallback, onMessage);
     }
     CallPlugin("LoadURL", url);
 }
@@ -63,15 +64,15 @@ std::string OrbekWebview::makePostData(const std::string& id, const std::string&
 }
 
 void OrbekWebview::registerLoadStartCallBack(Callback callback) {
-    Replace(g_loadStartCallback, std::move(callback));
+    Replace(m_loadStartCallBack, std::move(callback));
 }
 
 void OrbekWebview::registerLoadFinishCallBack(Callback callback) {
-    Replace(g_loadFinishCallback, std::move(callback));
+    Replace(m_loadFinishCallBack, std::move(callback));
 }
 
 void OrbekWebview::registerLoadFailCallBack(Callback callback) {
-    Replace(g_loadFailCallback, std::move(callback));
+    Replace(m_loadFailCallBack, std::move(callback));
 }
 
 void OrbekWebview::JsCallback(const std::string& encoded) {
@@ -79,19 +80,19 @@ void OrbekWebview::JsCallback(const std::string& encoded) {
     if (message == kCloseMessage) {
         hide();
     }
-    CallIfSet(CopyUnder(g_mutex, g_webViewCallback), message);
+    CallIfSet(CopyUnder(g_mutex, m_webViewCallback), message);
 }
 
 void OrbekWebview::onLoadStart(const std::string& url) {
-    CallIfSet(CopyUnder(g_mutex, g_loadStartCallback), url);
+    CallIfSet(CopyUnder(g_mutex, m_loadStartCallBack), url);
 }
 
 void OrbekWebview::onLoadFinish(const std::string& url) {
-    CallIfSet(CopyUnder(g_mutex, g_loadFinishCallback), url);
+    CallIfSet(CopyUnder(g_mutex, m_loadFinishCallBack), url);
 }
 
 void OrbekWebview::onLoadFail(const std::string& url) {
-    CallIfSet(CopyUnder(g_mutex, g_loadFailCallback), url);
+    CallIfSet(CopyUnder(g_mutex, m_loadFailCallBack), url);
 }
 
 }  // namespace orbeksdk31

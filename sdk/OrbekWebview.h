@@ -33,6 +33,12 @@ public:
     static void onLoadStart(const std::string& url);
     static void onLoadFinish(const std::string& url);
     static void onLoadFail(const std::string& url);
+
+private:
+    static Callback m_webViewCallback;
+    static Callback m_loadStartCallBack;
+    static Callback m_loadFinishCallBack;
+    static Callback m_loadFailCallBack;
 };
 
 }  // namespace orbeksdk31
