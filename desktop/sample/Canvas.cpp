@@ -1,10 +1,9 @@
 #include "desktop/sample/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
 #include <numbers>
-#include <utility>
 
 namespace sample {
 namespace {
@@ -32,6 +31,57 @@ float DistanceToSegment(Point point, Point from, Point to) {
 std::uint8_t MixChannel(std::uint8_t from, std::uint8_t to, float amount) {
     return static_cast<std::uint8_t>(from + (to - from) * amount + 0.5F);
 }
+
+// A polygon's signed distance, exact only near its edges. It is quick for points that come row by row.
+class Outline {
+public:
+    explicit Outline(std::span<const Point> corners) : m_corners(corners) {}
+
+    float Distance(Point point) {
+        if (point.y != m_row) {
+            EnterRow(point.y);
+        }
+        float nearest = kFar;
+        bool inside = false;
+        for (const Edge& edge : m_edges) {
+            inside = inside != (edge.crossesRow && point.x < edge.crossing);
+            if (std::abs(point.x - edge.crossing) < edge.reach) {
+                nearest = std::min(nearest, DistanceToSegment(point, edge.from, edge.to));
+            }
+        }
+        return inside ? -nearest : nearest;
+    }
+
+private:
+    // Farther from an edge a pixel is simply inside or outside.
+    static constexpr float kFar = 2;
+
+    struct Edge {
+        Point from;
+        Point to;
+        bool crossesRow = false;
+        float crossing = 0;  // where its line meets the row
+        float reach = 0;     // how far along the row from there it can be near
+    };
+
+    void EnterRow(float y) {
+        m_row = y;
+        m_edges.clear();
+        Point from = m_corners.back();
+        for (const Point to : m_corners) {
+            if (y > std::min(from.y, to.y) - kFar && y < std::max(from.y, to.y) + kFar) {
+                const float slope = (to.x - from.x) / (to.y != from.y ? to.y - from.y : kTiny);
+                m_edges.push_back({from, to, (from.y > y) != (to.y > y), from.x + slope * (y - from.y),
+                                   kFar * (1 + std::abs(slope))});
+            }
+            from = to;
+        }
+    }
+
+    std::span<const Point> m_corners;
+    std::vector<Edge> m_edges;  // those near the row
+    float m_row = -1;
+};
 
 }  // namespace
 
@@ -91,12 +141,13 @@ void Canvas::Blend(int x, int y, Color color, float coverage) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
     }
-    Color& pixel = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+    std::uint32_t& packed = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+    const auto below = std::bit_cast<Color>(packed);
     const float above = color.alpha / kFull * coverage;
-    const float alpha = above + pixel.alpha / kFull * (1 - above);
+    const float alpha = above + below.alpha / kFull * (1 - above);
     // Even an invisible pixel takes the colour, so that scaling the picture draws no dark fringe.
-    pixel = pixel.Mixed(color, alpha > 0 ? above / alpha : 1);
-    pixel.alpha = static_cast<std::uint8_t>(alpha * kFull + 0.5F);
+    const Color mixed = above == 1 || below.alpha == 0 ? color : below.Mixed(color, above / alpha);
+    packed = std::bit_cast<std::uint32_t>(mixed.WithAlpha(static_cast<std::uint8_t>(alpha * kFull + 0.5F)));
 }
 
 // A shape is a function that gives a point's distance from its edge, negative inside. It sees points from the centre.
@@ -131,9 +182,10 @@ Canvas& Canvas::Erase(Point centre, float radius) {
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
             const Point point{static_cast<float>(x) + kHalfPixel, static_cast<float>(y) + kHalfPixel};
-            Color& pixel = m_pixels[y * m_width + x];
+            std::uint32_t& packed = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+            const auto pixel = std::bit_cast<Color>(packed);
             const float kept = std::clamp(Length(point - centre) - radius + kHalfPixel, 0.0F, 1.0F);
-            pixel.alpha = static_cast<std::uint8_t>(pixel.alpha * kept);
+            packed = std::bit_cast<std::uint32_t>(pixel.WithAlpha(static_cast<std::uint8_t>(pixel.alpha * kept)));
         }
     }
     return *this;
@@ -186,31 +238,8 @@ Canvas& Canvas::Polygon(const std::vector<Point>& corners, const Paint& paint) {
     const auto [top, bottom] = std::ranges::minmax(corners, {}, &Point::y);
     const Point half = Point{right.x - left.x, bottom.y - top.y} * 0.5F;
     const Point centre = Point{left.x, top.y} + half;
-    // Only the few edges that pass near a row of pixels matter to it.
-    constexpr float kReach = 2;
-    std::vector<std::pair<Point, Point>> nearEdges;
-    float row = std::numeric_limits<float>::lowest();
-    return Shape(centre, half, paint, [&](Point offset) {
-        const Point point = centre + offset;
-        if (std::exchange(row, point.y) != point.y) {
-            nearEdges.clear();
-            for (Point from = corners.back(); const Point to : corners) {
-                if (std::min(from.y, to.y) < row + kReach && std::max(from.y, to.y) > row - kReach) {
-                    nearEdges.emplace_back(from, to);
-                }
-                from = to;
-            }
-        }
-        float nearest = std::numeric_limits<float>::max();
-        bool inside = false;
-        for (const auto& [from, to] : nearEdges) {
-            nearest = std::min(nearest, DistanceToSegment(point, from, to));
-            if ((from.y > point.y) != (to.y > point.y) &&
-                point.x < from.x + (to.x - from.x) * (point.y - from.y) / (to.y - from.y)) {
-                inside = !inside;
-            }
-        }
-        return inside ? -nearest : nearest;
+    return Shape(centre, half, paint, [centre, outline = Outline(corners)](Point offset) mutable {
+        return outline.Distance(centre + offset);
     });
 }
 
@@ -228,7 +257,8 @@ Canvas& Canvas::Star(Point centre, float outerRadius, float innerRadius, int tip
 Canvas& Canvas::Draw(const Canvas& other, int left, int top) {
     for (int y = 0; y < other.m_height; ++y) {
         for (int x = 0; x < other.m_width; ++x) {
-            Blend(left + x, top + y, other.m_pixels[static_cast<std::size_t>(y) * other.m_width + x], 1);
+            Blend(left + x, top + y,
+                  std::bit_cast<Color>(other.m_pixels[static_cast<std::size_t>(y) * other.m_width + x]), 1);
         }
     }
     return *this;

@@ -108,7 +108,8 @@ private:
 
     int m_width;
     int m_height;
-    std::vector<Color> m_pixels;
+    // Packed colours: plain numbers are copied and compared in bulk even by an unoptimised build.
+    std::vector<std::uint32_t> m_pixels;
 };
 
 // A canvas that just holds the text.

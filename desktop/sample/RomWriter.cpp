@@ -129,7 +129,9 @@ RomWriter& RomWriter::AddImage(const Canvas& canvas) {
     for (const int size : {canvas.Width(), canvas.Height(), canvas.Width(), canvas.Height()}) {
         data.Number<std::int32_t>(size);
     }
-    return AddChunk("TGA_OPGL", data.Raw(canvas.Bytes()).Data());
+    m_file.Text("TGA_OPGL").Number<std::uint32_t>(data.Data().size() + canvas.Bytes().size());
+    m_file.Raw(data.Data()).Raw(canvas.Bytes());
+    return *this;
 }
 
 RomWriter& RomWriter::AddSheetFrame(std::string_view frameName, int width, int height) {

@@ -19,7 +19,6 @@ void Generate(const char* folder, sample::Variant variant) {
     sample::AddSeatContent(content);
     sample::AddSoundContent(content);
     sample::AddWeaponContent(content);
-    sample::AddBonusContent(content);
     content.Finish();
 }
 

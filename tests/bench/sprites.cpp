@@ -1,14 +1,17 @@
-// 2048 moving, rotating sprites of one texture, from the scene graph to the vertex batch, beside a bare loop that fills
-// the same vertices.
+// 2048 moving, rotating sprites of one texture, from the scene graph and from the animation slots to the vertex batch,
+// beside a bare loop that fills the same vertices.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "Classes/Action/ktaction.h"
+#include "desktop/sample/Group.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,6 +32,22 @@ Motion MotionOf(int sprite, int frame) {
             static_cast<float>((sprite + frame) % 360) + 0.5F};
 }
 
+// Times the update and the drawing of each frame, then resets the engine.
+template <typename Update>
+void MeasureFrames(benchmark::State& state, Update update) {
+    Director& director = Director::getInstance();
+    const long allocationsBefore = g_allocations;
+    int frame = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        update(frame++);
+        director.runFrame(Director::kDefaultAnimationInterval);
+    }
+    const auto allocations = static_cast<double>(g_allocations - allocationsBefore);
+    state.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
+    state.counters["draw_calls"] = static_cast<double>(director.getDrawList().batches().size());
+    director.reset();
+}
+
 void SceneGraph(benchmark::State& state) {
     Director& director = Director::getInstance();
     const auto scene = Scene::create();
@@ -39,22 +58,50 @@ void SceneGraph(benchmark::State& state) {
     director.runWithScene(scene);
     director.runFrame();
 
-    const long allocationsBefore = g_allocations;
-    int frame = 0;
-    for ([[maybe_unused]] auto iteration : state) {
+    MeasureFrames(state, [&](int frame) {
         int index = 0;
         for (const auto& sprite : scene->getChildren()) {
             const Motion motion = MotionOf(index++, frame);
             sprite->setPosition(motion.position);
             sprite->setRotation(motion.degrees);
         }
-        director.runFrame(Director::kDefaultAnimationInterval);
-        ++frame;
+    });
+}
+
+// Each slot swims to and fro by its steps, and spins.
+void ActionSlots(benchmark::State& state) {
+    sample::Group art;
+    art.At(0).Picture(sample::Canvas(kSide, kSide)).Then({.repeat = 30, .dx = 1}).Then({.repeat = 30, .dx = -1});
+    const sample::Bytes rom = art.Build();
+    const test::TempFolder folder;
+    ActionGroupClass group;
+    group.vLoad(folder.Write("Bench.rom", std::string(rom.begin(), rom.end())));
+
+    const auto scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    ActionInit(scene);
+    for (int index = 0; index < kSpriteCount; ++index) {
+        const Motion motion = MotionOf(index, 0);
+        const int handle = ActionUse(index < kSpriteCount / 2 ? ActionPool::Low : ActionPool::High);
+        ActionActiveXY(handle, motion.position.x, motion.position.y, &group, 0, false, 0, EndType::Loop, 1);
+        ActionSetRotateVector(handle, false);
+        ActionAutoRotate(handle, enumRotateType::Spin, motion.degrees, 1);
     }
-    const auto allocations = static_cast<double>(g_allocations - allocationsBefore);
-    state.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
-    state.counters["draw_calls"] = static_cast<double>(director.getDrawList().batches().size());
-    director.reset();
+    ActionProcess(0);
+    Director::getInstance().runFrame();
+
+    MeasureFrames(state, [](int frame) {
+        // Keeps the angles as small as the other two cases', for which the sine is quicker.
+        if (frame % 360 == 0) {
+            for (int handle = 0; handle < kSpriteCount; ++handle) {
+                ActionSetRotate(handle, -180);
+            }
+        }
+        ActionProcess(Director::kDefaultAnimationInterval);
+    });
+    state.counters["nodes"] = ActionGetTotalSprite();
+    ActionInit(nullptr);
+    group.vUnload();
 }
 
 void BareLoop(benchmark::State& state) {
@@ -81,6 +128,7 @@ void BareLoop(benchmark::State& state) {
 }
 
 BENCHMARK(SceneGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ActionSlots)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
