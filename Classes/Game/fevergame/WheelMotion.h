@@ -10,7 +10,7 @@ public:
     // Starts a stop of two to four turns, after which `angle` of the wheel lies under the pointer. The wheel crawls
     // through the last `crawl` degrees.
     void Brake(float angle, float crawl);
-    // Call before each Turn after Brake, until it answers true: the wheel has halted.
+    // Call after each Turn that follows Brake, until it answers true: the wheel has halted.
     bool SlowDown();
     void Turn();
 

@@ -1,4 +1,4 @@
-// The apparitions of the multiplier games. Each lies in the asset group of its fish kind.
+// The apparitions and flames of the boss games. Each lies in the asset group of its fish kind.
 #include "desktop/sample/content/BonusArt.h"
 
 namespace sample::bonus {
@@ -48,12 +48,27 @@ void AddKingApparitions(Content& content) {
         .Then({.repeat = 50, .dx = 8});
 }
 
+void AddSceneFlames(Content& content) {
+    Action& flames = content.Rom("25_DragonTurtle.rom").Add("SceneFlame_0").Additive();
+    for (int frame = 0; frame < 4; ++frame) {
+        Canvas canvas(280, 90);
+        for (int tongue = 0; tongue < 12; ++tongue) {
+            const auto x = static_cast<float>(30 + tongue * 20);
+            const float top = 25 + Polar(22, static_cast<float>(tongue * 140 + frame * 90)).y;
+            canvas.Polygon({{x - 26, 90}, {x, top}, {x + 26, 90}},
+                           Paint::Vertical(top, kFire.WithAlpha(60), 90, kGold));
+        }
+        flames.Picture(canvas).Then({.picture = frame, .ticks = 5, .commands = {Scale(2, 2)}});
+    }
+}
+
 }  // namespace
 
 void AddBosses(Content& content) {
     AddOrb(content);
     if (content.IsSecond()) {
         AddKingApparitions(content);
+        AddSceneFlames(content);
     }
 }
 

@@ -1,5 +1,5 @@
-// The pictures of the bonus games of the vortex and the crabs, and of the flame storm. Titles, scoreboards and fonts
-// are among the rewards.
+// The pictures of the bonus games of the carrier fish and the crabs, and of the flame storm. Titles, scoreboards and
+// fonts are among the rewards.
 #include <string>
 
 #include "desktop/sample/content/BonusArt.h"
@@ -30,6 +30,14 @@ void AddVortex(Group& games) {
         }
     }
     games.Add("Vortex_SuckEffect").Picture(whirl);
+}
+
+void AddFlashCage(Group& fishEffects) {
+    const auto cage = [](int frame) {
+        Canvas canvas = Lightning(137, frame);
+        return canvas.Ring(canvas.Centre(), 130, 6, kSpark);
+    };
+    fishEffects.Add("Flash_Effect_Hit").Additive().Pictures(kFrames, cage).Cycle(3);
 }
 
 // A crab that carries a tool on its back, pointing up.
@@ -129,6 +137,7 @@ void AddStormTexts(Group& texts) {
 void AddBonusContent(Content& content) {
     Group& games = content.Rom("FeverGame.rom");
     AddVortex(games);
+    AddFlashCage(content.Rom("FishEffect.rom"));
     AddCrabGuns(games);
     AddStormGun(games);
     AddStormTexts(content.LocalizedRom("LanguageUI.rom"));

@@ -5,6 +5,7 @@
 #include "Classes/Game/player.h"
 #include "Classes/Game/tool.h"
 #include "Classes/Game/weapon.h"
+#include "Classes/Network/NetworkTool.h"
 #include "tests/support/game/BonusGameTest.h"
 
 namespace GAME_VARIANT {
@@ -15,7 +16,7 @@ using morva::TouchPhase;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr int kOtherSeat = 1;
+constexpr int kOtherSeat = 0;
 
 class BonusRulesTest : public BonusGameTest {
 protected:
@@ -44,9 +45,9 @@ TEST(WheelMotionTest, HaltsWithTheChosenAngleUnderThePointer) {
             wheel.Turn();
         }
         wheel.Brake(static_cast<float>(angle), angle % 2 == 0 ? 80 : 120);
-        while (!wheel.SlowDown()) {
+        do {
             wheel.Turn();
-        }
+        } while (!wheel.SlowDown());
         EXPECT_NEAR(std::remainder(wheel.Angle() + static_cast<float>(angle), 360), 0, 1) << angle;
     }
 }
@@ -160,6 +161,30 @@ TEST_F(BonusRulesTest, AnOfflineChainTakesFiveFishAndNoCrab) {
     StepTicks(60);
     EXPECT_EQ(crab.state, FishState::Swimming);
     EXPECT_EQ(WinOf(kOtherSeat, FlashFish), 5 * 8 * kBet);
+}
+
+TEST_F(BonusRulesTest, AnOnlineChainLinksWhatTheServerNamesUpToTwentyFish) {
+    constexpr int kLinkTicks = 32;
+    NetworkTool::Active("127.0.0.1", "1");
+    Win(kOtherSeat, BonusGameRowOf(FlashFish));
+    const auto name = [] {
+        const FishClass& fish = PlaceFish(enumFishType::Lobster);
+        FeverGameAssignFish(kOtherSeat, FlashFish, fish.id, 5);
+        return &fish;
+    };
+    const FishClass* replaced = name();
+    for (int link = 2; link <= 20; ++link) {
+        const FishClass* fish = name();
+        StepTicks(kLinkTicks);
+        ASSERT_EQ(fish->state, FishState::Held) << link;
+    }
+    EXPECT_EQ(replaced->state, FishState::Claimed);
+    EXPECT_EQ(name()->state, FishState::Swimming);
+
+    FeverGameAssignSystemScore(kOtherSeat, FlashFish, 1234, false);
+    FeverGameToFisnish(kOtherSeat, FlashFish);
+    EXPECT_EQ(WinOf(kOtherSeat, FlashFish), 1234);
+    NetworkTool::End();
 }
 
 TEST_F(BonusRulesTest, AChainWhoseFishAreSweptAwayStillPays) {
