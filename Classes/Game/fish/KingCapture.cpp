@@ -267,9 +267,10 @@ void Present(FishClass& fish, int tick) {
         GameSoundPlay(sound::CatchWhale2);
     } else if (tick >= kTitleTick) {
         CarryToSeat(fish, "Title_KingFish", kGlideTicks);
-        // The titles begin with the flame dragon's; the thunder dragon's index wraps.
+        // The titles begin with the flame dragon's; the thunder dragon has none.
         const int index = static_cast<int>(fish.kind) - static_cast<int>(enumFishKind::FlameDragon);
-        ktaction_vChangeBasePicIndex(fish.effectHandle, static_cast<std::uint16_t>(index));
+        ktaction_vChangeBasePicIndex(fish.effectHandle, std::max(index, 0));
+        ktaction_vSetShow(fish.effectHandle, index >= 0);
     }
 }
 

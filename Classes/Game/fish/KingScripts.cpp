@@ -361,7 +361,6 @@ void Open(FishClass& fish) {
 
 void Sway(FishClass& fish, int tick) {
     if (tick == 0) {
-        ktaction_vSetShow(fish.effectHandle, true);
         ktaction_vAlphaFade(fish.effectHandle, FadeMode::In, kMarkFadeTicks, 0, picture::kOpaque, true);
     }
     picture::Place(fish.effectHandle, fish.GetPosition());

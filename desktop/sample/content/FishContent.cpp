@@ -122,7 +122,7 @@ void AddPaths(Group& group) {
     constexpr int kWaveSteps = 200;
     constexpr int kWaveTicks = 5;
     constexpr int kStepsPerWave = 36;
-    constexpr float kWaveHeight = 34;
+    constexpr float kWaveHeight = 26;
     constexpr int kRight = 270;
 
     for (const auto& [name, speed] : {std::pair{"path_01", 2}, {"path_swim_02", 2}, {"bomb_path_01", 1}}) {
@@ -134,7 +134,7 @@ void AddPaths(Group& group) {
     const auto height = [](int step) { return Rounded(kWaveHeight * Wave(static_cast<float>(step) / kStepsPerWave)); };
     Action& wave = group.Add("path_02_01");
     for (int step = 0; step < kWaveSteps; ++step) {
-        const int slant = Rounded(30 * Wave((static_cast<float>(step) + 0.5F) / kStepsPerWave + 0.25F));
+        const int slant = Rounded(24 * Wave((static_cast<float>(step) + 0.5F) / kStepsPerWave + 0.25F));
         wave.Then({.ticks = kWaveTicks,
                    .dx = 2 * kWaveTicks,
                    .dy = height(step + 1) - height(step),
@@ -165,9 +165,10 @@ void AddSwimmer(Content& content, const Species& species) {
 
 // The picture of a caught king: a medallion that shows what lies within `reach` of `centre`, head upwards.
 void AddPortrait(Group& group, const Rig::Painter& paint, Point centre, float reach) {
-    constexpr float kRadius = 84;
+    constexpr float kRadius = 76;
+    constexpr Point kAboveScore{0, -76};
     const float scale = kRadius / reach;
-    Sketch sketch(scale, [=](Point point) { return centre - point; });
+    Sketch sketch(scale, [=](Point point) { return centre - point + kAboveScore * (1 / scale); });
     sketch.Glow(centre, reach * 1.4F, kGold).Ball(centre, reach, kGold).Ball(centre, reach * 0.9F, Rgb(0x1A5FA8));
     paint(sketch);
     AddPicture(group.Add("getted"), sketch, {{0, 0, reach}}, scale);

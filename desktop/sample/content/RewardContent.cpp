@@ -120,10 +120,10 @@ void AddBanners(Group& group) {
     FadeAway(WaitForJumpTo(PopIn(group.Add("RewardReport").Digits(56, kGold, "+").Picture(PaintCoin(40))),
                            kReportCloseStep));
 
-    Raise(group.Add("Title_Humpback").Picture(PaintTitle("Humpback Whale", kBlue)), 70);
-    Raise(group.Add("Title_KingFish")
-              .Pictures(std::size(kKingNames), [](int king) { return PaintTitle(kKingNames[king], kRed); }),
-          70);
+    group.Add("Title_Humpback").Picture(PaintTitle("Humpback Whale", kBlue));
+    group.Add("Title_KingFish").Pictures(std::size(kKingNames), [](int king) {
+        return PaintTitle(kKingNames[king], kRed);
+    });
     AddScoreboard(group, "ScoreBoard_Tessaro", kBlue);
 }
 

@@ -49,7 +49,7 @@ std::string DragonBone(int index) {
 }
 
 void DragonSegment(Sketch& sketch, int index, const DragonColors& colors) {
-    const float radius = 40 * std::min(1.0F, static_cast<float>(kDragonBones + 3 - index) / 14);
+    const float radius = 34 * std::min(1.0F, static_cast<float>(kDragonBones + 3 - index) / 14);
     if (index == kDragonBones - 1) {
         sketch.Fin({0, 10}, {{-30, -30}, {-38, -80}, {-14, -66}, {0, -116}, {14, -66}, {38, -80}, {30, -30}},
                    colors.mane);

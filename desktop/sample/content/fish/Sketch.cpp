@@ -48,11 +48,13 @@ Outline Ribbon(const Outline& points, float fromWidth, float toWidth) {
             right.push_back(centre - side * reach);
         };
         if (i == 0) {
-            addPair(spine[i] - ahead * 0.9F, 0.4F);
+            addPair(spine[i] - ahead * 0.97F, 0.26F);
+            addPair(spine[i] - ahead * 0.64F, 0.77F);
         }
         addPair(spine[i], 1);
         if (i == last) {
-            addPair(spine[i] + ahead * 0.9F, 0.4F);
+            addPair(spine[i] + ahead * 0.64F, 0.77F);
+            addPair(spine[i] + ahead * 0.97F, 0.26F);
         }
     }
     left.insert(left.end(), right.rbegin(), right.rend());
