@@ -64,6 +64,8 @@ public:
             throw std::runtime_error("cannot start Xvfb");
         }
         setenv("DISPLAY", (':' + std::to_string(number)).c_str(), 1);
+        // Otherwise SDL has D-Bus launch a session bus for this display, which leaks.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
     ~VirtualDisplay() {
         unsetenv("DISPLAY");
