@@ -23,9 +23,9 @@ bool IsTouchDown() {
 }  // namespace
 
 void CrabGunGame::Begin(const FeverGameEntry& entry) {
-    m_crab =
+    m_crabAction =
         Picture({FevergameActionGroup, m_style.popOutAction, kPopOutPriority, EndType::Loop, kEntryScale}, entry.posi);
-    m_crab.Upright();
+    m_crabAction.Upright();
     GoTo(State::Approach, kPopOutTicks);
 }
 
@@ -51,16 +51,16 @@ void CrabGunGame::Step() {
 }
 
 void CrabGunGame::Approach() {
-    m_crab.GlideTo(GetOffsetPosi(0, m_style.landingY), kApproachTicks);
-    m_crab.Resize(SizeKind::Shrink, kEntryScale, 1, 1.0F / kApproachTicks);
+    m_crabAction.GlideTo(GetOffsetPosi(0, m_style.landingY), kApproachTicks);
+    m_crabAction.Resize(SizeKind::Shrink, kEntryScale, 1, 1.0F / kApproachTicks);
     GameSoundPlay(m_style.approachSound);
     GoTo(State::Mount, kApproachTicks + 1);
 }
 
 void CrabGunGame::Mount() {
     TakeGun();
-    m_crab = Picture({FevergameActionGroup, m_style.mountedAction, kMountedPriority}, GetOffsetPosi(0, 0));
-    m_crab.Resize(SizeKind::Shrink, kEntryScale, 1, 1 / kSettleTicks).TurnTo(SeatAngle());
+    m_crabAction = Picture({FevergameActionGroup, m_style.mountedAction, kMountedPriority}, GetOffsetPosi(0, 0));
+    m_crabAction.Resize(SizeKind::Shrink, kEntryScale, 1, 1 / kSettleTicks).TurnTo(SeatAngle());
     OpenBanner(m_style.banner, GetOffsetPosi(0, kBannerY));
     MoveBanner(GetOffsetPosi(0, kBannerY));
     GoTo(State::Arm, m_style.mountTicks);
@@ -108,12 +108,12 @@ ActionVector CrabGunGame::Muzzle() const {
 
 void CrabGunGame::ReportAndReturnGun(int score) {
     ReportOnBanner(GetOffsetPosi(0, kBannerY, 0, kBannerReportDrop), score);
-    m_crab.Hide();
+    m_crabAction.Hide();
     ReturnGun();
 }
 
 void CrabGunGame::Release() {
-    m_crab.Free();
+    m_crabAction.Free();
     m_timeLimit = {};
     EndCarrier();
 }

@@ -47,7 +47,7 @@ protected:
 
     virtual void Mount();
     virtual void Arm();
-    virtual void TurnGun(float degrees) { m_crab.TurnTo(degrees); }
+    virtual void TurnGun(float degrees) { m_crabAction.TurnTo(degrees); }
     virtual void SendShot(const NetworkSystem_Skill& skills, ActionVector muzzle) const = 0;
     // The states from Trigger on, but for Done.
     virtual void StepShot(State state) = 0;
@@ -55,7 +55,7 @@ protected:
     [[nodiscard]] ActionVector Muzzle() const;
     void ReportAndReturnGun(int score);
 
-    Picture m_crab;
+    Picture m_crabAction;
 
 private:
     void Step() final;

@@ -39,7 +39,7 @@ void FeverGameDrillCrabClass::AssignFish(int player, int fish, int score) {
 
 void FeverGameDrillCrabClass::Begin(const FeverGameEntry& entry) {
     CrabGunGame::Begin(entry);
-    m_drillSeconds = entry.extra;
+    m_drillTime = entry.extra;
     BuildScoreboard(kBoard, kBoard.priority, kNumberPriority, BesideTitle(kBannerY, kBoardDistance));
 }
 
@@ -74,8 +74,8 @@ void FeverGameDrillCrabClass::StepShot(State state) {
 
 void FeverGameDrillCrabClass::Fire() {
     GameSoundPlay(sound::DrillShoot);
-    FireWeapon(enumWeaponType::Drill, AlongBarrel(kLaunchDistance), FlightAngle(), m_drillSeconds);
-    m_crab.Hide();
+    FireWeapon(enumWeaponType::Drill, AlongBarrel(kLaunchDistance), FlightAngle(), m_drillTime);
+    m_crabAction.Hide();
     GoTo(State::AwaitFinish);
 }
 

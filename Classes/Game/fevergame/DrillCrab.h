@@ -24,7 +24,7 @@ private:
     void Report();
     void ShowerWhenBannerCloses();
 
-    int m_drillSeconds = 0;
+    int m_drillTime = 0;  // seconds
 };
 
 }  // namespace GAME_VARIANT

@@ -32,20 +32,20 @@ void FeverGameLaserCrabClass::Begin(const FeverGameEntry& entry) {
 
 void FeverGameLaserCrabClass::Mount() {
     CrabGunGame::Mount();
-    m_range = Picture(kRange, GetOffsetPosi(0, 0));
-    m_range.ColourForSeat(PlayerID).TurnTo(SeatAngle());
-    m_charge = Picture(kCharge, GetOffsetPosi(0, 0));
-    m_charge.TurnTo(SeatAngle()).Hide();
+    m_rangeAction = Picture(kRange, GetOffsetPosi(0, 0));
+    m_rangeAction.ColourForSeat(PlayerID).TurnTo(SeatAngle());
+    m_effectAction = Picture(kCharge, GetOffsetPosi(0, 0));
+    m_effectAction.TurnTo(SeatAngle()).Hide();
 }
 
 void FeverGameLaserCrabClass::Arm() {
-    m_charge.Show();
+    m_effectAction.Show();
     SoundID = GameSoundPlay(sound::DrillReady, true);
     CrabGunGame::Arm();
 }
 
 void FeverGameLaserCrabClass::TurnGun(float degrees) {
-    for (Picture* part : {&m_crab, &m_range, &m_charge}) {
+    for (Picture* part : {&m_crabAction, &m_rangeAction, &m_effectAction}) {
         part->TurnTo(degrees);
     }
 }
@@ -76,16 +76,16 @@ void FeverGameLaserCrabClass::StepShot(State state) {
 void FeverGameLaserCrabClass::Trigger() {
     GameSoundStopLoop(SoundID);
     GameSoundPlay(sound::CannonShoot);
-    m_crab.Play("Laser_Fire");
-    m_range.Hide();
-    m_charge.Hide();
+    m_crabAction.Play("Laser_Fire");
+    m_rangeAction.Hide();
+    m_effectAction.Hide();
     GoTo(State::Fire, kTriggerTicks);
 }
 
 void FeverGameLaserCrabClass::Release() {
     CrabGunGame::Release();
-    m_range.Free();
-    m_charge.Free();
+    m_rangeAction.Free();
+    m_effectAction.Free();
 }
 
 }  // namespace GAME_VARIANT

@@ -22,8 +22,8 @@ private:
 
     void Trigger();
 
-    Picture m_range;
-    Picture m_charge;
+    Picture m_rangeAction;
+    Picture m_effectAction;
 };
 
 }  // namespace GAME_VARIANT

@@ -40,20 +40,20 @@ bool Contains(std::span<const int> ticks, int tick) {
 }  // namespace
 
 void FeverGameMultiplyPrizeClass::AssignMultiplyVector(int player, int value) {
-    if (m_assignedCount == kMultiplierCount) {
+    if (m_multiplierCount == kMultiplierCount) {
         REPORT_FAULT("[Error]");
         return;
     }
     Reserve(player, __func__);
-    m_multipliers[m_assignedCount++] = static_cast<std::uint8_t>(value);
+    m_multipliers[m_multiplierCount++] = static_cast<std::uint8_t>(value);
 }
 
 void FeverGameMultiplyPrizeClass::ResetPreAssignData(int player) {
-    if (m_assignedCount == 0) {
-        REPORT_FAULT("[Error]%s::ResetPreAssignData() -> Data size: %d", m_show.name, m_assignedCount);
+    if (m_multiplierCount == 0) {
+        REPORT_FAULT("[Error]%s::ResetPreAssignData() -> Data size: %d", m_show.name, m_multiplierCount);
     }
     if (Unreserve(player, m_show.name, "Player")) {
-        m_assignedCount = 0;
+        m_multiplierCount = 0;
     }
 }
 
@@ -81,7 +81,7 @@ void FeverGameMultiplyPrizeClass::Begin(const FeverGameEntry& entry) {
 }
 
 void FeverGameMultiplyPrizeClass::Tick() {
-    if (m_assignedCount == kMultiplierCount) {
+    if (m_multiplierCount == kMultiplierCount) {
         ScriptedGame::Tick();
         m_stage.Age();
     }
@@ -144,9 +144,11 @@ void FeverGameMultiplyPrizeClass::ShowMultiplier() {
     const ActionVector at = m_boss ? m_boss.Position() : picture::kScreenCentre;
     m_revealIndex = 0;
     m_revealSounds = 0;
-    m_multiplier = m_multipliers.front();
+    m_curMultiplier = m_multipliers.front();
     m_multiplierText = Picture(kMultiplierFont, at, "a");
-    m_multiplierText.Upright().Print("a%d", m_multiplier).Resize(SizeKind::PulseOnce, 1, kOpeningScale, kOpeningGrowth);
+    m_multiplierText.Upright()
+        .Print("a%d", m_curMultiplier)
+        .Resize(SizeKind::PulseOnce, 1, kOpeningScale, kOpeningGrowth);
     Picture::PlayOnce(kOpeningFlash, at);
     GameSoundPlay(sound::Jump1);
     if (m_show.king) {
@@ -193,14 +195,14 @@ void FeverGameMultiplyPrizeClass::RevealByStrike() {
 }
 
 void FeverGameMultiplyPrizeClass::RevealByRaise() {
-    if (m_multipliers[++m_revealIndex] > m_multiplier) {
+    if (m_multipliers[++m_revealIndex] > m_curMultiplier) {
         TakeMultiplier();
     }
 }
 
 void FeverGameMultiplyPrizeClass::TakeMultiplier() {
-    m_multiplier = m_multipliers[m_revealIndex];
-    m_multiplierText.Print("a%d", m_multiplier).Resize(SizeKind::Shrink, kRevealScale, 1, kRevealShrink);
+    m_curMultiplier = m_multipliers[m_revealIndex];
+    m_multiplierText.Print("a%d", m_curMultiplier).Resize(SizeKind::Shrink, kRevealScale, 1, kRevealShrink);
     m_boss.Resize(SizeKind::Shrink, kRevealScale, 1, kRevealShrink);
     GameSoundPlay(sound::Jump2 + m_revealSounds++);
 }
@@ -232,8 +234,8 @@ void FeverGameMultiplyPrizeClass::AwaitFinish() {
 
 void FeverGameMultiplyPrizeClass::Report() {
     m_title.MakeRoomForReport();
-    m_prize = ScoreQuotient(SystemScore, m_multiplier);
-    m_report =
+    m_prize = ScoreQuotient(SystemScore, m_curMultiplier);
+    m_reportText =
         MakeReport(GetOffsetPosi(0, kBossTitleY, 0, variant::kPrizeReportDrop), kTextPriority, EndType::Hold, m_prize);
     TimeCount = -1;
     GoTo(State::DropMultiplier, kReportTicks);
@@ -241,7 +243,7 @@ void FeverGameMultiplyPrizeClass::Report() {
 
 void FeverGameMultiplyPrizeClass::DropMultiplier() {
     if (++TimeCount == 0) {
-        m_multiplierText.JumpTo(kDropStep).SetPriority(kTextPriority + 1).GlideTo(m_report.Position(), kGlideTicks);
+        m_multiplierText.JumpTo(kDropStep).SetPriority(kTextPriority + 1).GlideTo(m_reportText.Position(), kGlideTicks);
     } else if (TimeCount == kGlideTicks) {
         const float scale = m_multiplierText.Scale();
         const float swell = scale * kLandingSwell;
@@ -251,12 +253,12 @@ void FeverGameMultiplyPrizeClass::DropMultiplier() {
 }
 
 void FeverGameMultiplyPrizeClass::Multiply() {
-    if (m_multiplier <= 1) {
+    if (m_curMultiplier <= 1) {
         GoTo(State::Fanfare);
         return;
     }
     m_shownPrize = static_cast<float>(m_prize);
-    m_prize *= m_multiplier;
+    m_prize *= m_curMultiplier;
     m_countStep = (static_cast<float>(m_prize) - m_shownPrize) / kCountUpTicks;
     SoundID = GameSoundPlay(sound::WhaleCountA, true);
     GoTo(State::CountUp);
@@ -265,10 +267,10 @@ void FeverGameMultiplyPrizeClass::Multiply() {
 void FeverGameMultiplyPrizeClass::CountUp() {
     m_shownPrize += m_countStep;
     if (m_shownPrize < static_cast<float>(m_prize)) {
-        PrintReport(m_report, ClampToInt(m_shownPrize));
+        PrintReport(m_reportText, ClampToInt(m_shownPrize));
         return;
     }
-    PrintReport(m_report, m_prize);
+    PrintReport(m_reportText, m_prize);
     GameSoundStopLoop(SoundID);
     GameSoundPlay(sound::WhaleStageA);
     GoTo(State::Fanfare, kCountedTicks);
@@ -283,7 +285,7 @@ void FeverGameMultiplyPrizeClass::Fanfare() {
 void FeverGameMultiplyPrizeClass::PayAndFade() {
     Pay(m_prize);
     m_title.FadeOut(kFadeTicks);
-    m_report.FadeOut(kFadeTicks);
+    m_reportText.FadeOut(kFadeTicks);
     GoTo(State::Done, kFadeTicks);
 }
 
@@ -292,12 +294,12 @@ void FeverGameMultiplyPrizeClass::Release() {
     m_title = {};
     m_boss.Free();
     m_multiplierText.Free();
-    m_report.Free();
+    m_reportText.Free();
     if (m_show.king) {
         SceneBGMusicSetVolume(1);
     }
     EndCarrier();
-    m_assignedCount = 0;
+    m_multiplierCount = 0;
 }
 
 }  // namespace GAME_VARIANT

@@ -65,9 +65,9 @@ private:
 
     const PrizeShow& m_show;
     std::array<std::uint8_t, kMultiplierCount> m_multipliers{};
-    int m_assignedCount = 0;
+    int m_multiplierCount = 0;
     int m_revealIndex = 0;
-    int m_multiplier = 0;
+    int m_curMultiplier = 0;
     int m_revealSounds = 0;
     int m_prize = 0;  // first the base score, then its multiple
     float m_shownPrize = 0;
@@ -77,7 +77,7 @@ private:
     BossTitle m_title;
     Picture m_boss;
     Picture m_multiplierText;
-    Picture m_report;
+    Picture m_reportText;
 };
 
 }  // namespace GAME_VARIANT

@@ -122,7 +122,7 @@ void FeverGameWheelCrabClass::Begin(const FeverGameEntry& entry) {
         UtilsAssert(__FILE__, "Active", __LINE__, "[Error]");
     }
     m_centre = entry.posi;
-    m_wheel = 0;
+    m_wheelIndex = 0;
     m_motion = {};
     Picture(kCoinSpray, m_centre).Upright();
     GameSoundPlay(sound::CatchBigFish);
@@ -146,7 +146,7 @@ void FeverGameWheelCrabClass::Tick() {
     ScriptedGame::Tick();
     if (IsBetween(State::SpinUp, State::SlowDown)) {
         m_motion.Turn();
-        TurnWheel(m_wheel, m_motion.Angle());
+        TurnWheel(m_wheelIndex, m_motion.Angle());
     }
 }
 
@@ -265,7 +265,7 @@ void FeverGameWheelCrabClass::Spin() {
     if (GameMouse->getPulseStatus(enumMouseTouch::Finger) || TimeCount == 0) {
         m_pictures.timeLimit.Hide();
         if (const NetworkTool* hub = NetworkTool::getInstance()) {
-            hub->skillSystem().SendWheelStop(m_wheel);
+            hub->skillSystem().SendWheelStop(m_wheelIndex);
         }
         Brake();
     }
@@ -273,13 +273,13 @@ void FeverGameWheelCrabClass::Spin() {
 
 void FeverGameWheelCrabClass::Brake() {
     GameSoundPlay(sound::WheelPress);
-    const Wheel& wheel = kWheels[m_wheel];
-    const int chosen = m_data[kWheelDataStopSegment][m_wheel];
+    const Wheel& wheel = kWheels[m_wheelIndex];
+    const int chosen = m_data[kWheelDataStopSegment][m_wheelIndex];
     const int segment = std::clamp(chosen, 0, wheel.segments - 1);
     if (segment != chosen) {
         UtilsAssert(__FILE__, "Process", __LINE__, "[Error]");
     }
-    m_stopValue = m_data[m_wheel][segment];
+    m_stopValue = m_data[m_wheelIndex][segment];
     m_stopJitter = static_cast<float>(GetRandomNumber(-wheel.jitter, wheel.jitter));
     const int crawl = kCrawlUnit * GetRandomNumber(kShortestCrawl, kLongestCrawl);
     m_motion.Brake(std::trunc(wheel.AngleOf(segment)) + m_stopJitter, static_cast<float>(crawl));
@@ -297,9 +297,9 @@ void FeverGameWheelCrabClass::SlowDown() {
 }
 
 void FeverGameWheelCrabClass::Light() {
-    Picture& light = m_pictures.hitLights[m_wheel];
+    Picture& light = m_pictures.hitLights[m_wheelIndex];
     light = FadeIn(kHitLight, kFadeTicks);
-    light.SetBasePicture(m_wheel).TurnTo(SeatAngle() - m_stopJitter - kWheels[m_wheel].firstAngle);
+    light.SetBasePicture(m_wheelIndex).TurnTo(SeatAngle() - m_stopJitter - kWheels[m_wheelIndex].firstAngle);
     if (m_stopValue > 0) {
         GoTo(State::Report, kLightTicks);
     } else {
@@ -310,13 +310,13 @@ void FeverGameWheelCrabClass::Light() {
 
 void FeverGameWheelCrabClass::NextWheel() {
     constexpr int kInnerWheel = kWheelCount - 1;
-    if (m_wheel == kInnerWheel) {
+    if (m_wheelIndex == kInnerWheel) {
         GoTo(State::Jackpot, kNextWheelTicks);
         return;
     }
     m_motion = {};
-    m_pictures.pointer.SetBasePicture(kWheels[++m_wheel].pointerPicture);
-    if (m_wheel == kInnerWheel) {
+    m_pictures.pointer.SetBasePicture(kWheels[++m_wheelIndex].pointerPicture);
+    if (m_wheelIndex == kInnerWheel) {
         m_pictures.jewel.Continue("Jewelry_Idle_Fire");
     }
     GoTo(State::SpinUp, kNextWheelTicks);

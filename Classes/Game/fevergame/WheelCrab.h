@@ -76,7 +76,7 @@ private:
     std::array<int, kDataKinds> m_dataCount{};
 
     ActionVector m_centre;
-    int m_wheel = 0;  // the one that spins, from the outside in
+    int m_wheelIndex = 0;  // the one that spins, from the outside in
     WheelMotion m_motion;
     int m_stopValue = 0;
     float m_stopJitter = 0;  // how far from its middle the segment halts

@@ -25,41 +25,41 @@ constexpr float AccelerationBetween(float fromSpeed, float toSpeed, float distan
 }  // namespace
 
 bool WheelMotion::SpeedUp() {
-    const auto gear = std::ranges::find_if(kGears, [this](const Gear& each) { return m_speed < each.belowSpeed; });
+    const auto gear = std::ranges::find_if(kGears, [this](const Gear& each) { return m_spinSpeed < each.belowSpeed; });
     if (gear == kGears.end()) {
         return true;
     }
-    m_acceleration = gear->acceleration;
+    m_spinAccel = gear->acceleration;
     return false;
 }
 
 void WheelMotion::Brake(float angle, float crawl) {
-    m_remainingTurn = (kFullTurn - m_angle) - angle + kExtraTurns * kFullTurn;
-    m_acceleration = AccelerationBetween(m_speed, kCrawlSpeed, m_remainingTurn - crawl);
-    m_crawling = false;
+    m_remainingTurn = (kFullTurn - m_wheelAngle) - angle + kExtraTurns * kFullTurn;
+    m_spinAccel = AccelerationBetween(m_spinSpeed, kCrawlSpeed, m_remainingTurn - crawl);
+    m_slowPhase = false;
 }
 
 bool WheelMotion::SlowDown() {
-    m_remainingTurn -= m_speed;
+    m_remainingTurn -= m_spinSpeed;
     if (m_remainingTurn <= 0) {
-        m_speed = m_acceleration = 0;
+        m_spinSpeed = m_spinAccel = 0;
         return true;
     }
-    if (m_speed < kCrawlSpeed && !m_crawling) {
-        m_acceleration = AccelerationBetween(m_speed, kFinalSpeed, m_remainingTurn);
-        m_crawling = true;
-    } else if (m_speed < kFinalSpeed) {
-        m_speed = kFinalSpeed;
-        m_acceleration = 0;
+    if (m_spinSpeed < kCrawlSpeed && !m_slowPhase) {
+        m_spinAccel = AccelerationBetween(m_spinSpeed, kFinalSpeed, m_remainingTurn);
+        m_slowPhase = true;
+    } else if (m_spinSpeed < kFinalSpeed) {
+        m_spinSpeed = kFinalSpeed;
+        m_spinAccel = 0;
     }
     return false;
 }
 
 void WheelMotion::Turn() {
-    m_speed = std::clamp(m_speed + m_acceleration, 0.0F, kFullSpeed);
-    m_angle += m_speed;
-    if (m_angle > kFullTurn) {
-        m_angle -= kFullTurn;
+    m_spinSpeed = std::clamp(m_spinSpeed + m_spinAccel, 0.0F, kFullSpeed);
+    m_wheelAngle += m_spinSpeed;
+    if (m_wheelAngle > kFullTurn) {
+        m_wheelAngle -= kFullTurn;
     }
 }
 

@@ -14,15 +14,15 @@ public:
     bool SlowDown();
     void Turn();
 
-    [[nodiscard]] float Angle() const { return m_angle; }
-    [[nodiscard]] bool IsCrawling() const { return m_crawling; }
+    [[nodiscard]] float Angle() const { return m_wheelAngle; }
+    [[nodiscard]] bool IsCrawling() const { return m_slowPhase; }
 
 private:
-    float m_angle = 0;
-    float m_speed = 0;
-    float m_acceleration = 0;
+    float m_wheelAngle = 0;
+    float m_spinSpeed = 0;
+    float m_spinAccel = 0;
     float m_remainingTurn = 0;
-    bool m_crawling = false;
+    bool m_slowPhase = false;
 };
 
 }  // namespace GAME_VARIANT

@@ -24,12 +24,13 @@ struct Banner {
     const char* text;
     Color color;
     int closeStep;  // for a boss's title, which the game fades itself, the last step that it jumps to
+    int lift = 48;  // none for a banner that stands right at its seat
 };
 
 constexpr Banner kBanners[] = {
     {"Title_Drill", "Drill Crab", kOrange, 27},         {"Title_Laser", "Laser Crab", kBlue, 27},
     {"Title_MultiBomb", "Bomb Crab", kRed, 27},         {"Title_Vortex", "Vortex", kTeal, 31},
-    {"Title_Flash", "Chain Lightning", kPurple, 48},    {"Title_Flash_Anti", "Chain Lightning", kPurple, 48},
+    {"Title_Flash", "Chain Lightning", kPurple, 48, 0}, {"Title_Flash_Anti", "Chain Lightning", kPurple, 48, 0},
     {"Title_Thunder", "Thunder Dragon", kBlue, 60},     {"Title_A_DragonTurtle", "Dragon Turtle", kTeal, 60},
     {"Title_A_FlameDragon", "Flame Dragon", kRed, 60},  {"Title_A_KingAngler", "King Lantern", kPurple, 60},
     {"Title_A_KingCroc", "King Croc", kTeal, 60},       {"Title_A_KingCrab", "King Crab", kOrange, 60},
@@ -115,7 +116,7 @@ void AddBanners(Group& group) {
         Canvas plate = PaintRibbon(Canvas::TextWidth(banner.text, 28) + 50, 72, banner.color);
         plate.Text(banner.text, {plate.Centre().x, 24}, 28, kWhite, banner.color.Darker(0.7F));
         action.PictureAt({plate.Centre().x, 53}, plate);
-        FadeAway(WaitForJumpTo(PopIn(Raise(action, 48)), banner.closeStep));
+        FadeAway(WaitForJumpTo(PopIn(Raise(action, banner.lift)), banner.closeStep));
     }
     FadeAway(WaitForJumpTo(PopIn(group.Add("RewardReport").Digits(56, kGold, "+").Picture(PaintCoin(40))),
                            kReportCloseStep));
