@@ -75,7 +75,13 @@ Action& Action::Glyphs(std::string_view characters, float size, Color color) {
 }
 
 Action& Action::Digits(float size, Color color, std::string_view extras) {
-    return Glyphs(kDigits, size, color).Glyphs(extras, size, color);
+    Glyphs(kDigits, size, color).Glyphs(extras, size, color);
+    if (extras.starts_with(',')) {
+        // A separator is drawn a whole step after its digit and half a step before the next, so it leans back.
+        constexpr float kSeparatorLean = 0.15F;
+        m_record.pictures[m_record.pictures.size() - extras.size()].anchorX += Rounded(size * kSeparatorLean);
+    }
+    return *this;
 }
 
 Action& Action::Alphanumerics(float size, Color color) {

@@ -25,7 +25,7 @@ void GetPoint(const Slot* slot, ActionVector Playback::*point, float& x, float& 
     y = Get(slot, point).y;
 }
 
-// Without fields or steps for a slot that plays none.
+// An empty record for a slot that plays no action.
 const ActionRecord& ActionOf(const Slot* slot) {
     static const ActionRecord kNone;
     return slot != nullptr && slot->IsActive() && slot->action ? *slot->action : kNone;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <new>
 #include <span>
 
 #include "Classes/Action/action_group/ActionParser.h"
@@ -146,6 +147,9 @@ RomLoader::Progress RomLoader::Parse(int chunkLimit, const GroupContent* pathGro
         } catch (const RomError& error) {
             UtilsAssert(__FILE__, Operation(), __LINE__, "cannot load %s: chunk at %zu %s", m_content.path.c_str(),
                         offset, error.what());
+            progress = Progress::Failed;
+        } catch (const std::bad_alloc&) {
+            UtilsAssert(__FILE__, Operation(), __LINE__, "Allocation failed!");
             progress = Progress::Failed;
         }
     }

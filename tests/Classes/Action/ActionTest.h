@@ -14,8 +14,6 @@
 
 namespace test {
 
-inline constexpr float kScreenHeight = 640;
-
 inline sample::Canvas Square(int side, sample::Color color = sample::kWhite) {
     sample::Canvas canvas(side, side);
     canvas.Fill(color);

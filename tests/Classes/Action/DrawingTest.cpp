@@ -109,7 +109,7 @@ TEST_F(Drawing, AShakeDecaysAndMovesOnlyThoseWhoTakePart) {
 
     EXPECT_THAT(Trace(3, shaken, position), ElementsAre(IsAt(1.2, 640.5), IsAt(0.7, 640), IsAt(0, 640)));
     ktaction_AddSysX(6);
-    EXPECT_THAT(Trace(1, steady, position), ElementsAre(IsAt(0, kScreenHeight)));
+    EXPECT_THAT(Trace(1, steady, position), ElementsAre(IsAt(0, 640)));
 }
 
 TEST_F(Drawing, ABlinkAlternatesEveryFourDraws) {
