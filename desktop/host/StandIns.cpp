@@ -1,0 +1,21 @@
+#include "desktop/host/StandIns.h"
+
+#include "desktop/java/DeviceJava.h"
+#include "desktop/servers/IdentityService.h"
+
+namespace desktop {
+
+StandIns::StandIns() {
+    DefineDevice(*java, http.Url());
+    java::SetBackend(java);
+
+    ServeIdentity(http, settings);
+    settings.Write();
+}
+
+StandIns::~StandIns() {
+    http.Stop();  // its handlers may use the other members
+    java::SetBackend(nullptr);
+}
+
+}  // namespace desktop

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "desktop/java/JavaStandIn.h"
+#include "desktop/servers/HttpServer.h"
+#include "desktop/servers/SettingsFile.h"
+
+namespace desktop {
+
+// Everything outside the library that the lobby talks to: the Java side and the loopback servers. Making one installs
+// the Java side and writes the settings file, so the writable folder and the resources must have been set.
+struct StandIns {
+    StandIns();
+    ~StandIns();
+
+    std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
+    SettingsFile settings;
+    HttpServer http;
+};
+
+}  // namespace desktop

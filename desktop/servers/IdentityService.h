@@ -1,0 +1,20 @@
+#pragma once
+
+#include "desktop/servers/HttpServer.h"
+#include "desktop/servers/SettingsFile.h"
+
+namespace desktop {
+
+// POST binds a new installation; GET recovers one from what is left of its ids.
+inline constexpr char kBindPath[] = "/identity/installation";
+inline constexpr char kSessionTokenPath[] = "/identity/session";
+inline constexpr char kLoginCodePath[] = "/identity/login-code";
+
+// Every login code is this followed by the device's id.
+inline constexpr char kGuestCodePrefix[] = "guest-";
+
+// Adds the identity and login-code endpoints, and supplies their addresses. All ids follow from the device-storage id,
+// so an installation stays the same from run to run although the service remembers nothing.
+void ServeIdentity(HttpServer& server, SettingsFile& settings);
+
+}  // namespace desktop
