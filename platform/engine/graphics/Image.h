@@ -24,7 +24,7 @@ public:
 
     // Empty when the size is out of range or the bytes are too few.
     [[nodiscard]] static std::optional<Image> fromRgba(std::span<const std::uint8_t> bytes, int width, int height);
-    // From the bytes of an image file, whatever its format. Empty when they are none.
+    // From the bytes of a PNG, JPEG, WebP, PVR, DDS or PKM file. Empty when they are none.
     [[nodiscard]] static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // Through the search paths.
     [[nodiscard]] static std::optional<Image> load(const std::string& file);

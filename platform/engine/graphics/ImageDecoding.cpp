@@ -60,7 +60,11 @@ std::optional<Image> decodeCommonFormat(Bytes bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
-    const SurfacePtr surface(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+    // The library's many other decoders get no outside bytes: the one for SVG, for instance, leaks on bad input.
+    const bool isCommon = IMG_isPNG(stream.get()) != 0 || IMG_isJPG(stream.get()) != 0 || IMG_isWEBP(stream.get()) != 0;
+    const SurfacePtr surface(isCommon ? IMG_Load_RW(stream.get(), 0) : nullptr);
     return imageOfSurface(surface.get());
 }
 
