@@ -1,9 +1,5 @@
 // 2048 moving, rotating sprites of one texture, from the scene graph and from the animation slots to the vertex batch,
 // beside a bare loop that fills the same vertices.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <benchmark/benchmark.h>
 
 #include "Classes/Action/ktaction.h"
@@ -11,6 +7,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
+#include "tests/bench/AllocationCount.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -19,8 +16,6 @@ using namespace morva;
 
 constexpr int kSpriteCount = 2048;
 constexpr int kSide = 32;
-
-std::atomic<long> g_allocations = 0;
 
 struct Motion {
     Vec2 position;
@@ -132,15 +127,3 @@ BENCHMARK(ActionSlots)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* memory = std::malloc(size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}

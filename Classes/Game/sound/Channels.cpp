@@ -9,6 +9,7 @@
 #include "Classes/Action/utils.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 
 namespace GAME_VARIANT {
 namespace {
@@ -67,7 +68,7 @@ void SoundInit() {
         return;
     }
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16LSB, kStereo, kBufferSize) != 0) {
-        REPORT_FAULT("Couldn't open audio: %s\n", SDL_GetError());
+        morva::log("Couldn't open audio: %s", SDL_GetError());
         return;
     }
     g_open = true;

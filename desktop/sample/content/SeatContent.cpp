@@ -121,7 +121,7 @@ void AddPanels(Group& group) {
     constexpr Point kButtonAnchor{-58, 22};
     Action& buttons = AddAt(group, "BetButton", 0, -2);
     buttons.PictureAt(kButtonAnchor, Canvas(44, 44).Circle({22, 22}, 21, Shiny(kGold, 0, 44)));
-    Action& credit = AddAt(group, "ScoreUI", 172, 5);
+    Action& credit = AddAt(group, "ScoreUI", 166, -24);
     credit.Picture(Canvas(200, 36).Draw(PaintCoin(26), 5, 5))
         .Picture(Canvas(200, 36).Rectangle({2, 2}, 196, 32, Paint::Vertical(0, kBlack, 36, kNavy), 16));
     Action& numbers = AddAt(group, "PlayerNumber", -52, -44);
@@ -134,7 +134,7 @@ void AddPanels(Group& group) {
                             .Circle({13, 13}, 10.5F, kNavy)
                             .Text(std::to_string(++seat), {13, 13}, 15, kWhite));
     }
-    Action& digits = AddAt(group, "ScoreNumber", 250, 5).Digits(26, kGold);
+    Action& digits = AddAt(group, "ScoreNumber", 244, -24).Digits(26, kGold);
     // The separator is half as wide as a digit, and is drawn where a whole one would be.
     digits.Record().pictures.back().anchorX += 5;
 }

@@ -1,0 +1,99 @@
+#include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "Classes/Game/sound.h"
+#include "Classes/Game/weapon.h"
+#include "platform/engine/AudioEngine.h"
+#include "tests/support/game/SeatTest.h"
+
+namespace GAME_VARIANT {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// The mixer plays into a device that discards the sound. Only looping effects are sure to be playing still.
+class SoundTest : public SeatTest {
+protected:
+    void SetUp() override {
+        SeatTest::SetUp();
+        OpenMixer("dummy");
+    }
+
+    static void OpenMixer(const char* driver) {
+        GameSoundEnd();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        morva::AudioEngine::setDeviceAllowed(true);
+        GameSoundInit();
+        morva::AudioEngine::setDeviceAllowed(false);
+    }
+};
+
+TEST_F(SoundTest, EveryEffectOfTheVariantPlaysAndNoOther) {
+    for (int id = 0; id < variant::kSoundCount; ++id) {
+        EXPECT_GE(GameSoundPlay(id), 0) << id;
+    }
+    EXPECT_EQ(GameSoundPlay(-1), -1);
+    EXPECT_EQ(GameSoundPlay(variant::kSoundCount), -1);
+    EXPECT_GE(GameSoundPlay("03_shoot", false), 0);
+    EXPECT_EQ(GameSoundPlay("03", false), -1);
+}
+
+TEST_F(SoundTest, AnEffectDoesNotRestartBeforeTheThirdTick) {
+    EXPECT_GE(GameSoundPlay(sound::CoinJumpA), 0);
+    EXPECT_EQ(TicksUntil([] { return GameSoundPlay(sound::CoinJumpA) >= 0; }), 3);
+}
+
+TEST_F(SoundTest, ADelayedEffectStartsWhenItsDelayHasRunOut) {
+    GameSoundStackAdd(sound::Go, 2);
+    GameSoundStackAdd(sound::Ready, 3);
+    StepTicks();
+    EXPECT_EQ(GameSoundPlay(sound::Go), -1);
+    EXPECT_GE(GameSoundPlay(sound::Ready), 0);
+}
+
+TEST_F(SoundTest, AWeaponStopsItsOwnLoopAndNoOtherEvenWhenItsPlayWasRefused) {
+    WeaponFire(0, false, enumWeaponType::Drill, {100, 100}, 0, 1, -1, -1, 10);
+    WeaponFire(2, false, enumWeaponType::Drill, {100, 100}, 0, 1, -1, -1, 10);
+    const int channel = Weapon[0].loopSound;
+    ASSERT_EQ(Weapon[1].loopSound, -1);
+    WeaponPlayerCelar(2);
+    EXPECT_TRUE(Mix_Playing(channel));
+    WeaponPlayerCelar(0);
+    EXPECT_FALSE(Mix_Playing(channel));
+}
+
+TEST_F(SoundTest, MutedSoundStaysSilentWhateverTheVolume) {
+    const morva::AudioEngine& audio = *morva::AudioEngine::getInstance();
+    AppGame::setMute(true);
+    GameMusicPlay(music::Boss, true);
+    GameMusicSetVolume(0.5F);
+    EXPECT_TRUE(GameMusicIsPlaying());
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0);
+    EXPECT_EQ(Mix_Volume(GameSoundPlay(sound::Go, true), -1), 0);
+
+    AppGame::setMute(false);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 1);
+    EXPECT_EQ(Mix_Volume(GameSoundPlay(sound::Ready, true), -1), 128);
+}
+
+TEST_F(SoundTest, ABrokenFileIsReportedOnceAndTheOthersPlay) {
+    WriteResource(std::string(variant::kResourceRoot) + "sound/ogg/03_shoot.ogg", "not a sound");
+    OpenMixer("dummy");
+    EXPECT_EQ(GameSoundPlay(sound::Shoot), -1);
+    EXPECT_GE(GameSoundPlay(sound::Boom), 0);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("03_shoot.ogg")));
+}
+
+TEST_F(SoundTest, WithoutADeviceTheGameGoesOnInSilence) {
+    OpenMixer("no such driver");
+    TapAt({500, 250});
+    EXPECT_EQ(Me().credit, kStartCredit - 1);
+    EXPECT_EQ(GameSoundPlay(sound::Go), -1);
+}
+
+}  // namespace
+}  // namespace GAME_VARIANT
