@@ -40,9 +40,9 @@ public:
             }
         }
         while (ToolStatsGetNum(TOOL_COIN) < std::ssize(Tool)) {
-            constexpr int kFourCoinWin = 20;
-            ToolActive_DropCoin(MainPlayerID, RandomPoint(), 1, kFourCoinWin, enumFishKind::Nemo, enumFishSubtype::None,
-                                true);
+            // Four coins or two. Were it always four, the action slots would run out.
+            const int win = ToolUse() % 2 == 0 ? 20 : 10;
+            ToolActive_DropCoin(MainPlayerID, RandomPoint(), 1, win, enumFishKind::Nemo, enumFishSubtype::None, true);
         }
         GameLayer->update(kTickSeconds);
     }
