@@ -122,6 +122,7 @@ void FishClass::Geted(int bySeat, FeverGameType byGame, int withBet, int withOdd
         state = FishState::Held;
         craftDriven = false;
         FeverGameActive(seat, bonus->game, bonus->position, id, bet, fullOdds, bonus->extra, bonus->angle);
+        EndUnlessPlaying(*this, bonus->game);
     } else if (CategoryOf(kind) == FishCategory::RandomOdds && gameType == FeverGameType::None) {
         Player[seat]->multiKill.AssignFish(id, bet, 0);
         GameSoundPlay(sound::WhaleCatch);

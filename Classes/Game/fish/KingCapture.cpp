@@ -193,6 +193,7 @@ void Wake(FishClass& fish, int tick) {
     fish.state = FishState::Held;
     fish.stateTick = 1;  // past the entry of the held state, which would make the faded king struggle
     FeverGameActive(fish.seat, *game, Anchor(fish), fish.id, fish.bet, fish.odds, 0, 0);
+    EndUnlessPlaying(fish, *game);
 }
 
 // ---- The picture and its title ----

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/Game/fevergame.h"
 #include "Classes/Game/fish.h"
 #include "Classes/Game/fish/Drawing.h"
 #include "Classes/Game/fish/Geometry.h"
@@ -99,6 +100,12 @@ void StruggleWhileHeld(FishClass& fish, int tick) {
         drawing::HideEffects(fish);
     }
     fish.body.steerForce.x = fish.caughtSpin;
+}
+
+void EndUnlessPlaying(FishClass& fish, FeverGameType game) {
+    if (!FeverGameCheckBusy(fish.seat, game)) {
+        fish.ToEnd();
+    }
 }
 
 void ReportFishOut(const FishClass& fish) {

@@ -94,6 +94,13 @@ TEST_F(CaptureTest, CrabsAndCarriersStartTheirBonusGame) {
     }
 }
 
+TEST_F(CaptureTest, ACrabWhoseGameCannotStartIsNotHeldForGood) {
+    FishClass& crab = Place(WheelCrab);
+    Catch(crab, 10, kOddsOfKind);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("pool of feverGame[5] is empty")));
+    EXPECT_EQ(TicksUntil(crab, FishState::Free), 1);
+}
+
 TEST_F(CaptureTest, AFishComesOffTheCountersExactlyOnceHoweverItGoes) {
     const std::function<void(FishClass&)> ways[] = {
         [](FishClass& fish) { fish.ToEnd(); },
