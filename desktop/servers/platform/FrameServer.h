@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "Brel2/Legacy/Connector.h"
+#include "Brel2/Legacy/Types.h"
+
+namespace desktop {
+
+// The server's side of the platform's transport, on a free loopback port with a thread of its own. It checks the
+// greeting and answers keep-alives; the rest is its subclass's. Public operations are safe on any thread.
+class FrameServer {
+public:
+    enum class Fault {
+        None,
+        HangUp,  // closes every new connection
+        Stall,   // answers nothing, not even keep-alives
+    };
+
+    // Holds from now on.
+    void SetFault(Fault fault);
+    // Closes every connection without a word.
+    void DropConnections();
+    // Writes these bytes, unframed, to every connection.
+    void SendBytes(std::string_view bytes);
+    // Closes the port and every connection. Not from a handler.
+    void Stop();
+
+    [[nodiscard]] std::uint16_t Port() const { return m_port; }
+    [[nodiscard]] std::size_t ConnectionCount() const;
+
+protected:
+    struct Peer {
+        BrelLegacy::Connector connector;
+        std::uint64_t id = 0;
+        bool closing = false;
+
+        void Send(std::uint8_t type, std::string_view content);
+        void SendReady();
+        // These close the connection behind what was sent.
+        void Deny(std::uint32_t reason);
+        void LogOut();
+    };
+
+    // Holds the server's state still. On release it wakes the thread, which writes what was sent meanwhile.
+    class Lock {
+    public:
+        explicit Lock(const FrameServer& server);
+        ~Lock();
+
+    private:
+        const FrameServer& m_server;
+    };
+
+    // A subclass calls Start last in its constructor and Stop first in its destructor.
+    explicit FrameServer(BrelLegacy::TlsContext tls = {});
+    virtual ~FrameServer();
+    void Start();
+
+    // On the server's thread, under the lock. A Kelmar::Exception closes the connection.
+    virtual void OnGreeting(Peer&) {}
+    virtual void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) = 0;
+    virtual void OnClosed(Peer&) {}
+
+private:
+    void Run(const std::stop_token& stop);
+    void WaitForWork() const;
+    void Accept();
+    void Serve(Peer& peer);
+    void HandleStatus(Peer& peer, const BrelLegacy::Frame& frame);
+    void Wake() const;
+
+    mutable std::recursive_mutex m_mutex;
+    const BrelLegacy::TlsContext m_tls;
+    BrelLegacy::Descriptor m_listener;
+    BrelLegacy::Descriptor m_wakeUp;
+    std::uint16_t m_port = 0;
+    Fault m_fault = Fault::None;
+    std::uint64_t m_lastId = 0;
+    std::vector<std::unique_ptr<Peer>> m_peers;
+    std::jthread m_thread;
+};
+
+}  // namespace desktop

@@ -1,0 +1,18 @@
+// Secrets at rest, such as saved passwords: AES-256-GCM under a key that belongs to this installation. The key is made
+// at the first sealing, as a file in the writable folder that only its owner may read. Safe on any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morva {
+
+// Base64 text, different every time. `purpose`, such as the name under which it is stored, is needed to open it again.
+// Empty when the key can be neither read nor made.
+[[nodiscard]] std::optional<std::string> sealSecret(std::string_view secret, std::string_view purpose);
+
+// Empty for a text that was altered, or sealed for another purpose or by another installation.
+[[nodiscard]] std::optional<std::string> unsealSecret(std::string_view sealed, std::string_view purpose);
+
+}  // namespace morva
