@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Tavrin/core/Component.h"
@@ -150,7 +151,7 @@ public:
 private:
     static constexpr int kNoLayout = -1;
 
-    std::string ReadDeviceRecord();
+    std::optional<std::string> ReadDeviceRecord();
     void StoreIdentity(const Brel2::JsonValue& identity);
     void OnUserLCResponse(const morva::HttpResponse& response);
     void ApplyUserLCAnswer(const Brel2::JsonValue& answer);

@@ -1,0 +1,84 @@
+// The two ready-made downloads of the HTTP queue: a picture into the image cache, and an archive.
+#include "Tavrin/device/FileManager.h"
+#include "Tavrin/http/ResourceManager.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/graphics/TextureCache.h"
+
+namespace Tavrin {
+namespace {
+
+using enum FileManager::APP_FOLDER;
+
+constexpr int kStatusOk = 200;
+// Anything shorter is taken for an error page.
+constexpr std::size_t kSmallestImageBytes = 100;
+
+bool IsComplete(const morva::HttpResponse& response) {
+    return response.succeeded && response.status == kStatusOk;
+}
+
+void Report(const ResourceManager::DownloadCallback& callback, bool succeeded, const std::string& path) {
+    if (callback) {
+        callback(succeeded, path);
+    }
+}
+
+bool StoreImage(const std::string& bytes, const std::string& path) {
+    auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!image || !image->savePng(path)) {
+        return false;
+    }
+    // Sprites that show the former picture change with it.
+    if (const auto texture = morva::TextureCache::getInstance().getTextureForKey(path)) {
+        texture->setImage(std::move(*image));
+    }
+    return true;
+}
+
+bool Unpack(const std::string& bytes, const std::string& archive) {
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    if (!files.writeFile(archive, bytes)) {
+        return false;
+    }
+    const bool unpacked = files.unzip(archive, files.getWritablePath());
+    files.removeFile(archive);
+    return unpacked;
+}
+
+}  // namespace
+
+void ResourceManager::LoadImageFromURL(const std::string& url, const std::string& folder, const std::string& fileName,
+                                       bool force, DownloadCallback callback) {
+    const FileManager files;
+    files.EnsureDirectory(m_imagePath + folder);
+    const std::string path = m_imagePath + folder + '/' + fileName;
+    if (!force && files.IsFileExist(path, Writable)) {
+        return Report(callback, true, path);
+    }
+    const auto onResponse = [path, callback = std::move(callback)](const morva::HttpResponse& response) {
+        const bool stored =
+            IsComplete(response) && response.body.size() >= kSmallestImageBytes && StoreImage(response.body, path);
+        Report(callback, stored, stored ? path : "");
+    };
+    LoadHttpRequest({.m_url = url, .m_callback = onResponse});
+}
+
+void ResourceManager::LoadZipFromURL(const std::string& url, const std::string& folder, const std::string& fileName,
+                                     DownloadCallback callback) {
+    const std::string writable = morva::FileUtils::getInstance()->getWritablePath();
+    const std::string target = writable + folder;
+    if (FileManager().IsDirectory(target, Writable)) {
+        return Report(callback, true, target);
+    }
+    const auto onResponse = [target, archive = writable + fileName,
+                             callback = std::move(callback)](const morva::HttpResponse& response) {
+        if (IsComplete(response)) {
+            Report(callback, Unpack(response.body, archive), target);
+        } else {
+            Report(callback, false, "");
+        }
+    };
+    LoadHttpRequest({.m_url = url, .m_callback = onResponse});
+}
+
+}  // namespace Tavrin
