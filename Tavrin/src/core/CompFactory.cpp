@@ -1,6 +1,11 @@
 #include "Tavrin/core/CompFactory.h"
 
 #include "Tavrin/core/TaskQueue.h"
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/Environment.h"
+#include "Tavrin/device/FileManager.h"
+#include "Tavrin/device/SqliteComp.h"
+#include "Tavrin/http/ResourceManager.h"
 
 namespace Tavrin {
 namespace {
@@ -17,7 +22,14 @@ constexpr BuiltIn Row(CompKind kind) {
 }
 
 constexpr BuiltIn kBuiltIns[] = {
+    // clang-format off
     Row<TaskQueue>(CompKind::System),
+    Row<DeviceUtility>(CompKind::System),
+    Row<ResourceManager>(CompKind::System),
+    Row<Environment>(CompKind::System),
+    Row<FileManager>(CompKind::System),
+    Row<SqliteComp>(CompKind::System),
+    // clang-format on
 };
 
 }  // namespace
