@@ -1,0 +1,136 @@
+#include "Tavrin/device/Environment.h"
+
+#include <atomic>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "Tavrin/core/Baal.h"
+#include "Tavrin/device/DeviceCross.h"
+#include "platform/engine/Settings.h"
+#include "tests/support/FrameworkTest.h"
+
+namespace Tavrin {
+namespace {
+
+using EnvironmentTest = test::FrameworkTest;
+
+constexpr char kEnvironmentFile[] = "TavrinLua/WebEnvironment.xml";
+
+std::string Section(const std::string& name, const std::string& value) {
+    return "<" + name + "><patch>" + value + "</patch></" + name + ">";
+}
+
+std::string Settings(const std::string& sections) {
+    return "<settings>" + sections + "</settings>";
+}
+
+TEST_F(EnvironmentTest, TheEnvironmentFileSelectsASection) {
+    struct Case {
+        std::string file, selected, tag, prefix, origin;
+    };
+    const Case cases[] = {
+        {"<a><b>testing</b></a>", "testing", "t", "Test_", "https://patch-test"},
+        {"<a><b>development</b></a>", "development", "d", "Develop_", "http://dev."},
+        {"<a><b>cloudTesting</b></a>", "cloudTesting", "ct", "Verify_", "https://cdn-verify"},
+        {"<a><b>program</b></a>", "program", "u", "Develop_", ""},
+        {"<a><b>other</b></a>", "other", "u", "", "https://cdn."},
+        {"<a><b> testing</b></a>", "", "it", "Test_", "https://cdn."},
+        {"<a><b/></a>", "production", "v", "", "https://cdn."},
+        {"<a><b>testing", "production", "v", "", "https://cdn."},
+        {"", "production", "v", "", "https://cdn."},
+    };
+    std::string sections;
+    for (const char* name : {"production", "testing", "development", "cloudTesting", "program", "other"}) {
+        sections += Section(name, name);
+    }
+    WriteResource(kMainSettingFile, Settings(sections));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.file);
+        WriteResource(kEnvironmentFile, each.file);
+        InitializeFramework();
+        EXPECT_EQ(Comp<Environment>().GetEnvironment(), each.selected);
+        EXPECT_EQ(GetSettingTag(SettingXML::TAG_PATCH), each.selected);
+        EXPECT_EQ(Comp<Environment>().GetEnvironmentTag(), each.tag);
+        EXPECT_EQ(GetEnvironmentPrefix(), each.prefix);
+        EXPECT_THAT(Comp<Environment>().GetSettingURL(), testing::StartsWith(each.origin));
+        StopFramework();
+    }
+}
+
+TEST_F(EnvironmentTest, EachEditionHasItsFileAndAWritableCopyWins) {
+    const std::pair<std::string, std::string> editions[] = {
+        {"KoRd", "TavrinLua/Setting_KoRd.xml"}, {"VeltPH", "TavrinLua/Setting_PH.xml"}, {"kord", kMainSettingFile}};
+    for (const auto& [edition, file] : editions) {
+        AnswerText("GetAPPName", edition);
+        WriteResource(file, Settings(Section("production", "packed")));
+        WritableFolder().Write(file, Settings(Section("production", edition)));
+        Environment environment;
+        environment.ReloadEnvironment();
+        EXPECT_EQ(environment.GetSetting()->GetTagData("patch"), edition);
+    }
+}
+
+TEST_F(EnvironmentTest, NothingThatNeedsItStartsBeforeItIsLoaded) {
+    Baal::GetInstance()->Initailize(std::make_shared<CompFactory>());
+    StepFrames(10);
+    EXPECT_TRUE(AreStarted({CompId::FileManager, CompId::ResourceManager, CompId::SqliteComp}));
+    EXPECT_FALSE(AreStarted({CompId::Environment}) || AreStarted({CompId::DeviceUtility}));
+    Comp<Environment>().ReloadEnvironment();
+    StepFrames(2);
+    EXPECT_TRUE(AreStarted({CompId::Environment, CompId::DeviceUtility}));
+}
+
+TEST_F(EnvironmentTest, ValuesAreTakenAsWrittenAndALoadReplacesThemAll) {
+    SettingXML setting;
+    setting.LoadSetting(Settings("<p><a>\n 1 </a><a>2</a><b>x&amp;y</b><c><d>3</d></c></p><p><e>4</e></p>"), "p");
+    for (const auto& [tag, value] : {std::pair{"a", "\n 1 "}, {"b", "x&y"}, {"c", ""}, {"d", ""}, {"e", ""}}) {
+        EXPECT_EQ(setting.GetTagData(tag), value) << tag;
+    }
+    setting.LoadSetting(Settings("<p><a>1</a></p>"), "q");
+    EXPECT_EQ(setting.GetTagData("a"), "");
+    EXPECT_EQ(setting.GetEnvironment(), "p");
+}
+
+TEST_F(EnvironmentTest, AnotherThreadReadsWhileTheSettingsAreReloaded) {
+    InitializeFramework();
+    std::atomic<bool> isDone = false;
+    const std::jthread reader([&] {
+        while (!isDone) {
+            ASSERT_EQ(GetSettingTag(SettingXML::TAG_GAME_ID), "1019");
+        }
+    });
+    for (int reload = 0; reload < 50; ++reload) {
+        Comp<Environment>().ReloadSetting();
+    }
+    isDone = true;
+}
+
+TEST_F(EnvironmentTest, ScriptsReadSettingsAndTheEditionIdFile) {
+    WriteResource(kMainSettingFile, Settings(Section("production", "live") + Section("testing", "trial")));
+    WriteResource("TavrinLua/QVRTIDFile.xml", "<ids><patch>packed</patch></ids>");
+    StartFramework();
+    Run("env = Tavrin.GetEnvironment() setting = env:GetSetting() env:SetEnvironment('testing') env:ReloadSetting()");
+    EXPECT_EQ(Show("setting:GetTagData('patch'), env:GetEnvironmentTag(), env:IsTesting(), env:IsProduction(),"
+                   "env:IsProgram() or env:IsDelvelop() or env:IsIOSTesting() or env:IsCloudTesting()"),
+              "trial t true false false");
+    Run("env:ReloadEnvironment()");
+    EXPECT_EQ(Show("setting:GetTagData('patch'), setting:GetDefaultSetting('patch')"), "live packed");
+
+    EXPECT_TRUE(SettingXML().copyDefaultSetting("<ids><patch>copied</patch></ids>"));
+    EXPECT_FALSE(SettingXML().copyDefaultSetting("<ids>"));
+    EXPECT_EQ(Show("setting:GetDefaultSetting('patch')"), "copied");
+}
+
+TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopy) {
+    const std::string path = "/app/qvrt/patch/1.0.0/Tavrin/TavrinLua/Setting.xml";
+    morva::Settings::set("origin.production", Http().Url());
+    Http().Answer(path, {.body = Settings(Section("production", "fresh"))});
+    StartFramework();
+    Comp<Environment>().DownloadSetting();
+    ASSERT_TRUE(StepWhileWaiting([] { return GetSettingTag("patch") == "fresh"; }));
+    EXPECT_THAT(Http().RequestsTo(path).at(0).target, testing::ContainsRegex("\\?[0-9]{12}$"));
+}
+
+}  // namespace
+}  // namespace Tavrin

@@ -1,0 +1,208 @@
+#include "Tavrin/http/ResourceManager.h"
+
+#include <future>
+
+#include <gmock/gmock.h>
+
+#include "Kelmar/Exception.h"
+#include "platform/engine/graphics/TextureCache.h"
+#include "tests/support/FrameworkTest.h"
+#include "tests/support/ZipArchive.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Fault = desktop::HttpServer::Fault;
+
+class ResourceManagerTest : public test::FrameworkTest {
+protected:
+    ResourceManagerTest() {
+        StartFramework();
+        Http().ClearRequests();
+        Http().Answer("/ok/", {.body = std::string("a\0b", 3)});
+        Run("queue, server = Tavrin.GetRscMgr(), '" + Http().Url() + "' writable = '" + WritableFolder().Path() + "'");
+        Run(R"(function request(path, fields)
+                   local defaults = {m_type = 0, m_url = server .. path, m_loadAmount = 1, m_priority = 1,
+                                     m_postBody = '', m_netBlockTimeout = 0}
+                   return setmetatable(fields or {}, {__index = defaults})
+               end
+               function done(succeeded, path) outcome = tostring(succeeded) .. ' ' .. path:sub(#writable + 1) end)");
+    }
+
+    // Its outcome is noted as the path and the status.
+    HttpReqElement Request(const std::string& path, unsigned priority = 1, int attempts = 3) {
+        const auto note = [this, path](const auto& response) {
+            m_outcomes.push_back(path + ' ' + std::to_string(response.status));
+        };
+        return {.m_url = Http().Url(path), .m_callback = note, .m_loadAmount = attempts, .m_priority = priority};
+    }
+
+    std::vector<std::string> Sent() {
+        DrainHttpQueue();
+        std::vector<std::string> paths;
+        for (const auto& request : Http().Requests()) {
+            paths.push_back(request.target);
+        }
+        return paths;
+    }
+
+    static std::string Download(const std::string& call) {
+        Run("outcome = nil queue:" + call);
+        DrainHttpQueue();
+        return Show("outcome");
+    }
+
+    // Noise, so that the file is long enough to count as a picture.
+    static std::string Png(int side) {
+        morva::Image image(side, side);
+        for (std::uint8_t value = 1; morva::Color4B& pixel : image.pixels()) {
+            value = static_cast<std::uint8_t>(value * 37 + 11);
+            pixel = {value, 0, value, 128};
+        }
+        const std::vector<std::uint8_t> bytes = image.encodePng();
+        return {bytes.begin(), bytes.end()};
+    }
+
+    std::vector<std::string> m_outcomes;
+};
+
+TEST_F(ResourceManagerTest, ServesByPriorityAndARetryThatWrapsGoesLast) {
+    QueueHttpRequest(Request("/ok/late", 9));
+    QueueHttpRequest(Request("/missing", 1));
+    QueueHttpRequest(Request("/ok/first", 0));
+    QueueHttpRequest(Request("/once", 5, 0));
+    EXPECT_THAT(Sent(), ElementsAre("/ok/first", "/missing", "/missing", "/once", "/ok/late", "/missing"));
+    EXPECT_THAT(m_outcomes, ElementsAre("/ok/first 200", "/once 404", "/ok/late 200", "/missing 404"));
+}
+
+TEST_F(ResourceManagerTest, StoppedAndNonHttpRequestsNeverCallBack) {
+    std::promise<void> stopped;
+    Http().Route("/slow", [release = stopped.get_future().share()](const auto&) {
+        release.wait();
+        return desktop::HttpServer::Response();
+    });
+    HttpReqElement inFlight = Request("/slow", 0);
+    inFlight.m_progressCB = [&, isFirst = true](const std::string& url, int) mutable {
+        if (std::exchange(isFirst, false)) {
+            Comp<ResourceManager>().StopLoadingByURL(url);
+            stopped.set_value();
+        }
+    };
+    QueueHttpRequest(inFlight);
+
+    HttpReqElement notHttp = Request("");
+    notHttp.m_url = "ftp://127.0.0.1/";
+    QueueHttpRequest(notHttp);
+    QueueHttpRequest(Request("/ok/waiting"));
+    Run("queue:StopLoadingByURL(server .. '/ok/waiting')");
+    EXPECT_THAT(Sent(), ElementsAre("/slow"));
+    EXPECT_THAT(m_outcomes, IsEmpty());
+}
+
+TEST_F(ResourceManagerTest, AnotherSchemeThatMentionsHttpFails) {
+    HttpReqElement request = Request("local");
+    request.m_url = "file://" + WritableFolder().Write("http:", "secret");
+    QueueHttpRequest(request);
+    DrainHttpQueue();
+    EXPECT_THAT(m_outcomes, ElementsAre("local 0"));
+}
+
+TEST_F(ResourceManagerTest, ACallbackMayQueueMoreAndThrow) {
+    HttpReqElement first = Request("/ok/first");
+    first.m_callback = [this](const auto&) {
+        for (int more = 0; more < 3; ++more) {
+            QueueHttpRequest(Request("/ok/more", 0));
+        }
+        throw Kelmar::Exception("callback", Kelmar::Exception::kNotReached);
+    };
+    QueueHttpRequest(first);
+    EXPECT_THAT(Sent(), ElementsAre("/ok/first", "/ok/more", "/ok/more", "/ok/more"));
+}
+
+TEST_F(ResourceManagerTest, ScriptsDescribeARequestAsATable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"m_type = 1, m_variables = {{key = 'b', value = 2}, {key = 'a', value = '%41 '}, {key = 'b', value = 3}}",
+         "POST a=%41 &b=2"},
+        {"m_type = 1, m_isRawBody = true, m_postBody = 'x\\0y'", std::string("POST x\0y", 8)},
+        {"m_type = 1, m_postBody = 'unsent'", "POST "},
+        {"m_type = 2, m_isRawBody = true, m_postBody = 'unsent'", "GET "},
+    };
+    for (const auto& [fields, expected] : cases) {
+        Run("queue:LoadHttpRequest(request('/ok/', {m_headers = {'X-Token: 5'}, " + fields + "}))");
+        DrainHttpQueue();
+        const auto sent = Http().Requests().back();
+        EXPECT_EQ(sent.method + ' ' + sent.body, expected);
+        EXPECT_EQ(sent.headers.at("x-token"), "5");
+    }
+    Run("queue:LoadHttpRequest(request('/ok/', {m_postBody = false}))");
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr("m_postBody")));
+    EXPECT_TRUE(Comp<ResourceManager>().IsEmpty());
+}
+
+TEST_F(ResourceManagerTest, ScriptsHearProgressAndTheOutcomeAndTheirErrorsStopNothing) {
+    Run(R"(local first = request('/ok/1', {m_progressCB = function(url, percent) progress = percent end})
+           queue:LoadHttpRequest(first)
+           first.m_callback = function(succeeded, url, body)
+               heard = succeeded and url == first.m_url and body == 'a\0b'
+               queue:LoadHttpRequest(request('/ok/2'))
+               error('from the callback')
+           end)");
+    EXPECT_THAT(Sent(), ElementsAre("/ok/1", "/ok/2"));
+    EXPECT_EQ(Show("heard, progress"), "true 100");
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr("from the callback")));
+}
+
+TEST_F(ResourceManagerTest, APictureIsCachedUntilItIsForced) {
+    Http().Answer("/face", {.body = Png(16)});
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', false, done)"), "true image/faces/me.png");
+    const auto texture = morva::TextureCache::getInstance().addImage(WritableFolder().Path("image/faces/me.png"));
+    EXPECT_EQ(texture->getImage().at(0, 0).a, 128);
+
+    Http().Answer("/face", {.body = Png(20)});
+    Run("outcome = nil queue:LoadImageFromURL(server .. '/face', 'faces', 'me.png', false, done)");
+    EXPECT_EQ(Show("outcome"), "true image/faces/me.png");
+    EXPECT_THAT(Sent(), testing::SizeIs(1));
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', true, done)"), "true image/faces/me.png");
+    EXPECT_EQ(texture->getSize().width, 20);
+}
+
+TEST_F(ResourceManagerTest, WhatIsNoPictureFailsAndKeepsTheCachedOne) {
+    WritableFolder().Write("image/faces/me.png", "former");
+    ASSERT_LT(Png(1).size(), 100U);
+    const desktop::HttpServer::Response answers[] = {
+        {.body = Png(1)}, {.body = std::string(200, 'x')}, {.status = 201, .body = Png(16)},
+        {.body = Png(16), .fault = Fault::Truncate},
+    };
+    for (const auto& answer : answers) {
+        Http().Answer("/face", answer);
+        EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', true, done)"), "false ");
+    }
+    EXPECT_EQ(WritableFolder().Read("image/faces/me.png"), "former");
+
+    Http().Answer("/face", {.body = Png(16)});
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'no/folder.png', true, done)"), "false ");
+}
+
+TEST_F(ResourceManagerTest, AnArchiveIsUnpackedOnceAndOnlyInsideTheWritableFolder) {
+    const std::string call = "LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)";
+    EXPECT_EQ(Download(call), "false ");
+
+    Http().Answer("/pack", {.body = test::MakeZip({{"pack/a.txt", "a"}, {"pack/../../escaped.txt", "b"}})});
+    EXPECT_EQ(Download(call), "false pack");
+    EXPECT_FALSE(WritableFolder().Has("pack") || WritableFolder().Has("../escaped.txt"));
+
+    Http().Answer("/pack", {.body = test::MakeZip({{"pack/a.txt", "a"}})});
+    EXPECT_EQ(Download(call), "true pack");
+    EXPECT_EQ(WritableFolder().Read("pack/a.txt"), "a");
+    EXPECT_FALSE(WritableFolder().Has("pack.zip"));
+
+    Http().ClearRequests();
+    EXPECT_EQ(Download(call), "true pack");
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Tavrin
