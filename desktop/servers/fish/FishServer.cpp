@@ -33,7 +33,8 @@ void FishServer::Request::TellAll(const json::Value& data) const {
 
 FishServer::FishServer(FishGame game, Life life) : m_game(game), m_webAddress(m_web.Url() + "/") {
     AddWebCommands();
-    AddSeatingRules(*this);
+    // Seat 0 is also what a message without a seat stands for, so a test learns more at another.
+    AddSeatingRules(*this, life == Life::Scripted ? 0 : 1);
     AddShootingRules(*this);
     if (life == Life::Scripted) {
         AddScript(*this);

@@ -6,7 +6,8 @@ namespace desktop {
 class FishServer;
 
 // The lobby, joining and leaving, and the seats' bets and guns.
-void AddSeatingRules(FishServer& server);
+// A client that asks for no seat gets the usual one, or the next that is free.
+void AddSeatingRules(FishServer& server, int usualSeat);
 // The fish on the table, shots, and the verdicts on hits.
 void AddShootingRules(FishServer& server);
 

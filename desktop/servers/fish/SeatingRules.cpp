@@ -11,15 +11,14 @@ namespace {
 using Command = TableServer::Command;
 using Request = FishServer::Request;
 
-constexpr int kUsualSeat = 1;
-
 // The lobby holds no reservations; it only remembers the seat that was asked for until the next join.
 struct Lobby {
-    int wantedSeat = kUsualSeat;
+    int usualSeat;
+    int wantedSeat = usualSeat;
 };
 
 void Join(FishTable& table, Lobby& lobby, const Command& command) {
-    const auto seat = table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, kUsualSeat));
+    const auto seat = table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, lobby.usualSeat));
     if (!seat) {
         command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
         return;
@@ -35,9 +34,9 @@ void Join(FishTable& table, Lobby& lobby, const Command& command) {
 }
 
 // The seat comes as a text or as a number.
-int ReadWantedSeat(const json::Value& data) {
+int ReadWantedSeat(const json::Value& data, int fallback) {
     const std::string text = json::TextOr(data, "seat", "");
-    return text.size() == 1 ? text.front() - '0' : json::IntOr(data, "seat", kUsualSeat);
+    return text.size() == 1 ? text.front() - '0' : json::IntOr(data, "seat", fallback);
 }
 
 void InitPlayer(const Request& request) {
@@ -62,15 +61,15 @@ void UpdateBet(const Request& request) {
 
 }  // namespace
 
-void AddSeatingRules(FishServer& server) {
+void AddSeatingRules(FishServer& server, int usualSeat) {
     TableServer& socket = server.Socket();
-    const auto lobby = std::make_shared<Lobby>();
+    const auto lobby = std::make_shared<Lobby>(Lobby{usualSeat});
 
     socket.Answer("lobby_join", R"({"status":{"id":0}})");
     socket.Answer("get_reserve_table", R"({"status":{"id":0},"data":null})");
     socket.Answer("cancel_reserve", R"({"status":{"id":0}})");
     socket.On("get_table_url", [lobby, url = socket.Address()](const Command& command) {
-        lobby->wantedSeat = ReadWantedSeat(command.data);
+        lobby->wantedSeat = ReadWantedSeat(command.data, lobby->usualSeat);
         command.Reply(json::Write(json::ObjectBuilder().Add("data", json::ObjectBuilder().Add("url", url))));
     });
 

@@ -157,6 +157,22 @@ TEST_F(SeatMessagesTest, AVerdictCatchesAPlainFishOrPaysForOneThatHasGone) {
     EXPECT_TRUE(PlayUntil([&] { return player.credit == kStartCredit + 230; }));
 }
 
+TEST_F(SeatMessagesTest, OnlyTheServerDecidesWhetherAHitCatches) {
+    StartOnlineGame();
+    const int fish = AddFish(kMantaRay, 20);
+    Server().WithTable([](FishTable& table) { table.FixVerdicts(false); });
+    TouchAt(morva::TouchPhase::Began, 200, 320);
+    ASSERT_TRUE(PlayUntil([&] { return Sent("w2").size() >= 2; }));
+    EXPECT_NE(FindFish(fish), nullptr);
+
+    Server().WithTable([](FishTable& table) { table.FixVerdicts(true); });
+    ASSERT_TRUE(PlayUntil([&] { return FindFish(fish) == nullptr; }));
+    TouchAt(morva::TouchPhase::Ended, 200, 320);
+    Play();
+    const auto expected = kStartCredit + kStartBet * (20 - std::ssize(Sent("w1")));
+    EXPECT_TRUE(PlayUntil([&] { return Player[kMainSeat]->credit == expected; }));
+}
+
 TEST_F(SeatMessagesTest, GameAndServerAgreeOnEveryCreditAfterARound) {
     NewServer(FishServer::Life::Scripted);
     StartOnlineGame();
@@ -166,12 +182,13 @@ TEST_F(SeatMessagesTest, GameAndServerAgreeOnEveryCreditAfterARound) {
     EXPECT_THAT(Sent("w2"), testing::Not(IsEmpty()));
     constexpr int kGuestSeat = 3;
     EXPECT_TRUE(Player[kGuestSeat]->isLogin);
-    EXPECT_NE(Player[kGuestSeat]->credit, kStartCredit);
 
-    // The last bullets hit and the last coins land.
-    Play(900);
-    EXPECT_TRUE(PlayUntil([&] { return Player[kMainSeat]->credit == CreditAtServer(kMainSeat); }));
-    EXPECT_GT(Player[kMainSeat]->credit, kStartCredit - kStartBet * std::ssize(Sent("w1"))) << "nothing was caught";
+    // Nothing more is caught, so that the last coins can land.
+    Server().WithTable([](FishTable& table) { table.FixVerdicts(false); });
+    for (const int seat : {kGuestSeat, MainPlayerID}) {
+        EXPECT_TRUE(PlayUntil([&] { return Player[seat]->credit == CreditAtServer(seat); }, 900)) << "seat " << seat;
+    }
+    EXPECT_GT(Player[MainPlayerID]->credit, kStartCredit - kStartBet * std::ssize(Sent("w1"))) << "nothing was caught";
     EXPECT_THAT(TakeFaults(), IsEmpty());
 }
 

@@ -15,6 +15,11 @@ constexpr int kInputsPerGame = 100;
 
 }  // namespace
 
+// The fuzzer looks for leaks while fontconfig still holds its rules, which it reaches by offsets rather than pointers.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:libfontconfig";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using GAME_VARIANT::FedGame;
     static FedGame game;

@@ -17,7 +17,7 @@ namespace GAME_VARIANT {
 // and server in step, so that what the server answers in one tick is applied in the next.
 class OnlineGameTest : public GameTest {
 public:
-    // Where the server seats the game, and its bet there.
+    // Where a still server seats the game, and its bet there.
     static constexpr int kMainSeat = 1;
     static constexpr int kStartBet = 10;
     static constexpr int kStartCredit = desktop::FishTable::kStartCredit;
