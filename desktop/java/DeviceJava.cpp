@@ -24,10 +24,6 @@ constexpr char kAppRecord[] = "identity.json";
 
 enum class IdentityRequest { Bind, SessionToken, Recovery };
 
-const std::string& Text(Arguments arguments, std::size_t index) {
-    return std::get<std::string>(arguments[index]);
-}
-
 // Defines a method without a result.
 void DefineAction(JavaStandIn& java, const char* name, const char* signature, std::function<void(Arguments)> action) {
     java.Define({kAppActivity, name, signature}, [action = std::move(action)](Arguments arguments) {
@@ -77,14 +73,14 @@ void DefineStorage(JavaStandIn& java) {
     });
     DefineAction(java, "SaveUUIDAppStorage", kTakesTwoTexts, [appFolder](Arguments arguments) {
         json::ObjectBuilder record;
-        record.Add("appStorageInstallationID", Text(arguments, 0)).Add("deviceID", Text(arguments, 1));
+        record.Add("appStorageInstallationID", TextArgument(arguments, 0)).Add("deviceID", TextArgument(arguments, 1));
         SaveRecord(appFolder, kAppRecord, json::Write(record));
     });
     DefineAction(java, "SaveUUIDDeviceStorage", kTakesTwoTexts, [deviceFolder](Arguments arguments) {
-        SaveRecord(deviceFolder, Text(arguments, 0), Text(arguments, 1));
+        SaveRecord(deviceFolder, TextArgument(arguments, 0), TextArgument(arguments, 1));
     });
     DefineAction(java, "SAVE_GAME_DATA", kTakesTwoTexts, [](Arguments arguments) {
-        morva::UserDefault::getInstance()->setStringForKey(Text(arguments, 0), Text(arguments, 1));
+        morva::UserDefault::getInstance()->setStringForKey(TextArgument(arguments, 0), TextArgument(arguments, 1));
     });
 }
 
@@ -101,14 +97,14 @@ void SendIdentityRequest(IdentityRequest kind, const std::string& url, const std
 
 void DefineIdentityRequests(JavaStandIn& java, const std::string& serverUrl) {
     DefineAction(java, "HTTP_REQ_BIND_ID", kTakesTextAndNumber, [serverUrl](Arguments arguments) {
-        SendIdentityRequest(IdentityRequest::Bind, serverUrl + kBindPath, Text(arguments, 0));
+        SendIdentityRequest(IdentityRequest::Bind, serverUrl + kBindPath, TextArgument(arguments, 0));
     });
     DefineAction(java, "HTTP_REQ_LOST_DEVICE_UNIQUE_ID", kTakesTextAndNumber, [serverUrl](Arguments arguments) {
-        SendIdentityRequest(IdentityRequest::Recovery, serverUrl + kBindPath + Text(arguments, 0));
+        SendIdentityRequest(IdentityRequest::Recovery, serverUrl + kBindPath + TextArgument(arguments, 0));
     });
     DefineAction(java, "HTTP_REQ_SESSION_TOKEN", kTakesTwoTexts, [serverUrl](Arguments arguments) {
-        const std::string query = "?device-storage-installation=" + morva::percentEncode(Text(arguments, 0)) +
-                                  "&game=" + morva::percentEncode(Text(arguments, 1));
+        const std::string query = "?device-storage-installation=" + morva::percentEncode(TextArgument(arguments, 0)) +
+                                  "&game=" + morva::percentEncode(TextArgument(arguments, 1));
         SendIdentityRequest(IdentityRequest::SessionToken, serverUrl + kSessionTokenPath + query);
     });
 }
@@ -118,7 +114,7 @@ void DefineClipboard(JavaStandIn& java) {
     const auto clipboard = std::make_shared<std::string>();
     java.Define({kAppActivity, "GetClipboard", kGivesText}, [clipboard](Arguments) { return *clipboard; });
     java.Define({kAppActivity, "COPY_TO_CLIPBOARD", kJudgesText}, [clipboard](Arguments arguments) {
-        *clipboard = Text(arguments, 0);
+        *clipboard = TextArgument(arguments, 0);
         return true;
     });
 }
@@ -129,12 +125,13 @@ void DefineServices(JavaStandIn& java) {
     }
     java.Answer({kAppActivity, "LaunchAppByUriWithBundleID", "(Ljava/lang/String;Ljava/lang/String;)Z"}, false);
     DefineAction(java, "LaunchApp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                 [](Arguments arguments) { morva::log("open app: %s", Text(arguments, 0).c_str()); });
+                 [](Arguments arguments) { morva::log("open app: %s", TextArgument(arguments, 0).c_str()); });
     DefineAction(java, "CUSTOMER_SERVICE_URL", kTakesText,
-                 [](Arguments arguments) { morva::log("customer service: %s", Text(arguments, 0).c_str()); });
+                 [](Arguments arguments) { morva::log("customer service: %s", TextArgument(arguments, 0).c_str()); });
     DefineAction(java, "Share", "()V", [](Arguments) { morva::log("share the app"); });
     DefineAction(java, "RESTART_APP", "()V", [](Arguments) { morva::log("the app asks to be started again"); });
-    DefineAction(java, "RequestMail", "()V", [](Arguments) { Tavrin::DeviceCross::OnRequestMail("player@example.com"); });
+    DefineAction(java, "RequestMail", "()V",
+                 [](Arguments) { Tavrin::DeviceCross::OnRequestMail("player@example.com"); });
     java.Answer({kAppActivity, "SEND_CUSTOM_EVENT",
                  "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
                  "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIIIII)V"});

@@ -45,4 +45,8 @@ private:
     std::vector<Call> m_calls;
 };
 
+[[nodiscard]] inline const std::string& TextArgument(JavaStandIn::Arguments arguments, std::size_t index) {
+    return std::get<std::string>(arguments[index]);
+}
+
 }  // namespace desktop

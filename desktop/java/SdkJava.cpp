@@ -14,10 +14,6 @@ constexpr char kFacebook[] = "com/halvo/ThirdPartyPlugin/PluginFacebook";
 constexpr char kGivesText[] = "()Ljava/lang/String;";
 constexpr char kTakesText[] = "(Ljava/lang/String;)V";
 
-const std::string& Text(Arguments arguments, std::size_t index) {
-    return std::get<std::string>(arguments[index]);
-}
-
 void DefineInstance(JavaStandIn& java, const char* className) {
     java.Answer({className, "instance", "()Ljava/lang/Object;"},
                 java::Object{"java/lang/Object", std::make_shared<std::string>(className)});
@@ -26,7 +22,7 @@ void DefineInstance(JavaStandIn& java, const char* className) {
 // Logs `action` with the method's first argument.
 void DefineLogged(JavaStandIn& java, const java::Method& method, const char* action) {
     java.Define(method, [action](Arguments arguments) {
-        morva::log("%s: %s", action, Text(arguments, 0).c_str());
+        morva::log("%s: %s", action, TextArgument(arguments, 0).c_str());
         return java::Value();
     });
 }
@@ -45,7 +41,7 @@ void DefineDevice(JavaStandIn& java) {
     }
     java.Define({kDevice, "getBuild", "(Ljava/lang/String;)Ljava/lang/String;"}, [](Arguments arguments) {
         std::map<std::string, std::string> properties{{"MODEL", "Desktop"}, {"VERSION.RELEASE", "13"}};
-        return properties[Text(arguments, 0)];
+        return properties[TextArgument(arguments, 0)];
     });
     java.Answer({kDevice, "readNetworkConnection", "()Z"}, true);
     DefineInstance(java, kDevice);
@@ -61,7 +57,8 @@ void DefineTools(JavaStandIn& java) {
                  "(Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;)Ljava/lang/String;"},
                 [](Arguments arguments) {
                     const std::string number = std::to_string(std::get<int>(arguments[1]));
-                    return Text(arguments, 0) + "_" + number + "_" + Text(arguments, 2) + "_" + Text(arguments, 3);
+                    return TextArgument(arguments, 0) + "_" + number + "_" + TextArgument(arguments, 2) + "_" +
+                           TextArgument(arguments, 3);
                 });
 }
 

@@ -8,6 +8,7 @@
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/Edition.h"
 #include "Tavrin/device/FileManager.h"
+#include "Tavrin/lobby/LocaleMgr.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -64,6 +65,9 @@ void DeviceUtility::SendCustomEvent(const std::string& code, const std::string& 
     if (const auto files = GetComp<FileManager>()) {
         event.isNewPlayer = files->LoadGameData("NEW_MEMBER").empty() && files->LoadGameData("LOGIN_ACCOUNT").empty();
         event.hasLoggedInBefore = !files->LoadGameData("FirstLoginSuccess").empty();
+    }
+    if (const auto locales = GetComp<LocaleMgr>()) {
+        event.locale = locales->GetLocale();
     }
     DeviceCross::SendCustomEvent(event);
 }
