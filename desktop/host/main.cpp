@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "desktop/host/Host.h"
+#include "desktop/host/LobbyApplication.h"
 #include "desktop/host/OfflineGame.h"
 
 namespace {
@@ -11,7 +12,7 @@ std::unique_ptr<morva::Application> MakeApplication(const desktop::Options& opti
         const bool isFirst = options.offline == desktop::OfflineGame::First;
         return std::make_unique<desktop::OfflineApplication>(isFirst ? Varnel::kGameEntry : Tessaro::kGameEntry);
     }
-    return std::make_unique<morva::Application>();
+    return std::make_unique<desktop::LobbyApplication>();
 }
 
 }  // namespace

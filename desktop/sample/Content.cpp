@@ -22,6 +22,9 @@ Content::Content(const std::filesystem::path& sampleFolder, Variant variant)
     : m_sampleFolder(sampleFolder), m_variant(variant) {}
 
 std::string Content::Root() const {
+    if (!m_variant) {
+        return {};
+    }
     return IsSecond() ? "VarnelTessaro/" : "Varnel/";
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,9 +27,11 @@ inline constexpr std::array<std::string_view, 4> kLanguages = {"cn", "en", "kh",
 class Content {
 public:
     Content(const std::filesystem::path& sampleFolder, Variant variant);
+    // For files that belong to no game. Their paths count from the sample folder.
+    explicit Content(const std::filesystem::path& sampleFolder) : m_sampleFolder(sampleFolder) {}
 
     [[nodiscard]] bool IsSecond() const { return m_variant == Variant::Second; }
-    // "Varnel/" or "VarnelTessaro/".
+    // "Varnel/" or "VarnelTessaro/"; empty outside the games.
     [[nodiscard]] std::string Root() const;
 
     // rom/<fileName>
@@ -50,7 +53,7 @@ public:
 
 private:
     std::filesystem::path m_sampleFolder;
-    Variant m_variant;
+    std::optional<Variant> m_variant;
     std::map<std::string, Group> m_groups;
     std::map<std::string, Group> m_localizedGroups;
 };

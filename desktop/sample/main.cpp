@@ -1,4 +1,4 @@
-// Generates the pictures, asset groups, layouts and sounds that the games load.
+// Generates the pictures, asset groups, layouts and sounds that the games and the lobby load.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     try {
         Generate(argv[1], sample::Variant::First);
         Generate(argv[1], sample::Variant::Second);
+        sample::Content lobby(argv[1]);
+        sample::AddLobbyContent(lobby);
     } catch (const std::exception& error) {
         std::cerr << "make_sample: " << error.what() << '\n';
         return EXIT_FAILURE;

@@ -4,6 +4,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/model/Camera.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/Libraries.h"
@@ -106,12 +107,21 @@ void BindPictures() {
         .Method("setClickCallback", &SetClickCallback);
 }
 
+void BindCamera() {
+    Table(kTable).Class<morva::Camera>("Camera").Function(
+        "create",
+        [](float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float fieldOfView) {
+            return morva::Camera({eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, fieldOfView);
+        });
+}
+
 }  // namespace
 
 void OpenEngineLibrary() {
     BindDirector();
     BindNode();
     BindPictures();
+    BindCamera();
 }
 
 }  // namespace lua

@@ -1,11 +1,16 @@
 #include "Tavrin/core/Baal.h"
 
+#include "Tavrin/bridge/VibrateCross.h"
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/core/CoreStrategy.h"
+#include "Tavrin/core/FindComp.h"
 #include "Tavrin/core/LuaModules.h"
 #include "Tavrin/core/ModuleMgr.h"
 #include "Tavrin/core/Processor.h"
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/Environment.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/HttpClient.h"
@@ -86,6 +91,27 @@ std::string Baal::GetMD5(const std::string& path, bool withoutLineFeeds) const {
         std::erase(text, '\n');
     }
     return morva::md5Hex(text);
+}
+
+void Baal::Vibrate(int milliseconds) const {
+    VibrateCross::vibrate(milliseconds);
+}
+
+void Baal::setTurnRotation(int sceneId) const {
+    if (const auto device = GetComp<DeviceUtility>()) {
+        device->setTurnRotation(sceneId);
+    }
+}
+
+void Baal::UpdateApplication() {
+    const auto device = GetComp<DeviceUtility>();
+    if (!device) {
+        return;
+    }
+    const std::string page = GetSettingTag(device->IsiOS() ? SettingXML::TAG_APP_IOS : SettingXML::TAG_APP_ANDROID);
+    if (!page.empty()) {
+        morva::Application::openURL(page);
+    }
 }
 
 }  // namespace Tavrin

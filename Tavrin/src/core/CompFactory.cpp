@@ -1,5 +1,7 @@
 #include "Tavrin/core/CompFactory.h"
 
+#include "Tavrin/core/Counter.h"
+#include "Tavrin/core/LuaBridgeRegister.h"
 #include "Tavrin/core/TaskQueue.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Environment.h"
@@ -28,7 +30,9 @@ constexpr BuiltIn kBuiltIns[] = {
     Row<ResourceManager>(CompKind::System),
     Row<Environment>(CompKind::System),
     Row<FileManager>(CompKind::System),
+    Row<Counter>(CompKind::Scene),
     Row<SqliteComp>(CompKind::System),
+    Row<LuaBridgeRegister>(CompKind::Other),
     // clang-format on
 };
 

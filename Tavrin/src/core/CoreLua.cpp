@@ -1,8 +1,9 @@
-// The core and its four managers as scripts see them.
+// The core, its four managers and the counter as scripts see them.
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/core/CoreStrategy.h"
+#include "Tavrin/core/Counter.h"
 #include "Tavrin/core/ModuleMgr.h"
 #include "Tavrin/core/Processor.h"
 #include "platform/lua/Binding.h"
@@ -15,10 +16,12 @@ void Baal::RegisterLua() {
         .Constructor<>()
         .Function("GetInstance", &Baal::GetInstance)
         .Method("GetCompMgr", [](const Baal& core) { return std::weak_ptr(core.GetCompMgr()); })
+        .Method("Vibrate", &Baal::Vibrate)
         .Method("IsPackLocaleAssets", &Baal::IsPackLocaleAssets)
         .Method("IsDebugMode", &Baal::IsDebugMode)
         .Method("GetMorva2dVersion", &Baal::GetMorva2dVersion)
-        .Method("GetMD5", &Baal::GetMD5);
+        .Method("GetMD5", &Baal::GetMD5)
+        .Method("setTurnRotation", &Baal::setTurnRotation);
 }
 
 void Processor::RegisterLua() {
@@ -67,6 +70,14 @@ void CoreStrategy::RegisterLua() {
         .Method("ChangeScene", &CoreStrategy::ChangeScene)
         .Method("GetCurrentSceneId", &CoreStrategy::GetCurrentSceneId)
         .Method("GetPreviousSceneId", &CoreStrategy::GetPreviousSceneId);
+}
+
+void Counter::RegisterLua() {
+    lua::Table("Tavrin")
+        .Class<Counter>("Counter")
+        .Constructor<>()
+        .Method("SendCounter", &Counter::SendCounter)
+        .Method("SendEvent", &Counter::SendEvent);
 }
 
 }  // namespace Tavrin

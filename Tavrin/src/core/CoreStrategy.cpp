@@ -5,7 +5,10 @@
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CompMgr.h"
+#include "Tavrin/core/FindComp.h"
 #include "Tavrin/core/ModuleMgr.h"
+#include "Tavrin/core/TempPatchScene.h"
+#include "Tavrin/device/FileManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
@@ -21,8 +24,6 @@ using enum CoreStrategy::STRATEGY_STATE;
 // Entering either of these drops every cached picture.
 constexpr int kFirstLobbyScene = 2;
 constexpr int kMainLobbyScene = 3;
-
-constexpr char kTempPatchNodeName[] = "TEMP_PATCH_NAME";
 
 std::shared_ptr<BaseScene> RunningLobbyScene() {
     return std::dynamic_pointer_cast<BaseScene>(Director::getInstance().getRunningScene());
@@ -209,6 +210,9 @@ std::shared_ptr<BaseScene> CoreStrategy::RunNewScene() {
     Director& director = Director::getInstance();
     auto scene = m_sceneFactory->GetSceneById(m_next.id);
     director.getRunningScene() ? director.replaceScene(scene) : director.runWithScene(scene);
+    if (m_next.id == kFirstLobbyScene && m_currentSceneId == kNoScene) {
+        openTempPathcScene(*scene);
+    }
     m_next.onEnterListener = director.getEventDispatcher().addCustomListener(
         BaseScene::BASE_SCENE_ON_ENTER_EVENT, [this](const std::any&) { SceneOnEnter(); });
     return scene;
@@ -222,6 +226,9 @@ void CoreStrategy::SceneOnEnter() {
 
 void CoreStrategy::DoRotation() {
     StopListening(m_rotationListener);
+    if (const auto scene = RunningLobbyScene()) {
+        Baal::GetInstance()->setTurnRotation(scene->GetSceneID());
+    }
 }
 
 void CoreStrategy::PurgeData() const {
@@ -238,6 +245,9 @@ void CoreStrategy::PurgeData() const {
 }
 
 void CoreStrategy::StartComp() {
+    if (const auto files = GetComp<FileManager>()) {
+        files->RecoverSearchPath();
+    }
     for (const int id : m_toStart.components) {
         m_components->AddComp(id);
     }

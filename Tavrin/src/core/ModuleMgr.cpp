@@ -1,5 +1,6 @@
 #include "Tavrin/core/ModuleMgr.h"
 
+#include "Tavrin/device/DeviceUtility.h"
 #include "platform/engine/FileUtils.h"
 
 namespace Tavrin {
@@ -7,6 +8,7 @@ namespace {
 
 constexpr char kPreloadScript[] = "TavrinLua/PreLoad.lua";
 constexpr char kMainScript[] = "TavrinLua/main.lua";
+constexpr char kScriptsStartedEvent[] = "70002";
 
 // The elements of the table that "IsReadyToStop" answers.
 constexpr int kMayStop = 1;
@@ -18,6 +20,7 @@ void ModuleMgr::StartLua() {
     m_state.RequestState(MODULE_STATE::ScriptsStarted);
     LoadScript(kPreloadScript);
     LoadScript(kMainScript);
+    SendGameEvent(kScriptsStartedEvent);
 }
 
 void ModuleMgr::LoadScript(const std::string& path) {

@@ -16,4 +16,7 @@ void AddShellContent(Content& content);
 void AddSoundContent(Content& content);
 void AddWeaponContent(Content& content);
 
+// Once, outside the games' folders.
+void AddLobbyContent(Content& content);
+
 }  // namespace sample

@@ -14,35 +14,6 @@ namespace {
 // The brightness of a face that is seen edge on.
 constexpr float kAmbientLight = 0.4F;
 
-Vec3 operator+(Vec3 left, Vec3 right) {
-    return {left.x + right.x, left.y + right.y, left.z + right.z};
-}
-
-Vec3 operator-(Vec3 left, Vec3 right) {
-    return {left.x - right.x, left.y - right.y, left.z - right.z};
-}
-
-// A turn about x, then y, then z, each a turn of the plane of the other two axes.
-class Turn {
-public:
-    explicit Turn(Vec3 degrees)
-        : m_aboutX(inPlane(degrees.x)), m_aboutY(inPlane(degrees.y)), m_aboutZ(inPlane(degrees.z)) {}
-
-    [[nodiscard]] Vec3 apply(Vec3 point) const {
-        const Vec2 yz = m_aboutX.apply({point.y, point.z});
-        const Vec2 zx = m_aboutY.apply({yz.y, point.x});
-        const Vec2 xy = m_aboutZ.apply({zx.y, yz.x});
-        return {xy.x, xy.y, zx.x};
-    }
-
-private:
-    [[nodiscard]] static Transform inPlane(float degrees) { return Transform::place({}, degrees, {1, 1}); }
-
-    Transform m_aboutX;
-    Transform m_aboutY;
-    Transform m_aboutZ;
-};
-
 }  // namespace
 
 std::shared_ptr<Sprite3D> Sprite3D::create(const std::string& modelFile) {
@@ -89,9 +60,8 @@ void Sprite3D::setRotation3D(Vec3 degrees) {
 Color4B Sprite3D::shadeOf(const Triangle& triangle) const {
     const Vec3 first = m_vertices[triangle[1]].placed - m_vertices[triangle[0]].placed;
     const Vec3 second = m_vertices[triangle[2]].placed - m_vertices[triangle[0]].placed;
-    const Vec3 normal{first.y * second.z - first.z * second.y, first.z * second.x - first.x * second.z,
-                      first.x * second.y - first.y * second.x};
-    const float facing = std::abs(normal.z) / std::hypot(normal.x, normal.y, normal.z);
+    const Vec3 normal = first.cross(second);
+    const float facing = std::abs(normal.z) / normal.length();
     const auto level = static_cast<std::uint8_t>(kOpaque * (facing < 1 ? std::lerp(kAmbientLight, 1.0F, facing) : 1));
     return Color4B::of({level, level, level});
 }

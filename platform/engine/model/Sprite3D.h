@@ -6,17 +6,9 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/graphics/Texture.h"
+#include "platform/engine/model/Space.h"
 
 namespace morva {
-
-// z points at the viewer.
-struct Vec3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-
-    friend constexpr bool operator==(Vec3, Vec3) = default;
-};
 
 // A rigid triangle mesh from a model file (docs/formats.md), shaded flat and drawn from back to front in parallel
 // projection.

@@ -41,6 +41,12 @@ public:
     // Of a file found through the search paths; a missing one counts as empty.
     [[nodiscard]] std::string GetMD5(const std::string& path, bool withoutLineFeeds) const;
 
+    void Vibrate(int milliseconds) const;
+    // Turns the screen to the layout that the scripts name for the scene.
+    void setTurnRotation(int sceneId) const;
+    // Opens the app's store page, if the settings name one.
+    static void UpdateApplication();
+
     // Fit the design resolution to the window, in landscape and in portrait.
     static void Process22_9();
     static void Process9_22();

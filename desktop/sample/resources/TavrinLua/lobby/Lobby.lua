@@ -1,0 +1,51 @@
+-- The lobby: the player's bar at the top, and a card for each game.
+
+local Ui = require "TavrinLua.lobby.Ui"
+
+local BAR_HEIGHT = 76
+local CARD_PITCH = 400
+local GAMES = { "varnel", "tessaro" }
+
+local Lobby = {}
+local screen, nickname, balance, status
+
+-- These three are for modules that run in this scene and were added after this one.
+function Lobby.ShowNickname(text) nickname:setString(text) end
+function Lobby.ShowBalance(text) balance:setString(text) end
+function Lobby.ShowStatus(text) status:setString(text) end
+
+local function Choose(game)
+    print("game: " .. game)
+end
+
+local function AddPlayerBar(width, height)
+    local bar = Ui.Band(screen, height - BAR_HEIGHT, BAR_HEIGHT)
+    local middle = BAR_HEIGHT / 2
+    Ui.Picture(bar, "portrait", 52, middle)
+    nickname = Ui.Text(bar, "Not signed in", 26, 92, middle, 0)
+    Ui.Picture(bar, "coin", width - 300, middle)
+    balance = Ui.Text(bar, "–", 26, width - 268, middle, 0)
+    balance:setColor(255, 212, 90)
+end
+
+function Lobby.Start()
+    local width, height = morva.getVisibleSize()
+    screen = Ui.Screen("sea")
+    AddPlayerBar(width, height)
+    for place, game in ipairs(GAMES) do
+        local x = width / 2 + (place - (#GAMES + 1) / 2) * CARD_PITCH
+        Ui.Button(screen, game, x, 315, function() Choose(game) end):setName(game)
+    end
+    status = Ui.Text(screen, "Choose a game", 24, width / 2, 70)
+end
+
+function Lobby.Enter()
+    print("scene: lobby")
+end
+
+function Lobby.Stop()
+    screen:removeFromParent()
+    screen, nickname, balance, status = nil, nil, nil, nil
+end
+
+return Lobby

@@ -1,0 +1,58 @@
+-- The first scene. It shows the emblem while it goes through its steps, and then shatters over the lobby.
+
+local Scene = require "TavrinLua.lobby.Scene"
+local Ui = require "TavrinLua.lobby.Ui"
+
+local GREETING_SECONDS = 0.8
+local SHATTER_SECONDS = 1.4
+local ABOVE_THE_LOBBY = 1
+
+local function Greet(done, showStatus)
+    showStatus("Welcome")
+    morva.scheduleOnce("greeting", GREETING_SECONDS, done)
+end
+
+-- What comes before the lobby, in order. A step calls `done` when it is over, whether it succeeded or not.
+local STEPS = {
+    Greet,
+}
+
+local Opening = {}
+local screen, status
+
+local function Shatter()
+    local glass = Tavrin.BreakEffectLayer.create()
+    morva.getRunningScene():addChild(glass, ABOVE_THE_LOBBY)
+    glass:SetDisplayNode(screen)
+    glass:SetBreakDuration(SHATTER_SECONDS)
+    glass:StartBreakWinodw()
+    morva.scheduleOnce("sweep up", SHATTER_SECONDS, function() glass:removeFromParent() end)
+end
+
+local function RunStep(number)
+    if STEPS[number] then
+        STEPS[number](function() RunStep(number + 1) end, function(text) status:setString(text) end)
+    else
+        Shatter()
+        Tavrin.GetCore():ChangeScene(Scene.LOBBY)
+    end
+end
+
+function Opening.Start()
+    local width = morva.getVisibleSize()
+    screen = Ui.Screen("dusk")
+    Ui.Picture(screen, "emblem", width / 2, 380)
+    status = Ui.Text(screen, "", 26, width / 2, 170)
+end
+
+function Opening.Enter()
+    print("scene: opening")
+    RunStep(1)
+end
+
+function Opening.Stop()
+    screen:removeFromParent()
+    screen, status = nil, nil
+end
+
+return Opening

@@ -1,0 +1,51 @@
+-- The few kinds of node that the scenes are built from. Each function adds its node to a parent and answers it.
+
+local ART = "TavrinLua/art/"
+local BUBBLES_RISEN = 600 -- frames
+
+local Ui = {}
+
+local function Place(parent, node, x, y)
+    node:setPosition(x, y)
+    parent:addChild(node)
+    return node
+end
+
+function Ui.Picture(parent, name, x, y)
+    return Place(parent, morva.Sprite.create(ART .. name .. ".png"), x, y)
+end
+
+-- The anchor is 0 for a text that starts at x; without one it is centred.
+function Ui.Text(parent, text, size, x, y, anchor)
+    local label = Place(parent, morva.Label.create(text, size), x, y)
+    label:setAnchorPoint(anchor or 0.5, 0.5)
+    return label
+end
+
+function Ui.Button(parent, picture, x, y, onClick)
+    local button = Place(parent, morva.Button.create(ART .. picture .. ".png"), x, y)
+    button:setClickCallback(onClick)
+    return button
+end
+
+-- A dark band across the screen.
+function Ui.Band(parent, bottom, height)
+    local band = Place(parent, morva.LayerColor.create(3, 18, 36, 170), 0, bottom)
+    band:setContentSize(morva.getVisibleSize(), height)
+    return band
+end
+
+-- The root of a scene's nodes: a backdrop with rising bubbles.
+function Ui.Screen(backdrop)
+    local width, height = morva.getVisibleSize()
+    local screen = Place(morva.getRunningScene(), morva.Node.create(), 0, 0)
+    Ui.Picture(screen, backdrop, width / 2, height / 2)
+
+    local bubbles = efk.EffectManager.create(screen):createEffekseer(ART .. "bubbles.efk")
+    bubbles:setPosition(width / 2, 0, 0)
+    bubbles:setParent(screen)
+    bubbles:gotoFrameAndPlay(BUBBLES_RISEN)
+    return screen
+end
+
+return Ui

@@ -1,0 +1,13 @@
+-- The sample lobby: which components and modules make up each scene.
+
+local Modules = require "TavrinLua.lobby.Modules"
+local Scene = require "TavrinLua.lobby.Scene"
+
+local opening = Modules.Add(require "TavrinLua.lobby.Opening")
+local lobby = Modules.Add(require "TavrinLua.lobby.Lobby")
+Tavrin.GetModuleMgr():RegisterCallback(Modules)
+
+local core = Tavrin.GetCore()
+core:AddSceneModules(Scene.OPENING, {}, { opening })
+core:AddSceneModules(Scene.LOBBY, {}, { lobby })
+core:ChangeScene(Scene.OPENING)

@@ -1,0 +1,123 @@
+#include "shell/ShellApplication.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <sstream>
+
+#include "Tavrin/core/Baal.h"
+#include "Tavrin/core/CoreStrategy.h"
+#include "Tavrin/core/FindComp.h"
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/Environment.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/json/Json.h"
+#include "shell/CrossSetting.h"
+#include "shell/PlatformCompFactory.h"
+
+namespace Pelmora {
+namespace {
+
+using Tavrin::Baal;
+
+constexpr char kViewName[] = "Pelmora";
+constexpr float kFrameSeconds = 1.0F / 60;
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 8;
+constexpr int kPrePatchEnabled = 1;
+constexpr char kPrePatchShownEvent[] = "60000";
+constexpr const char* kTraditionalChineseMarks[] = {"tw", "hant", "ht"};
+
+// The setting is four hexadecimal words with blanks between them.
+std::array<std::uint32_t, 4> TextureArchiveKey() {
+    std::istringstream words(morva::Settings::text("texture.archiveKey"));
+    std::array<std::uint32_t, 4> parts{};
+    for (std::uint32_t& part : parts) {
+        words >> std::hex >> part;
+    }
+    return parts;
+}
+
+bool IsPrePatchEnabled() {
+    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile));
+    return settings && json::IntOr(*settings, "PREPATCH_ENABLE", 0) == kPrePatchEnabled;
+}
+
+void StartFramework(bool packsLocaleAssets) {
+    Baal::GetInstance()->Initailize(std::make_shared<PlatformCompFactory>());
+    Baal::GetInstance()->SetPackLocaleAssetsFlag(packsLocaleAssets);
+    Tavrin::GetComp<Tavrin::Environment>()->ReloadEnvironment();
+}
+
+void StartAfterPrePatch() {
+    Tavrin::SendGameEvent(kPrePatchShownEvent);
+    morva::FileUtils* files = morva::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath(), true);
+    StartFramework(false);
+}
+
+}  // namespace
+
+ShellApplication::~ShellApplication() {
+    Baal::GetInstance()->Finalize();
+}
+
+void ShellApplication::initGLContextAttrs() {
+    morva::View::setGLContextAttrs({.depthBits = kDepthBits, .stencilBits = kStencilBits});
+}
+
+bool ShellApplication::applicationDidFinishLaunching() {
+    morva::Director& director = morva::Director::getInstance();
+    if (!director.getView()) {
+        director.setView(morva::View::create(kViewName));
+    }
+    morva::Image::setPvrImagesHavePremultipliedAlpha(true);
+    director.setAnimationInterval(kFrameSeconds);
+    Baal::Process22_9();
+    morva::Image::setArchiveKey(TextureArchiveKey());
+    Tavrin::DeviceUtility().CreateUserUUID();
+    appNewPatchProcess();
+    return true;
+}
+
+void ShellApplication::appNewPatchProcess() {
+    morva::FileUtils::getInstance()->addSearchPath("");
+    // Read first, so that no edition redirects this decision.
+    const bool isPrePatchEnabled = IsPrePatchEnabled();
+    loadingCrossSetting();
+    if (isPrePatchEnabled) {
+        StartAfterPrePatch();
+    } else {
+        StartFramework(true);
+    }
+}
+
+void ShellApplication::applicationDidEnterBackground() {
+    if (Baal::GetInstance()->IsInitialized()) {
+        Baal::GetInstance()->GetCoreStrategy()->NotifyOnAppEnterBackground();
+    }
+    Application::applicationDidEnterBackground();
+}
+
+void ShellApplication::applicationWillEnterForeground() {
+    if (Baal::GetInstance()->IsInitialized()) {
+        Baal::GetInstance()->GetCoreStrategy()->NotifyOnAppEnterForeground();
+    }
+    Application::applicationWillEnterForeground();
+}
+
+morva::Language ShellApplication::getCurrentLanguage() const {
+    const morva::Language language = Application::getCurrentLanguage();
+    if (language != morva::Language::Chinese) {
+        return language;
+    }
+    std::string locale = Tavrin::DeviceCross::GetDeviceLocale();
+    std::ranges::transform(locale, locale.begin(), [](char letter) { return static_cast<char>(std::tolower(letter)); });
+    const bool isTraditional = std::ranges::any_of(
+        kTraditionalChineseMarks, [&](const char* mark) { return locale.find(mark) != std::string::npos; });
+    return isTraditional ? morva::Language::TraditionalChinese : language;
+}
+
+}  // namespace Pelmora
