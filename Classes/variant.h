@@ -151,6 +151,11 @@ inline constexpr int kHugePrizeReportTicks = 360;
 
 // ---- Skill messages ----
 
+// The member of a bomb crab's grant that names the crab.
+inline constexpr char kBombCrabKey[] = "crab";
+// Whether the report of a flash fish that cannot be launched gives the spawner's answer.
+inline constexpr bool kDetailsFailedLaunch = true;
+
 }  // namespace Varnel::variant
 
 // The first variant's names are also reachable globally.

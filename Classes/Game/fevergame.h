@@ -16,6 +16,15 @@ constexpr bool IsFeverGame(FeverGameType type) {
     return static_cast<int>(type) >= 0 && static_cast<int>(type) < kFeverGameTypeCount;
 }
 
+constexpr bool FeverGameTakesMultipliers(FeverGameType type) {
+    return type == FeverGameType::ThunderDragon || type == FeverGameType::KingCrab || type == FeverGameType::KingTaco;
+}
+
+// The server sends the data of these games before their carrier is caught.
+constexpr bool FeverGameIsPreAssigned(FeverGameType type) {
+    return type == FeverGameType::VortexFish || type == FeverGameType::WheelCrab || FeverGameTakesMultipliers(type);
+}
+
 // ---- Life cycle ----
 
 void FeverGameAllocate();

@@ -117,4 +117,7 @@ inline constexpr int kHugePrizeReportTicks = 180;
 
 // ---- Skill messages ----
 
+inline constexpr char kBombCrabKey[] = "bomb_fish_id";
+inline constexpr bool kDetailsFailedLaunch = false;
+
 }  // namespace Tessaro::variant

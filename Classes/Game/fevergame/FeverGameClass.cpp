@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Classes/Game/fevergame.h"
 #include "Classes/Game/fevergame/BossGames.h"
 #include "Classes/Game/fevergame/DrillCrab.h"
 #include "Classes/Game/fevergame/FlameStorm.h"
@@ -25,15 +26,6 @@ constexpr int NumberOf(FeverGameType type) {
     return static_cast<int>(type);
 }
 
-constexpr bool TakesMultipliers(FeverGameType type) {
-    return type == ThunderDragon || type == KingCrab || type == KingTaco;
-}
-
-// The server sends the data of these games before their carrier is caught.
-constexpr bool IsPreAssigned(FeverGameType type) {
-    return type == VortexFish || type == WheelCrab || TakesMultipliers(type);
-}
-
 std::unique_ptr<FeverGameBaseClass> MakeGame(FeverGameType type) {
     switch (type) {
         case FlashFish:
@@ -54,7 +46,7 @@ std::unique_ptr<FeverGameBaseClass> MakeGame(FeverGameType type) {
             return std::make_unique<FeverGameMultiplyPrizeClass>(kThunderDragonShow);
         default:
             if constexpr (variant::kHasBossWeapons) {
-                return TakesMultipliers(type) ? MakeKingPrizeGame(type) : MakeBombBossGame(type);
+                return FeverGameTakesMultipliers(type) ? MakeKingPrizeGame(type) : MakeBombBossGame(type);
             } else {
                 return std::make_unique<FeverGameMultipleAttackClass>();
             }
@@ -158,7 +150,7 @@ FeverGameBaseClass* FeverGameClass::Route(const char* operation, int seat, Fever
 // ---- Starting and ending ----
 
 void FeverGameClass::Active(FeverGameType type, const FeverGameEntry& entry) {
-    if (Instance* instance = Find(entry.seat, type, IsPreAssigned(type) ? IsReserved : IsUnused)) {
+    if (Instance* instance = Find(entry.seat, type, FeverGameIsPreAssigned(type) ? IsReserved : IsUnused)) {
         instance->game->Active(entry);
         instance->busy = true;
     } else if (type != VortexFish) {
@@ -192,7 +184,7 @@ void FeverGameClass::PlayerClear(int seat) {
 }
 
 void FeverGameClass::ResetPreAssignData(int seat, FeverGameType type) {
-    if (!IsFeverGame(type) || !IsPreAssigned(type)) {
+    if (!IsFeverGame(type) || !FeverGameIsPreAssigned(type)) {
         REPORT_FAULT("[Error]");
     } else if (Instance* reserved = Find(seat, type, IsReserved)) {
         reserved->game->ResetPreAssignData(seat);
@@ -240,7 +232,7 @@ void FeverGameClass::AssignSpecificData(int seat, FeverGameType type, int a, int
         if (auto* wheel = FindOrReport<FeverGameWheelCrabClass>(seat, type, IsReservable)) {
             wheel->AssignWheelData(seat, a, b);
         }
-    } else if (TakesMultipliers(type)) {
+    } else if (FeverGameTakesMultipliers(type)) {
         if (auto* prize = FindOrReport<FeverGameMultiplyPrizeClass>(seat, type, IsReservable)) {
             prize->AssignMultiplyVector(seat, b);
         }
