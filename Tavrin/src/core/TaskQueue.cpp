@@ -14,6 +14,11 @@ void TaskQueue::PushTask(Task task) {
     m_tasks.push_back(std::move(task));
 }
 
+void TaskQueue::Clear() {
+    const std::lock_guard lock(m_mutex);
+    m_tasks.clear();
+}
+
 void TaskQueue::Process(float) {
     std::vector<Task> batch;
     for (const std::lock_guard lock(m_mutex); !m_tasks.empty() && batch.size() < kTasksPerFrame; m_tasks.pop_front()) {

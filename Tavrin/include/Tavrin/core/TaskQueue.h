@@ -15,6 +15,8 @@ public:
     using Task = std::function<void()>;
 
     void PushTask(Task task);
+    // Drops the waiting tasks without running them.
+    void Clear();
 
     void Process(float seconds) override;
     void OnStart() override {}
