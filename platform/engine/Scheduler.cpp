@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/MainThread.h"
 
 namespace morva {
 
@@ -85,6 +86,7 @@ void Scheduler::runPostedTasks() {
 }
 
 void Scheduler::update(float seconds) {
+    claimMainThread();
     ++m_frame;
     m_updating = true;
     for (const Entry& entry : m_updates) {

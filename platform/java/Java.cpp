@@ -27,7 +27,7 @@ std::string Descriptor(const Value& value) {
         return 'L' + object->className + ';';
     }
     static constexpr std::array kByAlternative{
-        "V", "Z", "I", "J", "F", "D", "Ljava/lang/String;", "[Ljava/lang/String;"};
+        "V", "Z", "I", "J", "F", "D", "Ljava/lang/String;", "[Ljava/lang/String;", "[Ljava/lang/Object;"};
     static_assert(kByAlternative.size() + 1 == std::variant_size_v<Value>);
     return kByAlternative[value.index()];
 }

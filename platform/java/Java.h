@@ -28,9 +28,11 @@ struct Object {
 };
 
 using TextArray = std::vector<std::string>;
+// An Object[] of arrays of strings. Anything else in it reads as empty.
+using TextRows = std::vector<TextArray>;
 
 // Texts are UTF-8, and a null string is the empty text. The first alternative is "void".
-using Value = std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, TextArray, Object>;
+using Value = std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, TextArray, TextRows, Object>;
 
 struct Method {
     std::string className;

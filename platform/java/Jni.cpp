@@ -64,6 +64,42 @@ std::shared_ptr<void> Retain(JavaVM* vm, JNIEnv* env, jobject object) {
     });
 }
 
+bool IsA(JNIEnv* env, jobject object, const char* className) {
+    const LocalFrame frame(env, 1);
+    return object && env->IsInstanceOf(object, env->FindClass(className));
+}
+
+// Null gives no elements.
+template <typename Element>
+std::vector<Element> FromJavaArray(JNIEnv* env, jobjectArray array, Element (*convert)(JNIEnv*, jobject)) {
+    std::vector<Element> result(array ? env->GetArrayLength(array) : 0);
+    for (std::size_t index = 0; index < result.size(); ++index) {
+        const LocalFrame frame(env, 1);
+        result[index] = convert(env, env->GetObjectArrayElement(array, static_cast<jsize>(index)));
+    }
+    return result;
+}
+
+template <typename Element, typename Convert>
+jobjectArray MakeJavaArray(JNIEnv* env, const char* elementClass, const std::vector<Element>& elements, Convert convert) {
+    jclass type = env->FindClass(elementClass);
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(elements.size()), type, nullptr);
+    env->DeleteLocalRef(type);
+    for (jsize index = 0; const Element& element : elements) {
+        const LocalFrame frame(env, 2);
+        env->SetObjectArrayElement(array, index++, convert(env, element));
+    }
+    return array;
+}
+
+std::string TextIfString(JNIEnv* env, jobject object) {
+    return IsA(env, object, "java/lang/String") ? ToText(env, static_cast<jstring>(object)) : std::string();
+}
+
+TextArray TextsIfArray(JNIEnv* env, jobject object) {
+    return IsA(env, object, "[Ljava/lang/Object;") ? ToTextArray(env, static_cast<jobjectArray>(object)) : TextArray();
+}
+
 struct ToArgument {
     JNIEnv* env;
 
@@ -75,6 +111,9 @@ struct ToArgument {
     jvalue operator()(double value) const { return {.d = value}; }
     jvalue operator()(const std::string& value) const { return {.l = ToJavaString(env, value)}; }
     jvalue operator()(const TextArray& value) const { return {.l = ToJavaArray(env, value)}; }
+    jvalue operator()(const TextRows& value) const {
+        return {.l = MakeJavaArray(env, "java/lang/Object", value, ToJavaArray)};
+    }
     jvalue operator()(const Object& value) const { return {.l = static_cast<jobject>(value.handle.get())}; }
 };
 
@@ -176,6 +215,9 @@ private:
         if (type == "[Ljava/lang/String;") {
             return ToTextArray(env, static_cast<jobjectArray>(object));
         }
+        if (type == "[Ljava/lang/Object;") {
+            return FromJavaArray(env, static_cast<jobjectArray>(object), TextsIfArray);
+        }
         return Object{type.substr(1, type.size() - 2), Retain(m_vm, env, object)};
     }
 
@@ -200,13 +242,7 @@ std::string ToText(JNIEnv* env, jstring text) {
 }
 
 TextArray ToTextArray(JNIEnv* env, jobjectArray texts) {
-    TextArray result(texts ? env->GetArrayLength(texts) : 0);
-    for (std::size_t index = 0; index < result.size(); ++index) {
-        jobject element = env->GetObjectArrayElement(texts, static_cast<jsize>(index));
-        result[index] = ToText(env, static_cast<jstring>(element));
-        env->DeleteLocalRef(element);
-    }
-    return result;
+    return FromJavaArray(env, texts, TextIfString);
 }
 
 jstring ToJavaString(JNIEnv* env, std::string_view text) {
@@ -215,15 +251,7 @@ jstring ToJavaString(JNIEnv* env, std::string_view text) {
 }
 
 jobjectArray ToJavaArray(JNIEnv* env, const TextArray& texts) {
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        jstring element = ToJavaString(env, texts[index]);
-        env->SetObjectArrayElement(array, static_cast<jsize>(index), element);
-        env->DeleteLocalRef(element);
-    }
-    return array;
+    return MakeJavaArray(env, "java/lang/String", texts, ToJavaString);
 }
 
 }  // namespace java

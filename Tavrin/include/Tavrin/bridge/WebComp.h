@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Tavrin/core/Component.h"
+#include "platform/engine/web/WebView.h"
+#include "platform/lua/Ref.h"
+
+namespace Tavrin {
+
+inline constexpr char DEFAULT_WEB_KEY[] = "DEFAULT_WEB_KEY";
+
+// The lobby's in-app web views, each under a key, and its web games, which belong to the default view. To scripts,
+// every "WithKey" operation is also offered without that suffix, for the default view. Main thread only.
+class WebComp final : public IComp, public ILuaBridge {
+public:
+    static constexpr int kId = CompId::WebComp;
+
+    // A new view is hidden, and lies on the running scene. False when the key has one already.
+    bool CreateWebViewWithKey(const std::string& key);
+    // False when the key has none.
+    bool RemoveWebViewWithKey(const std::string& key);
+    void ResetWithKey(const std::string& key);
+    // Creates the view when it is absent. An empty key without a view of its own stands for the default key.
+    [[nodiscard]] std::shared_ptr<morva::WebView> getWebView(const std::string& key);
+
+    // ---- These create the key's view when it is absent, and make it the current one ----
+
+    void LoadURLWithKey(const std::string& url, bool bypassesCache, const std::string& key);
+    void PostURLWithKey(const std::string& url, const std::string& data, const std::string& key);
+    void LoadFileWithKey(const std::string& file, const std::string& key);
+    void EvaluateJSWithKey(const std::string& script, const std::string& key);
+    void SetJavascriptInterfaceSchemeWithKey(const std::string& scheme, const std::string& key);
+    void SetScalesPageToFitWithKey(bool scales, const std::string& key);
+    void SetVisibleWithKey(bool isVisible, const std::string& key);
+    [[nodiscard]] bool IsVisibleWithKey(const std::string& key);
+    void SetPositionWithKey(int x, int y, const std::string& key);
+    void SetSizeWithKey(int width, int height, const std::string& key);
+
+    void SetOnShouldStartLoading(morva::WebView::Question question, const std::string& key);
+    void SetOnDidFinishLoading(morva::WebView::Notice notice, const std::string& key);
+    void SetOnDidFailLoading(morva::WebView::Notice notice, const std::string& key);
+    void SetOnJSCallback(morva::WebView::Notice notice, const std::string& key);
+
+    // ---- These work on the current view, and do nothing while there is none ----
+
+    void LoadHTMLString(const std::string& html, const std::string& baseUrl);
+    void LoadData(const std::string& data, const std::string& mimeType, const std::string& encoding,
+                  const std::string& baseUrl);
+    void StopLoading();
+    void Reload();
+    [[nodiscard]] bool CanGoBack() const { return m_current && m_current->canGoBack(); }
+    [[nodiscard]] bool CanGoForward() const { return m_current && m_current->canGoForward(); }
+    void GoBack();
+    void GoForward();
+
+    // ---- Web games. The first three make the default view the current one; the last two work on the current one ----
+
+    void OpenWebGame(int id, const std::string& url, const std::string& extraInfo, bool unused = false);
+    void CloseWebGame();
+    // The function gets the close code.
+    void SetWebGameCloseCB(lua::Ref function);
+    void SetInterfaceScheme(const std::string& scheme);
+    // The function gets the notice's text.
+    void SetOnSchemeCallback(lua::Ref function);
+
+    void OnStart() override {}
+    void OnEntry() override {}
+    void OnStop() override;
+    // Hides every view. They keep their keys, but do not move to the new scene.
+    void OnChangeSceneComplete(int currentScene) override;
+    void RegisterLua() override;
+
+private:
+    // A share, because a callback that runs during the operation may remove the view.
+    std::shared_ptr<morva::WebView> Select(const std::string& key);
+
+    template <typename Operation, typename... Arguments>
+    void OnCurrent(Operation operation, Arguments&&... arguments);
+
+    void SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnDidFinishLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnDidFailLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string& key);
+
+    std::shared_ptr<morva::WebView> m_current;  // null, or one of the views
+    std::map<std::string, std::shared_ptr<morva::WebView>> m_views;
+};
+
+}  // namespace Tavrin

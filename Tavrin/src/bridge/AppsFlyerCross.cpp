@@ -1,0 +1,33 @@
+#include "Tavrin/bridge/AppsFlyerCross.h"
+
+#include "platform/java/Java.h"
+
+namespace Tavrin {
+
+void AppsFlyerCross::SetCurrencyCode(const std::string& code) {
+    java::CallStatic(kAppsFlyerManager, "SetCurrencyCode", code);
+}
+
+void AppsFlyerCross::SendEvent(const std::string& name, const std::string& value) {
+    java::CallStatic(kAppsFlyerManager, "SendEvent", name, value);
+}
+
+void AppsFlyerCross::SetUserId(const std::string& id) {
+    java::CallStatic(kAppsFlyerManager, "SendUserId", id);
+}
+
+std::string AppsFlyerCross::GetAppsFlyerUID() {
+    return java::CallStatic<std::string>(kAppsFlyerManager, "getAppsFlyerUID");
+}
+
+std::map<std::string, std::string> AppsFlyerCross::GetAppsFlyerInfo() {
+    std::map<std::string, std::string> info;
+    for (const java::TextArray& pair : java::CallStatic<java::TextRows>(kAppsFlyerManager, "getDataInfo")) {
+        if (pair.size() >= 2) {
+            info.emplace(pair[0], pair[1]);
+        }
+    }
+    return info;
+}
+
+}  // namespace Tavrin
