@@ -7,6 +7,7 @@
 #include "sdk/DeviceInfoUtil.h"
 #include "sdk/OrbekClientWeb.h"
 #include "sdk/OrbekCypto.h"
+#include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
 #include "sdk/SdkSettings.h"
 
@@ -38,6 +39,15 @@ LoginState NextState(LoginState state, bool networkAvailable) {
             return Failed;
         default:
             return state;
+    }
+}
+
+void OpenLogQueues() {
+    if (const auto backendLog = OrbekSDK::currentBackendLog()) {
+        backendLog->setSendState();
+    }
+    if (const auto gameLog = OrbekSDK::currentGameLog()) {
+        gameLog->setSendState();
     }
 }
 
@@ -107,7 +117,8 @@ void OrbekClientWeb::autoLogin(AUTO_LOGIN_TYPE type, const LoginResultCallback& 
 
 bool OrbekClientWeb::isNewPlayer() const {
     constexpr std::array kAccountKeys{"from_id", "auto_id", "from_token", "invite_code"};
-    return std::ranges::all_of(kAccountKeys, [](const char* key) { return OrbekStorage::userDefaultLoad(key).empty(); });
+    return std::ranges::all_of(kAccountKeys,
+                               [](const char* key) { return OrbekStorage::userDefaultLoad(key).empty(); });
 }
 
 void OrbekClientWeb::deviceBind(const BindResultCallback& callback, const std::string& autoId,
@@ -153,6 +164,7 @@ void OrbekClientWeb::update(float /*seconds*/) {
                 dataHandlerAuthResult(status, reply);
             });
         case SuccessDue:
+            OpenLogQueues();
             return CallIfSet(report, kLoginSucceeded);
         case FailureDue:
             return CallIfSet(report, kLoginFailed);

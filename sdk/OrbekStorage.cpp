@@ -193,6 +193,10 @@ void OrbekStorage::release() {
     morva::UserDefault::destroyInstance();
 }
 
+bool OrbekStorage::hasDatabase() {
+    return !CopyUnder(TheStore().mutex, TheStore().m_bIsReleased);
+}
+
 void OrbekStorage::save(const std::string& key, const std::string& value) {
     Submit(kDatabase, key, StorageCommandData::Type::Save, value);
 }

@@ -17,6 +17,8 @@ public:
     // Until the first call, values are encrypted under the setting "sdk.defaultStoreKey".
     static void init(const std::string& key, const std::string& databaseName, float flushPeriodSeconds);
     static void release();
+    // While this is false, an empty load() does not mean that the value is absent.
+    [[nodiscard]] static bool hasDatabase();
 
     // A value that is absent or cannot be decrypted loads as the empty text.
     static void save(const std::string& key, const std::string& value);

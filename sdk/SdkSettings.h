@@ -3,7 +3,7 @@
 
 namespace orbeksdk31 {
 
-// Signs the guest token; a game may also encrypt its store with it.
+// Signs the guest token and deciphers the distributor list; a game may also encrypt its store with it.
 inline constexpr char kSdkKeySetting[] = "sdk.key";
 inline constexpr char kGuestTokenSuffixSetting[] = "sdk.guestTokenSuffix";
 inline constexpr char kDefaultStoreKeySetting[] = "sdk.defaultStoreKey";

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "desktop/servers/CommandServer.h"
+
+namespace desktop {
+
+// Adds the store's commands to the server. It sells `products`, a JSON object by product id, to the store `payType`
+// and nothing to any other. Orders are numbered from "order-1"; a receipt is verified, under the vendor's id
+// "vendor-order-1", when it has payment data and its order is the player's own.
+void ServeStore(CommandServer& server, const std::string& payType, const std::string& products);
+
+}  // namespace desktop

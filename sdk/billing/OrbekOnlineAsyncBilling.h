@@ -1,0 +1,27 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "sdk/billing/OrbekOnlineBilling.h"
+
+namespace orbeksdk31 {
+
+// Billing that takes the store's word: a payment is reported to the app at once.
+class OrbekOnlineAsyncBilling final : public OrbekOnlineBilling {
+public:
+    explicit OrbekOnlineAsyncBilling(float intervalSeconds);
+    ~OrbekOnlineAsyncBilling() override;
+
+    bool doPay() override;
+
+    // Set by the app to let one doPay() pass.
+    std::atomic<bool> payGuard = false;
+
+private:
+    void onPaid(OrderHandler& order, const std::string& payData) override;
+    void onPayFailed(int code, const std::string& payData, const std::string& productId) override;
+    [[nodiscard]] std::string purchaseIdOf(const json::Value& successMessage) const override;
+};
+
+}  // namespace orbeksdk31

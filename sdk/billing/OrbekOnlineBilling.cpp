@@ -1,0 +1,200 @@
+#include "sdk/billing/OrbekOnlineBilling.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/json/ObjectBuilder.h"
+#include "sdk/Callback.h"
+#include "sdk/OrbekSDK.h"
+#include "sdk/billing/OrderHandler.h"
+
+namespace orbeksdk31 {
+namespace {
+
+using enum BillingState;
+
+constexpr int kErrorReport = 1;
+constexpr char kPurchaseRefused[] = "double click!!!";
+
+// A store may give its error code as a number.
+std::string AsText(const json::Value& value) {
+    return value.IsNull() ? "" : json::TextOr(value, json::Write(value));
+}
+
+}  // namespace
+
+OrbekOnlineBilling::OrbekOnlineBilling(float intervalSeconds)
+    : m_interval(intervalSeconds), m_elapsed(intervalSeconds) {}
+
+void OrbekOnlineBilling::init(BillingResultCallback callback, const std::string& thirdParty) {
+    const std::lock_guard lock(m_mutex);
+    m_resultCallback = std::move(callback);
+    m_thirdParty = thirdParty;
+    getPayData();
+}
+
+void OrbekOnlineBilling::update(float seconds) {
+    // A busy service misses the tick: a result callback holds the mutex, and may wait for this thread in release().
+    const std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock || m_state == StoreNotReady) {
+        return;
+    }
+    m_elapsed += seconds;
+    if (m_state == ReceiptsRemain) {
+        sendStoredReceipt();
+    } else if (m_state == Idle && m_elapsed >= m_interval) {
+        m_elapsed = 0;
+        sendStoredReceipt();
+    } else if (m_state == StoreReady) {
+        m_state = Idle;
+    }
+}
+
+void OrbekOnlineBilling::release() {
+    ThreadUpdate::release();
+    const std::lock_guard lock(m_mutex);
+    m_orders.clear();
+}
+
+void OrbekOnlineBilling::getPayData() {
+    const std::lock_guard lock(m_mutex);
+    sendCommand("get_pay_data", json::ObjectBuilder().Add("pay_type", m_thirdParty),
+                [this](int code, const json::Value& result) { getPayDataCallback(code, result); });
+}
+
+void OrbekOnlineBilling::getPayDataCallback(int code, const json::Value& result) {
+    if (code != 0) {
+        return returnErrorMsg("getPayDataFailed", "", false, "");
+    }
+    m_productList = jsonToString(json::Member(result, "products"));
+}
+
+void OrbekOnlineBilling::OrbekPayCallbackHandler(int code, const std::string& payData, bool finished,
+                                                 const std::string& productId) {
+    const std::lock_guard lock(m_mutex);
+    if (!finished) {
+        if (code == 0) {
+            m_state = StoreReady;
+        }
+        return BillingResultCBHandler(code, payData, json::ObjectBuilder(), false, productId);
+    }
+    if (code != 0) {
+        return onPayFailed(code, payData, productId);
+    }
+    m_state = Purchasing;
+    if (const auto order = findOrderObject(productId, kOrderCreated, "")) {
+        onPaid(*order, payData);
+    }
+}
+
+void OrbekOnlineBilling::notifyItemGivenToServer(const std::string& message) {
+    const std::lock_guard lock(m_mutex);
+    const std::string purchaseId = purchaseIdOf(json::Parse(message).value_or(json::Document()));
+    if (const auto order = findOrderObject("", kOrderVerified, purchaseId)) {
+        order->notifyItemGivenToServer(purchaseId);
+    }
+}
+
+std::string OrbekOnlineBilling::purchaseIdOf(const json::Value& successMessage) const {
+    return json::TextOr(successMessage, json::Has(successMessage, "OrderID") ? "OrderID" : "purchase_id", "");
+}
+
+BillingState OrbekOnlineBilling::getState() const {
+    return CopyUnder(m_mutex, m_state);
+}
+
+bool OrbekOnlineBilling::getReceiptFlag() const {
+    return CopyUnder(m_mutex, m_receiptFlag);
+}
+
+std::string OrbekOnlineBilling::getProductList() const {
+    return CopyUnder(m_mutex, m_productList);
+}
+
+void OrbekOnlineBilling::sendStoredReceipt() {
+    if (m_receiptStorage.count() > 0) {
+        m_state = PassStarted;
+    } else {
+        m_receiptFlag = false;
+        m_state = Idle;
+    }
+}
+
+void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, ReplyHandler handler) {
+    const auto client = OrbekSDK::currentClient();
+    if (!client) {
+        return handler(kCommandFailed, json::Value());
+    }
+    const auto onReply = [service = weak_from_this(), handler = std::move(handler)](
+                             int code, const auto& /*kind*/, const json::Value& reply, const auto&...) {
+        if (const auto alive = service.lock()) {
+            const std::lock_guard lock(alive->m_mutex);
+            handler(code, json::Member(reply, "cmd_data"));
+        }
+    };
+    json::Document request;
+    request.CopyFrom(data, request.GetAllocator());
+    client->command(onReply, "store", name, request);
+}
+
+void OrbekOnlineBilling::pushOrder(std::shared_ptr<OrderHandler> order) {
+    m_orders.push_back(std::move(order));
+}
+
+void OrbekOnlineBilling::freeOrder(const OrderHandler& order) {
+    m_orders.remove_if([&](const auto& open) { return open.get() == &order; });
+}
+
+std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::string& productId,
+                                                                  const std::string& state,
+                                                                  const std::string& purchaseId) const {
+    const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {
+        return order->recordSays("State", state) && (purchaseId.empty() ? order->recordSays("product_id", productId)
+                                                                        : order->recordSays("purchase_id", purchaseId));
+    });
+    return found == m_orders.end() ? nullptr : *found;
+}
+
+json::Document OrbekOnlineBilling::findProduct(const std::string& productId) const {
+    json::Document product;
+    if (const auto products = json::Parse(m_productList)) {
+        product.CopyFrom(json::Member(*products, productId), product.GetAllocator());
+    }
+    return product;
+}
+
+void OrbekOnlineBilling::refusePurchase() {
+    returnErrorMsg(kPurchaseRefused, "", true, "");
+}
+
+void OrbekOnlineBilling::returnErrorMsg(const std::string& message, const std::string& code, bool finished,
+                                        const std::string& itemKey) {
+    json::ObjectBuilder error;
+    if (const auto storeError = json::Parse(message); storeError && storeError->IsObject()) {
+        for (const char* name : {"Msg", "ThirdParty", "Code"}) {
+            error.Add(name, AsText(json::Member(*storeError, name)));
+        }
+    } else {
+        error.Add("Msg", message).Add("ThirdParty", m_thirdParty).Add("Code", code);
+    }
+    if (!itemKey.empty()) {
+        error.Add("ItemData", jsonToString(findProduct(itemKey)));
+    }
+    // A refused second purchase leaves the first one running.
+    if (finished && m_state != StoreNotReady && message != kPurchaseRefused) {
+        m_state = Idle;
+    }
+    BillingResultCBHandler(kErrorReport, jsonToString(error), error, finished, "");
+}
+
+void OrbekOnlineBilling::BillingResultCBHandler(int code, const std::string& message, const json::Value& data,
+                                                bool finished, const std::string& productId) const {
+    // A copy, because the callback may call init().
+    CallIfSet(BillingResultCallback(m_resultCallback), code, message, data, finished, productId);
+}
+
+void OrbekOnlineBilling::notifyResult(bool ok) {
+    m_state = ok && m_receiptStorage.count() > 0 ? ReceiptsRemain : Idle;
+}
+
+}  // namespace orbeksdk31

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/json/Json.h"
+#include "sdk/ThreadUpdate.h"
+#include "sdk/billing/ReceiptStorage.h"
+
+namespace orbeksdk31 {
+
+class OrderHandler;
+
+// The code is 0 for success, 1 with an error document as message and data, and else the store's or the server's own.
+// `finished` ends a step of a purchase. Called on any thread with the service locked, and may call the service again.
+using BillingResultCallback = std::function<void(int code, const std::string& message, const json::Value& data,
+                                                 bool finished, const std::string& productId)>;
+
+enum class BillingState {
+    StoreNotReady = 0,
+    StoreReady = 1,
+    Purchasing = 2,
+    Idle = 3,            // a receipt pass at every interval
+    PassStarted = 4,     // and stopped at a stored receipt, which is the app's to resume
+    ReceiptsRemain = 5,  // a receipt pass at the next tick
+};
+
+// Sells coins through the platform's store. An app calls init(), then for each purchase doPay() and
+// OrderHandler::create(), and notifyItemGivenToServer() once it has credited the coins. Made by OrbekSDK. Any thread.
+class OrbekOnlineBilling : public ThreadUpdate, public std::enable_shared_from_this<OrbekOnlineBilling> {
+public:
+    // `thirdParty` names the store. Also asks for the product list.
+    void init(BillingResultCallback callback, const std::string& thirdParty);
+    void update(float seconds) override;
+    // Forgets the open orders. Their records stay, and their outstanding replies are dropped.
+    void release();
+
+    void getPayData();
+    // Whether a purchase may start. A refusal is also reported, as "double click!!!".
+    virtual bool doPay() = 0;
+    // Takes the reports of an OrbekIAP.
+    void OrbekPayCallbackHandler(int code, const std::string& payData, bool finished, const std::string& productId);
+    // `message` is that of the purchase's success report.
+    void notifyItemGivenToServer(const std::string& message);
+
+    [[nodiscard]] BillingState getState() const;
+    // True until a pass has found no receipt.
+    [[nodiscard]] bool getReceiptFlag() const;
+    // The server's products as JSON, by product id. Empty until they have arrived.
+    [[nodiscard]] std::string getProductList() const;
+    // Where an app finds the orders to resume.
+    [[nodiscard]] ReceiptStorage& getReceiptStorage() { return m_receiptStorage; }
+
+    [[nodiscard]] static std::string jsonToString(const json::Value& value) { return json::Write(value); }
+
+protected:
+    friend class OrderHandler;
+
+    static constexpr int kCommandFailed = -1;
+    // Given the reply's "cmd_data".
+    using ReplyHandler = std::function<void(int code, const json::Value& result)>;
+
+    explicit OrbekOnlineBilling(float intervalSeconds);
+
+    // From here on, everything is called with the mutex held.
+    virtual void getPayDataCallback(int code, const json::Value& result);
+    virtual void onPaid(OrderHandler& order, const std::string& payData) = 0;
+    virtual void onPayFailed(int code, const std::string& payData, const std::string& productId) = 0;
+    [[nodiscard]] virtual std::string purchaseIdOf(const json::Value& successMessage) const;
+    virtual void sendStoredReceipt();
+    // Where a store that keeps its transactions open would close one.
+    virtual void finishIAPTransaction() {}
+
+    // A "store" command. The handler may run before this returns.
+    void sendCommand(const char* name, const json::Value& data, ReplyHandler handler);
+    void pushOrder(std::shared_ptr<OrderHandler> order);
+    void freeOrder(const OrderHandler& order);
+    // The oldest order in that state with that purchase id or, when that is empty, for that product.
+    [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& productId, const std::string& state,
+                                                                const std::string& purchaseId) const;
+    // Null when the product list has no such entry.
+    [[nodiscard]] json::Document findProduct(const std::string& productId) const;
+
+    void refusePurchase();
+    // A message that is a JSON object is the store's own error. `itemKey` names a product to add as "ItemData".
+    void returnErrorMsg(const std::string& message, const std::string& code, bool finished, const std::string& itemKey);
+    void BillingResultCBHandler(int code, const std::string& message, const json::Value& data, bool finished,
+                                const std::string& productId) const;
+    // An order's exchange with the server has ended.
+    void notifyResult(bool ok);
+
+    mutable std::recursive_mutex m_mutex;  // guards the service and its orders
+    BillingState m_state = BillingState::StoreNotReady;
+    std::string m_productList;
+    ReceiptStorage m_receiptStorage;
+
+private:
+    const float m_interval;
+    float m_elapsed;
+    bool m_receiptFlag = true;
+    std::string m_thirdParty;
+    BillingResultCallback m_resultCallback;
+    std::list<std::shared_ptr<OrderHandler>> m_orders;
+};
+
+}  // namespace orbeksdk31

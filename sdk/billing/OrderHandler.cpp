@@ -1,0 +1,287 @@
+#include "sdk/billing/OrderHandler.h"
+
+#include <utility>
+
+#include "platform/json/ObjectBuilder.h"
+#include "sdk/OrbekSDK.h"
+#include "sdk/OrbekStorage.h"
+
+namespace orbeksdk31 {
+namespace {
+
+constexpr char kOrderNotCreated[] = "CreateOrderFailed: Network Error";
+constexpr char kOrderNotFound[] = "orderNotFound";
+
+json::Document Copy(const json::Value& value) {
+    json::Document copy;
+    copy.CopyFrom(value, copy.GetAllocator());
+    return copy;
+}
+
+// Null unless the text is a JSON object.
+json::Document ParseObject(const std::string& text) {
+    std::optional<json::Document> document = json::Parse(text);
+    return document && document->IsObject() ? std::move(*document) : json::Document();
+}
+
+// `object` without its members of the same names as `changes`, followed by those.
+json::Document With(const json::Value& object, const json::Value& changes) {
+    json::ObjectBuilder merged;
+    for (const auto& member : json::Members(object)) {
+        if (const std::string name = json::TextOr(member.name, ""); !json::Has(changes, name)) {
+            merged.Add(name, member.value);
+        }
+    }
+    for (const auto& member : json::Members(changes)) {
+        merged.Add(json::TextOr(member.name, ""), member.value);
+    }
+    return Copy(merged);
+}
+
+// Leaves a member that is there already.
+void AddIfAbsent(json::Document& object, const char* name, const auto& value) {
+    if (!json::Has(object, name)) {
+        object = With(object, json::ObjectBuilder().Add(name, value));
+    }
+}
+
+// Payment data that are no JSON object are kept as a text, because they may be the only proof of the payment.
+json::Document ParsePayment(const std::string& payData) {
+    json::Document payment = ParseObject(payData);
+    if (payment.IsNull()) {
+        payment.SetString(payData.data(), static_cast<rapidjson::SizeType>(payData.size()), payment.GetAllocator());
+    }
+    return payment;
+}
+
+std::string PublishVersion() {
+    const auto backendLog = OrbekSDK::currentBackendLog();
+    return backendLog ? backendLog->getInitialInfo().publishVer : "";
+}
+
+}  // namespace
+
+void OrderHandler::create(OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap, const std::string& productId,
+                          bool clientGive, const std::string& payType, const std::string& saleCode,
+                          const std::string& userMemo) {
+    const std::lock_guard lock(billing.m_mutex);
+    const auto order = std::make_shared<OrderHandler>(Passkey(), billing, std::move(iap), payType, "");
+    billing.pushOrder(order);
+    order->createOrder(productId, clientGive, saleCode, userMemo);
+}
+
+void OrderHandler::resume(OrbekOnlineBilling& billing, const std::string& step, const std::string& data,
+                          const std::string& storageKey, const std::string& payType) {
+    const std::lock_guard lock(billing.m_mutex);
+    const auto order =
+        std::make_shared<OrderHandler>(Passkey(), billing, std::weak_ptr<OrbekIAP>(), payType, storageKey);
+    billing.pushOrder(order);
+    if (step == "OrderPaid") {
+        return order->orderPaid(data, false);
+    }
+    if (step == "sendReceipt") {
+        return order->sendReceipt(data, false);
+    }
+    const bool isVerified = step == "returnVerifyingResult";
+    if (!isVerified && step != "notifyItemGivenToServer") {
+        return billing.freeOrder(*order);
+    }
+    order->m_orderRecord = ParseObject(data);
+    if (order->m_orderRecord.IsNull()) {
+        order->returnError(kOrderNotFound);
+    } else if (isVerified) {
+        order->returnVerifyingResult(Verdict::Verified, "");
+    } else {
+        order->notifyItemGivenToServer(json::TextOr(order->m_orderRecord, "purchase_id", ""));
+    }
+}
+
+OrderHandler::OrderHandler(Passkey /*passkey*/, OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap,
+                           std::string payType, std::string storageKey)
+    : m_billing(billing), m_iap(std::move(iap)), m_payType(std::move(payType)), m_storageKey(std::move(storageKey)) {}
+
+void OrderHandler::createOrder(const std::string& productId, bool clientGive, const std::string& saleCode,
+                               const std::string& userMemo) {
+    if (!json::Parse(m_billing.getProductList())) {
+        return returnError("CreateOrderFailed: ProductData parse error");
+    }
+    m_productData = m_billing.findProduct(productId);
+    if (m_productData.IsNull()) {
+        return returnError("CreateOrderFailed: Product not found");
+    }
+    const auto backendLog = OrbekSDK::currentBackendLog();
+    if (!backendLog) {
+        return returnError(kOrderNotCreated);
+    }
+    const std::string logData = backendLog->GetGameConsume("", m_payType, json::IntOr(m_productData, "backend_id", 0),
+                                                           saleCode, json::DoubleOr(m_productData, "price", 0),
+                                                           json::TextOr(m_productData, "currency_id", ""), userMemo);
+    json::ObjectBuilder request;
+    request.Add("pay_type", m_payType).Add("pay_id", json::TextOr(m_productData, "pay_id", ""));
+    request.Add("product_id", productId).Add("client_give", clientGive).Add("log_data", ParseObject(logData));
+    m_orderRecord = Copy(request);
+    send("create_order", request, &OrderHandler::createOrderCallback);
+}
+
+void OrderHandler::createOrderCallback(int code, const json::Value& result) {
+    const std::string purchaseId = json::TextOr(result, "purchase_id", "");
+    const std::shared_ptr<OrbekIAP> iap = m_iap.lock();
+    // Nobody is asked to pay for an order without an id, which could never be completed.
+    if (code != 0 || purchaseId.empty() || !iap) {
+        return returnError(kOrderNotCreated);
+    }
+    const std::int64_t createTime = json::Int64Or(result, "CreateTime", 0);
+    json::ObjectBuilder logChanges;
+    logChanges.Add("OrderID", purchaseId).Add("CreateTime", std::to_string(createTime));
+    json::ObjectBuilder changes;
+    changes.Add("log_data", With(json::Member(m_orderRecord, "log_data"), logChanges));
+    changes.Add("purchase_id", purchaseId).Add("CreateTime", createTime).Add("State", kOrderCreated);
+    m_orderRecord = With(m_orderRecord, changes);
+    m_storageKey = m_billing.getReceiptStorage().storeReceipt(json::Write(m_orderRecord));
+    iap->setOrderID(purchaseId);
+    iap->pay(json::TextOr(m_orderRecord, "product_id", ""));
+}
+
+void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
+    json::Document payment = ParsePayment(payData);
+    const bool isRecord = json::Has(payment, "pay_data");
+    if (!findRecord(payment, isRecord)) {
+        return returnError(kOrderNotFound);
+    }
+    if (!isRecord) {
+        json::ObjectBuilder changes;
+        changes.Add("version", PublishVersion()).Add("item_given", itemGiven).Add("pay_data", payment);
+        m_orderRecord = With(m_orderRecord, changes);
+        saveState(kOrderPaid);
+        saveState(kOrderVerified);
+    }
+    AddIfAbsent(payment, "log_data", json::Member(m_orderRecord, "log_data"));
+    returnSuccess(json::Write(payment));
+}
+
+void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
+    const json::Document payment = ParsePayment(payData);
+    const bool isRecord = json::Has(payment, "pay_data") || json::TextOr(payment, "State", "") == kOrderCreated;
+    if (!findRecord(payment, isRecord)) {
+        m_billing.finishIAPTransaction();
+        return returnError(kOrderNotFound);
+    }
+    json::ObjectBuilder changes;
+    if (!isRecord) {
+        changes.Add("pay_data", payment).Add("version", PublishVersion()).Add("item_given", itemGiven);
+    }
+    // The server is sent the "State" from before the payment.
+    const json::Document receipt = With(m_orderRecord, changes);
+    if (!isRecord) {
+        m_orderRecord = Copy(receipt);
+        saveState(kOrderPaid);
+        m_billing.finishIAPTransaction();
+    }
+    send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
+}
+
+void OrderHandler::sendReceiptCallback(int code, const json::Value& result) {
+    if (code != 0) {
+        return returnResult(code, json::Write(m_orderRecord), json::ObjectBuilder());
+    }
+    const json::Value* status = json::Find(result, "status");
+    const Verdict verdict =
+        status ? Verdict{json::IntOr(*status, static_cast<int>(Verdict::Undecided))} : Verdict::Verified;
+    returnVerifyingResult(verdict, json::TextOr(result, "vendor_order_id", ""));
+}
+
+// A verdict of any other number is ignored.
+void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId) {
+    switch (verdict) {
+        case Verdict::Verified:
+            saveState(kOrderVerified);
+            AddIfAbsent(m_orderRecord, "ThirdParty", m_payType);
+            AddIfAbsent(m_orderRecord, "VenderOrderID", vendorOrderId);
+            return returnSuccess(json::Write(m_orderRecord));
+        case Verdict::Rejected:
+            discardRecord();
+            m_billing.notifyResult(false);
+            return returnError("");
+        case Verdict::Undecided:
+            m_billing.notifyResult(false);
+            return returnResult(static_cast<int>(verdict), json::Write(m_orderRecord), json::ObjectBuilder());
+    }
+}
+
+void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
+    saveState(kItemGiven);
+    send("item_given", json::ObjectBuilder().Add("purchase_id", purchaseId).Add("pay_type", m_payType),
+         &OrderHandler::notifyItemGivenCallback);
+}
+
+void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/) {
+    if (code == 0) {
+        discardRecord();
+    }
+    m_billing.notifyResult(code == 0);
+    m_billing.freeOrder(*this);
+}
+
+void OrderHandler::discardRecord() {
+    m_billing.getReceiptStorage().discard(m_storageKey);
+}
+
+bool OrderHandler::recordSays(const char* name, const std::string& text) const {
+    const json::Value& member = json::Member(m_orderRecord, name);
+    return member.IsString() && json::TextOr(member, "") == text;
+}
+
+bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) {
+    if (m_orderRecord.IsObject()) {
+        return true;
+    }
+    if (json::Has(payment, "Sku")) {
+        m_storageKey = m_billing.getReceiptStorage().getLastOrderKey(json::TextOr(payment, "Sku", ""));
+        m_orderRecord = ParseObject(OrbekStorage::load(m_storageKey));
+    } else if (paymentIsRecord) {
+        m_orderRecord = Copy(payment);
+    }
+    return m_orderRecord.IsObject();
+}
+
+void OrderHandler::changeOrderState(const char* state) {
+    m_orderRecord = With(m_orderRecord, json::ObjectBuilder().Add("State", state));
+}
+
+void OrderHandler::saveState(const char* state) {
+    changeOrderState(state);
+    // An order that was resumed without its key has no place in the storage.
+    if (!m_storageKey.empty()) {
+        OrbekStorage::save(m_storageKey, json::Write(m_orderRecord));
+    }
+}
+
+void OrderHandler::send(const char* command, const json::Value& data, ReplyStep onReply) {
+    m_billing.sendCommand(command, data, [order = weak_from_this(), onReply](int code, const json::Value& result) {
+        if (const auto open = order.lock()) {
+            (*open.*onReply)(code, result);
+        }
+    });
+}
+
+void OrderHandler::returnResult(int code, const std::string& message, const json::Value& data) {
+    m_billing.BillingResultCBHandler(code, message, data, true, json::TextOr(m_orderRecord, "product_id", ""));
+}
+
+void OrderHandler::returnSuccess(const std::string& message) {
+    if (m_productData.IsNull()) {
+        m_productData = m_billing.findProduct(json::TextOr(m_orderRecord, "product_id", ""));
+    }
+    if (m_productData.IsNull()) {
+        returnResult(0, message, json::ObjectBuilder());
+    } else {
+        returnResult(0, message, m_productData);
+    }
+}
+
+void OrderHandler::returnError(const std::string& message) {
+    m_billing.returnErrorMsg(message, "", true, "");
+    m_billing.freeOrder(*this);
+}
+
+}  // namespace orbeksdk31

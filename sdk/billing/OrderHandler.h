@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/json/Json.h"
+#include "sdk/billing/OrbekIAP.h"
+#include "sdk/billing/OrbekOnlineBilling.h"
+
+namespace orbeksdk31 {
+
+// One purchase, from the server's order id over the store's payment to the notice that the item was given. Its record
+// is saved at every step, so that a later run can resume it. The billing service owns it and reports for it.
+class OrderHandler : public std::enable_shared_from_this<OrderHandler> {
+    struct Passkey {};
+
+public:
+    // Call it where events are recorded: the order is described with BackendLogHandler::GetGameConsume().
+    static void create(OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap, const std::string& productId,
+                       bool clientGive, const std::string& payType, const std::string& saleCode,
+                       const std::string& userMemo);
+    // Takes up an order of an earlier run at `step`: "OrderPaid" (asynchronous), "sendReceipt" (synchronous),
+    // "returnVerifyingResult" or "notifyItemGivenToServer". `data` is the record that is stored under `storageKey`.
+    // For the first two steps it may instead be the store's payment data, whose "Sku" then finds the record.
+    static void resume(OrbekOnlineBilling& billing, const std::string& step, const std::string& data,
+                       const std::string& storageKey, const std::string& payType);
+
+    OrderHandler(Passkey, OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap, std::string payType,
+                 std::string storageKey);
+
+    // For the service, which holds its mutex and a share of the order: any step may end the order.
+    void orderPaid(const std::string& payData, bool itemGiven);
+    void sendReceipt(const std::string& payData, bool itemGiven);
+    void notifyItemGivenToServer(const std::string& purchaseId);
+    void discardRecord();
+    [[nodiscard]] bool recordSays(const char* name, const std::string& text) const;
+
+private:
+    enum class Verdict { Verified = 0, Rejected = 1, Undecided = 2 };
+    using ReplyStep = void (OrderHandler::*)(int code, const json::Value& result);
+
+    void createOrder(const std::string& productId, bool clientGive, const std::string& saleCode,
+                     const std::string& userMemo);
+    void createOrderCallback(int code, const json::Value& result);
+    void sendReceiptCallback(int code, const json::Value& result);
+    void returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId);
+    void notifyItemGivenCallback(int code, const json::Value& result);
+
+    // False when the order has no record and the payment leads to none.
+    [[nodiscard]] bool findRecord(const json::Value& payment, bool paymentIsRecord);
+    void changeOrderState(const char* state);
+    void saveState(const char* state);
+    // The reply is dropped when the order has ended by then.
+    void send(const char* command, const json::Value& data, ReplyStep onReply);
+    void returnResult(int code, const std::string& message, const json::Value& data);
+    void returnSuccess(const std::string& message);
+    // Ends the order.
+    void returnError(const std::string& message);
+
+    OrbekOnlineBilling& m_billing;
+    const std::weak_ptr<OrbekIAP> m_iap;
+    const std::string m_payType;
+    std::string m_storageKey;
+    json::Document m_productData;  // null until known
+    json::Document m_orderRecord;  // null until the order is created or resumed
+};
+
+}  // namespace orbeksdk31
