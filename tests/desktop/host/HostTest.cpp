@@ -1,15 +1,12 @@
-#include <csignal>
-#include <cstdio>
-
 #include "desktop/host/Host.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/Actions.h"
-#include "platform/engine/graphics/Sdl.h"
 #include "platform/engine/ui/Widgets.h"
 #include "tests/support/EnginePrinters.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace desktop {
 namespace {
@@ -55,28 +52,6 @@ private:
     std::vector<unsigned long>& m_touchFrames;
 };
 
-// A virtual screen that is the process's display while it lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int number = 0;
-        if (std::fscanf(m_output.get(), "%d %d", &m_process, &number) != 2) {
-            throw std::runtime_error("cannot start Xvfb");
-        }
-        setenv("DISPLAY", (':' + std::to_string(number)).c_str(), 1);
-        // Otherwise SDL has D-Bus launch a session bus for this display, which leaks.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    }
-    ~VirtualDisplay() {
-        unsetenv("DISPLAY");
-        kill(m_process, SIGTERM);
-    }
-
-private:
-    Handle<FILE, pclose> m_output{popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1136x640x24", "r")};
-    pid_t m_process = 0;
-};
-
 class HostTest : public test::EngineTest {
 protected:
     HostTest() { Image(160, 60, test::kRed).savePng(m_folder.Path("tile.png")); }
@@ -109,12 +84,8 @@ TEST_F(HostTest, LeavesAfterItsFrames) {
 }
 
 TEST_F(HostTest, AMouseClickInARealWindowReachesTheButton) {
-    const VirtualDisplay display;
-    // Through SDL's own drawing, which needs no graphics driver.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    performOnMainThread([] { EXPECT_EQ(std::system("xdotool mousemove 568 540 click 1"), 0); });
+    const test::VirtualDisplay display;
+    performOnMainThread([&] { EXPECT_TRUE(display.Click(568, 540)); });
     EXPECT_EQ(Run({"--frames", "3600"}), 0);
     EXPECT_EQ(m_touchFrames.size(), 2U);
 }

@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "Tavrin/core/Baal.h"
+#include "Tavrin/core/CoreStrategy.h"
+#include "desktop/host/Host.h"
+#include "desktop/host/LobbyApplication.h"
+#include "platform/lua/Binding.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace desktop {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kLobbyScene = 3;
+
+// Whole runs of the host with the lobby application. Scripts that the test puts into m_resources come before the
+// sample.
+class LobbyTest : public test::EngineTest {
+protected:
+    // Calls `eachFrame` until it answers true, and then ends the run.
+    int Run(std::vector<std::string_view> arguments, const std::function<bool()>& eachFrame) {
+        const std::string resources = m_resources.Path();
+        const std::string writable = WritableFolder().Path();
+        arguments.insert(arguments.end(), {"--resources", resources, "--writable", writable, "--frames", "3600"});
+        lua::Table()
+            .Function("print", [this](const std::string& line) { m_printed.push_back(line); })
+            .Function("__G__TRACKBACKFILE__", [](bool, int, const std::string& text) { ADD_FAILURE() << text; });
+        director().getScheduler().scheduleUpdate(this, 0, [&](float) {
+            if (eachFrame()) {
+                director().end();
+            }
+        });
+        return RunHost(arguments, [](const Options&) { return std::make_unique<LobbyApplication>(); });
+    }
+
+    test::TempFolder m_resources;
+    std::vector<std::string> m_printed;
+};
+
+TEST_F(LobbyTest, TheSampleGoesFromItsOpeningToItsLobbyAndClosesCleanly) {
+    lua::Ref scriptValue;
+    const auto isInLobby = [&] {
+        const auto core = Tavrin::Baal::GetInstance()->GetCoreStrategy();
+        if (!core || core->GetCurrentSceneId() != kLobbyScene ||
+            core->GetState() != Tavrin::CoreStrategy::STRATEGY_STATE::Idle) {
+            return false;
+        }
+        EXPECT_TRUE(director().getRunningScene()->findDescendant("tessaro"));
+        scriptValue = lua::Global("Tavrin");
+        return true;
+    };
+    morva::Clock::thaw();  // the servers answer in real time
+    EXPECT_EQ(Run({"--headless"}, isInLobby), 0);
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: opening", "scene: lobby"}));
+    EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
+    EXPECT_TRUE(scriptValue.IsNil());
+}
+
+TEST_F(LobbyTest, AMouseClickInARealWindowReachesLua) {
+    m_resources.Write("TavrinLua/ps.file", "{}");
+    m_resources.Write("TavrinLua/main.lua", R"(
+        function AfterPurgeData()
+            local button = morva.Button.create('TavrinLua/art/coin.png')
+            button:setPosition(300, 100)
+            button:setClickCallback(function() print('clicked') end)
+            morva.getRunningScene():addChild(button)
+        end
+        Tavrin.GetCore():ChangeScene(4))");
+    const test::VirtualDisplay display;
+    bool hasClicked = false;
+    const auto clickOnce = [&] {
+        if (director().getRunningScene() && !std::exchange(hasClicked, true)) {
+            EXPECT_THAT(m_printed, IsEmpty());
+            EXPECT_TRUE(display.Click(300, 540));
+        }
+        return !m_printed.empty();
+    };
+    EXPECT_EQ(Run({}, clickOnce), 0);
+    EXPECT_THAT(m_printed, ElementsAre("clicked"));
+}
+
+}  // namespace
+}  // namespace desktop
