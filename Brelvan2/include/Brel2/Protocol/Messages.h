@@ -7,6 +7,8 @@
 namespace Brel2::Protocol {
 
 inline constexpr short kVersion = 1;
+inline constexpr std::size_t kMaxAccountLength = 16;
+inline constexpr std::size_t kMaxPasswordLength = 14;
 inline constexpr std::size_t kLoginCodeBytes = 32;
 
 // ---- Login server ----

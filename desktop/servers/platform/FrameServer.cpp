@@ -1,0 +1,175 @@
+#include "desktop/servers/platform/FrameServer.h"
+
+#include <system_error>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+
+#include "Brel2/Protocol/Messages.h"
+#include "Kelmar/Exception.h"
+
+namespace desktop {
+
+using namespace BrelLegacy;
+
+void FrameServer::Peer::Send(std::uint8_t type, std::string_view content) {
+    connector.Queue(EncodeFrame(Channel::Data, type, content));
+}
+
+void FrameServer::Peer::SendReady() {
+    connector.Queue(EncodeStatus(StatusType::Ready));
+}
+
+void FrameServer::Peer::Deny(std::uint32_t reason) {
+    connector.Queue(EncodeStatus(StatusType::Denied, static_cast<std::uint16_t>(reason)));
+    closing = true;
+}
+
+void FrameServer::Peer::LogOut() {
+    connector.Queue(EncodeStatus(StatusType::Logout));
+    closing = true;
+}
+
+FrameServer::Lock::Lock(const FrameServer& server) : m_server(server) {
+    m_server.m_mutex.lock();
+}
+
+FrameServer::Lock::~Lock() {
+    m_server.m_mutex.unlock();
+    m_server.Wake();
+}
+
+FrameServer::FrameServer(TlsContext tls)
+    : m_tls(std::move(tls)),
+      m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)),
+      m_wakeUp(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* const generic = reinterpret_cast<sockaddr*>(&address);
+    if (!m_wakeUp || ::bind(m_listener.Get(), generic, size) != 0 || ::listen(m_listener.Get(), SOMAXCONN) != 0 ||
+        ::getsockname(m_listener.Get(), generic, &size) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot open a loopback port");
+    }
+    m_port = ntohs(address.sin_port);
+}
+
+FrameServer::~FrameServer() = default;
+
+void FrameServer::Start() {
+    m_thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+}
+
+void FrameServer::Stop() {
+    if (m_thread.request_stop()) {
+        Wake();
+        m_thread.join();
+    }
+    const Lock lock(*this);
+    m_listener = Descriptor();
+    for (const auto& peer : std::exchange(m_peers, {})) {
+        OnClosed(*peer);
+    }
+}
+
+void FrameServer::SetFault(Fault fault) {
+    const Lock lock(*this);
+    m_fault = fault;
+}
+
+void FrameServer::DropConnections() {
+    const Lock lock(*this);
+    for (const auto& peer : m_peers) {
+        peer->closing = true;
+    }
+}
+
+void FrameServer::SendBytes(std::string_view bytes) {
+    const Lock lock(*this);
+    for (const auto& peer : m_peers) {
+        peer->connector.Queue(bytes);
+    }
+}
+
+std::size_t FrameServer::ConnectionCount() const {
+    const Lock lock(*this);
+    return m_peers.size();
+}
+
+void FrameServer::Wake() const {
+    ::eventfd_write(m_wakeUp.Get(), 1);
+}
+
+void FrameServer::Run(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+        WaitForWork();
+        const std::lock_guard lock(m_mutex);
+        Accept();
+        for (const auto& peer : m_peers) {
+            Serve(*peer);
+        }
+        std::erase_if(m_peers, [this](const std::unique_ptr<Peer>& peer) {
+            const bool ended = !peer->connector.IsAlive() || (peer->closing && peer->connector.GetUnsentSize() == 0);
+            if (ended) {
+                OnClosed(*peer);
+            }
+            return ended;
+        });
+    }
+}
+
+void FrameServer::WaitForWork() const {
+    std::vector<pollfd> watched{{m_wakeUp.Get(), POLLIN}, {m_listener.Get(), POLLIN}};
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& peer : m_peers) {
+            const short events = peer->connector.GetUnsentSize() > 0 ? POLLIN | POLLOUT : POLLIN;
+            watched.push_back({peer->connector.GetSocket(), events});
+        }
+    }
+    ::poll(watched.data(), watched.size(), -1);
+    eventfd_t wakeUps = 0;
+    ::eventfd_read(m_wakeUp.Get(), &wakeUps);
+}
+
+void FrameServer::Accept() {
+    while (Descriptor socket{::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)}) {
+        if (m_fault != Fault::HangUp) {
+            Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
+            peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
+            peer.id = ++m_lastId;
+        }
+    }
+}
+
+void FrameServer::Serve(Peer& peer) {
+    peer.connector.Receive();
+    try {
+        while (const std::optional<Frame> frame = peer.connector.NextFrame()) {
+            if (peer.closing || m_fault == Fault::Stall) {
+                continue;
+            }
+            if (frame->channel == Channel::Status) {
+                HandleStatus(peer, *frame);
+            } else {
+                OnCommand(peer, frame->type, frame->content);
+            }
+        }
+    } catch (const Kelmar::Exception&) {
+        peer.closing = true;
+    }
+    peer.connector.Flush();
+}
+
+void FrameServer::HandleStatus(Peer& peer, const Frame& frame) {
+    const auto type = static_cast<StatusType>(frame.type);
+    if (type == StatusType::KeepAlive) {
+        peer.connector.Queue(EncodeStatus(type));
+    } else if (type == StatusType::Hello) {
+        const bool understood = Kelmar::MemoryReader(frame.content).ReadUint16() == Brel2::Protocol::kVersion;
+        understood ? OnGreeting(peer) : peer.Deny(PERMISSION_TYPE_VERSION_FAILED);
+    }
+}
+
+}  // namespace desktop
