@@ -98,6 +98,11 @@ void PlayerClass::Logout() {
     ToolPlayerClear(playerID);
     FeverGamePlayerClear(playerID);
     FishPlayerClear(playerID);
+    if constexpr (variant::kHasAuxRocket) {
+        for (AuxRocketClass& strike : auxRocket) {
+            strike.End();
+        }
+    }
     HideName();
     Reset();
 }

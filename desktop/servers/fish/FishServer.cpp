@@ -36,11 +36,12 @@ FishServer::FishServer(FishGame game, Life life) : m_game(game), m_webAddress(m_
     // Seat 0 is also what a message without a seat stands for, so a test learns more at another.
     AddSeatingRules(*this, life == Life::Scripted ? 0 : 1);
     AddShootingRules(*this);
+    AddBonusRules(*this);
     if (life == Life::Scripted) {
         AddScript(*this);
         AddGuest(*this);
     }
-    RunTimers();
+    PollTimers();
 }
 
 std::string FishServer::LaunchUrl() const {
@@ -69,6 +70,8 @@ void FishServer::AddWebCommands() {
 void FishServer::On(const std::string& command, Rule rule) {
     m_socket.On(command, [this, rule = std::move(rule)](const TableServer::Command& received) {
         WithTable([&](FishTable& table) {
+            // So that what is due comes before the answer, however fast the clock runs.
+            RunDueTimers();
             if (const auto seat = table.SeatOf(*received.peer)) {
                 rule({table, *seat, received});
             }
@@ -81,16 +84,18 @@ void FishServer::EverySecond(Timer timer) {
     m_timers.push_back(std::move(timer));
 }
 
-void FishServer::RunTimers() {
-    WithTable([this](FishTable& table) {
-        const int now = table.Time();
-        for (int second = std::exchange(m_timersRunUntil, now); second < now && table.HasClients(); ++second) {
-            for (const Timer& timer : m_timers) {
-                timer(table);
-            }
+void FishServer::PollTimers() {
+    WithTable([this](FishTable&) { RunDueTimers(); });
+    m_socket.After(kTimerPoll, [this] { PollTimers(); });
+}
+
+void FishServer::RunDueTimers() {
+    const int now = m_table.Time();
+    for (int second = std::exchange(m_timersRunUntil, now); second < now && m_table.HasClients(); ++second) {
+        for (const Timer& timer : m_timers) {
+            timer(m_table);
         }
-    });
-    m_socket.After(kTimerPoll, [this] { RunTimers(); });
+    }
 }
 
 }  // namespace desktop

@@ -69,7 +69,8 @@ public:
 
 private:
     void AddWebCommands();
-    void RunTimers();
+    void PollTimers();
+    void RunDueTimers();
 
     const FishGame m_game;
     CommandServer m_web;

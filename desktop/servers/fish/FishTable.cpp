@@ -96,6 +96,16 @@ std::optional<int> FishTable::SeatOf(const TableServer::Peer& peer) const {
     return std::nullopt;
 }
 
+std::vector<int> FishTable::TakenSeats() const {
+    std::vector<int> seats;
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        if (m_seats[seat]) {
+            seats.push_back(seat);
+        }
+    }
+    return seats;
+}
+
 bool FishTable::HasClients() const {
     return std::ranges::any_of(m_seats, [](const auto& player) { return player && player->peer; });
 }
@@ -132,6 +142,16 @@ int FishTable::Spawn(Fish fish) {
     return id;
 }
 
+std::vector<int> FishTable::PlainFish() const {
+    std::vector<int> ids;
+    for (const auto& [id, fish] : m_fish) {
+        if (!fish.prize) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 json::ObjectBuilder FishTable::DescribeFish() const {
     return Describe(m_fish);
 }
@@ -154,15 +174,20 @@ void FishTable::Shoot(int seat, const std::string& bullet, int bet, int aimX, in
               json::ObjectBuilder().Add("1", bullet).Add("2", seat).Add("9", bet).Add("4", aimX).Add("5", aimY));
 }
 
+bool FishTable::Roll(int odds) {
+    return m_fixedVerdict.value_or(Random(1, std::max(odds, 1) * kPercent) <= kReturnPercent);
+}
+
 json::ObjectBuilder FishTable::JudgeHit(int seat, int bet, int fishId) {
     json::ObjectBuilder caught;
-    if (const auto target = m_fish.find(fishId); target != m_fish.end()) {
-        const int odds = target->second.odds;
-        if (m_fixedVerdict.value_or(Random(1, std::max(odds, 1) * kPercent) <= kReturnPercent)) {
-            const int win = Settled(std::int64_t{bet} * odds);
+    if (const auto target = m_fish.find(fishId); target != m_fish.end() && Roll(target->second.odds)) {
+        const Fish fish = std::move(m_fish.extract(target).mapped());
+        if (fish.prize) {
+            fish.prize(*this, seat, bet, fishId);
+        } else {
+            const int win = Settled(std::int64_t{bet} * fish.odds);
             Pay(seat, win);
-            caught.Add(std::to_string(fishId), json::ObjectBuilder().Add("10", odds).Add("11", win));
-            m_fish.erase(target);
+            caught.Add(std::to_string(fishId), json::ObjectBuilder().Add("10", fish.odds).Add("11", win));
         }
     }
     json::ObjectBuilder verdict;

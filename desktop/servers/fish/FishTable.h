@@ -2,18 +2,22 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/servers/TableServer.h"
 #include "platform/engine/Clock.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace desktop {
+
+class BonusRound;
 
 // What a stand-in fish table knows: who sits where with what credit, which fish swim and which map is on. Every change
 // is told to the seated clients. Its server lets in one thread at a time.
@@ -32,7 +36,11 @@ public:
         int bet = 10;
         int gun = 0;
         bool autoFire = false;
+        std::vector<std::shared_ptr<BonusRound>> rounds{};  // the bonus games that are not yet scored
     };
+
+    // What a carrier gives its catcher in place of coins.
+    using Prize = std::function<void(FishTable& table, int seat, int bet, int carrier)>;
 
     // The client makes a fish enter from the edge of the screen, on the line through (x, y).
     struct Fish {
@@ -43,6 +51,7 @@ public:
         int angle = 0;  // degrees; 90 swims to the right
         int subtype = 0;
         int spawnTime = 0;  // given by Spawn()
+        Prize prize = nullptr;
     };
 
     FishTable();
@@ -61,6 +70,7 @@ public:
     [[nodiscard]] std::optional<int> SeatOf(const TableServer::Peer& peer) const;
     // Throws std::bad_optional_access for an empty seat.
     [[nodiscard]] Player& PlayerAt(int seat) { return m_seats.at(seat).value(); }
+    [[nodiscard]] std::vector<int> TakenSeats() const;
     [[nodiscard]] bool HasClients() const;
     [[nodiscard]] json::ObjectBuilder DescribePlayers() const;
     // These only keep the books: each client works the same change out from the message that causes it.
@@ -73,11 +83,15 @@ public:
     int Spawn(Fish fish);
     void Remove(int id) { m_fish.erase(id); }
     [[nodiscard]] const std::map<int, Fish>& AllFish() const { return m_fish; }
+    // The ids of the fish that carry no prize, the oldest first.
+    [[nodiscard]] std::vector<int> PlainFish() const;
     [[nodiscard]] json::ObjectBuilder DescribeFish() const;
 
     // ---- Shots ----
 
     void Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
+    // Whether a hit catches a fish of those odds.
+    [[nodiscard]] bool Roll(int odds);
     // Rolls for the fish, and pays for it when it is caught. Gives the members that tell the verdict.
     [[nodiscard]] json::ObjectBuilder JudgeHit(int seat, int bet, int fishId);
     // Replaces the roll: every hit catches, or none does.

@@ -10,8 +10,10 @@ class FishServer;
 void AddSeatingRules(FishServer& server, int usualSeat);
 // The fish on the table, shots, and the verdicts on hits.
 void AddShootingRules(FishServer& server);
+// The requests and the clocks of the bonus games that the seats have won.
+void AddBonusRules(FishServer& server);
 
-// Spawns fish, and changes the map every few minutes.
+// Spawns fish, offers the bonuses in turn, and changes the map every few minutes.
 void AddScript(FishServer& server);
 // A player whom the server plays, who comes, shoots for a while and goes.
 void AddGuest(FishServer& server);

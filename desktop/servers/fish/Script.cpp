@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "desktop/servers/fish/Bonuses.h"
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/fish/Rules.h"
 
@@ -27,6 +29,7 @@ constexpr int kFishPerSecond = 2;
 constexpr std::size_t kMostFish = 60;
 // For fish that no client reported as gone.
 constexpr int kLifeSeconds = 60;
+constexpr int kBonusSeconds = 12;
 constexpr int kMapSeconds = 150;
 constexpr int kChangeSeconds = 6;
 
@@ -43,21 +46,34 @@ void SpawnFish(FishTable& table) {
     });
 }
 
+// Carriers are kept, since some kings stay until they are caught.
 void ForgetOldFish(FishTable& table) {
-    while (!table.AllFish().empty() && table.Time() - table.AllFish().begin()->second.spawnTime > kLifeSeconds) {
-        table.Remove(table.AllFish().begin()->first);
+    for (const int id : table.PlainFish()) {
+        if (table.Time() - table.AllFish().at(id).spawnTime > kLifeSeconds) {
+            table.Remove(id);
+        }
     }
+}
+
+void OfferInTurn(FishTable& table, FishGame game, int turn) {
+    const std::vector<Bonus> bonuses = BonusesOn(game, table.Map());
+    const std::vector<int> seats = table.TakenSeats();
+    const int luckySeat = seats[table.Random(0, static_cast<int>(seats.size()) - 1)];
+    OfferBonus(table, game, bonuses[turn % bonuses.size()], luckySeat);
 }
 
 }  // namespace
 
 void AddScript(FishServer& server) {
-    server.EverySecond([second = 0](FishTable& table) mutable {
+    server.EverySecond([game = server.Game(), second = 0](FishTable& table) mutable {
         ForgetOldFish(table);
         ++second;
         if (second < kMapSeconds) {
             for (int i = 0; i < kFishPerSecond && table.AllFish().size() < kMostFish; ++i) {
                 SpawnFish(table);
+            }
+            if (second % kBonusSeconds == 0) {
+                OfferInTurn(table, game, second / kBonusSeconds - 1);
             }
         } else if (second == kMapSeconds) {
             table.StartMapChange();

@@ -183,10 +183,10 @@ TEST_F(SeatMessagesTest, GameAndServerAgreeOnEveryCreditAfterARound) {
     constexpr int kGuestSeat = 3;
     EXPECT_TRUE(Player[kGuestSeat]->isLogin);
 
-    // Nothing more is caught, so that the last coins can land.
+    // Nothing more is caught, so that the last bonus game can end and the last coins land.
     Server().WithTable([](FishTable& table) { table.FixVerdicts(false); });
     for (const int seat : {kGuestSeat, MainPlayerID}) {
-        EXPECT_TRUE(PlayUntil([&] { return Player[seat]->credit == CreditAtServer(seat); }, 900)) << "seat " << seat;
+        EXPECT_TRUE(PlayUntil([&] { return Player[seat]->credit == CreditAtServer(seat); }, 2400)) << "seat " << seat;
     }
     EXPECT_GT(Player[MainPlayerID]->credit, kStartCredit - kStartBet * std::ssize(Sent("w1"))) << "nothing was caught";
     EXPECT_THAT(TakeFaults(), IsEmpty());

@@ -1,4 +1,5 @@
 // Each line of the input is one text from the table socket, and is followed by a few ticks of the running game.
+// An empty line is a longer pause, in which a bonus game gets to its next stage.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr int kTicksPerLine = 2;
+constexpr int kTicksPerPause = 200;
+constexpr int kMostPauses = 2;
 constexpr int kTicksAtEnd = 10;
 // A new game takes as long as many inputs, so each plays on in what the inputs before it have left.
 constexpr int kInputsPerGame = 100;
@@ -29,9 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::istringstream lines(std::string(data, data + size));
+    int pauses = 0;
     for (std::string line; std::getline(lines, line);) {
-        FedGame::Feed(line);
-        FedGame::Tick(kTicksPerLine);
+        if (!line.empty()) {
+            FedGame::Feed(line);
+            FedGame::Tick(kTicksPerLine);
+        } else if (++pauses <= kMostPauses) {
+            FedGame::Tick(kTicksPerPause);
+        }
     }
     FedGame::Tick(kTicksAtEnd);
     // Keeps the watchdog from stopping the hub.

@@ -22,6 +22,10 @@ constexpr int kShotTicks = 10;
 constexpr int kReportTicks = 180;
 constexpr int kFadeTicks = 30;
 
+bool Swims(int fish) {
+    return fish >= 0 && fish < kFishPoolSize && Fish[fish].state == FishState::Swimming;
+}
+
 }  // namespace
 
 void PlayerClass::BuildAuxRockets() {
@@ -77,6 +81,12 @@ bool AuxRocketClass::AddScore(int fish) {
 }
 
 void AuxRocketClass::End() {
+    // Targets wait for their rocket, and would never leave by themselves.
+    for (; shotIndex < targetNum; ++shotIndex) {
+        if (Swims(targetList[shotIndex])) {
+            Fish[targetList[shotIndex]].End();
+        }
+    }
     picture::Free(hReport);
     m_awaitedFish.clear();
     Enter(State::Idle, 0);
@@ -127,8 +137,7 @@ void AuxRocketClass::FireNext() {
 
 // The win is the server's whatever has become of the fish, so a target that can give no coins counts as paid.
 void AuxRocketClass::FireAt(int fish, int multiple) {
-    const bool swims = fish >= 0 && fish < kFishPoolSize && Fish[fish].state == FishState::Swimming;
-    if (!swims || bet <= 0 || multiple <= 0) {
+    if (!Swims(fish) || bet <= 0 || multiple <= 0) {
         Player[playerID]->AuxRocketAddScore(fish, multiple);
         return;
     }

@@ -1,12 +1,13 @@
 // Plays every bonus game of the variant from its start to its end, and with its seat leaving on the way.
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "Classes/Game/player.h"
 #include "Classes/Game/tool.h"
 #include "Classes/Game/weapon.h"
-#include "platform/engine/skeleton/SkeletonAnimation.h"
 #include "tests/support/game/BonusGameTest.h"
+#include "tests/support/game/IdleTable.h"
 
 namespace GAME_VARIANT {
 namespace {
@@ -48,8 +49,7 @@ class EveryBonusGameTest : public BonusGameTest, public testing::WithParamInterf
 protected:
     void SetUp() override {
         StartTable(GetParam().map);
-        m_idleSlots = CountUsedActionSlots();
-        m_idleSkeletons = CountSkeletons();
+        m_idleTable.emplace();
     }
 
     void Start(int seat) {
@@ -122,24 +122,8 @@ protected:
         return payments;
     }
 
-    static int CountSkeletons() {
-        return static_cast<int>(std::ranges::count_if(GameLayer->getChildren(), [](const auto& child) {
-            return dynamic_cast<const morva::SkeletonAnimation*>(child.get()) != nullptr;
-        }));
-    }
-
     void ExpectNothingLeft() {
-        const PlayerClass& seat = *Player[m_seat];
-        EXPECT_FALSE(FeverGameCheckBusy(kFeverGameAnySeat, m_type));
-        EXPECT_EQ(seat.gun, enumPlayerGun::Speed);
-        EXPECT_EQ(std::tuple(seat.fgLockFireCnt, seat.betSwitchLockCnt, seat.feverGameCnt), std::tuple(0, 0, 0));
-        EXPECT_FALSE(WeaponStatsCheckAllPlayer());
-        EXPECT_TRUE(std::ranges::all_of(Tool, &ToolClass::IsIdle));
-        EXPECT_EQ(std::ranges::count(Fish, FishState::Free, &FishClass::state), kFishPoolSize);
-        // Effects that free themselves may still be playing.
-        EXPECT_TRUE(StepTicksUntil([this] { return CountUsedActionSlots() == m_idleSlots; }, kAfterglowTicks))
-            << CountUsedActionSlots() - m_idleSlots << " slots are left";
-        EXPECT_EQ(CountSkeletons(), m_idleSkeletons);
+        m_idleTable->ExpectAgain(m_seat);
         EXPECT_THAT(TakeFaults(), IsEmpty());
     }
 
@@ -165,8 +149,7 @@ protected:
     int m_seat = 0;
     int m_age = 0;
     int m_weaponAge = 0;
-    int m_idleSlots = 0;
-    int m_idleSkeletons = 0;
+    std::optional<IdleTable> m_idleTable;
 };
 
 TEST_P(EveryBonusGameTest, PaysOnceAndLeavesNothing) {

@@ -1,0 +1,65 @@
+#include "desktop/servers/fish/BonusRound.h"
+
+#include <algorithm>
+#include <string>
+
+namespace desktop {
+
+std::vector<int> BonusRound::PickFish(std::size_t most) const {
+    std::vector<int> fish = m_terms.table.PlainFish();
+    fish.resize(std::min(fish.size(), most));
+    return fish;
+}
+
+std::vector<int> BonusRound::ReadFish(const json::Value& fish) {
+    std::vector<int> ids;
+    for (const json::Value& id : fish.IsArray() ? json::Elements(fish) : std::span(&fish, 1)) {
+        ids.push_back(json::IntOr(id, 0));
+    }
+    return ids;
+}
+
+BonusRound::Haul BonusRound::Catch(std::span<const int> fish, int chance) const {
+    FishTable& table = m_terms.table;
+    Haul haul;
+    for (const int id : fish) {
+        const auto found = table.AllFish().find(id);
+        if (found == table.AllFish().end() || found->second.prize || (chance > 1 && !table.Roll(chance))) {
+            continue;
+        }
+        const int odds = found->second.odds;
+        json::ObjectBuilder entry;
+        haul.byId.Add(std::to_string(id),
+                      entry.Add("type", found->second.type).Add("coin", Worth(odds)).Add("odds", odds));
+        haul.fish.push_back(id);
+        haul.odds.push_back(odds);
+        haul.totalOdds += odds;
+        table.Remove(id);
+    }
+    return haul;
+}
+
+json::ObjectBuilder BonusRound::Message() const {
+    json::ObjectBuilder message;
+    message.Add("seat", m_terms.seat).Add("bet", m_terms.bet);
+    return message;
+}
+
+void BonusRound::Tell(std::string_view command, const json::Value& data) const {
+    m_terms.table.Broadcast("skill", command, data);
+}
+
+void BonusRound::TellShot(std::string_view command, const json::Value& data, std::string_view x,
+                          std::string_view y) const {
+    Tell(command, Message().Add(x, json::DoubleOr(data, x, 0)).Add(y, json::DoubleOr(data, y, 0)));
+}
+
+json::ObjectBuilder BonusRound::Aim(std::string_view x, std::string_view y) const {
+    constexpr int kScreenWidth = 1136;
+    constexpr int kHalfScreenHeight = 320;
+    json::ObjectBuilder point;
+    point.Add(x, m_terms.table.Random(0, kScreenWidth)).Add(y, kHalfScreenHeight);
+    return point;
+}
+
+}  // namespace desktop

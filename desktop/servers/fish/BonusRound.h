@@ -1,0 +1,76 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "desktop/servers/fish/FishServer.h"
+
+namespace desktop {
+
+// The server's side of one seat's bonus game, from the grant, which its constructor sends, to the last result. For a
+// player whom the server plays, it also makes the moves. Its times follow the pace of the clients' shows.
+class BonusRound {
+public:
+    struct Terms {
+        FishTable& table;
+        FishGame game;
+        int seat;
+        int bet;
+        int carrier;
+        std::string_view grant;  // the commands
+        std::string_view result;
+    };
+
+    virtual ~BonusRound() = default;
+
+    [[nodiscard]] bool IsOver() const { return m_over || m_age > kAbandonedSeconds; }
+    // Once a second.
+    void Age() { OnSecond(++m_age); }
+    // A request of the seat. False when it is not for this game.
+    virtual bool Hear(std::string_view /*command*/, const json::Value& /*data*/) { return false; }
+
+protected:
+    // Fish that have been taken off the table, in both forms in which results list them.
+    struct Haul {
+        std::vector<int> fish;
+        std::vector<int> odds;
+        json::ObjectBuilder byId;
+        int totalOdds = 0;
+    };
+
+    explicit BonusRound(const Terms& terms) : m_terms(terms) {}
+
+    virtual void OnSecond(int /*age*/) {}
+
+    [[nodiscard]] bool IsPlayedByServer() const { return !m_terms.table.PlayerAt(m_terms.seat).peer; }
+    // The server does not know where the fish are, so its own choice is the oldest.
+    [[nodiscard]] std::vector<int> PickFish(std::size_t most) const;
+    // A request's list of fish, or its one fish.
+    [[nodiscard]] static std::vector<int> ReadFish(const json::Value& fish);
+    // Each of the fish that carries no prize is caught about once in `chance` times.
+    [[nodiscard]] Haul Catch(std::span<const int> fish, int chance = 1) const;
+
+    // The members "seat" and "bet".
+    [[nodiscard]] json::ObjectBuilder Message() const;
+    void Tell(std::string_view command, const json::Value& data) const;
+    // Tells of a shot at the point that the data holds under those names.
+    void TellShot(std::string_view command, const json::Value& data, std::string_view x, std::string_view y) const;
+    // A point to shoot at, under those names.
+    [[nodiscard]] json::ObjectBuilder Aim(std::string_view x, std::string_view y) const;
+    // Pays the bet that many times.
+    void Pay(int odds) const { m_terms.table.Pay(m_terms.seat, Worth(odds)); }
+    [[nodiscard]] int Worth(int odds) const { return m_terms.bet * odds; }
+    void End() { m_over = true; }
+
+    const Terms m_terms;
+
+private:
+    // A client on whose screen the carrier had gone never plays its round.
+    static constexpr int kAbandonedSeconds = 90;
+
+    int m_age = 0;
+    bool m_over = false;
+};
+
+}  // namespace desktop
