@@ -109,13 +109,11 @@ private:
     void BeginRun(PATCH_STATE state, int sceneId);
     void EndRun(FailReason reason);
 
-    void ProcessDownloading();
-    void EnterFinished();
-    void EnterFailed();
-    void DownloadData(const std::vector<std::string>& files);
+    void Enter(PATCH_STATE state);
+    void DownloadData();
     void OnDownloadFailed(const std::string& message);
-    void ReportProgress();
-    void RecordInstalledVersion(int sceneId);
+    void ReportResult();
+    void RecordInstalledVersion();
 
     bool BeginCheck(PATCH_STATE state, CheckCallback callback);
     void DoCheckVersion();

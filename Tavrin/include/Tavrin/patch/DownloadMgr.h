@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tavrin/patch/DownloadQueue.h"
+#include "Tavrin/patch/PatchStore.h"
+#include "platform/engine/net/Downloader.h"
+
+namespace Tavrin {
+
+// Brings the archives of one scene up to the versions that the server lists: downloads those that differ, verifies and
+// installs them, deletes what is no longer listed, and checks that no file is missing. Main thread only.
+class DownloadMgr {
+public:
+    enum class ErrorType { ERR_NONE = 0, ERR_DOWNLOAD = 9, ERR_REMOTE_CODE_MISSING = 11, ERR_VERSION_FILE = 13 };
+    // It must not start or stop an update before it has returned.
+    using ErrorCallback = std::function<void(ErrorType, const std::string& message)>;
+
+    DownloadMgr();
+    DownloadMgr(const DownloadMgr&) = delete;
+
+    // Retries go through the sites in turn. An empty address is ignored.
+    void InsertCDNSite(const std::string& url);
+    // Adds the saved "Version.json" to the version table, where an archive keeps its first code. Until this has
+    // succeeded, nothing is deleted for being unlisted.
+    bool LoadVersionData();
+    // Also deletes those of the files that the server no longer lists.
+    PatchState GetPatchState(const std::vector<std::string>& files);
+
+    // Supersedes a running update. After a reported download failure or a missing code, it does not finish by itself.
+    // An empty callback keeps the previous one.
+    void UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files, ErrorCallback callback,
+                       int sceneId);
+    void StopDownload() { Finish(); }
+
+    [[nodiscard]] bool IsFinish() const { return !m_isDownloading; }
+    [[nodiscard]] bool IsComparisonVersion() const { return true; }
+    [[nodiscard]] float GetPercentage() const { return IsFinish() ? kFullPercentage : m_queue.GetPercentage(); }
+
+private:
+    [[nodiscard]] std::string GetVersionCode(const std::string& name);
+    void RemoveStale(const std::vector<std::string>& names);
+
+    void StartRequestFile();
+    void RequestFileNew();
+    void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
+    void onDataSuccess(const morva::DownloadTask& task);
+    void onError(const morva::DownloadTask& task, const std::string& cause);
+    // Answers what went wrong, if anything did.
+    [[nodiscard]] std::optional<std::string> VerifyAndInstall(const morva::DownloadTask& task);
+    void HandleFailure(const morva::DownloadTask& task, const std::string& cause);
+    void SwitchSite(const std::string& name);
+    void CheckAllFile();
+    void RemoveUnlisted();
+    void Finish();
+
+    void OnParseError(const std::string& file);
+    void ShowFailedMsg(ErrorType type, const std::string& message);
+    void SendTrackedEvent(const std::string& code, const std::string& value) const;
+
+    PatchStore m_store;
+    PatchStore::Codes m_remoteCodes;
+    bool m_hasVersionList = false;
+    std::vector<std::string> m_cdnSites;
+
+    // The running update.
+    bool m_isDownloading = false;
+    int m_downloadSceneId = 0;
+    std::vector<std::string> m_requestList;
+    std::string m_baseUrl;
+    DownloadQueue m_queue;
+    int m_finishedCount = 0;  // arrivals, usable or not
+    int m_retryCount = 0;     // since the last report of a failure
+    ErrorType m_errorType = ErrorType::ERR_NONE;
+    std::string m_errorMessage;
+    ErrorCallback m_errorCallback;
+
+    morva::Downloader m_downloader;
+};
+
+}  // namespace Tavrin

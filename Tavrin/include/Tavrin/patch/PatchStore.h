@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tavrin {
+
+// How some archives compare with what the server offers.
+enum class PatchState { NotInstalled = 0, Outdated = 1, UpToDate = 2 };
+
+// The modules that patching has installed in the writable folder. Each comes as one archive, whose code is recorded,
+// and has a check file that lists its paths. A record is written last and removed first, so an interrupted change
+// never leaves one that claims missing files. Nothing outside the folder is touched. Main thread only.
+class PatchStore {
+public:
+    struct Layout {
+        const char* versionFile;
+        const char* checkFolder;
+        bool allowsLeadingSlash;  // in the paths of a check file; otherwise such a path is skipped
+    };
+
+    // By archive name.
+    using Codes = std::map<std::string, std::string>;
+    // Told the path of a record file that cannot be written.
+    using WriteErrorCallback = std::function<void(const std::string& path)>;
+
+    explicit PatchStore(Layout layout, WriteErrorCallback onWriteError = {});
+
+    [[nodiscard]] static std::string GetSaveFolderPath(const std::string& name);
+    [[nodiscard]] std::string GetCheckFolderPath(const std::string& name) const;
+    [[nodiscard]] static bool IsArchive(const std::string& name);
+
+    // Replaces a missing or damaged version file with an empty one.
+    void RepairVersionFile() const;
+    [[nodiscard]] Codes GetInstalledCodes() const;
+    // `offered` holds an empty code for what the server does not offer.
+    [[nodiscard]] PatchState GetPatchState(const Codes& offered) const;
+
+    // Puts a verified download in the place of the module's old copy, and uses the download up. What is no archive
+    // becomes the module's only file.
+    bool Install(const std::string& name, const std::string& code, const std::string& downloadPath);
+    // False when its record stays, and then so do its files.
+    bool Remove(const std::string& name);
+    void RemoveAllExcept(const Codes& wanted);
+
+    // Forgets each module that has no check file. At the first that lacks a file, forgets it and answers false.
+    bool CheckEssentialFiles(const std::vector<std::string>& names);
+
+private:
+    [[nodiscard]] std::string VersionFilePath() const { return GetSaveFolderPath(m_layout.versionFile); }
+    [[nodiscard]] std::string CheckListPath() const { return GetCheckFolderPath("checkList.json"); }
+    // Those that lie inside the writable folder.
+    [[nodiscard]] std::vector<std::string> GetListedPaths(const std::string& name) const;
+
+    bool UncompressedFile(const std::string& name, const std::string& archivePath) const;
+    bool MoveFileToCheckFolder(const std::string& file) const;
+    bool KeepPlainFile(const std::string& name, const std::string& downloadPath) const;
+    bool Record(const std::string& name, const std::string& code) const;
+    bool RemoveRecord(const std::string& name) const;
+    void DeleteNoUsedFiles(const std::string& name) const;
+    void RemoveCheckFiles(const std::string& name) const;
+    bool Reported(bool wasWritten, const std::string& path) const;
+
+    Layout m_layout;
+    WriteErrorCallback m_onWriteError;
+    // Which module installed a path last. A file that has moved to another module must outlive its former one.
+    std::map<std::string, std::string> m_owners;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,285 @@
+#include "Tavrin/patch/DownloadMgr.h"
+
+#include <utility>
+
+#include "Kelmar/Sprintf.h"
+#include "Tavrin/bridge/GoogleAnalyticsCross.h"
+#include "Tavrin/core/FindComp.h"
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/patch/VersionFile.h"
+#include "platform/crypto/Digest.h"
+#include "platform/engine/FileUtils.h"
+
+namespace Tavrin {
+namespace {
+
+using Kelmar::Sprintf;
+
+constexpr char kVersionFile[] = "Version.json";
+constexpr PatchStore::Layout kLayout{
+    .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+
+constexpr std::size_t kMaxInFlight = 5;
+constexpr int kMaxRetries = 5;
+// Analytics follow this scene's update step by step.
+constexpr int kTrackedSceneId = 3;
+
+namespace Event {
+constexpr char kMilestonePrefix[] = "80040";
+constexpr char kPlanned[] = "80041";
+constexpr char kFirstHalfArrival[] = "80042";
+constexpr char kUnpackFailed[] = "80043";
+constexpr char kFinished[] = "80044";
+constexpr char kRetryFailed[] = "80045";
+constexpr char kSiteSwitched[] = "80046";
+constexpr char kVersionFileFailed[] = "80047";
+constexpr char kFinalCheckFailed[] = "80048";
+constexpr char kWrongDigest[] = "80049";
+constexpr char kStarted[] = "80080";
+constexpr char kFinalCheck[] = "80090";
+}  // namespace Event
+
+std::string GetDeviceVersion() {
+    const auto device = GetComp<DeviceUtility>();
+    return device ? device->GetVersion() : "";
+}
+
+std::string ReadSavedList() {
+    return morva::FileUtils::getInstance()->getStringFromFile(PatchStore::GetSaveFolderPath(kVersionFile));
+}
+
+// A name that would lead out of the writable folder is not on offer.
+PatchStore::Codes OfferedCodes(const VersionList& list) {
+    PatchStore::Codes codes;
+    for (const auto& [key, code] : list) {
+        if (key.starts_with('/') && morva::staysInsideFolder(key.substr(1))) {
+            codes.try_emplace(key.substr(1), code);
+        }
+    }
+    return codes;
+}
+
+// A plain file waits beside its old copy until it has been verified.
+std::string DownloadPathOf(const std::string& name) {
+    return PatchStore::GetSaveFolderPath(name) + (PatchStore::IsArchive(name) ? "" : ".new");
+}
+
+}  // namespace
+
+DownloadMgr::DownloadMgr()
+    : m_store(kLayout, std::bind_front(&DownloadMgr::OnParseError, this)),
+      m_downloader({}, {.onProgress = std::bind_front(&DownloadMgr::onProgress, this),
+                        .onSuccess = std::bind_front(&DownloadMgr::onDataSuccess, this),
+                        .onError = std::bind_front(&DownloadMgr::onError, this)}) {}
+
+void DownloadMgr::InsertCDNSite(const std::string& url) {
+    if (!url.empty()) {
+        m_cdnSites.push_back(url);
+    }
+}
+
+bool DownloadMgr::LoadVersionData() {
+    const std::string text = ReadSavedList();
+    if (text.empty()) {
+        return false;
+    }
+    const auto list = ParseVersionList(text);
+    if (!list) {
+        OnParseError(kVersionFile);
+        return false;
+    }
+    m_remoteCodes.merge(OfferedCodes(*list));
+    m_hasVersionList = true;
+    return true;
+}
+
+// Empty, with an error noted for the final check, when the table has none.
+std::string DownloadMgr::GetVersionCode(const std::string& name) {
+    if (const auto found = m_remoteCodes.find(name); found != m_remoteCodes.end()) {
+        return found->second;
+    }
+    m_errorMessage = Sprintf("File %s remodeMD5 null /n %s", "/" + name, "");
+    m_errorType = ErrorType::ERR_REMOTE_CODE_MISSING;
+    return {};
+}
+
+PatchState DownloadMgr::GetPatchState(const std::vector<std::string>& files) {
+    PatchStore::Codes offered;
+    for (const std::string& name : files) {
+        offered[name] = GetVersionCode(name);
+    }
+    const PatchState state = m_store.GetPatchState(offered);
+    RemoveStale(files);
+    return state;
+}
+
+void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
+    if (!m_hasVersionList) {
+        return;
+    }
+    const PatchStore::Codes installed = m_store.GetInstalledCodes();
+    for (const std::string& name : names) {
+        if (installed.contains(name) && GetVersionCode(name).empty()) {
+            m_store.Remove(name);
+        }
+    }
+}
+
+void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files,
+                                ErrorCallback callback, int sceneId) {
+    m_downloader.cancelAll();
+    m_isDownloading = true;
+    m_downloadSceneId = sceneId;
+    m_requestList = files;
+    m_baseUrl = baseUrl;
+    m_finishedCount = m_retryCount = 0;
+    m_errorType = ErrorType::ERR_NONE;
+    if (callback) {
+        m_errorCallback = std::move(callback);
+    }
+    SendGameEvent(Event::kStarted, "0");
+    m_store.RepairVersionFile();
+    StartRequestFile();
+}
+
+void DownloadMgr::StartRequestFile() {
+    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    std::vector<std::string> changed;
+    for (const std::string& name : m_requestList) {
+        if (const std::string code = GetVersionCode(name); !code.empty() && code != installed[name]) {
+            changed.push_back(name);
+        }
+    }
+    m_queue = DownloadQueue(changed);
+    SendTrackedEvent(Event::kPlanned, std::to_string(m_queue.GetTotalCount()));
+    RequestFileNew();
+}
+
+void DownloadMgr::RequestFileNew() {
+    if (m_queue.IsComplete()) {
+        return CheckAllFile();
+    }
+    while (const auto name = m_queue.TakeNext(kMaxInFlight)) {
+        m_downloader.download({m_baseUrl + GetVersionCode(*name) + *name, DownloadPathOf(*name), *name});
+    }
+}
+
+void DownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total) {
+    m_queue.SetProgress(task.identifier, received, total);
+}
+
+void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
+    if (const auto failure = VerifyAndInstall(task)) {
+        HandleFailure(task, *failure);
+    } else {
+        m_queue.MarkDone(task.identifier);
+        if (m_queue.IsComplete()) {
+            m_errorType = ErrorType::ERR_NONE;
+        }
+    }
+    if (m_finishedCount++ <= m_queue.GetTotalCount() / 2) {
+        SendTrackedEvent(Event::kFirstHalfArrival, "0");
+    }
+    if (m_downloadSceneId == kTrackedSceneId) {
+        m_queue.SendMilestoneEvents(Event::kMilestonePrefix);
+    }
+    RequestFileNew();
+}
+
+void DownloadMgr::onError(const morva::DownloadTask& task, const std::string& cause) {
+    HandleFailure(task, cause);
+    RequestFileNew();
+}
+
+std::optional<std::string> DownloadMgr::VerifyAndInstall(const morva::DownloadTask& task) {
+    const std::string& name = task.identifier;
+    const std::string code = GetVersionCode(name);
+    if (morva::md5HexOfFile(task.storagePath) != code) {
+        const std::string failure = "MD5 compare Fail->" + name;
+        SendGameEvent(Event::kWrongDigest, failure);
+        morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        return failure;
+    }
+    if (!m_store.Install(name, code, task.storagePath)) {
+        SendTrackedEvent(Event::kUnpackFailed, "0");
+        return "UncompressedFile Fail ->" + name;
+    }
+    return std::nullopt;
+}
+
+void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause) {
+    const std::string& name = task.identifier;
+    const std::string message = Sprintf("%s Version Download Fail.\nFile: %s,\nFrom: %s\nReason: %s", GetDeviceVersion(),
+                                        name, Sprintf("%s Can't Download %s", task.url, name), cause);
+    GoogleAnalyticsCross::SendEventTracker("DOWNLOAD_FAIL", name, message, 0);
+    m_errorType = ErrorType::ERR_DOWNLOAD;
+    if (m_retryCount >= kMaxRetries) {
+        m_queue.GiveUp(name);
+        SendGameEvent(Event::kRetryFailed, name);
+        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, message);
+    }
+    m_queue.Retry(name);
+    // A task of a site that has been left already is retried for free.
+    if (task.url.find(m_baseUrl) != std::string::npos) {
+        SwitchSite(name);
+    }
+}
+
+void DownloadMgr::SwitchSite(const std::string& name) {
+    if (m_cdnSites.empty()) {
+        m_retryCount += 2;  // with nowhere else to go, it gives up sooner
+        return SendGameEvent(Event::kRetryFailed, "cannot switch the CDN site: none is known");
+    }
+    m_baseUrl = m_cdnSites[m_retryCount++ % m_cdnSites.size()];
+    SendGameEvent(Event::kSiteSwitched, Sprintf("Url=%s ,File=%s", m_baseUrl, name));
+}
+
+void DownloadMgr::CheckAllFile() {
+    SendGameEvent(Event::kFinalCheck, Sprintf("State(%d)", m_errorType));
+    if (m_errorType != ErrorType::ERR_NONE) {
+        SendTrackedEvent(Event::kFinalCheckFailed,
+                         Sprintf("Error(%d)_msg %s", m_errorType, std::exchange(m_errorMessage, {})));
+        return ShowFailedMsg(m_errorType, Sprintf("Error(%d)", m_errorType));
+    }
+    RemoveUnlisted();
+    RemoveStale(m_requestList);
+    if (!m_store.CheckEssentialFiles(m_requestList)) {
+        ShowFailedMsg(ErrorType::ERR_DOWNLOAD, "CheckEssentialFiles() Error :2096");
+    }
+    Finish();
+}
+
+// By the saved list, because the table never forgets an archive.
+void DownloadMgr::RemoveUnlisted() {
+    if (const auto list = ParseVersionList(ReadSavedList()); list && m_hasVersionList) {
+        m_store.RemoveAllExcept(OfferedCodes(*list));
+    }
+}
+
+void DownloadMgr::Finish() {
+    m_downloader.cancelAll();
+    m_isDownloading = false;
+    m_errorType = ErrorType::ERR_NONE;
+    m_errorCallback = nullptr;
+    SendTrackedEvent(Event::kFinished, "0");
+}
+
+void DownloadMgr::OnParseError(const std::string& file) {
+    SendGameEvent(Event::kVersionFileFailed, file);
+    ShowFailedMsg(ErrorType::ERR_VERSION_FILE, file + " Parse Error");
+}
+
+void DownloadMgr::ShowFailedMsg(ErrorType type, const std::string& message) {
+    m_retryCount = 0;
+    if (m_errorCallback) {
+        m_errorCallback(type, message);
+    }
+}
+
+void DownloadMgr::SendTrackedEvent(const std::string& code, const std::string& value) const {
+    if (m_downloadSceneId == kTrackedSceneId) {
+        SendGameEvent(code, value);
+    }
+}
+
+}  // namespace Tavrin

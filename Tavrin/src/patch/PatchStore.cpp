@@ -1,0 +1,224 @@
+#include "Tavrin/patch/PatchStore.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "Tavrin/patch/VersionFile.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+
+namespace Tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kArchiveSuffix[] = ".zip";
+
+morva::FileUtils& Files() {
+    return *morva::FileUtils::getInstance();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+std::string KeyOf(const std::string& name) {
+    return "/" + name;
+}
+
+std::string ModuleOf(const std::string& name) {
+    return name.substr(0, name.find(kArchiveSuffix));
+}
+
+std::string CheckFileOf(const std::string& name) {
+    return ModuleOf(name) + ".json";
+}
+
+std::string FolderFileOf(const std::string& name) {
+    return ModuleOf(name) + "_folder.json";
+}
+
+PatchStore::Codes ReadCodes(const std::string& path) {
+    PatchStore::Codes codes;
+    for (auto& [key, code] : GetVersionJSONFile(path).value_or(VersionList())) {
+        if (key.starts_with('/')) {
+            codes.try_emplace(key.substr(1), std::move(code));
+        }
+    }
+    return codes;
+}
+
+}  // namespace
+
+PatchStore::PatchStore(Layout layout, WriteErrorCallback onWriteError)
+    : m_layout(layout), m_onWriteError(std::move(onWriteError)) {}
+
+std::string PatchStore::GetSaveFolderPath(const std::string& name) {
+    return Files().getWritablePath() + name;
+}
+
+std::string PatchStore::GetCheckFolderPath(const std::string& name) const {
+    return GetSaveFolderPath(m_layout.checkFolder) + "/" + name;
+}
+
+bool PatchStore::IsArchive(const std::string& name) {
+    return name.find(kArchiveSuffix) != std::string::npos;
+}
+
+void PatchStore::RepairVersionFile() const {
+    if (const std::string path = VersionFilePath(); !GetVersionJSONFile(path)) {
+        Reported(CreateNewFile(path), path);
+    }
+}
+
+PatchStore::Codes PatchStore::GetInstalledCodes() const {
+    return ReadCodes(VersionFilePath());
+}
+
+PatchState PatchStore::GetPatchState(const Codes& offered) const {
+    Codes installed = GetInstalledCodes();
+    PatchState state = PatchState::UpToDate;
+    for (const auto& [name, code] : offered) {
+        if (installed[name] == code) {
+            continue;
+        }
+        if (!installed[name].empty()) {
+            return PatchState::Outdated;
+        }
+        state = PatchState::NotInstalled;
+    }
+    return state;
+}
+
+std::vector<std::string> PatchStore::GetListedPaths(const std::string& name) const {
+    std::vector<std::string> paths;
+    if (!morva::staysInsideFolder(name)) {
+        return paths;
+    }
+    for (auto& [path, unused] : GetVersionJSONFile(GetCheckFolderPath(CheckFileOf(name))).value_or(VersionList())) {
+        std::ranges::replace(path, '\\', '/');
+        if (m_layout.allowsLeadingSlash) {
+            path.erase(0, path.find_first_not_of('/'));
+        }
+        if (morva::staysInsideFolder(path)) {
+            paths.push_back(std::move(path));
+        }
+    }
+    return paths;
+}
+
+bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath) {
+    const bool isInPlace = morva::staysInsideFolder(name) && Remove(name) &&
+                           (IsArchive(name) ? UncompressedFile(name, downloadPath) : KeepPlainFile(name, downloadPath));
+    Files().removeFile(downloadPath);
+    Files().purgeCachedEntries();
+    if (!isInPlace || !Record(name, code)) {
+        return false;
+    }
+    for (std::string& path : GetListedPaths(name)) {
+        m_owners[std::move(path)] = name;
+    }
+    return true;
+}
+
+bool PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath) const {
+    morva::log("| unzip file=%s", name.c_str());
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path())) {
+        return false;
+    }
+    morva::log("- unzip file=%s end", name.c_str());
+    return MoveFileToCheckFolder(CheckFileOf(name)) && MoveFileToCheckFolder(FolderFileOf(name));
+}
+
+// An archive that brought no such file leaves an empty one.
+bool PatchStore::MoveFileToCheckFolder(const std::string& file) const {
+    const std::string source = GetSaveFolderPath(file);
+    const std::string target = GetCheckFolderPath(file);
+    const bool wasCopied = SaveToFile(Files().getStringFromFile(source), target);
+    Files().removeFile(source);
+    return Reported(wasCopied, target);
+}
+
+bool PatchStore::KeepPlainFile(const std::string& name, const std::string& downloadPath) const {
+    const std::string checkFile = GetCheckFolderPath(CheckFileOf(name));
+    return Files().renameFile(downloadPath, GetSaveFolderPath(name)) &&
+           Reported(AddDataToJSONFile(checkFile, name, std::string()), checkFile);
+}
+
+bool PatchStore::Record(const std::string& name, const std::string& code) const {
+    return std::ranges::all_of(std::array{CheckListPath(), VersionFilePath()}, [&](const std::string& path) {
+        return Reported(AddDataToJSONFile(path, KeyOf(name), code), path);
+    });
+}
+
+bool PatchStore::Remove(const std::string& name) {
+    if (!RemoveRecord(name)) {
+        return false;
+    }
+    DeleteNoUsedFiles(name);
+    RemoveCheckFiles(name);
+    return true;
+}
+
+void PatchStore::RemoveAllExcept(const Codes& wanted) {
+    Codes installed = GetInstalledCodes();
+    installed.merge(ReadCodes(CheckListPath()));
+    for (const auto& [name, code] : installed) {
+        if (!wanted.contains(name)) {
+            Remove(name);
+        }
+    }
+}
+
+bool PatchStore::RemoveRecord(const std::string& name) const {
+    return Reported(RemoveDataFromJSONFile(VersionFilePath(), KeyOf(name)), VersionFilePath());
+}
+
+void PatchStore::DeleteNoUsedFiles(const std::string& name) const {
+    for (const std::string& listed : GetListedPaths(name)) {
+        if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
+            const std::string path = GetSaveFolderPath(listed);
+            morva::log("removeFile:%s", path.c_str());
+            Files().removeDirectory(path);
+        }
+    }
+    Files().purgeCachedEntries();
+}
+
+void PatchStore::RemoveCheckFiles(const std::string& name) const {
+    if (morva::staysInsideFolder(name)) {
+        Files().removeFile(GetCheckFolderPath(CheckFileOf(name)));
+        Files().removeFile(GetCheckFolderPath(FolderFileOf(name)));
+    }
+    Reported(RemoveDataFromJSONFile(CheckListPath(), KeyOf(name)), CheckListPath());
+}
+
+bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
+    const auto isPresent = [](const std::string& listed) {
+        const std::string path = GetSaveFolderPath(listed);
+        if (!Exists(path)) {
+            morva::log("errPath%s", path.c_str());
+            return false;
+        }
+        return true;
+    };
+    return std::ranges::all_of(names, [&](const std::string& name) {
+        const bool isComplete = std::ranges::all_of(GetListedPaths(name), isPresent);
+        if (!isComplete || !Exists(GetCheckFolderPath(CheckFileOf(name)))) {
+            RemoveRecord(name);
+            RemoveCheckFiles(name);
+        }
+        return isComplete;
+    });
+}
+
+bool PatchStore::Reported(bool wasWritten, const std::string& path) const {
+    if (!wasWritten && m_onWriteError) {
+        m_onWriteError(path);
+    }
+    return wasWritten;
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,86 @@
+#include "Tavrin/patch/VersionFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+
+namespace Tavrin {
+namespace {
+
+std::optional<json::Document> ReadObject(const std::string& path) {
+    auto document = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(path));
+    return document && document->IsObject() ? std::move(document) : std::nullopt;
+}
+
+VersionList ListOf(const json::Value& object) {
+    VersionList list;
+    for (const auto& member : json::Members(object)) {
+        list.emplace_back(json::TextOr(member.name, ""), json::TextOr(member.value, ""));
+    }
+    return list;
+}
+
+// Refers to the text, which must outlive it.
+json::Value Borrow(const std::string& text) {
+    return json::Value(rapidjson::StringRef(text.data(), text.size()));
+}
+
+bool SetMember(const std::string& path, const std::string& key, json::Value value) {
+    json::Document document = ReadObject(path).value_or(json::Document(rapidjson::kObjectType));
+    document.RemoveMember(Borrow(key));
+    document.AddMember(Borrow(key), value, document.GetAllocator());
+    return SaveToFile(json::Write(document), path);
+}
+
+}  // namespace
+
+std::optional<VersionList> ParseVersionList(std::string_view text) {
+    const auto document = json::Parse(text);
+    const auto isEntry = [](const auto& member) { return member.name.GetStringLength() > 0 && member.value.IsString(); };
+    if (!document || !document->IsObject() || !std::ranges::all_of(json::Members(*document), isEntry)) {
+        return std::nullopt;
+    }
+    return ListOf(*document);
+}
+
+std::optional<VersionList> GetVersionJSONFile(const std::string& path) {
+    const auto document = ReadObject(path);
+    return document ? std::optional(ListOf(*document)) : std::nullopt;
+}
+
+bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value) {
+    morva::log("JsonFileAddData. %s, %s", key.c_str(), value.c_str());
+    return SetMember(path, key, Borrow(value));
+}
+
+bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values) {
+    json::Document::AllocatorType allocator;
+    json::Value array(rapidjson::kArrayType);
+    for (const std::string& value : values) {
+        array.PushBack(Borrow(value), allocator);
+    }
+    return SetMember(path, key, std::move(array));
+}
+
+bool CreateNewFile(const std::string& path) {
+    morva::log("DownloadManager::CreateNewFile file=%s", path.c_str());
+    return SaveToFile("{}", path);
+}
+
+bool SaveToFile(std::string_view bytes, const std::string& path) {
+    auto* files = morva::FileUtils::getInstance();
+    if (std::error_code ignored; std::filesystem::is_directory(path, ignored)) {
+        files->renameFile(path, path + "_");
+    }
+    return files->createDirectory(std::filesystem::path(path).parent_path()) && files->writeFile(path, bytes);
+}
+
+bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {
+    auto document = ReadObject(path);
+    return !document || !document->RemoveMember(Borrow(key)) || SaveToFile(json::Write(*document), path);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,151 @@
+#include "platform/engine/net/Downloader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/net/TransferLoop.h"
+
+namespace morva {
+namespace {
+
+// Shared with the network thread, which writes the open file. Only the main thread gives a file a name or takes it
+// away, so a cancelled transfer can never touch its successor's file.
+struct Job {
+    DownloadTask task;
+    std::string temporaryPath;
+    std::ofstream file;
+    std::atomic<std::int64_t> received = 0;
+    std::atomic<std::int64_t> total = 0;
+    std::atomic<bool> isProgressPosted = false;
+    std::atomic<bool> isCancelled = false;
+};
+
+using JobPointer = std::shared_ptr<Job>;
+
+}  // namespace
+
+class Downloader::Core : public std::enable_shared_from_this<Core> {
+public:
+    Core(Options options, Callbacks callbacks) : m_options(std::move(options)), m_callbacks(std::move(callbacks)) {}
+
+    void add(DownloadTask task) {
+        cancelIf([&](const DownloadTask& older) { return older.storagePath == task.storagePath; });
+        m_waiting.push_back(std::move(task));
+        startWaiting();
+    }
+
+    void cancelIf(const std::function<bool(const DownloadTask&)>& isMeant) {
+        std::erase_if(m_waiting, isMeant);
+        for (const JobPointer& job : m_running) {
+            if (isMeant(job->task)) {
+                job->isCancelled = true;
+                FileUtils::getInstance()->removeFile(job->temporaryPath);
+            }
+        }
+        std::erase_if(m_running, [](const JobPointer& job) { return job->isCancelled.load(); });
+    }
+
+private:
+    // Any thread. The step is dropped when the job has been cancelled, as all are before the core ends.
+    void post(const JobPointer& job, std::function<void(Core&)> step) {
+        performOnMainThread([weak = weak_from_this(), job, step = std::move(step)] {
+            if (const auto core = weak.lock(); core && !job->isCancelled) {
+                step(*core);
+            }
+        });
+    }
+
+    void postEnd(const JobPointer& job, const std::string& error) {
+        post(job, [job, error](Core& core) { core.finish(job, error); });
+    }
+
+    void startWaiting() {
+        while (!m_waiting.empty() && m_running.size() < m_options.maxTasks) {
+            const JobPointer job = m_running.emplace_back(std::make_shared<Job>());
+            job->task = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            start(job);
+        }
+    }
+
+    void start(const JobPointer& job) {
+        job->temporaryPath = job->task.storagePath + m_options.temporarySuffix;
+        FileUtils::getInstance()->createDirectory(std::filesystem::path(job->temporaryPath).parent_path());
+        job->file.open(job->temporaryPath, std::ios::binary);
+        if (!job->file) {
+            return postEnd(job, "cannot create " + job->temporaryPath);
+        }
+        if (!m_loop) {
+            m_loop.emplace();
+        }
+        m_loop->add(describe(job));
+    }
+
+    Transfer describe(const JobPointer& job) {
+        Transfer transfer{
+            .url = job->task.url, .connectTimeout = m_options.connectTimeout, .stallTimeout = m_options.stallTimeout};
+        transfer.onData = [job](std::string_view piece) { return !job->isCancelled && job->file << piece; };
+        transfer.onProgress = [this, job](std::int64_t received, std::int64_t total) {
+            job->total = total;
+            job->received = received;
+            if (!job->isProgressPosted.exchange(true)) {
+                post(job, [job](Core& core) { core.reportProgress(*job); });
+            }
+        };
+        transfer.onDone = [this, job](const Transfer::Result& result) {
+            job->file.close();
+            postEnd(job, job->file ? result.error : "cannot write " + job->temporaryPath);
+        };
+        return transfer;
+    }
+
+    void reportProgress(Job& job) const {
+        job.isProgressPosted = false;
+        m_callbacks.onProgress(job.task, job.received, job.total);
+    }
+
+    void finish(const JobPointer& job, std::string error) {
+        std::erase(m_running, job);
+        FileUtils* files = FileUtils::getInstance();
+        if (error.empty() && !files->renameFile(job->temporaryPath, job->task.storagePath)) {
+            error = "cannot replace " + job->task.storagePath;
+        }
+        if (error.empty()) {
+            m_callbacks.onSuccess(job->task);
+        } else {
+            files->removeFile(job->temporaryPath);
+            m_callbacks.onError(job->task, error);
+        }
+        startWaiting();
+    }
+
+    Options m_options;
+    Callbacks m_callbacks;
+    std::deque<DownloadTask> m_waiting;
+    std::vector<JobPointer> m_running;
+    std::optional<TransferLoop> m_loop;  // started by the first task; last, so that its thread ends first
+};
+
+Downloader::Downloader(Options options, Callbacks callbacks)
+    : m_core(std::make_shared<Core>(std::move(options), std::move(callbacks))) {}
+
+Downloader::~Downloader() {
+    cancelAll();
+}
+
+void Downloader::download(DownloadTask task) {
+    m_core->add(std::move(task));
+}
+
+void Downloader::cancelAll() {
+    m_core->cancelIf([](const DownloadTask&) { return true; });
+}
+
+}  // namespace morva

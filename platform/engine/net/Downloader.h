@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace morva {
+
+struct DownloadTask {
+    std::string url;
+    std::string storagePath;
+    std::string identifier;
+};
+
+// Downloads to files, a limited number at a time. A file appears at its path, whose folder is created, only when it is
+// complete. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
+class Downloader {
+public:
+    struct Options {
+        std::size_t maxTasks = 6;
+        std::chrono::milliseconds connectTimeout = std::chrono::seconds(45);
+        std::chrono::milliseconds stallTimeout = std::chrono::seconds(45);
+        std::string temporarySuffix = ".tmp";
+
+        // No task waits for another, and a silent server is given up sooner.
+        [[nodiscard]] static Options unqueued(std::chrono::milliseconds connectTimeout) {
+            return {.maxTasks = SIZE_MAX, .connectTimeout = connectTimeout};
+        }
+    };
+
+    // A task that is not cancelled ends in exactly one call of onSuccess or onError. All three must be set.
+    struct Callbacks {
+        // The total is 0 until it is known.
+        std::function<void(const DownloadTask&, std::int64_t received, std::int64_t total)> onProgress;
+        std::function<void(const DownloadTask&)> onSuccess;
+        std::function<void(const DownloadTask&, const std::string& cause)> onError;
+    };
+
+    Downloader(Options options, Callbacks callbacks);
+    ~Downloader();
+
+    // Cancels an unfinished task for the same path.
+    void download(DownloadTask task);
+    // The tasks leave no file and report nothing more.
+    void cancelAll();
+
+private:
+    class Core;
+    std::shared_ptr<Core> m_core;
+};
+
+}  // namespace morva

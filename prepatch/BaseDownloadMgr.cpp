@@ -1,0 +1,156 @@
+#include "prepatch/BaseDownloadMgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "Tavrin/device/DeviceUtility.h"
+#include "platform/crypto/Digest.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+
+namespace Pembry {
+namespace {
+
+using Tavrin::PatchStore;
+using Tavrin::SendGameEvent;
+
+constexpr PatchStore::Layout kLayout{
+    .versionFile = "LocalVersionBase.json", .checkFolder = "checkListBase", .allowsLeadingSlash = false};
+constexpr std::size_t kCodeLength = 32;
+constexpr std::size_t kMaxInFlight = 1;
+constexpr std::chrono::seconds kConnectTimeout(10);
+
+namespace Event {
+constexpr char kPlanned[] = "60044";
+constexpr char kHalfWay[] = "60045";
+constexpr char kUnpackFailed[] = "60047";
+constexpr char kFinished[] = "60048";
+constexpr char kMilestonePrefix[] = "60049";
+}  // namespace Event
+
+bool HasCode(std::string_view entry) {
+    return entry.size() > kCodeLength &&
+           std::ranges::all_of(entry.substr(0, kCodeLength), [](unsigned char each) { return std::isalnum(each) != 0; });
+}
+
+// An entry that would lead out of the writable folder is left out.
+PatchStore::Codes SplitEntries(const std::vector<std::string>& entries) {
+    PatchStore::Codes codes;
+    for (const std::string& entry : entries) {
+        const std::size_t length = HasCode(entry) ? kCodeLength : 0;
+        if (const std::string path = entry.substr(length); morva::staysInsideFolder(path)) {
+            codes.try_emplace(path, entry.substr(0, length));
+        }
+    }
+    return codes;
+}
+
+// In the archive's folder, with the code before its name.
+std::string DownloadPathOf(const std::string& name, const std::string& code) {
+    std::filesystem::path path = PatchStore::GetSaveFolderPath(name);
+    return path.replace_filename(code + path.filename().string());
+}
+
+}  // namespace
+
+BaseDownloadMgr::BaseDownloadMgr()
+    : m_store(kLayout),
+      m_downloader(morva::Downloader::Options::unqueued(kConnectTimeout),
+                   {.onProgress = std::bind_front(&BaseDownloadMgr::onProgress, this),
+                    .onSuccess = std::bind_front(&BaseDownloadMgr::onSuccess, this),
+                    .onError = std::bind_front(&BaseDownloadMgr::onError, this)}) {}
+
+void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std::string>& entries,
+                                   FailCallback onFailure) {
+    m_downloader.cancelAll();
+    m_isDownloading = true;
+    m_baseUrl = url;
+    m_offered = SplitEntries(entries);
+    if (onFailure) {
+        m_failCB = std::move(onFailure);
+    }
+    StartRequestFile();
+}
+
+float BaseDownloadMgr::GetPercentage() const {
+    return IsFinish() ? Tavrin::kFullPercentage : m_queue.GetPercentage();
+}
+
+std::string BaseDownloadMgr::GetProgressState() const {
+    return morva::formatText("%.01f%%", GetPercentage());
+}
+
+void BaseDownloadMgr::StartRequestFile() {
+    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    std::vector<std::string> changed;
+    for (const auto& [name, code] : m_offered) {
+        morva::log("%s(): file = %s, remoteCode = %s. isMD5 = %d", __func__, name.c_str(), code.c_str(), !code.empty());
+        if (code == installed[name]) {
+            continue;
+        }
+        if (code.empty()) {
+            m_store.Remove(name);
+        } else {
+            changed.push_back(name);
+        }
+    }
+    m_queue = Tavrin::DownloadQueue(changed);
+    morva::log("%s(): DownloadList size = %d", __func__, GetTotalFiles());
+    SendGameEvent(Event::kPlanned, std::to_string(GetTotalFiles()));
+    RequestFileNew();
+}
+
+void BaseDownloadMgr::RequestFileNew() {
+    if (m_queue.IsComplete()) {
+        m_store.RemoveAllExcept(m_offered);
+        return Finish();
+    }
+    if (const int half = GetTotalFiles() / 2; half > 0 && GetFileDownloadCount() == half) {
+        SendGameEvent(Event::kHalfWay, "0");
+    }
+    if (const auto name = m_queue.TakeNext(kMaxInFlight)) {
+        const std::string& code = m_offered.at(*name);
+        const std::string url = m_baseUrl + code + *name;
+        morva::log("%s(): download data from %s", __func__, url.c_str());
+        m_downloader.download({url, DownloadPathOf(*name, code), *name});
+    }
+}
+
+void BaseDownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total) {
+    m_queue.SetProgress(task.identifier, received, total);
+}
+
+void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
+    const std::string& name = task.identifier;
+    const std::string& code = m_offered.at(name);
+    m_queue.SendMilestoneEvents(Event::kMilestonePrefix);
+    if (morva::md5HexOfFile(task.storagePath) != code) {
+        morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        return onError(task, "MD5 Compare Fail");
+    }
+    if (!m_store.Install(name, code, task.storagePath)) {
+        SendGameEvent(Event::kUnpackFailed, "0");
+        return onError(task, "UNZIP Fail");
+    }
+    m_queue.MarkDone(name);
+    RequestFileNew();
+}
+
+void BaseDownloadMgr::onError(const morva::DownloadTask& task, const std::string& message) {
+    m_queue.GiveUp(task.identifier);
+    morva::log("%s(): patch from url = %s.", __func__, task.url.c_str());
+    morva::log("ShowFailedMsg: %s", message.c_str());
+    if (m_failCB) {
+        m_failCB(message);
+    }
+}
+
+void BaseDownloadMgr::Finish() {
+    SendGameEvent(Event::kFinished, "0");
+    m_failCB = nullptr;
+    m_isDownloading = false;
+}
+
+}  // namespace Pembry

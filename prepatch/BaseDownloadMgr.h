@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Tavrin/patch/DownloadQueue.h"
+#include "Tavrin/patch/PatchStore.h"
+#include "platform/engine/net/Downloader.h"
+
+namespace Pembry {
+
+// Installs the base content before the framework exists, one archive at a time, and deletes the modules that are no
+// longer listed. It does not retry: a failure leaves the run open until the next begins. Main thread only.
+class BaseDownloadMgr {
+public:
+    // It must not start a run before it has returned.
+    using FailCallback = std::function<void(const std::string& message)>;
+
+    BaseDownloadMgr();
+    BaseDownloadMgr(const BaseDownloadMgr&) = delete;
+
+    // An entry is a code followed by an archive's path, or the bare path of one that is to be deleted. The run
+    // supersedes an open one. An empty callback keeps the previous one.
+    void DownloadData(const std::string& url, const std::vector<std::string>& entries, FailCallback onFailure);
+    void ClearAllPatch() { m_store.RemoveAllExcept({}); }
+
+    [[nodiscard]] bool IsFinish() const { return !m_isDownloading; }
+    [[nodiscard]] float GetPercentage() const;
+    // Such as "42.5%".
+    [[nodiscard]] std::string GetProgressState() const;
+    // Of the archives that the run has to fetch.
+    [[nodiscard]] int GetTotalFiles() const { return m_queue.GetTotalCount(); }
+    [[nodiscard]] int GetFileDownloadCount() const { return m_queue.GetDoneCount(); }
+
+private:
+    void StartRequestFile();
+    void RequestFileNew();
+    void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
+    void onSuccess(const morva::DownloadTask& task);
+    void onError(const morva::DownloadTask& task, const std::string& message);
+    void Finish();
+
+    Tavrin::PatchStore m_store;
+
+    // The current run.
+    bool m_isDownloading = false;
+    std::string m_baseUrl;
+    Tavrin::PatchStore::Codes m_offered;
+    Tavrin::DownloadQueue m_queue;
+    FailCallback m_failCB;
+
+    morva::Downloader m_downloader;
+};
+
+}  // namespace Pembry

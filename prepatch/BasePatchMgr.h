@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Kelmar/FiniteState.h"
+#include "platform/engine/Scene.h"
+#include "prepatch/BaseDownloadMgr.h"
+#include "prepatch/Documents.h"
+
+namespace Pembry {
+
+class PatchView;
+
+// The scene that brings the base content up to date before the framework starts. It learns the sites, saves the
+// check-version document, fetches the base version list and installs it. A step that fails is tried again at once and
+// without end, at the next site where there are several.
+class BasePatchMgr final : public morva::Scene {
+public:
+    [[nodiscard]] static std::shared_ptr<BasePatchMgr> create() { return morva::createNode<BasePatchMgr>(); }
+    ~BasePatchMgr() override;
+
+    // Called once, when the content is up to date or the launch settings name no site.
+    void SetPatchFinishCB(std::function<void()> callback) { m_finishCB = std::move(callback); }
+    void ClearCallback() { m_finishCB = nullptr; }
+
+    bool init() override;
+    void update(float seconds) override;
+
+private:
+    enum class PATCH_STATE {
+        ReadingSettings = 0,
+        FetchingCheckVersion = 1,
+        FetchingSites = 2,
+        FetchingVersionList = 3,
+        Downloading = 4,
+        Finished = 5,
+    };
+
+    // The body of an answer with the status 200.
+    using Reply = std::optional<std::string>;
+
+    void Enter(PATCH_STATE state);
+    void LoadCdnSiteURL();
+    void Fetch(const std::string& url, void (BasePatchMgr::*onReply)(const Reply&), const char* event);
+    void GetCdnSite();
+    void OnCdnSiteResponse(const Reply& reply);
+    void GetCheckVersion();
+    void OnCheckVersionResponse(const Reply& reply);
+    void GetVersionJson();
+    void OnVersionResponse(const Reply& reply);
+    void DownloadData();
+    void OnDownloadFailed();
+    void Finish();
+
+    Kelmar::FiniteState<PATCH_STATE, PATCH_STATE::ReadingSettings> m_patchState;
+    std::shared_ptr<PatchView> m_view;
+    std::function<void()> m_finishCB;
+
+    std::string m_appVersion;
+    std::string m_cdnSiteUrl;
+    Sites m_sites;
+    // These count the failures, and so choose the site.
+    std::size_t m_cdnSiteIndex = 0;
+    std::size_t m_versionSiteIndex = 0;
+    bool m_isCdnSiteFailSent = false;
+
+    std::vector<std::string> m_downloadList;
+    BaseDownloadMgr m_downloadMgr;
+};
+
+}  // namespace Pembry
