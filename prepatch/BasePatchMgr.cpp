@@ -37,9 +37,9 @@ constexpr char kDownloadStarted[] = "60042";
 constexpr char kNothingListed[] = "60043";
 }  // namespace Event
 
-json::Document ReadLaunchSettings() {
-    const std::string text = morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile);
-    return json::Parse(text).value_or(json::Document());
+std::string ReadCdnSiteUrl() {
+    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile));
+    return settings ? json::TextOr(*settings, "CDN_SITE", "") : "";
 }
 
 void SendFailureEvent(const char* code, bool wasReceived) {
@@ -63,7 +63,7 @@ BasePatchMgr::~BasePatchMgr() {
 
 bool BasePatchMgr::init() {
     m_appVersion = Tavrin::DeviceCross::GetVersion();
-    m_view = morva::createNode<PatchView>(json::Has(ReadLaunchSettings(), "MARKETING_CHANNEL") ? m_appVersion : "");
+    m_view = morva::createNode<PatchView>();
     addChild(m_view);
     scheduleUpdate();
     return true;
@@ -93,7 +93,7 @@ void BasePatchMgr::Enter(PATCH_STATE state) {
 }
 
 void BasePatchMgr::LoadCdnSiteURL() {
-    m_cdnSiteUrl = json::TextOr(ReadLaunchSettings(), "CDN_SITE", "");
+    m_cdnSiteUrl = ReadCdnSiteUrl();
     if (m_cdnSiteUrl.empty()) {
         morva::log("cannot patch the base content: %s names no \"CDN_SITE\"", Tavrin::kLaunchSettingsFile);
         return m_patchState.RequestState(PATCH_STATE::Finished);

@@ -14,6 +14,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
+#include "prepatch/BasePatchMgr.h"
 #include "shell/CrossSetting.h"
 #include "shell/PlatformCompFactory.h"
 
@@ -52,10 +53,12 @@ void StartFramework(bool packsLocaleAssets) {
 }
 
 void StartAfterPrePatch() {
-    Tavrin::SendGameEvent(kPrePatchShownEvent);
+    Tavrin::SendGameEvent(kPrePatchShownEvent, "0");
     morva::FileUtils* files = morva::FileUtils::getInstance();
     files->addSearchPath(files->getWritablePath(), true);
-    StartFramework(false);
+    const auto scene = Pembry::BasePatchMgr::create();
+    scene->SetPatchFinishCB([] { StartFramework(false); });
+    morva::Director::getInstance().runWithScene(scene);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ StandIns::StandIns() {
     java::SetBackend(java);
 
     ServeIdentity(http, settings);
+    ServePackedContent(cdn, settings);
     settings.Write();
 }
 

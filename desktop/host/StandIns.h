@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "desktop/java/JavaStandIn.h"
+#include "desktop/servers/Cdn.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
 
@@ -17,6 +18,7 @@ struct StandIns {
     std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
     SettingsFile settings;
     HttpServer http;
+    Cdn cdn{http};
 };
 
 }  // namespace desktop

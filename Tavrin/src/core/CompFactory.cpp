@@ -8,6 +8,9 @@
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/device/SqliteComp.h"
 #include "Tavrin/http/ResourceManager.h"
+#include "Tavrin/lobby/LocaleMgr.h"
+#include "Tavrin/lobby/SoundMgr.h"
+#include "Tavrin/patch/PatchMgr.h"
 
 namespace Tavrin {
 namespace {
@@ -30,7 +33,10 @@ constexpr BuiltIn kBuiltIns[] = {
     Row<ResourceManager>(CompKind::System),
     Row<Environment>(CompKind::System),
     Row<FileManager>(CompKind::System),
+    Row<LocaleMgr>(CompKind::System),
+    Row<SoundMgr>(CompKind::System),
     Row<Counter>(CompKind::Scene),
+    Row<PatchMgr>(CompKind::Scene),
     Row<SqliteComp>(CompKind::System),
     Row<LuaBridgeRegister>(CompKind::Other),
     // clang-format on

@@ -26,14 +26,14 @@ void SetText(const morva::Node& view, std::string_view name, std::string_view te
 
 }  // namespace
 
-void openTempPathcScene(morva::Node& scene) {
+std::shared_ptr<morva::Node> LoadPatchLayout() {
     morva::FileUtils* files = morva::FileUtils::getInstance();
     const std::string layout = files->fullPathForFilename(kLayout);
     files->addSearchPath(kFolder, true);
     files->addSearchPath(files->getWritablePath() + kFolder, true);
     const auto view = layout.empty() ? nullptr : morva::ui::loadLayout(layout);
     if (!view) {
-        return;
+        return nullptr;
     }
 
     const morva::Director& director = morva::Director::getInstance();
@@ -46,8 +46,14 @@ void openTempPathcScene(morva::Node& scene) {
     if (HasMarketingChannel()) {
         SetText(*view, "txt_ver", "v" + DeviceCross::GetVersion());
     }
-    SetText(*view, "txt_progress", "100%");
-    scene.addChild(view, scene.getLocalZOrder(), kTempPatchNodeName);
+    return view;
+}
+
+void openTempPathcScene(morva::Node& scene) {
+    if (const auto view = LoadPatchLayout()) {
+        SetText(*view, "txt_progress", "100%");
+        scene.addChild(view, scene.getLocalZOrder(), kTempPatchNodeName);
+    }
 }
 
 }  // namespace Tavrin

@@ -1,0 +1,154 @@
+#include "desktop/servers/Cdn.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/SettingXML.h"
+#include "Tavrin/patch/VersionFile.h"
+#include "platform/crypto/Digest.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/json/Json.h"
+#include "platform/json/ObjectBuilder.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNotFound = 404;
+constexpr char kSiteKey[] = "CDN_SITE";
+constexpr char kStandInSite[] = "stand-in";
+// Tells the copy of the launch settings that is written here from a patched one.
+constexpr char kCopyMark[] = "WRITTEN_BY_HOST";
+
+morva::FileUtils& Files() {
+    return *morva::FileUtils::getInstance();
+}
+
+ZipEntries ReadFolder(const fs::path& folder) {
+    ZipEntries files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.emplace_back(entry.path().lexically_relative(folder), Files().getStringFromFile(entry.path()));
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+// The earlier root wins.
+void PublishFolders(Cdn& cdn, Cdn::Shelf shelf, const char* folder) {
+    const std::vector<std::string> roots = Files().getResourceRoots();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        std::error_code absent;
+        for (const auto& module : fs::directory_iterator(fs::absolute(*root) / folder, absent)) {
+            if (module.is_directory()) {
+                cdn.PublishModule(shelf, module.path().filename(), ReadFolder(module));
+            }
+        }
+    }
+}
+
+// The shell takes its decision from the packed file; the pre-patch scene then finds the writable copy first.
+void WriteLaunchSettings(const std::string& site) {
+    const std::string copy = Files().getWritablePath() + Tavrin::kLaunchSettingsFile;
+    if (const auto earlier = json::Parse(Files().getStringFromFile(copy)); earlier && json::Has(*earlier, kCopyMark)) {
+        Files().removeFile(copy);
+    }
+    const std::string text = Files().getStringFromFile(Tavrin::kLaunchSettingsFile);
+    if (const auto packed = json::Parse(text); packed && json::TextOr(*packed, kSiteKey, "") == kStandInSite) {
+        Tavrin::SaveToFile(text, copy);
+        Tavrin::AddDataToJSONFile(copy, kSiteKey, site);
+        Tavrin::AddDataToJSONFile(copy, kCopyMark, std::string());
+    }
+}
+
+}  // namespace
+
+Cdn::Cdn(HttpServer& server) : m_server(server) {
+    for (int site = 0; site < kSiteCount; ++site) {
+        server.Route(SitePath(site), [this, site](const HttpServer::Request& request) {
+            return Answer(request.Path().substr(SitePath(site).size()));
+        });
+    }
+}
+
+void Cdn::Publish(Shelf shelf, const std::string& name, std::string bytes) {
+    const std::string code = morva::md5Hex(bytes);
+    const std::lock_guard lock(m_mutex);
+    m_codes[{shelf, name}] = code;
+    m_files[code + name] = std::move(bytes);
+}
+
+void Cdn::PublishModule(Shelf shelf, const std::string& module, ZipEntries files) {
+    // An archive is unpacked in its own folder, while a check file counts from the writable one.
+    const fs::path path = module;
+    json::ObjectBuilder checkFile;
+    for (const auto& [name, content] : files) {
+        checkFile.Add((path.parent_path() / name).string(), morva::md5Hex(content));
+    }
+    files.emplace_back(path.filename().string() + ".json", json::Write(checkFile));
+    Publish(shelf, module + ".zip", MakeZip(files));
+}
+
+void Cdn::Withdraw(Shelf shelf, const std::string& name) {
+    const std::lock_guard lock(m_mutex);
+    m_codes.erase({shelf, name});
+}
+
+std::string Cdn::SitePath(int site) {
+    return "/cdn" + std::to_string(site) + "/";
+}
+
+std::string Cdn::VersionList(Shelf shelf) const {
+    const std::lock_guard lock(m_mutex);
+    json::ObjectBuilder list;
+    for (const auto& [place, code] : m_codes) {
+        if (place.first == shelf) {
+            list.Add("/" + place.second, code);
+        }
+    }
+    return json::Write(list);
+}
+
+std::string Cdn::EntryOf(Shelf shelf, const std::string& name) const {
+    const std::lock_guard lock(m_mutex);
+    return m_codes.at({shelf, name}) + name;
+}
+
+HttpServer::Response Cdn::Answer(const std::string& path) const {
+    if (path.ends_with("/cdnSite.txt")) {
+        return {.body = SitesDocument()};
+    }
+    if (path == "PatchManager.json") {
+        return {.body = "{}"};
+    }
+    if (path.ends_with("/BaseVersion/VersionBase.json")) {
+        return {.body = VersionList(Shelf::Base)};
+    }
+    if (path == "Version.json") {
+        return {.body = VersionList(Shelf::Scenes)};
+    }
+    const std::lock_guard lock(m_mutex);
+    const auto file = m_files.find(path);
+    return file == m_files.end() ? HttpServer::Response{.status = kNotFound} : HttpServer::Response{.body = file->second};
+}
+
+std::string Cdn::SitesDocument() const {
+    json::Document sites(rapidjson::kArrayType);
+    for (int site = 0; site < kSiteCount; ++site) {
+        sites.PushBack(json::Value(SiteUrl(site).c_str(), sites.GetAllocator()), sites.GetAllocator());
+    }
+    return json::Write(
+        json::ObjectBuilder().Add("cdn_site", sites).Add("version_site", sites).Add("check_version_site", SiteUrl(0)));
+}
+
+void ServePackedContent(Cdn& cdn, SettingsFile& settings) {
+    PublishFolders(cdn, Cdn::Shelf::Base, "cdn/base");
+    PublishFolders(cdn, Cdn::Shelf::Scenes, "cdn/scenes");
+    settings.Supply(Tavrin::SettingXML::TAG_PATCH, cdn.SiteUrl(0));
+    WriteLaunchSettings(cdn.SiteUrl(0));
+}
+
+}  // namespace desktop
