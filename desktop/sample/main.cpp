@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         Generate(argv[1], sample::Variant::Second);
         sample::Content lobby(argv[1]);
         sample::AddLobbyContent(lobby);
+        sample::AddPatchContent(lobby);
     } catch (const std::exception& error) {
         std::cerr << "make_sample: " << error.what() << '\n';
         return EXIT_FAILURE;

@@ -9,6 +9,7 @@ void AddBonusContent(Content& content);
 void AddFishContent(Content& content);
 void AddLoginContent(Content& content);
 void AddMenuContent(Content& content);
+void AddPatchContent(Content& content);
 void AddRewardContent(Content& content);
 void AddSceneContent(Content& content);
 void AddSeatContent(Content& content);

@@ -1,5 +1,6 @@
 -- The lobby: the player's bar at the top, and a card for each game.
 
+local Content = require "TavrinLua.lobby.Content"
 local Ui = require "TavrinLua.lobby.Ui"
 
 local BAR_HEIGHT = 76
@@ -36,7 +37,8 @@ function Lobby.Start()
         local x = width / 2 + (place - (#GAMES + 1) / 2) * CARD_PITCH
         Ui.Button(screen, game, x, 315, function() Choose(game) end):setName(game)
     end
-    status = Ui.Text(screen, "Choose a game", 24, width / 2, 70)
+    Ui.Text(screen, Content.Notice(), 22, width / 2, height - BAR_HEIGHT - 28)
+    status = Ui.Text(screen, Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24, width / 2, 70)
 end
 
 function Lobby.Enter()

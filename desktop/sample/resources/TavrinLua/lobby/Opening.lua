@@ -1,5 +1,6 @@
 -- The first scene. It shows the emblem while it goes through its steps, and then shatters over the lobby.
 
+local Content = require "TavrinLua.lobby.Content"
 local Scene = require "TavrinLua.lobby.Scene"
 local Ui = require "TavrinLua.lobby.Ui"
 
@@ -8,13 +9,14 @@ local SHATTER_SECONDS = 1.4
 local ABOVE_THE_LOBBY = 1
 
 local function Greet(done, showStatus)
-    showStatus("Welcome")
+    showStatus(Tavrin.GetLocaleMgr():GetLocaleString("WELCOME"))
     morva.scheduleOnce("greeting", GREETING_SECONDS, done)
 end
 
 -- What comes before the lobby, in order. A step calls `done` when it is over, whether it succeeded or not.
 local STEPS = {
     Greet,
+    Content.Update,
 }
 
 local Opening = {}
