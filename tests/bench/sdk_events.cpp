@@ -1,0 +1,42 @@
+// Recording events while nothing can be sent. Every event hands the whole key list to the storage, so the capped list
+// must cost the same per event however many there are, and the uncapped one no more than copying its text.
+#include <benchmark/benchmark.h>
+
+#include "tests/support/SdkAppTest.h"
+
+namespace {
+
+class OfflineApp final : public test::SdkAppTest {
+public:
+    explicit OfflineApp(int maxCount) { StartApp(maxCount); }
+
+    [[nodiscard]] orbeksdk31::BackendLogHandler& Log() const { return *m_log; }
+
+private:
+    void TestBody() override {}
+};
+
+// The flush to the disk, which has a thread of its own, is not timed.
+void Record(benchmark::State& state, int maxCount) {
+    for ([[maybe_unused]] auto iteration : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<OfflineApp>(maxCount);
+        state.ResumeTiming();
+        for (int event = 0; event < state.range(0); ++event) {
+            app->Log().sendCoinLog(1, 1, event, event, 0);
+        }
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Counts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("events")->Arg(500)->Arg(5'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(Record, capped, 100)->Apply(Counts);
+BENCHMARK_CAPTURE(Record, uncapped, -1)->Apply(Counts);
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The two log queues, from the recording call to the server.
+#include <gmock/gmock.h>
+
+#include "desktop/servers/LogService.h"
+#include "platform/json/ObjectBuilder.h"
+#include "tests/support/SdkAppTest.h"
+
+namespace orbeksdk31 {
+namespace {
+
+using namespace std::literals;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using Texts = std::vector<std::string>;
+
+constexpr char kCapped[] = "BackendLogHandler.StorageKeyList";
+constexpr char kUncapped[] = "BackendLogHandler.StorageKeyListEx";
+constexpr char kGameLogs[] = "GameLogHandler.StorageKeyList";
+
+Texts StoredKeys(const char* list) {
+    Texts keys;
+    const json::Document stored = json::Parse(OrbekStorage::userDefaultLoad(list)).value_or(json::Document());
+    std::ranges::transform(json::Elements(stored), std::back_inserter(keys),
+                           [](const json::Value& key) { return json::TextOr(key, ""); });
+    return keys;
+}
+
+Texts StoredRecords(const char* list) {
+    Texts records = StoredKeys(list);
+    std::ranges::transform(records, records.begin(), OrbekStorage::load);
+    return records;
+}
+
+void SendLog(GameLogHandler& log, int number) {
+    json::Value document(number);
+    log.sendLog("c", document);
+    EXPECT_TRUE(document.IsNull());
+}
+
+class LogQueueTest : public test::SdkAppTest {
+protected:
+    LogQueueTest() {
+        WriteSetting("items", R"({"ItemList":[3,{"ItemCode":1,"ItemType":1},{"ItemCode":2,"ItemType":2},)"
+                              R"({"ItemCode":1,"ItemType":2},{"ItemType":5}]})");
+    }
+
+    std::shared_ptr<GameLogHandler> StartGameLog(int maxCount = -1, GameLogHandler::NET_TYPE level = {}) {
+        return m_sdk->createGameLog(m_client, kKey, "app.db", true, 1, level, maxCount, 0);
+    }
+
+    void LogIn() {
+        m_client->deviceLogin(NoteResult());
+        ASSERT_THAT(Await(), ElementsAre("Success"));
+    }
+
+    // Lets the queues send all that they hold.
+    [[nodiscard]] static bool Drain() {
+        return TickUntil([] {
+            return StoredKeys(kCapped).empty() && StoredKeys(kUncapped).empty() && StoredKeys(kGameLogs).empty();
+        });
+    }
+
+    [[nodiscard]] Texts Arrived(
+        std::string desktop::LogService::Entry::*field = &desktop::LogService::Entry::document) const {
+        Texts texts;
+        std::ranges::transform(m_service.Entries(), std::back_inserter(texts),
+                               [=](const auto& entry) { return entry.*field; });
+        return texts;
+    }
+
+    desktop::LogService m_service{m_server};
+};
+
+TEST_F(LogQueueTest, EventsRecordedWhileTheServerIsDownArriveOnceAfterARestart) {
+    StartApp();
+    m_client->setCredentials({"none", "token", "key"});
+    m_server.Http().AnswerOnce("/command", {.fault = desktop::HttpServer::Fault::Drop});
+    m_log->setSendState();
+    m_log->sendCoinBalance(1, 2);
+    m_log->apiGameStart("n", "o", "Male", 0, 0, 1, 2, 3, 4);
+    m_log->apiGameExit();
+    const std::string order = m_log->sendGameConsume("v", "d", "s", "m", "{}");
+    m_log->sendItemBalance(1, 2);
+    for (const int code : {1, 2, 99}) {
+        m_log->sendGCGet(order, code, 5, 6);
+    }
+    m_log->sendStage(1, 2, 3);
+    m_log->sendGameFailureConsume("d", "s", "m", "e", "why", "{}");
+    m_log->sendCoinLog(1, 2, 3, 4, 5);
+    m_log->sendItemLog(1, 2, 3, 4, 5, 6, 7, 8, "m");
+    m_log->sendItemUpgradeLog(1, 2, 3);
+    m_log->sendCustomEvent(1, "");
+    ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
+    const Texts keys = StoredKeys(kCapped);
+    m_sdk->release();
+
+    StartApp();
+    LogIn();
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(&desktop::LogService::Entry::command),
+                ElementsAre("log/send_account_create", "store/send_game_consume", "store/send_game_consume_get_coin",
+                            "store/send_game_consume_get_item", "store/send_game_failure_consume",
+                            "log/send_coin_balance", "player/send_session_active", "player/send_session_length",
+                            "log/send_item_balance", "log/send_stage", "log/send_coin_log", "log/send_item_log",
+                            "log/send_item_upgrade_log", "log/send_custom_event"));
+    EXPECT_THAT(Arrived(), testing::Each(HasSubstr(R"("UserID":10001)")));
+    EXPECT_EQ(OrbekStorage::load(keys.at(0)), "");
+}
+
+TEST_F(LogQueueTest, DamagedRecordsAreDroppedAndSoundOnesSent) {
+    StartApp();
+    for (const char* record : {"", "{", "[]", R"({"Collection":7})", R"({"Collection":"Other"})",
+                               R"({"Network":999,"UserID":5,"Collection":"Stage"})"}) {
+        m_log->storeBackendLog(record);
+    }
+    OrbekStorage::userDefaultSave(kCapped, R"([1,"gone",)" + OrbekStorage::userDefaultLoad(kCapped).substr(1));
+    OrbekStorage::userDefaultSave(kUncapped, R"({"no":"list"})");
+    StartApp();
+    m_log->storeGCGC(R"({"Collection":"GameConsumeGetCoin"})");
+    LogIn();
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(), ElementsAre(R"({"Collection":"GameConsumeGetCoin"})",
+                                       R"({"Network":2,"UserID":5,"Collection":"Stage"})"));
+}
+
+TEST_F(LogQueueTest, TheCapsDropTheOldestEvenWithoutOrderIdsFromJava) {
+    m_java->Remove("getOrderID");
+    const std::tuple<int, Texts, Texts> cases[] = {
+        {2, {"2", "3", "4"}, {"3", "4"}},
+        {0, {"4"}, {"4"}},
+        {-1, {"1", "2", "3", "4"}, {"1", "2", "3", "4"}},
+    };
+    for (const auto& [maxCount, events, logs] : cases) {
+        StartApp(maxCount);
+        const auto gameLog = StartGameLog(maxCount);
+        m_log->storeBackendLog("1");
+        gameLog->storeLog("1");
+        const std::string oldest = StoredKeys(kCapped).at(0);
+        for (const char* record : {"2", "3", "4"}) {
+            m_log->storeBackendLog(record);
+            gameLog->storeLog(record);
+        }
+        EXPECT_EQ(StoredRecords(kCapped), events);
+        EXPECT_EQ(StoredRecords(kGameLogs), logs);
+        EXPECT_EQ(OrbekStorage::load(oldest).empty(), maxCount >= 0);
+        OrbekStorage::userDefaultSave(kCapped, "");
+        OrbekStorage::userDefaultSave(kGameLogs, "");
+    }
+}
+
+TEST_F(LogQueueTest, AFailedEventStaysFirstUntilTheNetworkComesUp) {
+    StartApp(-1, 0);
+    m_log->setSendState();
+    m_log->sendCoinBalance(1, 1);  // refused inside the call: there is no account yet
+    EXPECT_EQ(m_log->getSendState(), SendState::Ready);
+    GiveCredentials(*m_client);
+    m_log->update(100);
+    m_client->networkStateCallback(false);
+    EXPECT_EQ(m_log->getSendState(), SendState::Ready);
+    m_client->networkStateCallback(true);
+    EXPECT_EQ(m_log->getSendState(), SendState::Sending);
+    m_log->sendCoinBalance(2, 1);
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(), ElementsAre(HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)")));
+}
+
+TEST_F(LogQueueTest, EachGateKnowsItsOwnNetworks) {
+    StartApp();
+    EXPECT_FALSE(m_log->checkAllowLevel());
+    m_client->networkStateCallback(true);
+    for (const auto& [level, admitsWifi] :
+         std::map<int, bool>{{0, true}, {1, true}, {2, true}, {3, false}, {6, true}}) {
+        EXPECT_EQ(
+            BackendLogHandler(m_client, false, 0, BackendLogHandler::NET_TYPE{level}, "", "", "", 0).checkAllowLevel(),
+            admitsWifi)
+            << level;
+    }
+    const auto gameLog = StartGameLog(-1, GameLogHandler::NET_WIFI);
+    for (const auto& [network, state] : {std::pair{"ETHERNET", SendState::WaitingForNetwork},
+                                         {"4G", SendState::WaitingForNetwork},
+                                         {"MOBILE", SendState::WaitingForLogin}}) {
+        m_java->Answer({kDeviceInfoJavaClass, "getNetWorkType", "()Ljava/lang/String;"}, std::string(network));
+        gameLog->update(1);
+        EXPECT_EQ(gameLog->getSendState(), state) << network;
+    }
+}
+
+TEST_F(LogQueueTest, AGameLogIsStoredOnlyWhenItCannotGoAtOnce) {
+    StartApp();
+    auto gameLog = StartGameLog();
+    SendLog(*gameLog, 1);
+    EXPECT_THAT(StoredRecords(kGameLogs), ElementsAre(R"({"coll":"c","doc":1})"));
+    LogIn();
+    ASSERT_TRUE(Drain());
+    ASSERT_TRUE(TickUntil([&] { return gameLog->getSendState() == SendState::Ready; }));
+
+    m_server.Http().AnswerOnce("/command", {.status = 500});
+    SendLog(*gameLog, 2);
+    EXPECT_THAT(StoredKeys(kGameLogs), IsEmpty());
+    ASSERT_TRUE(TickUntil([&] { return Arrived().size() == 2; }));
+    EXPECT_THAT(Arrived(), ElementsAre(R"({"coll":"c","doc":1})", R"({"coll":"c","doc":2})"));
+}
+
+TEST_F(LogQueueTest, ReleaseKeepsWhatIsUnansweredAndLateRepliesAreHarmless) {
+    StartApp();
+    const auto client = m_client;
+    GiveCredentials(*client);
+    m_log->directSendBackendLog(R"({"Collection":"Stage"})", true);
+    m_log->directSendBackendLog(R"({"Collection":"CoinLog"})", false);
+    m_log->setSendState();
+    m_sdk->release();
+    m_log->send();
+    StartApp();
+    client->getKey(NoteResult());
+    client->networkStateCallback(true);
+    ASSERT_THAT(Await(), ElementsAre("true"));
+    EXPECT_THAT(StoredRecords(kCapped), ElementsAre(R"({"Collection":"Stage"})", R"({"Collection":"CoinLog"})"));
+}
+
+TEST_F(LogQueueTest, AnAccountIsCreatedOnceAndNothingIsKeptWithoutStorage) {
+    StartApp();
+    GiveCredentials(*m_client);
+    BackendLogHandler(m_client, false, 0, {}, "", "", "", -1).storeAccountCreate("unkept");
+    m_log->storeAccountCreate("first");
+    m_log->storeAccountCreate("again");
+    m_client->setCredentials({"10002"});
+    m_log->storeAccountCreate("second");
+    EXPECT_THAT(StoredRecords(kUncapped), ElementsAre("first", "second"));
+}
+
+TEST_F(LogQueueTest, SessionsStagesAndEventsFollowThePlayersProgress) {
+    StartApp();
+    m_log->apiGameStart("", "", "", 0, 0, 3, 2, 5, 4);
+    m_log->apiStageStart(7);
+    m_log->apiEventStart(8);
+    m_log->setLv(20);
+    m_log->setEndLv(30);
+    morva::Clock::advance(10s);
+    m_log->GetGameConsume("", "", 0, "", 2.5, "", "");
+    m_log->sendGameConsume("", "", "", "", R"({"Cost":10})");
+    m_log->sendGameFailureConsume("", "", "", "", "", R"({"Cost":100})");
+    m_log->apiStageEnd(1, 0, 0);
+    m_log->apiGamePause();
+    m_log->apiGameResume();
+    m_log->apiGameExit();
+    m_log->setStageCode(9);
+    m_log->sendStage(1, 0, 0);
+    m_log->sendSessionLength();
+    m_log->apiEventCheckpoint(8, 0, "");
+    m_log->apiEventCheckpoint(8, 0, "");
+    const auto both = [](const char* first, const char* second) { return AllOf(HasSubstr(first), HasSubstr(second)); };
+    EXPECT_THAT(
+        StoredRecords(kCapped),
+        ElementsAre(
+            both(R"("Stage":5,"LV":2,"VipLV":3,"RoleID":4)", R"("Channel":"channel","PublishVer":"1.2")"),
+            both(R"("StageCode":7)", R"("ConsumeAmount":12.5,"ContinueType":0,"LV":2,"VipLV":3,"RoleID":4,"EndLV":20)"),
+            both(R"("TimeLength":10.0)", R"("Stage":5,"LV":2,"VipLV":3,"RoleID":4,"EndStage":7,"EndLV":20)"),
+            both(R"("TimeLength":0.0)", R"("Stage":7,"LV":20)"),
+            both(R"("ConsumeAmount":0.0,"ContinueType":0,"LV":20)", R"("EndLV":30)"),
+            both(R"("Stage":7,"LV":20)", R"("EndStage":0,"EndLV":30)"),
+            both(R"("EventKey":8)", R"("StartTime":"16999920000000000")"),
+            both(R"("EventKey":8)", R"("StartTime":"16999920100000000")")));
+}
+
+TEST_F(LogQueueTest, AFailedPurchaseReadsEitherFormOfProduct) {
+    StartApp();
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"damaged", "0", "0.0", "CNY"},
+        {"{}", "0", "0.0", ""},
+        {R"({"backend_id":1,"price":2,"currency_id":"a"})", "1", "2.0", "a"},
+        {R"({"backend_id":1,"price":2,"currency_id":"a","Backend_ID":3,"Cost":4.5,"CurrencyName":"b"})", "3", "4.5",
+         "b"},
+    };
+    for (const auto& [product, point, price, currency] : cases) {
+        m_log->sendGameFailureConsume("", "", "", "", "", product);
+        EXPECT_THAT(StoredRecords(kUncapped).back(),
+                    AllOf(HasSubstr(R"("ChargePoint":)"s + point), HasSubstr(R"("BuyNumberActual":)"s + price),
+                          HasSubstr(R"("CurrencyName":")"s + currency + '"')));
+    }
+    EXPECT_THAT(StoredKeys(kUncapped), SizeIs(4));
+}
+
+TEST_F(LogQueueTest, TheItemTablesAnswerWhatTheirFilesHold) {
+    WriteSetting("products", R"({"ProductList":{"gold":[1],"gold_sale":[1, 2]}})");
+    WriteResource("assets/damaged.cfg", "?");
+    const ItemTables tables(kKey, "products", "items");
+    EXPECT_EQ(tables.itemType(1), 1);
+    EXPECT_EQ(tables.itemType(0), 5);
+    EXPECT_EQ(tables.itemList("gold", "sale"), "[1,2]");
+    EXPECT_EQ(tables.itemList("gold", "other"), "[1]");
+    EXPECT_EQ(tables.itemList("iron", ""), "");
+    EXPECT_EQ(ItemTables(kKey, "products", "missing").itemList("gold", ""), "");
+    EXPECT_EQ(ItemTables(kKey, "products", "damaged").itemList("gold", ""), "[1]");
+    EXPECT_EQ(ItemTables(kKey, "damaged", "items").itemType(2), 2);
+    EXPECT_EQ(ItemTables("wrong key", "products", "items").itemType(2), 0);
+}
+
+}  // namespace
+}  // namespace orbeksdk31
