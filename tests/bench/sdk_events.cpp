@@ -10,7 +10,10 @@ class OfflineApp final : public test::SdkAppTest {
 public:
     explicit OfflineApp(int maxCount) { StartApp(maxCount); }
 
-    [[nodiscard]] orbeksdk31::BackendLogHandler& Log() const { return *m_log; }
+    void RecordEvent(int number) {
+        m_log->sendCoinLog(1, 1, number, number, 0);
+        m_java->ClearCalls();  // or the stand-in's own record of calls is what grows
+    }
 
 private:
     void TestBody() override {}
@@ -23,7 +26,7 @@ void Record(benchmark::State& state, int maxCount) {
         auto app = std::make_unique<OfflineApp>(maxCount);
         state.ResumeTiming();
         for (int event = 0; event < state.range(0); ++event) {
-            app->Log().sendCoinLog(1, 1, event, event, 0);
+            app->RecordEvent(event);
         }
         state.PauseTiming();
         app.reset();
@@ -33,7 +36,7 @@ void Record(benchmark::State& state, int maxCount) {
 }
 
 void Counts(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("events")->Arg(500)->Arg(5'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark->ArgName("events")->Arg(500)->Arg(5'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(Record, capped, 100)->Apply(Counts);
