@@ -1,5 +1,6 @@
-// The native methods of the activity's device side. The activity calls all but OnRequestMail on the main thread.
+// The native methods of the activity's device side. Each does its work on the main thread.
 #include "Tavrin/device/DeviceCross.h"
+#include "platform/engine/MainThread.h"
 #include "platform/java/Jni.h"
 
 using Tavrin::DeviceCross;
@@ -7,7 +8,7 @@ using Tavrin::DeviceCross;
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_morva2dx_cpp_AppActivity_OnLowMemery(JNIEnv*, jobject) {
-    DeviceCross::OnLowMemery();
+    morva::runOnMainThread(&DeviceCross::OnLowMemery);
 }
 
 JNIEXPORT void JNICALL Java_org_morva2dx_cpp_AppActivity_OnRequestMail(JNIEnv* env, jobject, jstring address) {
@@ -15,12 +16,12 @@ JNIEXPORT void JNICALL Java_org_morva2dx_cpp_AppActivity_OnRequestMail(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_org_morva2dx_cpp_AppActivity_onWindowInteractive(JNIEnv*, jobject) {
-    DeviceCross::onWindowInteractive();
+    morva::runOnMainThread(&DeviceCross::onWindowInteractive);
 }
 
 JNIEXPORT void JNICALL Java_org_morva2dx_cpp_AppActivity_onUUIDResponse(JNIEnv* env, jobject, jint kind, jstring body,
                                                                         jint httpStatus) {
-    DeviceCross::onUUIDResponse(kind, java::ToText(env, body), httpStatus);
+    morva::runOnMainThread(std::bind_front(&DeviceCross::onUUIDResponse, kind, java::ToText(env, body), httpStatus));
 }
 
 }  // extern "C"

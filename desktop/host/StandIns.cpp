@@ -1,5 +1,7 @@
 #include "desktop/host/StandIns.h"
 
+#include "desktop/host/HttpWebPage.h"
+#include "desktop/java/BridgeJava.h"
 #include "desktop/java/DeviceJava.h"
 #include "desktop/java/SdkJava.h"
 #include "desktop/servers/IdentityService.h"
@@ -10,7 +12,9 @@ namespace desktop {
 StandIns::StandIns() {
     DefineDevice(*java, http.Url());
     DefineSdk(*java, orbeksdk31::FacebookAgent::isLoginSuccessful);
+    DefineBridges(*java);
     java::SetBackend(java);
+    morva::WebView::setPageFactory([](morva::WebView& view) { return std::make_unique<HttpWebPage>(view); });
 
     ServeIdentity(http, settings);
     ServePackedContent(cdn, settings);
@@ -19,6 +23,7 @@ StandIns::StandIns() {
 
 StandIns::~StandIns() {
     http.Stop();  // its handlers may use the other members
+    morva::WebView::setPageFactory(nullptr);
     java::SetBackend(nullptr);
 }
 

@@ -24,14 +24,6 @@ constexpr char kAppRecord[] = "identity.json";
 
 enum class IdentityRequest { Bind, SessionToken, Recovery };
 
-// Defines a method without a result.
-void DefineAction(JavaStandIn& java, const char* name, const char* signature, std::function<void(Arguments)> action) {
-    java.Define({kAppActivity, name, signature}, [action = std::move(action)](Arguments arguments) {
-        action(arguments);
-        return java::Value();
-    });
-}
-
 void SaveRecord(const std::string& folder, const std::string& name, const std::string& text) {
     morva::FileUtils& files = *morva::FileUtils::getInstance();
     if (files.createDirectory(folder)) {
@@ -71,15 +63,15 @@ void DefineStorage(JavaStandIn& java) {
     java.Define({kAppActivity, "GetUUIDFromAppStorage", kGivesText}, [appFolder](Arguments) {
         return morva::FileUtils::getInstance()->getStringFromFile(appFolder + kAppRecord);
     });
-    DefineAction(java, "SaveUUIDAppStorage", kTakesTwoTexts, [appFolder](Arguments arguments) {
+    java.DefineAction({kAppActivity, "SaveUUIDAppStorage", kTakesTwoTexts}, [appFolder](Arguments arguments) {
         json::ObjectBuilder record;
         record.Add("appStorageInstallationID", TextArgument(arguments, 0)).Add("deviceID", TextArgument(arguments, 1));
         SaveRecord(appFolder, kAppRecord, json::Write(record));
     });
-    DefineAction(java, "SaveUUIDDeviceStorage", kTakesTwoTexts, [deviceFolder](Arguments arguments) {
+    java.DefineAction({kAppActivity, "SaveUUIDDeviceStorage", kTakesTwoTexts}, [deviceFolder](Arguments arguments) {
         SaveRecord(deviceFolder, TextArgument(arguments, 0), TextArgument(arguments, 1));
     });
-    DefineAction(java, "SAVE_GAME_DATA", kTakesTwoTexts, [](Arguments arguments) {
+    java.DefineAction({kAppActivity, "SAVE_GAME_DATA", kTakesTwoTexts}, [](Arguments arguments) {
         morva::UserDefault::getInstance()->setStringForKey(TextArgument(arguments, 0), TextArgument(arguments, 1));
     });
 }
@@ -96,13 +88,14 @@ void SendIdentityRequest(IdentityRequest kind, const std::string& url, const std
 }
 
 void DefineIdentityRequests(JavaStandIn& java, const std::string& serverUrl) {
-    DefineAction(java, "HTTP_REQ_BIND_ID", kTakesTextAndNumber, [serverUrl](Arguments arguments) {
+    java.DefineAction({kAppActivity, "HTTP_REQ_BIND_ID", kTakesTextAndNumber}, [serverUrl](Arguments arguments) {
         SendIdentityRequest(IdentityRequest::Bind, serverUrl + kBindPath, TextArgument(arguments, 0));
     });
-    DefineAction(java, "HTTP_REQ_LOST_DEVICE_UNIQUE_ID", kTakesTextAndNumber, [serverUrl](Arguments arguments) {
-        SendIdentityRequest(IdentityRequest::Recovery, serverUrl + kBindPath + TextArgument(arguments, 0));
-    });
-    DefineAction(java, "HTTP_REQ_SESSION_TOKEN", kTakesTwoTexts, [serverUrl](Arguments arguments) {
+    java.DefineAction(
+        {kAppActivity, "HTTP_REQ_LOST_DEVICE_UNIQUE_ID", kTakesTextAndNumber}, [serverUrl](Arguments arguments) {
+            SendIdentityRequest(IdentityRequest::Recovery, serverUrl + kBindPath + TextArgument(arguments, 0));
+        });
+    java.DefineAction({kAppActivity, "HTTP_REQ_SESSION_TOKEN", kTakesTwoTexts}, [serverUrl](Arguments arguments) {
         const std::string query = "?device-storage-installation=" + morva::percentEncode(TextArgument(arguments, 0)) +
                                   "&game=" + morva::percentEncode(TextArgument(arguments, 1));
         SendIdentityRequest(IdentityRequest::SessionToken, serverUrl + kSessionTokenPath + query);
@@ -124,14 +117,16 @@ void DefineServices(JavaStandIn& java) {
         java.Answer({kAppActivity, method, kJudgesText}, false);
     }
     java.Answer({kAppActivity, "LaunchAppByUriWithBundleID", "(Ljava/lang/String;Ljava/lang/String;)Z"}, false);
-    DefineAction(java, "LaunchApp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                 [](Arguments arguments) { morva::log("open app: %s", TextArgument(arguments, 0).c_str()); });
-    DefineAction(java, "CUSTOMER_SERVICE_URL", kTakesText,
-                 [](Arguments arguments) { morva::log("customer service: %s", TextArgument(arguments, 0).c_str()); });
-    DefineAction(java, "Share", "()V", [](Arguments) { morva::log("share the app"); });
-    DefineAction(java, "RESTART_APP", "()V", [](Arguments) { morva::log("the app asks to be started again"); });
-    DefineAction(java, "RequestMail", "()V",
-                 [](Arguments) { Tavrin::DeviceCross::OnRequestMail("player@example.com"); });
+    java.DefineAction({kAppActivity, "LaunchApp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+                      [](Arguments arguments) { morva::log("open app: %s", TextArgument(arguments, 0).c_str()); });
+    java.DefineAction({kAppActivity, "CUSTOMER_SERVICE_URL", kTakesText}, [](Arguments arguments) {
+        morva::log("customer service: %s", TextArgument(arguments, 0).c_str());
+    });
+    java.DefineAction({kAppActivity, "Share", "()V"}, [](Arguments) { morva::log("share the app"); });
+    java.DefineAction({kAppActivity, "RESTART_APP", "()V"},
+                      [](Arguments) { morva::log("the app asks to be started again"); });
+    java.DefineAction({kAppActivity, "RequestMail", "()V"},
+                      [](Arguments) { Tavrin::DeviceCross::OnRequestMail("player@example.com"); });
     java.Answer({kAppActivity, "SEND_CUSTOM_EVENT",
                  "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
                  "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIIIII)V"});

@@ -12,6 +12,13 @@ void JavaStandIn::Define(const java::Method& method, Body body) {
     m_methods[method] = std::move(body);
 }
 
+void JavaStandIn::DefineAction(const java::Method& method, std::function<void(Arguments)> action) {
+    Define(method, [action = std::move(action)](Arguments arguments) {
+        action(arguments);
+        return java::Value();
+    });
+}
+
 void JavaStandIn::Answer(const java::Method& method, java::Value result) {
     Define(method, [result = std::move(result)](Arguments) { return result; });
 }

@@ -27,6 +27,7 @@ public:
 
     // These replace an earlier definition. Static and instance methods share the table.
     void Define(const java::Method& method, Body body);
+    void DefineAction(const java::Method& method, std::function<void(Arguments)> action);
     void Answer(const java::Method& method, java::Value result = {});
     // Makes every method of that name missing.
     void Remove(std::string_view name);

@@ -1,5 +1,7 @@
 #include "Tavrin/core/CompFactory.h"
 
+#include "Tavrin/bridge/GlobalFuncComp.h"
+#include "Tavrin/bridge/WebComp.h"
 #include "Tavrin/core/Counter.h"
 #include "Tavrin/core/LuaBridgeRegister.h"
 #include "Tavrin/core/TaskQueue.h"
@@ -37,7 +39,9 @@ constexpr BuiltIn kBuiltIns[] = {
     Row<SoundMgr>(CompKind::System),
     Row<Counter>(CompKind::Scene),
     Row<PatchMgr>(CompKind::Scene),
+    Row<GlobalFuncComp>(CompKind::Scene),
     Row<SqliteComp>(CompKind::System),
+    Row<WebComp>(CompKind::System),
     Row<LuaBridgeRegister>(CompKind::Other),
     // clang-format on
 };

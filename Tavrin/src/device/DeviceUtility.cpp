@@ -5,6 +5,8 @@
 #include <boost/algorithm/string/split.hpp>
 #include <boost/lexical_cast/try_lexical_convert.hpp>
 
+#include "Tavrin/bridge/AppsFlyerCross.h"
+#include "Tavrin/bridge/GlobalFuncComp.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/Edition.h"
 #include "Tavrin/device/FileManager.h"
@@ -21,11 +23,11 @@ constexpr int kMainClientType = 1057;
 constexpr int kKoRdClientType = 3105;
 constexpr std::size_t kVersionParts = 3;
 
-std::string SecondsSince1970() {
+}  // namespace
+
+std::string GetEventTime() {
     return std::to_string(std::chrono::floor<std::chrono::seconds>(morva::Clock::wall()).time_since_epoch().count());
 }
-
-}  // namespace
 
 bool DeviceUtility::IsReadyToStart() {
     return AreStarted({CompId::Environment, CompId::ResourceManager, CompId::FileManager});
@@ -52,15 +54,13 @@ void DeviceUtility::SetAPPInfo() {
     refresh("DOST_ANDROID", DOST_ANDROID);
 }
 
-void DeviceUtility::SendCustomEvent(const std::string& code, const std::string& value, const std::string& key) const {
+CustomEvent DeviceUtility::GetEventContext() const {
     CustomEvent event{
-        .code = code,
-        .value = value.empty() ? "0" : value,
-        .key = key,
         .userUuid = USER_UUID,
         .frameworkVersion = TAVRIN_VERSION,
         .clientType = GetUserClientType(),
-        .time = SecondsSince1970(),
+        .time = GetEventTime(),
+        .attributionId = AppsFlyerCross::GetAppsFlyerUID(),
     };
     if (const auto files = GetComp<FileManager>()) {
         event.isNewPlayer = files->LoadGameData("NEW_MEMBER").empty() && files->LoadGameData("LOGIN_ACCOUNT").empty();
@@ -69,6 +69,15 @@ void DeviceUtility::SendCustomEvent(const std::string& code, const std::string& 
     if (const auto locales = GetComp<LocaleMgr>()) {
         event.locale = locales->GetLocale();
     }
+    return event;
+}
+
+void DeviceUtility::SendCustomEvent(const std::string& code, const std::string& value, const std::string& key) const {
+    CustomEvent event = GetEventContext();
+    event.code = code;
+    event.value = value.empty() ? "0" : value;
+    event.key = key;
+    event.step = GlobalFuncComp::AddEventSetp();
     DeviceCross::SendCustomEvent(event);
 }
 

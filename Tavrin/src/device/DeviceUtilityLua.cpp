@@ -1,8 +1,20 @@
+#include "Tavrin/bridge/AppsFlyerCross.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "platform/lua/Binding.h"
 
 namespace Tavrin {
+namespace {
+
+lua::Ref GetAppsFlyerInfoForLua(const DeviceUtility&) {
+    const lua::Ref entries = lua::NewTable();
+    for (const auto& [key, value] : AppsFlyerCross::GetAppsFlyerInfo()) {
+        entries.Append(lua::NewTable().Set("attr", key).Set("val", value));
+    }
+    return entries;
+}
+
+}  // namespace
 
 void DeviceUtility::RegisterLua() {
     lua::Table("Tavrin")
@@ -48,6 +60,7 @@ void DeviceUtility::RegisterLua() {
         .Method("RestartApp", &DeviceUtility::RestartApp)
         .Method("GetAPPName", &DeviceUtility::GetAPPName)
         .Method("GetDeviceOrientation", &DeviceUtility::GetDeviceOrientation)
+        .Method("GetAppsFlyerInfo", &GetAppsFlyerInfoForLua)
         .Method("SendCustomEvent", &DeviceUtility::SendCustomEvent)
         .Method("RequestBindID", &DeviceUtility::RequestBindID);
 }

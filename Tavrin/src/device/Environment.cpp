@@ -6,6 +6,7 @@
 
 #include "Kelmar/DateTime.h"
 #include "Kelmar/Sprintf.h"
+#include "Tavrin/bridge/GlobalFuncComp.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Edition.h"
@@ -138,7 +139,7 @@ bool Environment::IsReadyToStart() {
         return false;
     }
     if (const auto device = GetComp<DeviceUtility>()) {
-        device->RequestDeviceIDAndCB({});
+        device->RequestDeviceIDAndCB(&GlobalFuncComp::sendEventTrace);
     }
     return true;
 }

@@ -88,6 +88,8 @@ public:
     // ---- The app ----
 
     static void SetAPPInfo();
+    // An event with everything but its own code, value, key and step.
+    [[nodiscard]] CustomEvent GetEventContext() const;
     void SendCustomEvent(const std::string& code, const std::string& value, const std::string& key) const;
 
     [[nodiscard]] std::string GetAPPName() const { return DeviceCross::GetAPPName(); }
@@ -173,6 +175,9 @@ private:
     std::string m_deviceStorageId;
     int m_lastLayout = kNoLayout;
 };
+
+// Now, as analytics events have it: whole seconds since 1970 UTC.
+[[nodiscard]] std::string GetEventTime();
 
 // Sends an analytics event under the game's identifier, through a temporary device utility.
 void SendGameEvent(const std::string& code, const std::string& value = {});

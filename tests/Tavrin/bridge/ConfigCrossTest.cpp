@@ -1,0 +1,36 @@
+#include "Tavrin/bridge/ConfigCross.h"
+#include "Tavrin/device/Environment.h"
+#include "tests/support/FrameworkTest.h"
+
+namespace {
+
+using Tavrin::ConfigCross;
+using Configuration = test::FrameworkTest;
+
+TEST_F(Configuration, EachEnvironmentHasItsNumber) {
+    EXPECT_EQ(ConfigCross::GetSystemEnvironment(), 0);
+    EXPECT_EQ(ConfigCross::GetAccountId(), "0");
+
+    InitializeFramework();
+    constexpr std::pair<const char*, int> kNumbers[] = {
+        {"program", 0}, {"development", 1}, {"testing", 2}, {"cloudTesting", 3}, {"production", 5}, {"other", 0},
+    };
+    for (const auto& [name, number] : kNumbers) {
+        Comp<Tavrin::Environment>().GetSetting()->LoadSetting(std::string("<settings><") + name + "/></settings>",
+                                                              name);
+        EXPECT_EQ(ConfigCross::GetSystemEnvironment(), number) << name;
+    }
+}
+
+TEST_F(Configuration, OnePackageHasItsOwnFacebookApplication) {
+    SetSetting("FBID", "main");
+    SetSetting("FBIDkav", "");
+    InitializeFramework();
+    EXPECT_EQ(ConfigCross::GetFacebookApplicationId(), "main");
+    AnswerText("getPackageString", "com.kav.QWZ");
+    EXPECT_EQ(ConfigCross::GetFacebookApplicationId(), "");
+    SetSetting("FBIDkav", "kav");
+    EXPECT_EQ(ConfigCross::GetFacebookApplicationId(), "kav");
+}
+
+}  // namespace
