@@ -3,7 +3,9 @@
 #include "desktop/host/HttpWebPage.h"
 #include "desktop/java/BridgeJava.h"
 #include "desktop/java/DeviceJava.h"
+#include "desktop/java/FacebookJava.h"
 #include "desktop/java/SdkJava.h"
+#include "desktop/servers/AccountService.h"
 #include "desktop/servers/IdentityService.h"
 #include "sdk/FacebookAgent.h"
 
@@ -11,6 +13,8 @@ namespace desktop {
 
 StandIns::StandIns() {
     DefineDevice(*java, http.Url());
+    DefineFacebook(*java);
+    DefineConnectionNotices(*java);
     DefineSdk(*java, orbeksdk31::FacebookAgent::isLoginSuccessful);
     DefineBridges(*java);
     java::SetBackend(java);
@@ -18,6 +22,7 @@ StandIns::StandIns() {
 
     ServeIdentity(http, settings);
     ServePackedContent(cdn, settings);
+    ServeAccounts(http, platform, settings);
     settings.Write();
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/servers/IdentityService.h"
 
 #include "Tavrin/device/SettingXML.h"
+#include "desktop/servers/platform/PlatformServers.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace desktop {
@@ -56,13 +57,14 @@ Response IssueLoginCode(const Request& request) {
     if (installation.empty()) {
         return Reply(ObjectBuilder().Add("WI", "Failed").Add("ErrorCode", kTokenExpired));
     }
-    return Reply(ObjectBuilder().Add("WI", "Succeed").Add("RD", kGuestCodePrefix + (kDevicePrefix + installation)));
+    return Reply(ObjectBuilder().Add("WI", "Succeed").Add("RD", Accounts::LoginCode(PlatformServers::kGuest)));
 }
 
 }  // namespace
 
 void ServeIdentity(HttpServer& server, SettingsFile& settings) {
-    server.Route(kBindPath, [](const Request& request) { return (request.method == "POST" ? Bind : Recover)(request); });
+    server.Route(kBindPath,
+                 [](const Request& request) { return (request.method == "POST" ? Bind : Recover)(request); });
     server.Route(kSessionTokenPath, [](const Request& request) { return Identify(request.Field(kInstallationField)); });
     server.Route(kLoginCodePath, IssueLoginCode);
 

@@ -10,11 +10,9 @@ inline constexpr char kBindPath[] = "/identity/installation";
 inline constexpr char kSessionTokenPath[] = "/identity/session";
 inline constexpr char kLoginCodePath[] = "/identity/login-code";
 
-// Every login code is this followed by the device's id.
-inline constexpr char kGuestCodePrefix[] = "guest-";
-
 // Adds the identity and login-code endpoints, and supplies their addresses. All ids follow from the device-storage id,
-// so an installation stays the same from run to run although the service remembers nothing.
+// so an installation stays the same from run to run although the service remembers nothing. Every login code is that
+// of the platform's one guest account.
 void ServeIdentity(HttpServer& server, SettingsFile& settings);
 
 }  // namespace desktop

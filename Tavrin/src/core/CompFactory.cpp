@@ -12,6 +12,9 @@
 #include "Tavrin/http/ResourceManager.h"
 #include "Tavrin/lobby/LocaleMgr.h"
 #include "Tavrin/lobby/SoundMgr.h"
+#include "Tavrin/net/GameComp.h"
+#include "Tavrin/net/NetComp.h"
+#include "Tavrin/net/ServiceComp.h"
 #include "Tavrin/patch/PatchMgr.h"
 
 namespace Tavrin {
@@ -34,12 +37,15 @@ constexpr BuiltIn kBuiltIns[] = {
     Row<DeviceUtility>(CompKind::System),
     Row<ResourceManager>(CompKind::System),
     Row<Environment>(CompKind::System),
+    Row<NetComp>(CompKind::Scene),
     Row<FileManager>(CompKind::System),
     Row<LocaleMgr>(CompKind::System),
     Row<SoundMgr>(CompKind::System),
     Row<Counter>(CompKind::Scene),
     Row<PatchMgr>(CompKind::Scene),
     Row<GlobalFuncComp>(CompKind::Scene),
+    Row<GameComp>(CompKind::Other),
+    Row<ServiceComp>(CompKind::Scene),
     Row<SqliteComp>(CompKind::System),
     Row<WebComp>(CompKind::System),
     Row<LuaBridgeRegister>(CompKind::Other),

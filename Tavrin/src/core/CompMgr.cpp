@@ -2,6 +2,7 @@
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/Processor.h"
+#include "Tavrin/net/NetComp.h"
 
 namespace Tavrin {
 
@@ -105,6 +106,12 @@ void CompMgr::DoStartComp(int id, const std::shared_ptr<IComp>& component) {
     component->OnStart();
     if (auto worker = std::dynamic_pointer_cast<IProcess>(component)) {
         Baal::GetInstance()->GetProcessor()->AddProcessor(id, std::move(worker));
+    }
+    if (auto* observer = dynamic_cast<INetObserver*>(component.get())) {
+        // It has missed the announcement.
+        if (const auto net = std::dynamic_pointer_cast<NetComp>(GetComp(NetComp::kId)); net && net->IsConnected()) {
+            observer->OnBaseConnected();
+        }
     }
     if (auto* bridge = dynamic_cast<ILuaBridge*>(component.get()); bridge && m_boundToLua.insert(id).second) {
         bridge->RegisterLua();

@@ -11,6 +11,7 @@
 #include "Tavrin/device/Edition.h"
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/lobby/LocaleMgr.h"
+#include "Tavrin/net/NetComp.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -62,6 +63,11 @@ CustomEvent DeviceUtility::GetEventContext() const {
         .time = GetEventTime(),
         .attributionId = AppsFlyerCross::GetAppsFlyerUID(),
     };
+    if (const auto net = GetComp<NetComp>()) {
+        const auto user = net->GetUserClient();
+        event.accountId = user ? user->GetAccountId() : 0;
+        event.loginType = static_cast<int>(net->GetLoginType());
+    }
     if (const auto files = GetComp<FileManager>()) {
         event.isNewPlayer = files->LoadGameData("NEW_MEMBER").empty() && files->LoadGameData("LOGIN_ACCOUNT").empty();
         event.hasLoggedInBefore = !files->LoadGameData("FirstLoginSuccess").empty();

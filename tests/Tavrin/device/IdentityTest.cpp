@@ -23,6 +23,10 @@ using testing::StartsWith;
 constexpr char kDeviceRecord[] = "device/DeviceUniqueID.json";
 constexpr char kAppRecord[] = "app/identity.json";
 
+std::string GuestCode() {
+    return desktop::Accounts::LoginCode(desktop::PlatformServers::kGuest);
+}
+
 class IdentityTest : public test::FrameworkTest {
 protected:
     static DeviceUtility& Device() { return Comp<DeviceUtility>(); }
@@ -159,7 +163,7 @@ TEST_F(IdentityTest, TheLoginCodeIsAskedForWithTheTokenAndNeverReported) {
     StartFramework();
     EXPECT_THAT(Http().RequestsTo(kLoginCodePath), IsEmpty());
     const std::string id = Device().GetUUIDFromDeviceStorage();
-    EXPECT_EQ(AskForLoginCode(), "guest-device-" + id);
+    EXPECT_EQ(AskForLoginCode(), GuestCode());
     EXPECT_EQ(Http().RequestsTo(kLoginCodePath).at(0).body,
               R"({"S_TOKEN":"session-)" + id +
                   R"(","ad":22019,"av":"1.0.0","dip":"192.168.0.1","dl":"zh-TW",)"
@@ -167,7 +171,7 @@ TEST_F(IdentityTest, TheLoginCodeIsAskedForWithTheTokenAndNeverReported) {
                   "\n");
 
     Device().ClearSessionToken();
-    EXPECT_EQ(AskForLoginCode(), "guest-device-" + id);
+    EXPECT_EQ(AskForLoginCode(), GuestCode());
     EXPECT_THAT(EventValues("90020"), ElementsAre("DoRequestUserLC", "RequestDeviceID"));
     EXPECT_THAT(EventValues("90021"), testing::Each(R"(Response Msg({"WI":"Succeed","RD":"***"}))"));
 }
@@ -199,7 +203,7 @@ TEST_F(IdentityTest, LoginCodeAnswers) {
 TEST_F(IdentityTest, AnExpiredTokenIsRenewed) {
     StartFramework();
     Http().AnswerOnce(kLoginCodePath, {.body = R"({"WI":"Failed","ErrorCode":2012})"});
-    EXPECT_THAT(AskForLoginCode(), testing::Optional(StartsWith("guest-")));
+    EXPECT_THAT(AskForLoginCode(), testing::Optional(GuestCode()));
     EXPECT_THAT(Http().RequestsTo(kSessionTokenPath), SizeIs(1));
     EXPECT_THAT(Http().RequestsTo(kLoginCodePath), SizeIs(2));
 }

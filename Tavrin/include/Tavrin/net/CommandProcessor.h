@@ -11,8 +11,8 @@ namespace Tavrin {
 
 // From {m_type = number, m_content = text, such a table or nil}. Throws for any other shape and for what does not fit.
 [[nodiscard]] Brel2::Command GetCommandFromLuaTable(const lua::Ref& table);
-// The same type with the first text of the content, compressed.
-[[nodiscard]] Brel2::Command MakeCompact(const Brel2::Command& command);
+// The same with the content compressed, which must be a text.
+[[nodiscard]] Brel2::Command GetCompactCommandFromLuaTable(const lua::Ref& table);
 
 // Takes received commands apart for the scripts. By its type a command goes to an observer, or else to a sequence
 // callback, or else to the general callback. A malformed one is delivered as far as it can be read.
@@ -47,7 +47,7 @@ public:
     CommandProcessor(std::string name, Owner& owner) : CommandDispatcher(std::move(name)), m_owner(owner) {}
 
     void SendCommand(const lua::Ref& table) { m_owner.SendCommand(GetCommandFromLuaTable(table)); }
-    void SendCompactCommand(const lua::Ref& table) { m_owner.SendCommand(MakeCompact(GetCommandFromLuaTable(table))); }
+    void SendCompactCommand(const lua::Ref& table) { m_owner.SendCommand(GetCompactCommandFromLuaTable(table)); }
 
 private:
     Owner& m_owner;

@@ -40,6 +40,7 @@ class NetComp final : public Brel2::IUserClientCallbacks,
 public:
     static constexpr int kId = CompId::NetComp;
     using LoginCodeCallback = std::function<void(const std::string& code)>;
+    using TextOrNil = const std::optional<std::string>&;
     // The code is "-1" when the server gave none.
     using ReplyCallback = std::function<void(const std::string& code, const std::string& text)>;
 
@@ -144,6 +145,9 @@ public:
 
     void RegiterCallback(const lua::Ref& table);
     void FBFriendsCallback(const lua::Ref& table);
+    // The result goes to this table or, if that has no function for it, to the last one that had.
+    void PostToFBWallWithCb(const lua::Ref& table, TextOrNil first, TextOrNil second, TextOrNil third, TextOrNil fourth,
+                            TextOrNil fifth);
 
     bool IsReadyToStart() override;
     void OnStart() override;
@@ -201,8 +205,11 @@ private:
     void AnswerVerifyPicture(const std::string& typedCode);
     void FailLogin(const char* cause);
     void Deny(Brel2::AccessDenyReason reason);
+    void ReportMissingCode(const char* callback);
     void ConnectUserClient();
     void DropUserClient();
+    void AnswerThemeQuery() { m_themeQuery.Answer(); }
+    void AnswerLoginCodeQuery(const std::string& code) { m_loginCodeQuery.Answer(code); }
 
     void EnterState(STATE state);
     void RunState(STATE state);
@@ -218,7 +225,7 @@ private:
     void StartVerification();
     void AwaitVerifyPicture();
     void AwaitVerdict();
-    void ConvertVerifyCodeToImageAndWriteToFile() const;
+    [[nodiscard]] bool ConvertVerifyCodeToImageAndWriteToFile() const;
 
     void OnFBLoginSuccess() { RequestFbAuthCheck(); }
     void OnFBLoginFailed();

@@ -5,9 +5,10 @@ local Scene = require "TavrinLua.lobby.Scene"
 
 local opening = Modules.Add(require "TavrinLua.lobby.Opening")
 local lobby = Modules.Add(require "TavrinLua.lobby.Lobby")
+local player = Modules.Add(require "TavrinLua.lobby.Player")
 Tavrin.GetModuleMgr():RegisterCallback(Modules)
 
 local core = Tavrin.GetCore()
 core:AddSceneModules(Scene.OPENING, {}, { opening })
-core:AddSceneModules(Scene.LOBBY, {}, { lobby })
+core:AddSceneModules(Scene.LOBBY, {}, { lobby, player })
 core:ChangeScene(Scene.OPENING)

@@ -1,6 +1,7 @@
 -- The first scene. It shows the emblem while it goes through its steps, and then shatters over the lobby.
 
 local Content = require "TavrinLua.lobby.Content"
+local Player = require "TavrinLua.lobby.Player"
 local Scene = require "TavrinLua.lobby.Scene"
 local Ui = require "TavrinLua.lobby.Ui"
 
@@ -17,6 +18,7 @@ end
 local STEPS = {
     Greet,
     Content.Update,
+    Player.SignIn,
 }
 
 local Opening = {}

@@ -1,0 +1,97 @@
+#include "desktop/servers/AccountService.h"
+
+#include "Kelmar/TextEncoding.h"
+#include "Tavrin/device/SettingXML.h"
+
+namespace desktop {
+namespace {
+
+using Request = HttpServer::Request;
+using Response = HttpServer::Response;
+using Tavrin::SettingXML;
+
+constexpr char kFacebookCookie[] = "facebook=checked";
+constexpr char kSuggestedNickname[] = "幸運魚";
+
+Response Accept() {
+    return {.body = "<RESULT><STATE>0</STATE></RESULT>"};
+}
+
+Response Refuse(const std::string& message) {
+    return {.body = "<RESULT><STATE>1</STATE><MESSAGE>" + message + "</MESSAGE></RESULT>"};
+}
+
+Response RegisterMember(PlatformServers& platform, const Request& request) {
+    const std::string name = request.Field("f_strID");
+    const std::string password = request.Field("f_strPasswordTemp");
+    if (name.empty() || password.empty()) {
+        return Refuse("An account needs a name and a password");
+    }
+    if (password != request.Field("f_strPasswordTempCheck")) {
+        return Refuse("The passwords differ");
+    }
+    return platform.accounts.Add(name, password, L"") ? Accept() : Refuse("The name is taken");
+}
+
+Response RegisterNickname(PlatformServers& platform, const Request& request) {
+    const std::string name = Accounts::NameInLoginCode(request.Field("code"));
+    const std::wstring nickname = Kelmar::WidenString(request.Field("f_strNickname"));
+    if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = nickname; })) {
+        return Refuse("The login code is unknown");
+    }
+    platform.base.Refresh(name);
+    return Accept();
+}
+
+void ServeFacebook(HttpServer& server) {
+    const auto isRegistered = std::make_shared<bool>(false);
+    const std::string code = Accounts::LoginCode(PlatformServers::kFacebookUser);
+    server.Route(kFacebookCheckPath, [=](const Request& request) -> Response {
+        if (request.Field("token").empty()) {
+            return {.body = "-99"};
+        }
+        return {.body = *isRegistered ? code : "0", .headers = {{"Set-Cookie", kFacebookCookie}}};
+    });
+    server.Route(kFacebookRegisterPath, [=](const Request& request) -> Response {
+        if (!request.headers.contains("cookie") || !request.headers.at("cookie").starts_with(kFacebookCookie)) {
+            return Refuse("The authorisation has not been checked");
+        }
+        *isRegistered = true;
+        return {.body = "<RESULT><LC>" + code + "</LC></RESULT>"};
+    });
+    server.Answer(kFacebookCountPath, {});
+}
+
+}  // namespace
+
+void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings) {
+    server.Route(kRegisterMemberPath, std::bind_front(&RegisterMember, std::ref(platform)));
+    server.Route(kRegisterNicknamePath, std::bind_front(&RegisterNickname, std::ref(platform)));
+    server.Answer(kRandomNicknamePath,
+                  {.body = Kelmar::ConvertString(R"({"strNickname":")" + std::string(kSuggestedNickname) + R"("})",
+                                                 Kelmar::TextEncodingType::Big5, Kelmar::TextEncodingType::Utf8)});
+    ServeFacebook(server);
+
+    const std::pair<const char*, std::string> addresses[] = {
+        {SettingXML::TAG_LOGIN_IP, PlatformServers::kAddress},
+        {SettingXML::TAG_LOGIN_PORT, std::to_string(platform.login.Port())},
+        {SettingXML::TAG_INIT_GAME_NAME, PlatformServers::kGameName},
+        {SettingXML::TAG_VERIFY_IP_1, PlatformServers::kAddress},
+        {SettingXML::TAG_VERIFY_IP_2, PlatformServers::kAddress},
+        {SettingXML::TAG_VERIFY_PORT, std::to_string(platform.verify.Port())},
+        {SettingXML::TAG_REFER_URL, server.Url("/join")},
+        {SettingXML::TAG_REGISTER_URL, server.Url(kRegisterMemberPath)},
+        {SettingXML::TAG_NICKNAME_REFER_URL, server.Url("/profile")},
+        {SettingXML::TAG_NICKNAME_REGISTER_URL, server.Url(kRegisterNicknamePath) + "?code=%s"},
+        {SettingXML::TAG_RANDOM_NICKNAME_URL, server.Url(kRandomNicknamePath)},
+        {SettingXML::TAG_FB_AUTH_CHECK,
+         server.Url(kFacebookCheckPath) + "?app=%s&user=%s&token=%s&device=%s&appStorage=%s&deviceStorage=%s"},
+        {SettingXML::TAG_FB_REGISTER_RUL, server.Url(kFacebookRegisterPath) + "?area=TW"},
+        {SettingXML::TAG_FB_REGISTER_COUNT_RUL, server.Url(kFacebookCountPath)},
+    };
+    for (const auto& [tag, address] : addresses) {
+        settings.Supply(tag, address);
+    }
+}
+
+}  // namespace desktop
