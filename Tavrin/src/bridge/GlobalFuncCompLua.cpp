@@ -3,6 +3,7 @@
 #include "Tavrin/bridge/AppsFlyerCross.h"
 #include "Tavrin/bridge/AutoInstallAppCross.h"
 #include "Tavrin/bridge/FacebookCross.h"
+#include "Tavrin/bridge/GameExpand.h"
 #include "Tavrin/bridge/GlobalFuncComp.h"
 #include "Tavrin/bridge/GoogleAdCross.h"
 #include "Tavrin/bridge/GoogleAnalyticsCross.h"
@@ -129,6 +130,7 @@ void GlobalFuncComp::RegisterLua() {
     RegisterUtilities(root);
     RegisterBridges(root);
     RegisterAppLink(root);
+    GameExpand::RegisterLua();
 }
 
 }  // namespace Tavrin
