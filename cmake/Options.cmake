@@ -13,7 +13,8 @@ add_compile_options(-Wall -Wextra -Wshadow -Wimplicit-fallthrough -Wnon-virtual-
 add_compile_options(-pthread -fPIC -fno-semantic-interposition -fvisibility-inlines-hidden)
 # The real target is 64-bit ARM, where char is unsigned, and the games rely on exact float steps.
 add_compile_options(-funsigned-char -ffp-contract=off)
-add_link_options(-fuse-ld=mold)
+# The standard library comes first, so that no archive member is pulled in just for its copy of a standard template.
+add_link_options(-fuse-ld=mold -lstdc++)
 include_directories(${PROJECT_SOURCE_DIR})
 
 if(PELMORA_SANITIZERS)

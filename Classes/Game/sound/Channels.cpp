@@ -108,7 +108,10 @@ int SoundLoad(const std::string& path) {
     }
     Slot& slot = g_slots[handle];
     const std::string fullPath = morva::FileUtils::getInstance()->fullPathForFilename(path);
-    slot.sample.reset(Mix_LoadWAV_RW(SDL_RWFromFile((fullPath.empty() ? path : fullPath).c_str(), "rb"), 1));
+    // Closed here, because the mixer forgets to when the file is too short to be a sound.
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(
+        SDL_RWFromFile((fullPath.empty() ? path : fullPath).c_str(), "rb"), &SDL_RWclose);
+    slot.sample.reset(Mix_LoadWAV_RW(file.get(), SDL_FALSE));
     if (!slot.sample) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
         slot = {};
