@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "Tavrin/device/DeviceUtility.h"
@@ -72,6 +73,18 @@ void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std
         m_failCB = std::move(onFailure);
     }
     StartRequestFile();
+}
+
+Tavrin::PatchState BaseDownloadMgr::GetPatchState(const std::vector<std::string>& entries) const {
+    return m_store.GetPatchState(SplitEntries(entries));
+}
+
+bool BaseDownloadMgr::CheckEssentialFiles() {
+    std::vector<std::string> names;
+    for (const auto& [name, code] : m_offered) {
+        names.push_back(name);
+    }
+    return m_store.CheckEssentialFiles(names);
 }
 
 float BaseDownloadMgr::GetPercentage() const {

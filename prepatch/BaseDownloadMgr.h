@@ -24,6 +24,9 @@ public:
     // supersedes an open one. An empty callback keeps the previous one.
     void DownloadData(const std::string& url, const std::vector<std::string>& entries, FailCallback onFailure);
     void ClearAllPatch() { m_store.RemoveAllExcept({}); }
+    [[nodiscard]] Tavrin::PatchState GetPatchState(const std::vector<std::string>& entries) const;
+    // Of the last run's modules. False when one lacks a file; the next run then installs that one again.
+    bool CheckEssentialFiles();
 
     [[nodiscard]] bool IsFinish() const { return !m_isDownloading; }
     [[nodiscard]] float GetPercentage() const;

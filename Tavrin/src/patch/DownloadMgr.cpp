@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Kelmar/Concurrent/ThreadPool.h"
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/bridge/GoogleAnalyticsCross.h"
 #include "Tavrin/core/FindComp.h"
@@ -20,6 +21,7 @@ constexpr PatchStore::Layout kLayout{
     .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
 
 constexpr std::size_t kMaxInFlight = 5;
+constexpr unsigned kPoolWorkers = 4;
 constexpr int kMaxRetries = 5;
 // Analytics follow this scene's update step by step.
 constexpr int kTrackedSceneId = 3;
@@ -70,7 +72,17 @@ DownloadMgr::DownloadMgr()
     : m_store(kLayout, std::bind_front(&DownloadMgr::OnParseError, this)),
       m_downloader({}, {.onProgress = std::bind_front(&DownloadMgr::onProgress, this),
                         .onSuccess = std::bind_front(&DownloadMgr::onDataSuccess, this),
-                        .onError = std::bind_front(&DownloadMgr::onError, this)}) {}
+                        .onError = std::bind_front(&DownloadMgr::onError, this)}) {
+    Kelmar::ThreadPool::Startup(kPoolWorkers);
+}
+
+DownloadMgr::~DownloadMgr() {
+    Kelmar::ThreadPool::Shutdown();
+}
+
+bool DownloadMgr::HasDownload(const std::string& prefix) {
+    return morva::FileUtils::getInstance()->isFileExist(PatchStore::GetSaveFolderPath(prefix + kLayout.versionFile));
+}
 
 void DownloadMgr::InsertCDNSite(const std::string& url) {
     if (!url.empty()) {

@@ -24,7 +24,7 @@ public:
         std::chrono::milliseconds stallTimeout = std::chrono::seconds(45);
         std::string temporarySuffix = ".tmp";
 
-        // No task waits for another, and a silent server is given up sooner.
+        // The simpler kind of downloader, in which no task waits for another.
         [[nodiscard]] static Options unqueued(std::chrono::milliseconds connectTimeout) {
             return {.maxTasks = SIZE_MAX, .connectTimeout = connectTimeout};
         }

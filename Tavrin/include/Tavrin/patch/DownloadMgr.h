@@ -19,7 +19,9 @@ public:
     // It must not start or stop an update before it has returned.
     using ErrorCallback = std::function<void(ErrorType, const std::string& message)>;
 
+    // It keeps the shared thread pool running while it lives.
     DownloadMgr();
+    ~DownloadMgr();
     DownloadMgr(const DownloadMgr&) = delete;
 
     // Retries go through the sites in turn. An empty address is ignored.
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] bool IsFinish() const { return !m_isDownloading; }
     [[nodiscard]] bool IsComparisonVersion() const { return true; }
     [[nodiscard]] float GetPercentage() const { return IsFinish() ? kFullPercentage : m_queue.GetPercentage(); }
+    // Whether content with a version file of its own lies under this prefix.
+    [[nodiscard]] static bool HasDownload(const std::string& prefix);
 
 private:
     [[nodiscard]] std::string GetVersionCode(const std::string& name);

@@ -1,0 +1,228 @@
+#include "Tavrin/patch/DownloadMgr.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/FileUtils.h"
+#include "tests/support/FrameworkTest.h"
+
+namespace Tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::Cdn;
+using desktop::MakeZip;
+using testing::ElementsAre;
+using testing::SizeIs;
+using Fault = desktop::HttpServer::Fault;
+
+constexpr auto kShelf = Cdn::Shelf::Scenes;
+constexpr int kLobbyScene = 3;
+
+// The writable folder lies beside a file that nothing may touch.
+class DownloadMgrTest : public test::FrameworkTest {
+protected:
+    DownloadMgrTest() {
+        Server().Withdraw(kShelf, "notices.zip");  // the sample lobby's
+        m_disk.Write("outside", "precious");
+        Wipe();
+    }
+    ~DownloadMgrTest() override {
+        EXPECT_EQ(m_disk.Read("outside"), "precious");
+        EXPECT_EQ(std::ranges::distance(fs::directory_iterator(m_disk.Path())), 2);
+    }
+
+    void Wipe() {
+        fs::remove_all(Path(""));
+        morva::FileUtils::getInstance()->setWritablePath(Path(""));
+    }
+    std::string Path(const std::string& name) const { return m_disk.Path("save/" + name); }
+    std::string Read(const std::string& name) const { return m_disk.Read("save/" + name); }
+    void Write(const std::string& name, const std::string& bytes) const { m_disk.Write("save/" + name, bytes); }
+    bool Has(const std::string& name) const { return m_disk.Has("save/" + name); }
+    Cdn& Server() { return Outside().cdn; }
+    std::string ArchivePath(const std::string& name, int site = 0) {
+        return Cdn::SitePath(site) + Server().EntryOf(kShelf, name);
+    }
+
+    // A new manager, as after a launch, with the server's present list.
+    void Relaunch() {
+        m_manager.emplace();
+        m_manager->InsertCDNSite(Server().SiteUrl(0));
+        Write("Version.json", Server().VersionList(kShelf));
+        EXPECT_TRUE(m_manager->LoadVersionData());
+        Http().ClearRequests();
+    }
+
+    // Whether it ended without a report.
+    bool Update(const std::vector<std::string>& files) {
+        m_errors.clear();
+        const auto onError = [this](DownloadMgr::ErrorType type, const std::string& text) {
+            m_errors.push_back(std::to_string(static_cast<int>(type)) + " " + text);
+        };
+        m_manager->UpdateVersion(Server().SiteUrl(0), files, onError, kLobbyScene);
+        EXPECT_TRUE(StepWhileWaiting([&] { return m_manager->IsFinish() || !m_errors.empty(); }));
+        return m_errors.empty();
+    }
+
+    bool RelaunchAndUpdate(const std::vector<std::string>& files) {
+        Relaunch();
+        return Update(files);
+    }
+
+    test::TempFolder m_disk;
+    std::optional<DownloadMgr> m_manager;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(DownloadMgrTest, InstallsWhatChangedAndDeletesWhatIsNoLongerListed) {
+    Server().PublishModule(kShelf, "ui", {{"ui/old.png", "1"}});
+    Server().PublishModule(kShelf, "games/slot", {{"reel.png", "2"}});
+    Server().Publish(kShelf, "notes.txt", "3");
+    Relaunch();
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+    ASSERT_TRUE(Update({"ui.zip", "games/slot.zip", "notes.txt", "ui.zip"}));
+    EXPECT_EQ(Read("ui/old.png") + Read("games/reel.png") + Read("notes.txt"), "123");
+    EXPECT_TRUE(Has("checkList/games/slot.json"));
+    EXPECT_FALSE(Has("ui.zip") || Has("ui.json"));
+    EXPECT_THAT(EventValues("80041"), ElementsAre("3"));
+    EXPECT_THAT(EventValues("800409"), SizeIs(1));
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip", "games/slot.zip", "notes.txt"}), PatchState::UpToDate);
+
+    Server().PublishModule(kShelf, "ui", {{"ui/new.png", "4"}});
+    Server().Withdraw(kShelf, "notes.txt");
+    Relaunch();
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::Outdated);
+    ASSERT_TRUE(Update({"ui.zip", "games/slot.zip"}));
+    EXPECT_THAT(Http().Requests(), SizeIs(1));
+    EXPECT_EQ(Read("ui/new.png"), "4");
+    EXPECT_FALSE(Has("ui/old.png") || Has("notes.txt"));
+}
+
+TEST_F(DownloadMgrTest, AFileThatMovesToAnotherModuleSurvivesItsFormerOne) {
+    Server().PublishModule(kShelf, "before", {{"shared.png", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"before.zip"}));
+    Server().Withdraw(kShelf, "before.zip");
+    Server().PublishModule(kShelf, "after", {{"shared.png", "2"}});
+    EXPECT_TRUE(RelaunchAndUpdate({"after.zip"}));
+    EXPECT_EQ(Read("shared.png"), "2");
+}
+
+TEST_F(DownloadMgrTest, WhicheverStepFailsSuccessIsTrueAndTheNextRunCompletesTheContent) {
+    const auto answer = [&](desktop::HttpServer::Response response) {
+        return [=, this] { Http().Answer(ArchivePath("ui.zip"), response); };
+    };
+    const auto folderAt = [&](const std::string& name) {
+        return [=, this] {
+            fs::remove(Path(name));
+            Write(name + "/obstacle", "");
+            Write(name + "_/obstacle", "");  // where it would be renamed to
+        };
+    };
+    const struct {
+        std::string obstacle;  // a folder in that file's place, unless there is a way to answer
+        std::function<void()> answerBadly;
+        bool keepsOldCopy;
+    } cases[] = {
+        {"404", answer({.status = 404}), true},
+        {"dropped", answer({.fault = Fault::Drop}), true},
+        {"cut", answer({.body = "abcdef", .fault = Fault::Truncate}), true},
+        {"corrupt", answer({.body = MakeZip({{"ui/new.png", "forged"}})}), true},
+        {"ui.zip.tmp", {}, true},
+        {"ui.zip", {}, true},
+        {"ui/new.png", {}, false},
+        {"checkList/ui.json", {}, false},
+        {"checkList/ui_folder.json", {}, false},
+        {"checkList/checkList.json", {}, false},
+        {"LocalVersion.json", {}, false},
+    };
+    for (const auto& [obstacle, answerBadly, keepsOldCopy] : cases) {
+        SCOPED_TRACE(obstacle);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
+        answerBadly ? answerBadly() : folderAt(obstacle)();
+
+        EXPECT_FALSE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_TRUE(!keepsOldCopy || Read("ui/old.png") == "old");
+
+        fs::remove_all(Path(obstacle));
+        m_manager->UpdateVersion(Server().SiteUrl(1), {"ui.zip"}, {}, kLobbyScene);
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_manager->IsFinish(); }));
+        EXPECT_EQ(Read("ui/new.png"), obstacle);
+        EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+    }
+}
+
+TEST_F(DownloadMgrTest, RetriesGoRoundTheSitesAndTheSixthFailureIsReported) {
+    Server().PublishModule(kShelf, "ui", {{"a", "1"}});
+    Http().Answer(ArchivePath("ui.zip", 0), {.status = 500});
+    Http().Answer(ArchivePath("ui.zip", 1), {.status = 500});
+    Relaunch();
+    m_manager->InsertCDNSite(Server().SiteUrl(1));
+    EXPECT_FALSE(Update({"ui.zip"}));
+    EXPECT_THAT(m_errors, ElementsAre(testing::StartsWith("9  Version Download Fail.\nFile: ui.zip,")));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip", 0)), SizeIs(4));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip", 1)), SizeIs(2));
+    EXPECT_THAT(Java().CallsTo("SendGoogleAnalyticsEventTracker"), SizeIs(6));
+    EXPECT_FALSE(m_manager->IsFinish());
+}
+
+TEST_F(DownloadMgrTest, AMissingEssentialFileIsReportedAndTheRetryRestoresIt) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    fs::remove(Path("ui/a"));
+    EXPECT_FALSE(Update({"ui.zip"}));
+    EXPECT_THAT(m_errors, ElementsAre("9 CheckEssentialFiles() Error :2096"));
+    EXPECT_TRUE(Update({"ui.zip"}));
+    EXPECT_EQ(Read("ui/a"), "1");
+}
+
+TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) {
+    Server().PublishModule(kShelf, "ui", {{"a", "1"}});
+    Relaunch();
+    Write("Version.json", R"({"/ui.zip":"newer"})");
+    Write("LocalVersion.json", "{damaged");
+    ASSERT_TRUE(Update({"ui.zip"}));
+    EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+}
+
+TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {
+    Server().PublishModule(kShelf, "ui", {{"a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    for (const char* list : {"", "{", "[]", R"({"/ui.zip":7})"}) {
+        Write("Version.json", list);
+        EXPECT_FALSE(m_manager.emplace().LoadVersionData());
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::Outdated);
+        EXPECT_TRUE(Update({}));
+        EXPECT_FALSE(Update({"ui.zip"}));
+        EXPECT_THAT(m_errors, ElementsAre("11 Error(11)"));
+        EXPECT_TRUE(Has("a")) << list;
+    }
+    Write("Version.json", "{}");
+    ASSERT_TRUE(m_manager->LoadVersionData());
+    m_manager->GetPatchState({"ui.zip"});
+    EXPECT_FALSE(Has("a"));
+    EXPECT_EQ(Read("LocalVersion.json"), "{}");
+}
+
+TEST_F(DownloadMgrTest, NoNameLeadsOutOfTheFolderOrRemovesIt) {
+    Write("bystander", "kept");
+    const std::string checkFile = R"({"":1, ".":1, "/":1, "./":1, "..\\outside":1, "x/../../outside":1, "x\\a":1})";
+    Server().Publish(kShelf, "listing.zip", MakeZip({{"listing.json", checkFile}, {"x/a", "1"}}));
+    Server().Publish(kShelf, "entry.zip", MakeZip({{"../outside", "overwritten"}}));
+    Server().Publish(kShelf, "../outside", "overwritten");
+    EXPECT_TRUE(RelaunchAndUpdate({"listing.zip"}));
+    EXPECT_FALSE(Update({"entry.zip"}));
+    EXPECT_FALSE(Update({"../outside"}));
+
+    Server().Withdraw(kShelf, "listing.zip");
+    EXPECT_TRUE(RelaunchAndUpdate({}));
+    EXPECT_FALSE(Has("x/a"));
+    EXPECT_EQ(Read("bystander"), "kept");
+}
+
+}  // namespace
+}  // namespace Tavrin

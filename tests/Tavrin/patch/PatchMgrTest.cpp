@@ -1,0 +1,141 @@
+#include "Tavrin/patch/PatchMgr.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/FrameworkTest.h"
+
+namespace Tavrin {
+namespace {
+
+using desktop::Cdn;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+constexpr char kListener[] = R"(
+    patcher = Tavrin.GetPatchMgr()
+    heard = {}
+    function Note(...)
+        local words = {...}
+        for at = 1, #words do words[at] = tostring(words[at]) end
+        heard[#heard + 1] = table.concat(words, ',')
+    end
+    listener = {
+        OnProgress = function(_, _, value) percent = value end,
+        OnResult = function(_, ...) Note(...) end,
+        OnVersionResoult = function(_, succeeded) Note('version', succeeded, patcher:GetFailReason()) end,
+        OnPlatformResoult = function(_, succeeded) Note('platform', succeeded, patcher:GetFailReason()) end,
+    })";
+
+class PatchMgrTest : public test::FrameworkTest {
+protected:
+    PatchMgrTest() {
+        StartFramework();
+        Run(kListener);
+    }
+
+    void OfferScene() {
+        Outside().cdn.PublishModule(Cdn::Shelf::Scenes, "ui", {{"ui/a", "1"}});
+        WritableFolder().Write("Version.json", Outside().cdn.VersionList(Cdn::Shelf::Scenes));
+        Run("patcher:LoadVersionData() patcher:AddSceneRequireDataList{{sceneId = 7, files = {'ui.zip', 'ui.zip'}}}");
+        Run("patcher:setCDNPathForDownload('" + Outside().cdn.SiteUrl(0) + "') patcher:setCDNPathForDownload('')");
+    }
+
+    static std::string Hear(int count = 1) {
+        EXPECT_TRUE(StepWhileWaiting([&] { return lua::Global("heard").Length() >= count; }));
+        const std::string heard = Show("unpack(heard)");
+        Run("heard = {}");
+        return heard;
+    }
+};
+
+TEST_F(PatchMgrTest, AScriptDownloadsASceneWhichStaysRecorded) {
+    OfferScene();
+    EXPECT_EQ(Show("patcher:CheckSceneVersionData(7, nil), patcher:DownloadSceneData(7, listener)"), "0 true");
+    StepFrames();
+    EXPECT_EQ(Show("patcher:CheckSceneVersionData(7), patcher:DownloadSceneData(8, listener)"), "3 false");
+    EXPECT_EQ(Hear(), "7,true,true");
+    EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
+    EXPECT_EQ(Show("percent, patcher:IsFinish(), patcher:GetCurrentDonwloadSceneId(), patcher:CheckSceneVersionData(7)"),
+              "100 true -1 2");
+
+    StopFramework();
+    StartFramework();
+    EXPECT_EQ(Show("Tavrin.GetPatchMgr():IsDownloadBefore(7), Tavrin.GetPatchMgr():IsExistGameData(8)"), "true false");
+}
+
+TEST_F(PatchMgrTest, ARunStartedInsideTheResultKeepsItsSceneAndCallbacks) {
+    Run(R"(patcher:DownloadSceneData(1, {OnProgress = function() end, OnResult = function(_, scene)
+               Note(scene)
+               patcher:DownloadSceneData(2, listener)
+           end}))");
+    EXPECT_EQ(Hear(2), "1 2,true,true");
+}
+
+TEST_F(PatchMgrTest, WithoutBothCallbacksNothingIsCalledOrRecorded) {
+    Run("patcher:DownloadSceneData(1, {OnResult = Note})");
+    ASSERT_TRUE(StepUntil([] { return Comp<PatchMgr>().IsFinish(); }));
+    EXPECT_EQ(Show("#heard, patcher:IsSuccess(), patcher:IsDownloadBefore(1)"), "0 true false");
+}
+
+TEST_F(PatchMgrTest, AfterTheLastRetryItFailsForGood) {
+    OfferScene();
+    Run("patcher:AddSceneRequireDataList{{sceneId = 9, files = {'unlisted.zip'}}}");
+    Run("patcher:SetPatchRetryLimit(12) patcher:DownloadSceneData(9, listener)");
+    EXPECT_EQ(Hear(), "9,false,true");
+    EXPECT_THAT(EventValues("80070"), SizeIs(13));
+    EXPECT_THAT(EventValues("90110"), ElementsAre("Error(11)"));
+    EXPECT_EQ(Show("patcher:GetFailReason(), patcher:GetPercentage(), patcher:IsFinish(), patcher:IsDownloadBefore(9),"
+                   "patcher:DownloadSceneData(7, listener)"),
+              "9 0 false false false");
+}
+
+TEST_F(PatchMgrTest, EveryCheckEndsWithItsReason) {
+    const std::string version = Http().Url("/check?game=%s&type=%s&test=%s");
+    const std::string platform = Http().Url("/check");
+    const struct {
+        bool isVersion;
+        std::string address, answer, heard;
+    } cases[] = {
+        {true, version, "<r><v>1.0.0</v></r>", "version,true,0"},
+        {true, version, "<r><v>1.0</v></r>", "version,false,2"},
+        {true, version, "", "version,false,1"},
+        {true, "", "", "version,false,1"},
+        {false, platform, "<r><s>0</s></r>", "platform,true,0"},
+        {false, platform, "<r><s>0 </s></r>", "platform,false,3"},
+        {false, platform, "<r/>", "platform,false,1"},
+        {false, "", "", "platform,false,1"},
+    };
+    for (const auto& [isVersion, address, answer, heard] : cases) {
+        SetSetting(isVersion ? "currentVersionCheck" : "platformStatus", address);
+        Http().Answer("/check", {.body = answer});
+        Run(isVersion ? "patcher:CheckVersion(listener)" : "patcher:CheckPlatformStatus(listener)");
+        EXPECT_EQ(Hear(), heard) << answer;
+    }
+    EXPECT_EQ(Http().RequestsTo("/check").front().Field("game"), "1019");
+}
+
+TEST_F(PatchMgrTest, TheClientsOwnFoldersTakeTheDefaultAddressUntilTheyHaveTheirIdFile) {
+    const auto addressOf = [](const char* folder) { return Comp<PatchMgr>().GetPatchAddress({"far", folder}); };
+    SetSetting("patchWithCDN", "http://cdn/%s/%s");
+    EXPECT_EQ(addressOf("Slot"), "http://cdn/1.0.0/far/Slot");
+    EXPECT_EQ(addressOf("TavrinLua"), "https://patch.pelmora.invalid/Game/QVRT/1.0.0/far/TavrinLua");
+    WriteResource("TavrinLua/QVRTIDFile.xml", "<id/>");
+    EXPECT_EQ(addressOf("TavrinLua"), "http://cdn/1.0.0/far/TavrinLua");
+    Run("patcher:SetTestMode{IS_TEST = true, URL = 'http://test/%s/'}");
+    EXPECT_EQ(addressOf("Slot"), "http://test/far/Slot");
+    Run("patcher:SetTestMode{IS_TEST = true, URL = 'http://test/'}");
+    EXPECT_EQ(addressOf("Slot"), std::nullopt);
+}
+
+TEST_F(PatchMgrTest, AppUpdateNewsReachesTheFunctionsThatTheTableHoldsByThen) {
+    Comp<PatchMgr>().setDownloadApkProgress(1);
+    Run("patcher:PrepareDownloadNewApp(listener) function listener:OnProgressDownloadApk(value) Note(value) end");
+    Comp<PatchMgr>().setDownloadApkProgress(40);
+    Comp<PatchMgr>().ApkInstallCancel();
+    Run("function listener:OnApkInstallCancel() Note('cancelled') end");
+    Comp<PatchMgr>().ApkInstallCancel();
+    EXPECT_EQ(Hear(), "40 cancelled");
+}
+
+}  // namespace
+}  // namespace Tavrin

@@ -1,0 +1,69 @@
+#include "platform/engine/net/Downloader.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "desktop/servers/HttpServer.h"
+#include "tests/support/EngineTest.h"
+
+namespace morva {
+namespace {
+
+using Fault = desktop::HttpServer::Fault;
+using testing::ElementsAre;
+
+class DownloaderTest : public test::EngineTest {
+protected:
+    void Download(const std::string& path, const std::string& file) {
+        m_downloader.download({m_server.Url(path), WritableFolder().Path(file), path});
+    }
+    bool AwaitOutcomes(std::size_t count) {
+        return StepWhileWaiting([&] { return m_outcomes.size() >= count; });
+    }
+
+    desktop::HttpServer m_server;
+    std::vector<std::string> m_outcomes;
+    std::pair<std::int64_t, std::int64_t> m_progress;
+    Downloader m_downloader{
+        {.maxTasks = 1},
+        {.onProgress = [this](const DownloadTask&, auto received, auto total) { m_progress = {received, total}; },
+         .onSuccess = [this](const DownloadTask& task) { m_outcomes.push_back("got " + task.identifier); },
+         .onError = [this](const DownloadTask& task, auto&) { m_outcomes.push_back("lost " + task.identifier); }}};
+};
+
+TEST_F(DownloaderTest, OnlyACompleteAnswerReplacesTheFile) {
+    m_server.Answer("/cut", {.body = std::string(4000, 'x'), .fault = Fault::Truncate});
+    m_server.Answer("/whole", {.body = "new"});
+    WritableFolder().Write("a", "old");
+    Download("/cut", "a");
+    Download("/missing", "b");
+    Download("/whole", "a/below-a-file");
+    Download("/whole", "folder/c");
+    ASSERT_TRUE(AwaitOutcomes(4));
+
+    EXPECT_THAT(m_outcomes, ElementsAre("lost /cut", "lost /missing", "lost /whole", "got /whole"));
+    EXPECT_EQ(WritableFolder().Read("a"), "old");
+    EXPECT_EQ(WritableFolder().Read("folder/c"), "new");
+    EXPECT_THAT(m_progress, testing::Pair(3, 3));
+    EXPECT_EQ(std::ranges::distance(std::filesystem::recursive_directory_iterator(WritableFolder().Path())), 3);
+}
+
+TEST_F(DownloaderTest, ALaterTaskSupersedesOneForTheSamePathAndCancellingLeavesNothing) {
+    m_server.Answer("/stalls", {.fault = Fault::Stall});
+    m_server.Answer("/old", {.body = "old"});
+    m_server.Answer("/new", {.body = "new"});
+    Download("/stalls", "a");
+    Download("/old", "waiting");
+    m_downloader.cancelAll();
+    Download("/old", "b");
+    Download("/new", "b");
+    ASSERT_TRUE(AwaitOutcomes(1));
+
+    EXPECT_THAT(m_outcomes, ElementsAre("got /new"));
+    EXPECT_EQ(WritableFolder().Read("b"), "new");
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path())), 1);
+}
+
+}  // namespace
+}  // namespace morva

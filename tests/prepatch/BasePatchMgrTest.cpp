@@ -1,0 +1,143 @@
+#include "prepatch/BasePatchMgr.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/ui/Widgets.h"
+#include "tests/support/FrameworkTest.h"
+
+namespace Pembry {
+namespace {
+
+using desktop::Cdn;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Optional;
+using testing::SizeIs;
+
+constexpr auto kShelf = Cdn::Shelf::Base;
+
+class BasePatchMgrTest : public test::FrameworkTest {
+protected:
+    BasePatchMgrTest() { WriteResource("TavrinLua/ps.file", R"({"CDN_SITE": ")" + Server().SiteUrl(0) + "\"}"); }
+
+    Cdn& Server() { return Outside().cdn; }
+    std::string ArchivePath(const std::string& name) { return Cdn::SitePath(0) + Server().EntryOf(kShelf, name); }
+
+    void StartScene() {
+        m_finishes = 0;
+        m_scene = BasePatchMgr::create();
+        m_scene->SetPatchFinishCB([this] { ++m_finishes; });
+        director().replaceScene(m_scene);
+    }
+    void RunScene() {
+        StartScene();
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0; }));
+        StepFrames(3);
+        EXPECT_EQ(m_finishes, 1);
+    }
+    std::string ProgressText() const { return m_scene->findDescendant<morva::ui::Text>("txt_progress")->getString(); }
+
+    std::shared_ptr<BasePatchMgr> m_scene;
+    int m_finishes = 0;
+};
+
+TEST_F(BasePatchMgrTest, EveryFailedStepIsTriedAgainAndDeletesNothing) {
+    Server().PublishModule(kShelf, "kept", {{"kept.txt", "1"}});
+    RunScene();
+    Server().PublishModule(kShelf, "new", {{"new.txt", "2"}});
+    Http().AnswerOnce("/cdn0/1.0.0/cdnSite.txt", {.status = 404});
+    Http().AnswerOnce("/cdn0/1.0.0/cdnSite.txt", {.body = R"({"cdn_site": [], "version_site": 3})"});
+    Http().AnswerOnce("/cdn0/PatchManager.json", {.status = 204});
+    Http().AnswerOnce("/cdn0/PatchManager.json", {.body = "<html>"});
+    Http().AnswerOnce("/cdn0/1.0.0/BaseVersion/VersionBase.json", {.body = "[]"});
+    Http().AnswerOnce("/cdn1/1.0.0/BaseVersion/VersionBase.json", {.body = R"({"/kept.zip": null})"});
+    Http().AnswerOnce(ArchivePath("new.zip"), {.body = "corrupt"});
+    Http().AnswerOnce("/cdn1/" + Server().EntryOf(kShelf, "new.zip"), {.status = 500});
+    RunScene();
+
+    EXPECT_EQ(WritableFolder().Read("kept.txt") + WritableFolder().Read("new.txt"), "12");
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("kept.zip")), SizeIs(1));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("new.zip")), SizeIs(2));
+    EXPECT_THAT(EventValues("60012"), ElementsAre("1"));
+    EXPECT_THAT(EventValues("60022"), ElementsAre("1", "2"));
+    EXPECT_THAT(EventValues("60032"), ElementsAre("2"));
+    EXPECT_EQ(WritableFolder().Read("CheckVersionFile.json"), "{}");
+    EXPECT_EQ(WritableFolder().Read("versionurl2.json"), R"({"url":")" + Server().SiteUrl(0) + "\"}");
+    EXPECT_EQ(WritableFolder().Read("cdnurl2.json"),
+              R"({"url":[")" + Server().SiteUrl(0) + R"(",")" + Server().SiteUrl(1) + "\"]}");
+}
+
+TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    Server().PublishModule(kShelf, "b", {{"b.txt", "2"}});
+    StartScene();
+    EXPECT_EQ(ProgressText(), "Loading...0%");
+    ASSERT_TRUE(StepWhileWaiting([&] { return ProgressText() == "50.0%"; }));
+    EXPECT_EQ(m_scene->findDescendant<morva::ui::LoadingBar>("lb_progress_1")->getPercent(), 50);
+    ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0; }));
+    EXPECT_EQ(ProgressText(), "100.0%");
+    for (const char* code : {"60044", "60045", "600491", "600499", "60048"}) {
+        EXPECT_THAT(EventValues(code), SizeIs(1)) << code;
+    }
+}
+
+TEST_F(BasePatchMgrTest, AnEmptyCodeDeletesAModuleAndAnEmptyListDeletesAll) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    Server().PublishModule(kShelf, "deep/b", {{"b.txt", "2"}});
+    Server().Publish(kShelf, "plain.txt", "3");
+    RunScene();
+    EXPECT_EQ(WritableFolder().Read("deep/b.txt") + WritableFolder().Read("plain.txt"), "23");
+
+    std::string list = Server().VersionList(kShelf);
+    list.erase(list.find(Server().EntryOf(kShelf, "a.zip").substr(0, 32)), 32);
+    Http().AnswerOnce("/cdn0/1.0.0/BaseVersion/VersionBase.json", {.body = list});
+    RunScene();
+    EXPECT_TRUE(!WritableFolder().Has("a.txt") && WritableFolder().Has("deep/b.txt"));
+
+    Http().AnswerOnce("/cdn0/1.0.0/BaseVersion/VersionBase.json", {.body = "{}"});
+    RunScene();
+    EXPECT_FALSE(WritableFolder().Has("deep/b.txt") || WritableFolder().Has("plain.txt"));
+    EXPECT_EQ(WritableFolder().Read("LocalVersionBase.json"), "{}");
+}
+
+TEST_F(BasePatchMgrTest, WithoutASiteOrALayoutItStillFinishes) {
+    WriteResource("TavrinLua/ps.file", "{}");
+    WriteResource("TavrinResource/TavrinPatchScene/PatchView.csb", "damaged");
+    RunScene();
+    EXPECT_THAT(Http().Requests(), IsEmpty());
+}
+
+TEST_F(BasePatchMgrTest, AnArchiveThatDoesNotUnpackEndsTheRunAndOneOutsideTheFolderIsSkipped) {
+    Server().Publish(kShelf, "bad.zip", "no archive");
+    Server().PublishModule(kShelf, "good", {{"good.txt", "1"}});
+    const std::string good = Server().EntryOf(kShelf, "good.zip");
+    const std::string code = good.substr(0, 32);
+    BaseDownloadMgr downloader;
+    std::vector<std::string> failures;
+    downloader.DownloadData(Server().SiteUrl(0), {Server().EntryOf(kShelf, "bad.zip")},
+                            [&](const std::string& text) { failures.push_back(text); });
+    ASSERT_TRUE(StepWhileWaiting([&] { return !failures.empty(); }));
+    EXPECT_FALSE(downloader.IsFinish());
+
+    downloader.DownloadData(Server().SiteUrl(0), {code + "../up.zip", code + "/root.zip", good}, {});
+    ASSERT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish(); }));
+    EXPECT_THAT(failures, ElementsAre("UNZIP Fail"));
+    EXPECT_THAT(Http().Requests(), SizeIs(2));
+    EXPECT_TRUE(downloader.CheckEssentialFiles());
+    EXPECT_EQ(downloader.GetPatchState({good}), Tavrin::PatchState::UpToDate);
+}
+
+TEST_F(BasePatchMgrTest, DevelopersGetTheirSitesAndEditionsTheirArchives) {
+    constexpr char kSites[] = R"({"developer_list": ["7"], "cdn_site": ["c"], "version_site": ["v"],
+        "check_version_site": "k", "dev_cdn_site": ["dc"], "dev_version_site": ["dv"], "dev_check_version_site": "dk"})";
+    EXPECT_THAT(ParseCdnSites(kSites, "").value(), testing::FieldsAre(ElementsAre("c"), ElementsAre("v"), "k"));
+    EXPECT_THAT(ParseCdnSites(kSites, "7").value(), testing::FieldsAre(ElementsAre("dc"), ElementsAre("dv"), "dk"));
+
+    WriteResource("TavrinLua/CrossReference.json", R"({"KoRd": "_KoRd"})");
+    constexpr char kList[] = R"({"/all.zip": "1", "/Tavrin_main.zip": "2", "/TavrinResource_KoRd.zip": ""})";
+    EXPECT_THAT(ParseDownloadList(kList, "Velt"), Optional(ElementsAre("1all.zip", "2Tavrin_main.zip")));
+    EXPECT_THAT(ParseDownloadList(kList, "KoRd"), Optional(ElementsAre("1all.zip", "TavrinResource_KoRd.zip")));
+}
+
+}  // namespace
+}  // namespace Pembry
