@@ -116,7 +116,8 @@ TEST_F(LaunchTest, OnlyTheValueOneTakesThePrePatchRoad) {
     WriteResource("TavrinLua/ps.file", R"({"PREPATCH_ENABLE": 1})");
     Launch();
     EXPECT_THAT(EventValues("60000"), ElementsAre("0"));
-    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), FileUtils::getInstance()->getWritablePath());
+    EXPECT_FALSE(Baal::GetInstance()->IsInitialized());
+    EXPECT_THAT(FileUtils::getInstance()->getSearchPaths(), testing::Contains(WritableFolder().Path()));
 }
 
 TEST_F(LaunchTest, TheBackgroundStopsTheFramesAndTheScriptsHearOfItOnceTheyRun) {
