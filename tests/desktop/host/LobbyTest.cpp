@@ -54,7 +54,7 @@ TEST_F(LobbyTest, TheSampleGoesFromItsOpeningToItsLobbyAndClosesCleanly) {
     };
     morva::Clock::thaw();  // the servers answer in real time
     EXPECT_EQ(Run({"--headless"}, isInLobby), 0);
-    EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: opening", "scene: lobby"}));
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: opening", "player: Guest has 50000 coins", "scene: lobby"}));
     EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
     EXPECT_TRUE(scriptValue.IsNil());
 }
