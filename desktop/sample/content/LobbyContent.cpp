@@ -1,4 +1,4 @@
-// The pictures of the sample lobby.
+// The pictures and the sound of the sample lobby.
 #include <cmath>
 
 #include "desktop/sample/content/Modules.h"
@@ -104,6 +104,7 @@ void AddLobbyContent(Content& content) {
     write("bubble", Bubble());
     write("portrait", Portrait());
     write("coin", Coin());
+    content.WriteSound("TavrinLua/Sound/ogg/click.ogg", Melody({12, 19}, 0.05F));
 }
 
 }  // namespace sample

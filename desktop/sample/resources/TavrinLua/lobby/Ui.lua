@@ -24,7 +24,10 @@ end
 
 function Ui.Button(parent, picture, x, y, onClick)
     local button = Place(parent, morva.Button.create(ART .. picture .. ".png"), x, y)
-    button:setClickCallback(onClick)
+    button:setClickCallback(function()
+        Tavrin.GetSoundMgr():PlayEffect("TavrinLua", "click", false)
+        onClick()
+    end)
     return button
 end
 
