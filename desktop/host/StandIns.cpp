@@ -4,9 +4,12 @@
 #include "desktop/java/BridgeJava.h"
 #include "desktop/java/DeviceJava.h"
 #include "desktop/java/FacebookJava.h"
+#include "desktop/java/PurchaseJava.h"
 #include "desktop/java/SdkJava.h"
 #include "desktop/servers/AccountService.h"
+#include "desktop/servers/AvatarService.h"
 #include "desktop/servers/IdentityService.h"
+#include "desktop/servers/ProductService.h"
 #include "sdk/FacebookAgent.h"
 
 namespace desktop {
@@ -17,12 +20,15 @@ StandIns::StandIns() {
     DefineConnectionNotices(*java);
     DefineSdk(*java, orbeksdk31::FacebookAgent::isLoginSuccessful);
     DefineBridges(*java);
+    DefinePurchases(*java);
     java::SetBackend(java);
     morva::WebView::setPageFactory([](morva::WebView& view) { return std::make_unique<HttpWebPage>(view); });
 
     ServeIdentity(http, settings);
     ServePackedContent(cdn, settings);
     ServeAccounts(http, platform, settings);
+    ServeProducts(http, settings);
+    ServeAvatars(http, settings, platform.accounts);
     settings.Write();
 }
 

@@ -6,6 +6,7 @@
 #include "desktop/servers/Cdn.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
+#include "desktop/servers/platform/FinanceService.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {
@@ -19,6 +20,7 @@ struct StandIns {
     std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
     SettingsFile settings;
     PlatformServers platform;
+    std::shared_ptr<FinanceService> finance = FinanceService::Serve(platform.base, platform.accounts);
     HttpServer http;
     Cdn cdn{http};
 };

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         Generate(argv[1], sample::Variant::First);
         Generate(argv[1], sample::Variant::Second);
         sample::Content lobby(argv[1]);
+        sample::AddAvatarContent(lobby);
         sample::AddLobbyContent(lobby);
         sample::AddPatchContent(lobby);
     } catch (const std::exception& error) {

@@ -10,8 +10,11 @@
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/device/SqliteComp.h"
 #include "Tavrin/http/ResourceManager.h"
+#include "Tavrin/lobby/AvatarLoader.h"
 #include "Tavrin/lobby/LocaleMgr.h"
 #include "Tavrin/lobby/SoundMgr.h"
+#include "Tavrin/money/DepositComp.h"
+#include "Tavrin/money/FinanceComp.h"
 #include "Tavrin/net/GameComp.h"
 #include "Tavrin/net/NetComp.h"
 #include "Tavrin/net/ServiceComp.h"
@@ -43,8 +46,11 @@ constexpr BuiltIn kBuiltIns[] = {
     Row<SoundMgr>(CompKind::System),
     Row<Counter>(CompKind::Scene),
     Row<PatchMgr>(CompKind::Scene),
+    Row<AvatarLoader>(CompKind::Scene),
     Row<GlobalFuncComp>(CompKind::Scene),
     Row<GameComp>(CompKind::Other),
+    Row<DepositComp>(CompKind::Scene),
+    Row<FinanceComp>(CompKind::Scene),
     Row<ServiceComp>(CompKind::Scene),
     Row<SqliteComp>(CompKind::System),
     Row<WebComp>(CompKind::System),

@@ -9,12 +9,11 @@ namespace {
 
 using enum FileManager::APP_FOLDER;
 
-constexpr int kStatusOk = 200;
 // Anything shorter is taken for an error page.
 constexpr std::size_t kSmallestImageBytes = 100;
 
 bool IsComplete(const morva::HttpResponse& response) {
-    return response.succeeded && response.status == kStatusOk;
+    return response.succeeded && response.status == kHttpOk;
 }
 
 void Report(const ResourceManager::DownloadCallback& callback, bool succeeded, const std::string& path) {

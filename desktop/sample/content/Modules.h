@@ -18,6 +18,7 @@ void AddSoundContent(Content& content);
 void AddWeaponContent(Content& content);
 
 // Once, outside the games' folders.
+void AddAvatarContent(Content& content);
 void AddLobbyContent(Content& content);
 
 }  // namespace sample

@@ -10,6 +10,8 @@
 
 namespace Tavrin {
 
+inline constexpr int kHttpOk = 200;
+
 // One request of the HTTP queue.
 struct HttpReqElement {
     using Type = morva::HttpRequest::Type;

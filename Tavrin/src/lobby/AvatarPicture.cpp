@@ -1,0 +1,28 @@
+#include "Tavrin/lobby/AvatarPicture.h"
+
+#include <algorithm>
+
+namespace Tavrin {
+
+std::optional<morva::Image> DecodeAvatar(std::string_view bytes) {
+    auto picture = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (picture && std::min(picture->getWidth(), picture->getHeight()) < kAvatarSide) {
+        picture.reset();
+    }
+    return picture;
+}
+
+void CropToCircle(morva::Image& picture) {
+    const int centreX = picture.getWidth() / 2;
+    const int centreY = picture.getHeight() / 2;
+    const int radius = std::min(centreX, centreY);
+    for (int y = 0; y < picture.getHeight(); ++y) {
+        for (int x = 0; x < picture.getWidth(); ++x) {
+            if ((x - centreX) * (x - centreX) + (y - centreY) * (y - centreY) > radius * radius) {
+                picture.at(x, y) = {0, 0, 0, 0};
+            }
+        }
+    }
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,87 @@
+#include "Tavrin/money/FinanceClient.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace Tavrin {
+namespace {
+
+constexpr std::uint32_t kOptionWord = 22;
+constexpr std::array<std::uint8_t, 4> kWantedPrizeKinds{2, 3, 4, 5};
+
+}  // namespace
+
+void FinanceClient::OnStop() {
+    m_listener = nullptr;
+    Detach();
+}
+
+void FinanceClient::Process() {
+    Step(std::numeric_limits<std::size_t>::max());
+}
+
+void FinanceClient::OnCommandInUiThread(const Brel2::Command& command) {
+    switch (Finance::Notice{command.GetType()}) {
+        case Finance::Notice::IcoinTotals:
+            return OnAttainTotalIcoin(command.ReadContent<Brel2::AttainIcoin>());
+        case Finance::Notice::SyncMoney:
+            return OnNotifySyncMoney();
+        default:
+            return PrizeClaimer::OnCommandInUiThread(command);
+    }
+}
+
+void FinanceClient::SendOpening() {
+    Send(Finance::Request::Options, kOptionWord);
+}
+
+bool FinanceClient::WantsPrizeKind(std::uint8_t kind) const {
+    return std::ranges::count(kWantedPrizeKinds, kind) != 0;
+}
+
+void FinanceClient::OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) {
+    for (const Brel2::PrizeItemContent& item : items) {
+        if (item.code == Finance::kCoinCode || item.code == Finance::kDiamondCode) {
+            DoAssingUserPrizes(item, {});
+        }
+    }
+}
+
+std::optional<Brel2::CurrencyType> FinanceClient::CurrencyOf(const EXCHANGE_ITEM_DATA& item) const {
+    return item.code == Finance::kCoinCode ? Brel2::CurrencyType::Coin : Brel2::CurrencyType::Diamond;
+}
+
+void FinanceClient::OnAttainTotalIcoin(const Brel2::AttainIcoin& totals) {
+    m_unsyncedIcoins = totals;
+    if (m_listener) {
+        m_listener->OnIcoinTotal(totals.amount, {});
+    }
+}
+
+void FinanceClient::OnAttainTotalMoney(const Brel2::AttainMoney& totals) {
+    m_unsyncedIcoins = {totals.icoinAmount, totals.icoinCount};
+    if (totals.icoinCount != 0) {
+        Report(Brel2::CurrencyType::Coin, totals.icoinAmount, kAutomaticClaimText);
+    }
+    if (totals.diamondCount != 0) {
+        Report(Brel2::CurrencyType::Diamond, totals.diamondAmount, kAutomaticClaimText);
+    }
+    for (const Brel2::AttainCurrency& total : totals.currencies) {
+        Report(total.type, total.amount, kAutomaticClaimText);
+    }
+}
+
+void FinanceClient::OnNotifySyncMoney() {
+    if (const auto totals = std::exchange(m_unsyncedIcoins, std::nullopt); totals && totals->count != 0) {
+        Send(Finance::Request::Totals, totals->amount);
+    }
+}
+
+void FinanceClient::Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) {
+    if (m_listener) {
+        m_listener->OnAttained(currency, amount, text);
+    }
+}
+
+}  // namespace Tavrin

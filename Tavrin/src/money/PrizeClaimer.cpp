@@ -1,0 +1,143 @@
+#include "Tavrin/money/PrizeClaimer.h"
+
+#include <utility>
+
+#include "Kelmar/TextEncoding.h"
+#include "Kelmar/Trace.h"
+#include "Tavrin/net/NetComp.h"
+
+namespace Tavrin {
+namespace {
+
+constexpr char kHandlerName[] = "FinanceClient";
+
+}  // namespace
+
+void PrizeClaimer::Attach() {
+    Detach();
+    const auto user = FindUserClient();
+    if (!user) {
+        return;
+    }
+    auto service = user->CreateServiceClient(Brel2::ServiceType::Finance);
+    service->AddCommandHandler(kHandlerName, [lent = m_lease.Grant(this)](const Brel2::Command& command) {
+        if (const auto claimer = lent.lock()) {
+            claimer->OnCommand(command);
+        }
+    });
+    m_service = std::move(service);
+}
+
+void PrizeClaimer::Detach() {
+    if (const auto service = std::exchange(m_service, nullptr)) {
+        service->RemoveCommandHandler(kHandlerName);
+    }
+}
+
+void PrizeClaimer::Step(std::size_t mostCommands) {
+    HandleCommands(mostCommands);
+    // What is sent to an unavailable service is dropped, and neither of these would be sent again.
+    if (!m_service || m_service->GetState() != Brel2::ServiceUserState::Available) {
+        return;
+    }
+    if (!std::exchange(m_isOpeningSent, true)) {
+        SendOpening();
+    } else if (!m_pendingItems.empty() && !m_isClaimInFlight) {
+        ClaimBatch();
+    }
+}
+
+void PrizeClaimer::HandleCommands(std::size_t mostCommands) {
+    for (std::size_t count = 0; count < mostCommands && m_commands.TryPopFront(m_current); ++count) {
+        try {
+            OnCommandInUiThread(m_current);
+        } catch (const std::exception& error) {
+            Kelmar::Trace::WriteWarning("cannot handle finance command %u: %s\n", m_current.GetType(), error.what());
+        }
+    }
+}
+
+void PrizeClaimer::OnCommandInUiThread(const Brel2::Command& command) {
+    switch (Finance::Notice{command.GetType()}) {
+        case Finance::Notice::HasPrizes:
+            return OnIsHasNotPrizeType(command);
+        case Finance::Notice::PrizeList:
+            return OnPrizeListChunk(command);
+        case Finance::Notice::Claimed:
+            return OnGetPrizeResult(command);
+        case Finance::Notice::NewPrize:
+            return RequestPrizeList();
+        case Finance::Notice::MoneyTotals:
+            return OnAttainTotalMoney(command.ReadContent<Brel2::AttainMoney>());
+        default:
+            return;
+    }
+}
+
+void PrizeClaimer::OnIsHasNotPrizeType(const Brel2::Command& command) {
+    m_prizeKind = command.ReadContent<std::uint8_t>();
+    if (WantsPrizeKind(m_prizeKind)) {
+        RequestPrizeList();
+    }
+}
+
+void PrizeClaimer::RequestPrizeList() {
+    if (!std::exchange(m_isListRequested, true)) {
+        Send(Finance::Request::PrizeList, std::exchange(m_prizeKind, 0));
+    }
+}
+
+void PrizeClaimer::OnPrizeListChunk(const Brel2::Command& command) {
+    if (m_prizeList.Receive(command)) {
+        std::vector<Brel2::PrizeItemContent> items;
+        m_prizeList.AssignTo(items);
+        m_prizeList.Reset();
+        OnUserPrizes(items);
+    }
+}
+
+void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
+    if (!item.withheld && item.amount != 0) {
+        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code, Kelmar::NarrowString(item.text),
+                                       Kelmar::NarrowString(currencyName)};
+    }
+}
+
+void PrizeClaimer::ClaimBatch() {
+    Finance::ClaimBatch batch{};
+    auto item = m_pendingItems.begin();
+    for (std::size_t slot = 0; slot < batch.size() && item != m_pendingItems.end(); ++slot, ++item) {
+        batch[slot] = item->first;
+    }
+    m_isClaimInFlight = true;
+    Send(Finance::Request::Claim, batch);
+}
+
+void PrizeClaimer::OnGetPrizeResult(const Brel2::Command& command) {
+    Finance::ClaimedTotals sums{};
+    std::map<Brel2::CurrencyType, std::string> texts;
+    for (const auto& result : command.ReadContent<Finance::ClaimResults>()) {
+        const auto item = m_pendingItems.find(result.itemId);
+        if (result.itemId == 0 || item == m_pendingItems.end()) {
+            continue;
+        }
+        if (const auto currency = CurrencyOf(item->second)) {
+            sums.at(static_cast<std::size_t>(*currency)) += item->second.amount;
+            const bool isFirst = !texts.contains(*currency);
+            texts[*currency] = isFirst ? item->second.text : kAutomaticClaimText;
+            m_pendingItems.erase(item);
+        }
+    }
+    if (texts.empty()) {
+        return;
+    }
+    Send(Finance::Request::Totals, sums);
+    m_isClaimInFlight = false;
+    for (const auto& [currency, text] : texts) {
+        if (const std::uint32_t sum = sums.at(static_cast<std::size_t>(currency)); sum != 0) {
+            Report(currency, sum, text);
+        }
+    }
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+
+#include "Kelmar/Sprintf.h"
+#include "Tavrin/money/FinanceClient.h"
+#include "Tavrin/money/FinanceComp.h"
+#include "platform/crypto/Digest.h"
+#include "tests/support/LobbyTest.h"
+
+namespace Tavrin {
+namespace {
+
+using Brel2::Command;
+using Finance::kCoinCode;
+using Finance::kDiamondCode;
+using Finance::kRedDiamondCode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto kService = Brel2::ServiceType::Finance;
+constexpr auto& kPlayer = desktop::PlatformServers::kPlayer;
+const std::string kAutomatic = "\xA6\xDB\xB0\xCA\xBB\xE2\xA8\xFA";
+
+Command Chunk(const std::vector<Brel2::PrizeItemContent>& items) {
+    Command chunk(12, Brel2::SequenceCommandHeader{1, true, static_cast<std::uint16_t>(items.size())});
+    for (const auto& item : items) {
+        chunk.WriteContent(item);
+    }
+    return chunk;
+}
+
+Command Claimed(const Finance::ClaimBatch& itemIds) {
+    Finance::ClaimResults results;
+    std::ranges::transform(itemIds, results.begin(), [](auto id) { return Brel2::GetPrizeItemResultContent{0, id}; });
+    return {14, results};
+}
+
+// A sent command whose content is these 32-bit numbers, each below 256.
+std::string Words(int type, std::initializer_list<int> numbers) {
+    std::string line = std::to_string(type) + ' ';
+    for (const int number : numbers) {
+        line += Kelmar::Sprintf("%02x000000", number);
+    }
+    return line;
+}
+
+class FinanceTest : public test::LobbyTest {
+protected:
+    // The test speaks for the service.
+    void SilenceService() {
+        Platform().base.OnServiceCommand(kService, [](const auto&...) {});
+    }
+
+    void StartFinance() {
+        SignIn();
+        StartComponents({FinanceComp::kId});
+        Run("finance = Tavrin.GetFinanceComp(); finance:SetAutoGetPrizeCallback(Hear)");
+    }
+
+    static void Receive(const Command& command) {
+        Comp<FinanceComp>().OnCommand(command);
+        StepFrames();
+    }
+
+    // What the service has got since the last call, each as its type and its content in hexadecimal.
+    Lines Sent() {
+        bool isAnswered = false;  // the answer comes after all that was sent before the query
+        Net().QueryLcEncode([&](const std::string&) { isAnswered = true; });
+        EXPECT_TRUE(StepWhileWaiting([&] { return isAnswered; }));
+        Lines lines;
+        for (const auto commands = Platform().base.ServiceCommands(kService); m_seen < commands.size(); ++m_seen) {
+            lines.push_back(std::to_string(commands[m_seen].GetType()) + ' ' +
+                            morva::toHex(commands[m_seen].GetContent()));
+        }
+        return lines;
+    }
+
+private:
+    std::size_t m_seen = 0;
+};
+
+TEST_F(FinanceTest, NinePrizesAreClaimedInTwoBatches) {
+    for (std::uint32_t amount = 1; amount <= 9; ++amount) {
+        Outside().finance->Award(kPlayer, amount, L"gift");
+    }
+    StartFinance();
+    EXPECT_THAT(Heard(2), ElementsAre("7 28 " + kAutomatic, "7 17 " + kAutomatic));
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000", "12 05", Words(13, {1, 2, 3, 4, 5, 6, 7}),
+                                    Words(16, {0, 0, 0, 0, 0, 0, 0, 28}), Words(13, {8, 9, 0, 0, 0, 0, 0}),
+                                    Words(16, {0, 0, 0, 0, 0, 0, 0, 17})));
+    EXPECT_EQ(Net().GetUserClient()->GetMoney(Brel2::CurrencyType::RedDiamond), 45);
+}
+
+TEST_F(FinanceTest, ANoticeFetchesThePrizeAndASingleOneKeepsItsText) {
+    StartFinance();
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000"));
+    Outside().finance->Award(kPlayer, 100, L"紅鑽");
+    EXPECT_THAT(Heard(), ElementsAre("7 100 紅鑽"));
+    EXPECT_THAT(Sent(), ElementsAre("12 00", testing::_, testing::_));
+}
+
+TEST_F(FinanceTest, TheOpeningWaitsForTheServiceAndTheListIsAskedForOnce) {
+    SilenceService();
+    Platform().base.SetServiceState(kService, Brel2::ServiceUserState::Unavailable);
+    StartFinance();
+    EXPECT_THAT(Sent(), IsEmpty());
+    Platform().base.SetServiceState(kService, Brel2::ServiceUserState::Available);
+    ASSERT_TRUE(StepWhileWaiting([&] { return Platform().base.ServiceCommands(kService).size() == 2; }));
+    for (const std::uint8_t kind : {0, 2, 3, 4}) {
+        Receive({11, kind});
+    }
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000"));
+    Receive({11, std::uint8_t{1}});
+    Receive({11, std::uint8_t{5}});
+    Receive(Command(16));
+    EXPECT_THAT(Sent(), ElementsAre("12 01"));
+}
+
+TEST_F(FinanceTest, OnlyRedDiamondsAreClaimedAndOnlyAMatchingResultEndsTheClaim) {
+    SilenceService();
+    StartFinance();
+    std::ignore = Sent();
+    Receive(Chunk({{1, kRedDiamondCode, 5, true},
+                   {2, kRedDiamondCode, 0},
+                   {3, kCoinCode, 5},
+                   {4, "00990099", 5},
+                   {5, "no code", 5},
+                   {7, kRedDiamondCode, 70},
+                   {6, kRedDiamondCode, 60}}));
+    Receive(Claimed({1, 3}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {6, 7, 0, 0, 0, 0, 0})));
+
+    Run("finance:ClearCallback()");
+    Receive(Claimed({6, 6}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(16, {0, 0, 0, 0, 0, 0, 0, 60}), Words(13, {7, 0, 0, 0, 0, 0, 0})));
+    EXPECT_THAT(Heard(0), IsEmpty());
+}
+
+TEST_F(FinanceTest, MalformedCommandsAreSkippedAndFiveAreHandledInAFrame) {
+    using enum Brel2::CurrencyType;
+    StartFinance();
+    for (const std::uint8_t type : {11, 12, 14, 19, 200}) {
+        Comp<FinanceComp>().OnCommand(Command(type));
+    }
+    Run("finance:SetAutoGetPrizeCallback(function(...) called = true; Hear(...); error('in the script') end)");
+    Receive({19, Brel2::AttainMoney{9, 1, {}, {{RedDiamond, 3}, {Coin, 4}, {RedDiamond, 5}}}});
+    EXPECT_EQ(Show("called"), "nil");
+    EXPECT_THAT(Heard(2), ElementsAre("7 3 " + kAutomatic, "7 5 " + kAutomatic));
+    EXPECT_THAT(TakeLuaErrors(), testing::SizeIs(2));
+
+    StopComponents({FinanceComp::kId});
+    EXPECT_EQ(Show("Tavrin.GetFinanceComp(), (pcall(finance.ClearCallback, finance))"), "nil false");
+}
+
+class FinanceClientTest : public FinanceTest, public FinanceClient::Listener {
+protected:
+    FinanceClientTest() {
+        SilenceService();
+        SignIn();
+        client.OnStart();
+        client.Process();
+        EXPECT_THAT(Sent(), ElementsAre("17 16000000"));
+    }
+
+    void Give(std::initializer_list<Command> commands) {
+        for (const Command& command : commands) {
+            client.OnCommand(command);
+        }
+        client.Process();
+    }
+
+    void OnIcoinTotal(std::uint32_t amount, const std::string& text) override {
+        reports.push_back(Kelmar::Sprintf("icoin %u%s", amount, text));
+    }
+    void OnAttained(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) override {
+        reports.push_back(Kelmar::Sprintf("%u %u %s", currency, amount, text));
+    }
+
+    FinanceClient client{this};
+    Lines reports;
+};
+
+TEST_F(FinanceClientTest, ClaimsCoinsAndDiamonds) {
+    Give({{11, std::uint8_t{1}},
+          {11, std::uint8_t{3}},
+          Chunk(
+              {{1, kDiamondCode, 2, false, L"gem"}, {2, kRedDiamondCode, 9}, {3, kCoinCode, 10}, {4, kCoinCode, 20}})});
+    Give({Claimed({1, 3, 4})});
+    EXPECT_THAT(Sent(), ElementsAre("12 03", Words(13, {1, 3, 4, 0, 0, 0, 0}), Words(16, {0, 30, 2, 0, 0, 0, 0, 0})));
+    EXPECT_THAT(reports, ElementsAre("1 30 " + kAutomatic, "2 2 gem"));
+}
+
+TEST_F(FinanceClientTest, ReportsTotalsAndSynchronisesEachOnce) {
+    const Command sync(18);
+    Give({sync, {13, Brel2::AttainIcoin{50, 1}}, sync, sync, {13, Brel2::AttainIcoin{60, 0}}, sync});
+    Give({{19, Brel2::AttainMoney{70, 2, {}, {{Brel2::CurrencyType::GoldPig, 8}}, 90, 0}}, sync});
+    EXPECT_THAT(Sent(), ElementsAre(Words(16, {50}), Words(16, {70})));
+    EXPECT_THAT(reports, ElementsAre("icoin 50", "icoin 60", "1 70 " + kAutomatic, "6 8 " + kAutomatic));
+}
+
+}  // namespace
+}  // namespace Tavrin
