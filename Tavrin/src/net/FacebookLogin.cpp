@@ -6,6 +6,7 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include "Tavrin/bridge/FacebookCross.h"
+#include "Tavrin/core/BindWeakly.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/http/ResourceManager.h"
@@ -84,7 +85,7 @@ std::string NetComp::GetFbAuthCheckUrl() {
 }
 
 void NetComp::RequestFbAuthCheck() {
-    SendWebRequest({.m_url = GetFbAuthCheckUrl(), .m_callback = BindWeakly(&NetComp::OnFbAuthCheckResponse)});
+    SendWebRequest({.m_url = GetFbAuthCheckUrl(), .m_callback = BindWeakly(this, &NetComp::OnFbAuthCheckResponse)});
     m_state.RequestState(STATE_FB_AUTH_WAIT);
 }
 
@@ -105,7 +106,7 @@ void NetComp::BackUpRequestFbAuthCheck() {
                             "&q_strLastAccount=" + morva::percentEncode(SavedLogin::Account(LoginType::Facebook)) +
                             "&q_strLastErrorCode=" + morva::percentEncode(m_facebookErrorCode) +
                             "&q_strLastErrorDesc=" + morva::percentEncode(m_facebookErrorDescription);
-    SendWebRequest({.m_url = url, .m_callback = BindWeakly(&NetComp::OnBackUpFbAuthCheckResponse)});
+    SendWebRequest({.m_url = url, .m_callback = BindWeakly(this, &NetComp::OnBackUpFbAuthCheckResponse)});
     m_state.RequestState(STATE_FB_AUTH_WAIT);
 }
 
@@ -130,7 +131,7 @@ void NetComp::RequestFbRegister(const std::string& cookies) {
         "&q_strWebAppStorageInstallationID=" + installation.appStorageId +
         "&q_strWebDeviceStorageInstallationID=" + installation.deviceStorageId + "&q_nSdkDeviceType=0";
     SendWebRequest({.m_url = url,
-                    .m_callback = BindWeakly(&NetComp::OnFbRegisterResponse),
+                    .m_callback = BindWeakly(this, &NetComp::OnFbRegisterResponse),
                     .m_headers = {RefererHeader(SettingXML::TAG_REFER_URL), "Cookie:" + cookies}});
     m_state.RequestState(STATE_FB_REGISTER_WAIT);
 }

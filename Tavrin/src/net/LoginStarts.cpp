@@ -1,6 +1,7 @@
 // How each kind of login sets the machine going.
 #include "Kelmar/Exception.h"
 #include "Tavrin/bridge/FacebookCross.h"
+#include "Tavrin/core/BindWeakly.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Environment.h"
@@ -121,8 +122,9 @@ void NetComp::StartLoginByFB() {
     m_loginType = LoginType::Facebook;
     m_state.RequestState(STATE_FB_LOGIN_WAIT);
     m_friends.clear();
-    if (!FacebookCross::startLogin(BindWeakly(&NetComp::OnFBLoginResult), BindWeakly(&NetComp::OnFBGetFriendsResult),
-                                   BindWeakly(&NetComp::OnFBInviteFriendSuccess))) {
+    if (!FacebookCross::startLogin(BindWeakly(this, &NetComp::OnFBLoginResult),
+                                   BindWeakly(this, &NetComp::OnFBGetFriendsResult),
+                                   BindWeakly(this, &NetComp::OnFBInviteFriendSuccess))) {
         OnFBLoginResult(false, {}, {});
     }
 }

@@ -1,6 +1,7 @@
 // The component's life, its user client, and what that reports.
 #include "Tavrin/net/NetComp.h"
 
+#include "Tavrin/core/BindWeakly.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/core/TaskQueue.h"
 #include "Tavrin/device/Environment.h"
@@ -155,11 +156,11 @@ void NetComp::OnFoundThemes(const std::vector<Brel2::ThemeInfo>& themes) {
         const std::lock_guard lock(m_mutex);
         m_themes = themes;
     }
-    m_tasks->PushTask(BindWeakly(&NetComp::AnswerThemeQuery));
+    m_tasks->PushTask(BindWeakly(this, &NetComp::AnswerThemeQuery));
 }
 
 void NetComp::OnReplyLcEncode(const std::string& code, std::uint8_t /*gameId*/, bool /*flag*/) {
-    m_tasks->PushTask(std::bind_front(BindWeakly(&NetComp::AnswerLoginCodeQuery), code));
+    m_tasks->PushTask(BindWeakly(this, &NetComp::AnswerLoginCodeQuery, code));
 }
 
 }  // namespace Tavrin

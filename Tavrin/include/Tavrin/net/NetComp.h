@@ -189,16 +189,6 @@ private:
 
     void ConnectFailedWithHSServer() override { m_state.RequestState(STATE_CONNECT_FAILED); }
 
-    // A method as a callback that may outlive the component.
-    template <typename... Arguments>
-    [[nodiscard]] std::function<void(Arguments...)> BindWeakly(void (NetComp::*method)(Arguments...)) {
-        return [self = weak_from_this(), method](Arguments... arguments) {
-            if (const auto component = self.lock()) {
-                (*component.*method)(arguments...);
-            }
-        };
-    }
-
     [[nodiscard]] bool IsIdle() const { return GetState() == STATE_IDLE; }
     [[nodiscard]] static bool IsTestPackage();
     [[nodiscard]] bool PrepareLogin(Brel2::ConnectParameters parameters);
