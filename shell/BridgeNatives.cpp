@@ -16,14 +16,10 @@ using Tavrin::PictureCross;
 
 namespace {
 
-// To whatever callback is kept by then. It is called as a copy, because it may replace itself.
+// To whatever callback is kept by then.
 template <typename Callback, typename... Results>
 void Report(const Callback& kept, Results... results) {
-    runOnMainThread([&kept, results...] {
-        if (const Callback callback = kept) {
-            callback(results...);
-        }
-    });
+    runOnMainThread([&kept, results...] { FacebookCross::Deliver(kept, results...); });
 }
 
 }  // namespace

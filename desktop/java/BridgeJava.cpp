@@ -41,8 +41,6 @@ void DefineAnalytics(JavaStandIn& java) {
         {kAppActivity, "SendGoogleAnalyticsEventTracker", TakesTexts(3, "I")},
         {kAppActivity, "SetGoogleAnalyticsUserID", "(I)V"},
         {kAppActivity, "sendFirebaseEvent", TakesTexts(2)},
-        {kAppActivity, "SendFBPurchaseEvent", TakesTexts(3, "F")},
-        {kAppActivity, "SendFBEvent", TakesTexts(1, "F")},
         {kAppsFlyerManager, "SetCurrencyCode", TakesTexts(1)},
         {kAppsFlyerManager, "SendEvent", TakesTexts(2)},
         {kAppsFlyerManager, "SendUserId", TakesTexts(1)},
@@ -56,12 +54,11 @@ void DefineAnalytics(JavaStandIn& java) {
 
 void DefineServices(JavaStandIn& java) {
     const std::pair<java::Method, const char*> logged[] = {
-        {{kAppActivity, "OpenFBPage", TakesTexts(1)}, "open a Facebook page"},
         {{kAppActivity, "AddNoticfy", TakesTexts(2, "III")}, "add a local notice"},
         {{kAppActivity, "CancelNotify", "(I)V"}, "cancel a local notice"},
         {{kAppActivity, "vibrate", "(I)V"}, "vibrate"},
-        {{"org/morva2dx/cpp/LineAdapter", "ShareMsg", TakesTexts(2)}, "share through LINE"},
         {{Tavrin::kZenDeskChatActivity, "openZenDeskChat", TakesTexts(5)}, "open the support chat"},
+        {{"org/morva2dx/cpp/DGSDK", "openDGGameBySDK", TakesTexts(1, "I")}, "open an outside game"},
     };
     for (const auto& [method, deed] : logged) {
         java.DefineAction(method, [deed = deed](Arguments) { morva::log("%s", deed); });

@@ -20,11 +20,7 @@ constexpr char kTakesFiveTexts[] =
 // `kept` is one of the bridge's kept callbacks.
 template <typename Callback, typename... Results>
 java::Value Report(const Callback& kept, Results... results) {
-    morva::performOnMainThread([&kept, results...] {
-        if (const Callback callback = kept) {
-            callback(results...);
-        }
-    });
+    morva::performOnMainThread([&kept, results...] { FacebookCross::Deliver(kept, results...); });
     return {};
 }
 

@@ -32,7 +32,7 @@ TEST_F(EventTrace, RecordsWaitForTheClientsIdentityAndAreUploadedOnce) {
     StartFramework();
     EXPECT_THAT(Http().RequestsTo("/trace"), testing::IsEmpty());
 
-    // The next launch of the framework sends them, once the identity is settled.
+    // The next launch of the framework sends them, as soon as the identity is settled, before there is a locale.
     Comp<Tavrin::FileManager>().SaveGameData("LOGIN_ACCOUNT", "ann");
     StopFramework();
     DeviceUtility().SetTavrinVersion("3.1");
@@ -44,10 +44,9 @@ TEST_F(EventTrace, RecordsWaitForTheClientsIdentityAndAreUploadedOnce) {
     const auto record = [&](const char* id, const char* error, int number) {
         return morva::formatText(
             R"({"AccountID":0,"AppsFlyerUID":"desktop","DeviceID":"%s","EventCorrelationID":"%s","EventError":"%s",)"
-            R"("EventID":"%s","EventStep":"%d","FirstLoginSuccess":0,"GameLocale":"%s","GameVersion":"1.0.0",)"
+            R"("EventID":"%s","EventStep":"%d","FirstLoginSuccess":0,"GameLocale":"","GameVersion":"1.0.0",)"
             R"("LoginMethod":0,"TavrinVersion":"3.1","TimeStamp":"%s","UserClientType":1057,"isNewMember":0})",
-            device.GetUUIDFromDevice().c_str(), device.GetUserUUID().c_str(), error, id, number,
-            device.GetEventContext().locale.c_str(), time.c_str());
+            device.GetUUIDFromDevice().c_str(), device.GetUserUUID().c_str(), error, id, number, time.c_str());
     };
     auto uploads = Http().RequestsTo("/trace");
     ASSERT_EQ(uploads.size(), 1);

@@ -22,6 +22,14 @@ public:
     static inline InviteCallback OnFBInviteFriendSuccess;
     static inline PostCallback OnFBPostResult;
 
+    // Hands a result to one of those, if it is set. It is called as a copy, because it may replace itself.
+    template <typename Callback, typename... Results>
+    static void Deliver(const Callback& kept, const Results&... results) {
+        if (const Callback callback = kept) {
+            callback(results...);
+        }
+    }
+
     // False when the activity has no Facebook login. The callbacks are kept all the same.
     static bool startLogin(LoginCallback login, FriendsCallback friends, InviteCallback invite);
     static void startLogout();
