@@ -4,6 +4,15 @@
 #include "platform/crypto/Xxtea.h"
 
 namespace orbeksdk31 {
+namespace {
+
+XxteaKey WholeKey(std::string_view key) {
+    XxteaKey whole{};
+    key.copy(whole.data(), whole.size());
+    return whole;
+}
+
+}  // namespace
 
 std::string_view UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
@@ -24,11 +33,28 @@ std::string base64_decode(std::string_view text) {
 }
 
 std::string orbek_xxtea_encrypt(std::string_view text, std::string_view key) {
-    return base64_encode(morva::xxteaEncrypt(UpToNul(text), UpToNul(key)));
+    return base64_encode(orbek_xxtea_encrypt_helper(UpToNul(text), WholeKey(UpToNul(key))));
 }
 
 std::string orbek_xxtea_decrypt(std::string_view cipher, std::string_view key) {
-    return std::string(UpToNul(morva::xxteaDecrypt(base64_decode(cipher), UpToNul(key)).value_or("")));
+    return std::string(UpToNul(orbek_xxtea_decrypt_helper(base64_decode(cipher), WholeKey(UpToNul(key))).value_or("")));
+}
+
+std::string orbek_xxtea_encrypt(const char* bytes, std::size_t size, const char* key, std::size_t keySize) {
+    return orbek_xxtea_encrypt_helper({bytes, size}, WholeKey({key, keySize}));
+}
+
+std::optional<std::string> orbek_xxtea_decrypt(const char* cipher, std::size_t size, const char* key,
+                                               std::size_t keySize) {
+    return orbek_xxtea_decrypt_helper({cipher, size}, WholeKey({key, keySize}));
+}
+
+std::string orbek_xxtea_encrypt_helper(std::string_view bytes, const XxteaKey& key) {
+    return morva::xxteaEncrypt(bytes, {key.data(), key.size()});
+}
+
+std::optional<std::string> orbek_xxtea_decrypt_helper(std::string_view cipher, const XxteaKey& key) {
+    return morva::xxteaDecrypt(cipher, {key.data(), key.size()});
 }
 
 }  // namespace orbeksdk31

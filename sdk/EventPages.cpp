@@ -1,5 +1,6 @@
 #include "sdk/EventPages.h"
 
+#include "platform/json/Copy.h"
 #include "sdk/Callback.h"
 #include "sdk/OrbekCypto.h"
 
@@ -9,9 +10,7 @@ namespace {
 constexpr char kCollectedMark[] = "get";
 
 json::Document ReadGifts(const json::Value& data) {
-    json::Document gifts;
-    gifts.CopyFrom(json::Member(data, "itemlist"), gifts.GetAllocator());
-    return gifts;
+    return json::Copy(json::Member(data, "itemlist"));
 }
 
 json::Document ReadLatestItem(const json::Value& data) {
@@ -19,7 +18,7 @@ json::Document ReadLatestItem(const json::Value& data) {
     const json::Value& latest = json::Element(items, CollectionPage::findGetItemIndex(items));
     json::Document item;
     if (latest.IsObject()) {
-        item.CopyFrom(latest, item.GetAllocator());
+        item = json::Copy(latest);
         item.EraseMember(kCollectedMark);
     }
     return item;

@@ -129,7 +129,8 @@ void OrbekSocketClient::auth(const std::string& id, const std::string& token, co
         data.Add("exdata", *exdata);
     }
     // "auth" carries a serial even when nobody waits for its reply.
-    sendCmd("auth", data, "", [callback](const auto&... outcome) { CallIfSet(callback, outcome...); });
+    const auto onRet_Auth = [callback](const auto&... outcome) { CallIfSet(callback, outcome...); };
+    sendCmd("auth", data, "", onRet_Auth);
 }
 
 void OrbekSocketClient::closeSocket() {
@@ -348,6 +349,11 @@ std::shared_ptr<OrbekSocketCmd> OrbekSocketClient::eraseCmd(const std::string& k
     std::shared_ptr<OrbekSocketCmd> command = std::move(*found);
     m_pending.erase(found);
     return command;
+}
+
+void OrbekSocketClient::eraseCmd(const OrbekSocketCmd* command) {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_pending, [command](const auto& pending) { return pending.get() == command; });
 }
 
 bool OrbekSocketClient::canClose() const {

@@ -94,6 +94,7 @@ private:
     void _onClose();
     [[nodiscard]] bool awaitsReplies() const;
     std::shared_ptr<OrbekSocketCmd> eraseCmd(const std::string& key);
+    void eraseCmd(const OrbekSocketCmd* command);
     [[nodiscard]] bool canClose() const;
 
     enum class State { Connecting, Open, Closed };

@@ -26,7 +26,7 @@ void OrbekSocketCmd::_timeout(OrbekSocketClient& client, std::chrono::millisecon
     std::unique_lock lock(m_mutex);
     if (!m_completed.wait_for(lock, limit, [this] { return !m_callback; })) {
         lock.unlock();
-        client.eraseCmd(m_key);
+        client.eraseCmd(this);
         complete(client, "", kTimedOut);
     }
 }

@@ -25,7 +25,7 @@ struct StorageCommandData {
     enum class Type { Save = 0, Remove = 1 };
 
     Type type = Type::Save;
-    std::string value;
+    OrbekStorage::TextSource value;
     bool isSaving = false;  // a newer command for the key clears this, and so is written too
 };
 
@@ -41,6 +41,7 @@ struct Store {
     std::recursive_mutex flushMutex;  // one flush, start or release at a time; taken before `mutex`
     std::mutex mutex;                 // guards the fields up to the database, and is never held over a write
     bool m_bIsReleased = true;
+    bool databaseOpened = false;
     std::optional<std::string> defaultkey;
     float m_fFrequencySeconds = -1;
     float m_deltaTime = 0;
@@ -99,19 +100,22 @@ void CarryOut(const Backing& backing, const std::string& key, const StorageComma
     if (command.type == StorageCommandData::Type::Remove) {
         _storageRemove(key);
     } else {
-        backing.save(key, command.value);
+        backing.save(key, command.value());
     }
 }
 
-void Submit(const Backing& backing, const std::string& key, StorageCommandData::Type type, const std::string& value) {
-    const StorageCommandData command{type, std::string(UpToNul(value))};
+OrbekStorage::TextSource Fixed(const std::string& value) {
+    return [text = std::string(UpToNul(value))] { return text; };
+}
+
+void Submit(const Backing& backing, const std::string& key, StorageCommandData command) {
     Store& store = TheStore();
     std::unique_lock lock(store.mutex);
     if (store.m_bIsReleased) {
         lock.unlock();
         CarryOut(backing, key, command);
     } else {
-        (store.*backing.commands)[key] = command;
+        (store.*backing.commands)[key] = std::move(command);
     }
 }
 
@@ -120,7 +124,9 @@ std::string Load(const Backing& backing, const std::string& key) {
     std::unique_lock lock(store.mutex);
     const Commands& commands = store.*backing.commands;
     if (const auto waiting = commands.find(key); waiting != commands.end()) {
-        return waiting->second.value;
+        const OrbekStorage::TextSource value = waiting->second.value;
+        lock.unlock();
+        return value();
     }
     lock.unlock();
     return backing.load(key);
@@ -169,8 +175,9 @@ void OrbekStorage::init(const std::string& key, const std::string& databaseName,
     if (!CopyUnder(store.mutex, store.m_bIsReleased)) {
         return;
     }
-    store.database.open(DeviceInfoUtil::getAppPath() + "/" + databaseName);
+    const bool opened = store.database.open(DeviceInfoUtil::getAppPath() + "/" + databaseName);
     const std::lock_guard lock(store.mutex);
+    store.databaseOpened = opened;
     store.defaultkey = key;
     store.m_fFrequencySeconds = flushPeriodSeconds;
     store.m_deltaTime = flushPeriodSeconds;
@@ -194,15 +201,17 @@ void OrbekStorage::release() {
 }
 
 bool OrbekStorage::hasDatabase() {
-    return !CopyUnder(TheStore().mutex, TheStore().m_bIsReleased);
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    return !store.m_bIsReleased && store.databaseOpened;
 }
 
 void OrbekStorage::save(const std::string& key, const std::string& value) {
-    Submit(kDatabase, key, StorageCommandData::Type::Save, value);
+    Submit(kDatabase, key, {StorageCommandData::Type::Save, Fixed(value)});
 }
 
 void OrbekStorage::remove(const std::string& key) {
-    Submit(kDatabase, key, StorageCommandData::Type::Remove, "");
+    Submit(kDatabase, key, {StorageCommandData::Type::Remove, Fixed("")});
 }
 
 std::string OrbekStorage::load(const std::string& key) {
@@ -210,7 +219,11 @@ std::string OrbekStorage::load(const std::string& key) {
 }
 
 void OrbekStorage::userDefaultSave(const std::string& key, const std::string& value) {
-    Submit(kUserDefaults, key, StorageCommandData::Type::Save, value);
+    userDefaultSave(key, Fixed(value));
+}
+
+void OrbekStorage::userDefaultSave(const std::string& key, TextSource value) {
+    Submit(kUserDefaults, key, {StorageCommandData::Type::Save, std::move(value)});
 }
 
 std::string OrbekStorage::userDefaultLoad(const std::string& key) {

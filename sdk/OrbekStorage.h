@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/json/Json.h"
@@ -11,13 +12,17 @@ namespace orbeksdk31 {
 // in memory for the flush thread; otherwise they are made at once, and there is no database. Any thread.
 class OrbekStorage {
 public:
+    // Gives a value's text when a flush or a load needs it, on that one's thread and with no lock on the values held.
+    using TextSource = std::function<std::string()>;
+
     OrbekStorage() = delete;
 
     // Does nothing until the previous init() is released. A period of 0 or less flushes only on release().
     // Until the first call, values are encrypted under the setting "sdk.defaultStoreKey".
     static void init(const std::string& key, const std::string& databaseName, float flushPeriodSeconds);
     static void release();
-    // While this is false, an empty load() does not mean that the value is absent.
+    // False too when init() could not open it. While this is false, an empty load() does not mean that the value is
+    // absent.
     [[nodiscard]] static bool hasDatabase();
 
     // A value that is absent or cannot be decrypted loads as the empty text.
@@ -25,6 +30,8 @@ public:
     static void remove(const std::string& key);
     [[nodiscard]] static std::string load(const std::string& key);
     static void userDefaultSave(const std::string& key, const std::string& value);
+    // For a long value that changes far more often than it is flushed.
+    static void userDefaultSave(const std::string& key, TextSource value);
     [[nodiscard]] static std::string userDefaultLoad(const std::string& key);
 
     static void saveToDisk();

@@ -1,5 +1,9 @@
 #include "sdk/SocketTableSystem.h"
 
+#include <system_error>
+
+#include "platform/engine/Log.h"
+#include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
 
@@ -23,11 +27,7 @@ json::ObjectBuilder BodyWithType(const std::string& type) {
 }
 
 std::shared_ptr<const json::Document> Keep(const json::Value* value) {
-    auto copy = std::make_shared<json::Document>();
-    if (value) {
-        copy->CopyFrom(*value, copy->GetAllocator());
-    }
-    return copy;
+    return std::make_shared<json::Document>(value ? json::Copy(*value) : json::Document());
 }
 
 }  // namespace
@@ -87,8 +87,7 @@ void SocketTableSystem::ask(const std::string& name, const json::Value& body, st
     const auto onReply = [this, handler](int status, const auto&, const json::Value& reply, const auto&, const auto&) {
         (this->*handler)(status, json::Member(reply, "cmd_data"));
     };
-    json::Document cmdData;
-    cmdData.CopyFrom(body, cmdData.GetAllocator());
+    json::Document cmdData = json::Copy(body);
     m_client->command(m_lifeline.guard(onReply), kTableSystem, name, cmdData);
 }
 
@@ -167,11 +166,16 @@ void SocketTableSystem::tryConnect(const std::string& host, int port, const Tabl
     SocketOptions options = m_options;
     options.secure = secure;
 
-    // Held while the socket is made, so that its threads find it stored.
-    const std::lock_guard lock(m_mutex);
-    if (!m_socket) {
-        m_socket = OrbekSocketClient::create(host, port, handlers, options);
-        m_connection = connection;
+    try {
+        // Held while the socket is made, so that its threads find it stored.
+        const std::lock_guard lock(m_mutex);
+        if (!m_socket) {
+            m_socket = OrbekSocketClient::create(host, port, handlers, options);
+            m_connection = connection;
+        }
+    } catch (const std::system_error& error) {
+        morva::log("cannot start connecting to table server %s: %s", host.c_str(), error.what());
+        CallIfSet(result, nullptr);
     }
 }
 
@@ -222,25 +226,25 @@ void SocketTableSystem::tableAny(const TableResultCallback& callback, const std:
                                  const json::Value* exdata) {
     json::ObjectBuilder data = BodyWithType(type);
     data.Add("game_id", gameId).Add("magnify", kAnyMagnify);
-    sendTableCommand("any", AddExdata(data, exdata), m_anyQueue, callback, ReadAnyReply);
+    sendTableCommand("any", AddExdata(data, exdata), m_anyQueue, callback, &SocketTableSystem::onAny);
 }
 
 void SocketTableSystem::tableNew(const TableResultCallback& callback, const std::string& type,
                                  const json::Value* exdata) {
     json::ObjectBuilder data = BodyWithType(type);
-    sendTableCommand("new", AddExdata(data, exdata), m_newQueue, callback, ReadNewReply);
+    sendTableCommand("new", AddExdata(data, exdata), m_newQueue, callback, &SocketTableSystem::onNew);
 }
 
 void SocketTableSystem::tableJoin(const std::string& tableId, const std::string& type,
                                   const TableResultCallback& callback, const json::Value* exdata) {
     json::ObjectBuilder data;
     data.Add("id", tableId).Add("type", type);
-    sendTableCommand("join", AddExdata(data, exdata), m_joinQueue, callback, ReadJoinReply);
+    sendTableCommand("join", AddExdata(data, exdata), m_joinQueue, callback, &SocketTableSystem::onJoin);
 }
 
 void SocketTableSystem::sendTableCommand(const std::string& name, const json::Value& data,
                                          std::deque<TableResultCallback>& queue, const TableResultCallback& callback,
-                                         TableReplyReader read) {
+                                         TableReplyHandler handler) {
     const std::shared_ptr<OrbekSocketClient> socket = getSocketClient();
     if (!socket) {
         return CallIfSet(callback, this, kTableRequestFailed, "");
@@ -249,11 +253,26 @@ void SocketTableSystem::sendTableCommand(const std::string& name, const json::Va
         const std::lock_guard lock(m_mutex);
         queue.push_back(callback);
     }
-    const auto onReply = [this, &queue, read](OrbekSocketClient*, const std::string& reply, int status, const auto&) {
-        const TableResult result = status == 0 ? read(reply) : TableResult();
-        CallIfSet(takeOldest(queue), this, result.code, result.text);
+    const auto onReply = [this, handler](OrbekSocketClient*, const std::string& reply, const auto&...) {
+        (this->*handler)(reply);
     };
     socket->sendCmd(name, data, kTableSystem, m_lifeline.guard(onReply));
+}
+
+void SocketTableSystem::onAny(const std::string& reply) {
+    reportTableResult(m_anyQueue, ReadAnyReply(reply));
+}
+
+void SocketTableSystem::onNew(const std::string& reply) {
+    reportTableResult(m_newQueue, ReadNewReply(reply));
+}
+
+void SocketTableSystem::onJoin(const std::string& reply) {
+    reportTableResult(m_joinQueue, ReadJoinReply(reply));
+}
+
+void SocketTableSystem::reportTableResult(std::deque<TableResultCallback>& queue, const TableResult& result) {
+    CallIfSet(takeOldest(queue), this, result.code, result.text);
 }
 
 void SocketTableSystem::tableFastJoin(const TableResultCallback& result, const TableEventCallback& open,
@@ -268,7 +287,8 @@ void SocketTableSystem::tableFastJoin(const TableResultCallback& result, const T
         m_authExdata = Keep(authExdata);
     }
     const auto join = std::make_shared<const FastJoin>(result, open, message, close, type, gameId, Keep(anyExdata));
-    const auto onInfo = [this, join](SocketTableSystem*, int, int code, const std::string& host, int port, bool secure) {
+    const auto onInfo = [this, join](SocketTableSystem*, int, int code, const std::string& host, int port,
+                                     bool secure) {
         onFastConnectInfo(join, {code, host, port, secure});
     };
     getConnectInfo(onInfo, type, gameId, roomId, connectExdata);

@@ -73,7 +73,7 @@ private:
     struct Connection;
     struct FastJoin;
     using ReplyHandler = void (SocketTableSystem::*)(int status, const json::Value& cmdData);
-    using TableReplyReader = TableResult (*)(const std::string& reply);
+    using TableReplyHandler = void (SocketTableSystem::*)(const std::string& reply);
 
     template <typename Callback>
     void ask(const std::string& name, const json::Value& body, std::deque<Callback>& queue, const Callback& callback,
@@ -92,7 +92,13 @@ private:
     void forget(const Connection& connection);
 
     void sendTableCommand(const std::string& name, const json::Value& data, std::deque<TableResultCallback>& queue,
-                          const TableResultCallback& callback, TableReplyReader read);
+                          const TableResultCallback& callback, TableReplyHandler handler);
+    // A command that timed out has an empty reply, which reads as a failure.
+    void onAny(const std::string& reply);
+    void onNew(const std::string& reply);
+    void onJoin(const std::string& reply);
+    void reportTableResult(std::deque<TableResultCallback>& queue, const TableResult& result);
+
     void onFastConnectInfo(const std::shared_ptr<const FastJoin>& join, const ConnectInfo& info);
     void onFastConnected(const FastJoin& join, const SocketTableSystem* connected);
 
@@ -101,7 +107,7 @@ private:
 
     mutable std::mutex m_mutex;  // guards everything below
     std::shared_ptr<Connection> m_connection;
-    std::shared_ptr<OrbekSocketClient> m_socket;  // of m_connection
+    std::shared_ptr<OrbekSocketClient> m_socket;         // of m_connection
     std::shared_ptr<const json::Document> m_authExdata;  // of the last fast join
     std::deque<TablesListCallback> m_tableListQueue;
     std::deque<ConnectInfoCallback> m_connectInfoQueue;

@@ -6,6 +6,7 @@
 
 #include "platform/json/Json.h"
 #include "sdk/BackendLogFormat.h"
+#include "sdk/Callback.h"
 #include "sdk/DeviceInfoUtil.h"
 #include "sdk/OrbekStorage.h"
 
@@ -24,8 +25,12 @@ std::string MakeKey(const std::string& suffix) {
     return key;
 }
 
-std::string ElementOf(const std::string& key) {
-    return "," + json::Write(json::Value(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+std::string ArrayText(const std::deque<std::string>& keys) {
+    json::Document array(rapidjson::kArrayType);
+    for (const std::string& key : keys) {
+        array.PushBack(rapidjson::StringRef(key), array.GetAllocator());
+    }
+    return json::Write(array);
 }
 
 }  // namespace
@@ -52,15 +57,12 @@ void StoredKeyList::discardOldest() {
 }
 
 void StoredKeyList::removeKey(const std::string& key) {
-    const auto found = std::ranges::find(m_keys, key);
-    if (found == m_keys.end()) {
-        return;
+    std::unique_lock lock(m_list->mutex);
+    if (const auto found = std::ranges::find(m_list->keys, key); found != m_list->keys.end()) {
+        m_list->keys.erase(found);
+        lock.unlock();
+        saveKey();
     }
-    std::size_t offset = 0;
-    std::for_each(m_keys.begin(), found, [&](const std::string& older) { offset += ElementOf(older).size(); });
-    m_elements.erase(offset, ElementOf(key).size());
-    m_keys.erase(found);
-    saveKey();
 }
 
 void StoredKeyList::initKey() {
@@ -70,25 +72,25 @@ void StoredKeyList::initKey() {
     }
     for (const json::Value& element : json::Elements(*stored)) {
         if (element.IsString()) {
-            m_elements += ElementOf(m_keys.emplace_back(json::TextOr(element, "")));
+            m_list->keys.push_back(json::TextOr(element, ""));
         }
     }
 }
 
 void StoredKeyList::saveKey() const {
-    std::string array = (m_keys.empty() ? "," : m_elements) + "]";
-    array.front() = '[';
-    OrbekStorage::userDefaultSave(m_name, array);
+    OrbekStorage::userDefaultSave(m_name, [list = m_list] { return ArrayText(CopyUnder(list->mutex, list->keys)); });
 }
 
 void StoredKeyList::addKey(const std::string& key) {
-    m_keys.push_back(key);
-    m_elements += ElementOf(key);
+    {
+        const std::lock_guard lock(m_list->mutex);
+        m_list->keys.push_back(key);
+    }
     saveKey();
 }
 
 std::string StoredKeyList::removeFirstKey() {
-    std::string key = m_keys.front();
+    std::string key = keys().front();
     removeKey(key);
     return key;
 }

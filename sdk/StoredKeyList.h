@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace orbeksdk31 {
@@ -12,7 +14,7 @@ public:
     // Loads the list that is stored under `name`.
     explicit StoredKeyList(std::string name);
 
-    [[nodiscard]] const std::deque<std::string>& keys() const { return m_keys; }
+    [[nodiscard]] const std::deque<std::string>& keys() const { return m_list->keys; }
 
     // Saves the record under a new key, which goes to the end of the list.
     std::string store(const std::string& record, const std::string& keySuffix = {});
@@ -24,14 +26,20 @@ public:
     void removeKey(const std::string& key);
 
 private:
+    // Shared with the storage, which turns it into text once per flush, so that a change costs the same however long
+    // the list is. That may happen on another thread, and after the owner is gone.
+    struct List {
+        std::mutex mutex;  // for changes, and for the storage's reads
+        std::deque<std::string> keys;
+    };
+
     void initKey();
     void saveKey() const;
     void addKey(const std::string& key);
     std::string removeFirstKey();
 
     const std::string m_name;
-    std::deque<std::string> m_keys;
-    std::string m_elements;  // the keys as JSON, each after a comma, so that a change need not write them all anew
+    const std::shared_ptr<List> m_list = std::make_shared<List>();
 };
 
 }  // namespace orbeksdk31

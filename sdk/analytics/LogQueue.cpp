@@ -61,8 +61,7 @@ void LogQueue::setSendState() {
 
 void LogQueue::send() {
     const std::lock_guard lock(m_mutex);
-    // Without the database every record would look empty, and be dropped.
-    if ((m_state != Ready && m_state != NextDue) || m_releasing || !OrbekStorage::hasDatabase()) {
+    if ((m_state != Ready && m_state != NextDue) || m_releasing) {
         return;
     }
     const bool uncapped = hasUncapped();
@@ -71,8 +70,13 @@ void LogQueue::send() {
         m_state = Ready;
         return;
     }
+    const LogCBHandler request{.uncapped = uncapped, .key = keys.front(), .document = OrbekStorage::load(keys.front())};
+    // Without the database a sound record looks empty, and would be dropped.
+    if (request.document.empty() && !OrbekStorage::hasDatabase()) {
+        return;
+    }
     m_state = Sending;
-    issue({.uncapped = uncapped, .key = keys.front(), .document = OrbekStorage::load(keys.front())});
+    issue(request);
 }
 
 void LogQueue::release() {
@@ -130,8 +134,10 @@ void LogQueue::issue(const LogCBHandler& request) {
     if (!m_client) {
         return onLogCallback(request, false);
     }
-    const auto onReply = [this, request](int status, const auto&...) { onLogCallback(request, status == 0); };
-    m_client->command(m_lifeline.guard(onReply), command->id, command->name, *document);
+    const auto dataHandlerBackendLogResult = [this, request](int status, const auto&...) {
+        onLogCallback(request, status == 0);
+    };
+    m_client->command(m_lifeline.guard(dataHandlerBackendLogResult), command->id, command->name, *document);
 }
 
 // `done`: the server has accepted the document, or never could.

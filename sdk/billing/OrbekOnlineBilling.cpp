@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
 #include "sdk/OrbekSDK.h"
@@ -132,8 +133,7 @@ void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, 
             handler(code, json::Member(reply, "cmd_data"));
         }
     };
-    json::Document request;
-    request.CopyFrom(data, request.GetAllocator());
+    json::Document request = json::Copy(data);
     client->command(onReply, "store", name, request);
 }
 
@@ -156,11 +156,8 @@ std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::str
 }
 
 json::Document OrbekOnlineBilling::findProduct(const std::string& productId) const {
-    json::Document product;
-    if (const auto products = json::Parse(m_productList)) {
-        product.CopyFrom(json::Member(*products, productId), product.GetAllocator());
-    }
-    return product;
+    const std::optional<json::Document> products = json::Parse(m_productList);
+    return products ? json::Copy(json::Member(*products, productId)) : json::Document();
 }
 
 void OrbekOnlineBilling::refusePurchase() {

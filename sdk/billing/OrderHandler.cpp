@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr char kOrderNotCreated[] = "CreateOrderFailed: Network Error";
 constexpr char kOrderNotFound[] = "orderNotFound";
-
-json::Document Copy(const json::Value& value) {
-    json::Document copy;
-    copy.CopyFrom(value, copy.GetAllocator());
-    return copy;
-}
 
 // Null unless the text is a JSON object.
 json::Document ParseObject(const std::string& text) {
@@ -35,7 +30,7 @@ json::Document With(const json::Value& object, const json::Value& changes) {
     for (const auto& member : json::Members(changes)) {
         merged.Add(json::TextOr(member.name, ""), member.value);
     }
-    return Copy(merged);
+    return json::Copy(merged);
 }
 
 // Leaves a member that is there already.
@@ -119,7 +114,7 @@ void OrderHandler::createOrder(const std::string& productId, bool clientGive, co
     json::ObjectBuilder request;
     request.Add("pay_type", m_payType).Add("pay_id", json::TextOr(m_productData, "pay_id", ""));
     request.Add("product_id", productId).Add("client_give", clientGive).Add("log_data", ParseObject(logData));
-    m_orderRecord = Copy(request);
+    m_orderRecord = json::Copy(request);
     send("create_order", request, &OrderHandler::createOrderCallback);
 }
 
@@ -173,7 +168,7 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
     // The server is sent the "State" from before the payment.
     const json::Document receipt = With(m_orderRecord, changes);
     if (!isRecord) {
-        m_orderRecord = Copy(receipt);
+        m_orderRecord = json::Copy(receipt);
         saveState(kOrderPaid);
         m_billing.finishIAPTransaction();
     }
@@ -239,7 +234,7 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
         m_storageKey = m_billing.getReceiptStorage().getLastOrderKey(json::TextOr(payment, "Sku", ""));
         m_orderRecord = ParseObject(OrbekStorage::load(m_storageKey));
     } else if (paymentIsRecord) {
-        m_orderRecord = Copy(payment);
+        m_orderRecord = json::Copy(payment);
     }
     return m_orderRecord.IsObject();
 }

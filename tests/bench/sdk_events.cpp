@@ -1,5 +1,4 @@
-// Recording events while nothing can be sent. Every event hands the whole key list to the storage, so the capped list
-// must cost the same per event however many there are, and the uncapped one no more than copying its text.
+// Recording events while nothing can be sent. An event must cost the same however many wait, capped or not.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/SdkAppTest.h"

@@ -1,5 +1,3 @@
-#include "sdk/OrbekCypto.h"
-
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include "platform/engine/Clock.h"
 #include "sdk/BackendLogFormat.h"
 #include "sdk/Encodings.h"
+#include "sdk/OrbekCypto.h"
 
 namespace orbeksdk31 {
 namespace {
@@ -40,13 +39,21 @@ TEST(OrbekCypto, SignsWithTheKeyUpToItsNul) {
 }
 
 TEST(OrbekCypto, XxteaKeepsItsStoredForm) {
-    EXPECT_EQ(OrbekCypto::xxteaEncode("hello world\0ignored"s, "0123456789abcdef and more"), "hUEqlRtyC250eYvAVbTWsA==");
+    EXPECT_EQ(OrbekCypto::xxteaEncode("hello world\0ignored"s, "0123456789abcdef and more"),
+              "hUEqlRtyC250eYvAVbTWsA==");
     EXPECT_EQ(OrbekCypto::xxteaEncode("secret", "store-key\0ignored"s), "dK/2QgrTkBALymby");
     EXPECT_EQ(OrbekCypto::xxteaEncode("", "any"), "AAAAAA==");
     EXPECT_EQ(OrbekCypto::xxteaDecode("hUEqlRtyC250eYvAVbTWsA", "0123456789abcdef"), "hello world");
     for (const char* unreadable : {"", "AAAAAA==", "dK/2QgrTkBAL", "hUEqlRtyC250eYvAVbTWsA=="}) {
         EXPECT_EQ(OrbekCypto::xxteaDecode(unreadable, "store-key"), "") << unreadable;
     }
+}
+
+TEST(OrbekCypto, XxteaOfBuffersKeepsTheirNuls) {
+    EXPECT_EQ(base64_encode(orbek_xxtea_encrypt("secret", 6, "store-key", 9)), "dK/2QgrTkBALymby");
+    const std::string cipher = orbek_xxtea_encrypt("a\0b", 3, "k\0y", 3);
+    EXPECT_EQ(orbek_xxtea_decrypt(cipher.data(), cipher.size(), "k\0y", 3), "a\0b"s);
+    EXPECT_EQ(orbek_xxtea_decrypt(cipher.data(), cipher.size(), "k", 1), std::nullopt);
 }
 
 TEST(OrbekCypto, BuildsDocumentsMemberByMember) {

@@ -23,7 +23,8 @@ protected:
     }
 
     void Open(EventPage& page) {
-        page.load("http://event/?p=", "7", "t", [this](const json::Value& result) { m_journal.Add(json::Write(result)); });
+        page.load("http://event/?p=", "7", "t",
+                  [this](const json::Value& result) { m_journal.Add(json::Write(result)); });
     }
 
     static void PageSays(const std::string& message) { OrbekWebview::JsCallback(OrbekCypto::base64Encode(message)); }
@@ -72,15 +73,19 @@ TEST_F(SdkServicesTest, TheDeviceIdReplacesOnlyThePlaceholderAddress) {
     EXPECT_EQ(identify(placeholder), "alice");
 }
 
+// What is learnt here stays for the process, so it is what the stand-in tells the other tests.
 TEST_F(SdkServicesTest, DeviceFactsAreAskedForUntilTheyAreKnown) {
-    m_java->Remove("getIMEI");
-    EXPECT_EQ(DeviceInfoUtil::GetIMEI(), "");
-    for (const auto& [answer, known] : {std::pair{"NoNetwork", "NoNetwork"}, {"4G", "4G"}, {"WIFI", "4G"}}) {
+    constexpr char kAddress[] = "02:00:00:00:00:00";
+    m_java->Remove("getWLANMACAddress");
+    EXPECT_EQ(DeviceInfoUtil::getMacAddr(), "");
+    for (const char* answer : {kAddress, "changed"}) {
+        DeviceSays("getWLANMACAddress", answer);
+        EXPECT_EQ(DeviceInfoUtil::getMacAddr(), kAddress);
+    }
+    for (const auto& [answer, known] : {std::pair{"NoNetwork", "NoNetwork"}, {"WIFI", "WIFI"}, {"4G", "WIFI"}}) {
         DeviceSays("getNetWorkType", answer);
-        DeviceSays("getIMEI", answer);
         EXPECT_EQ(DeviceInfoUtil::getNetworkType(), answer);
         EXPECT_EQ(DeviceInfoUtil::getNetworkType_Rough(), known);
-        EXPECT_EQ(DeviceInfoUtil::GetIMEI(), "NoNetwork");
     }
     EXPECT_EQ(DeviceInfoUtil::getBuild("MODEL"), "Desktop");
 }
@@ -133,7 +138,7 @@ TEST_F(SdkServicesTest, ASignInPageAnswersWithTheLatestItemCollected) {
 
 TEST(VersionUpdate, ComparesAsManyComponentsAsTheSecondVersionHas) {
     const std::tuple<const char*, const char*, int> cases[] = {
-        {"1.10", "1.9", 1}, {"2", "1.5", 1}, {"1.2", "1.2.0", -1}, {"1.2.5", "1.2", 0},
+        {"1.10", "1.9", 1}, {"2", "1.5", 1}, {"1.2", "1.2.0", -1},   {"1.2.5", "1.2", 0},
         {"1.2", "", 0},     {"", "0", -1},   {"1.2b.x", "1.2.0", 0},
     };
     for (const auto& [a, b, expected] : cases) {

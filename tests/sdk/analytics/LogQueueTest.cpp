@@ -1,7 +1,10 @@
 // The two log queues, from the recording call to the server.
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "desktop/servers/LogService.h"
+#include "platform/engine/UserDefault.h"
 #include "platform/json/ObjectBuilder.h"
 #include "tests/support/SdkAppTest.h"
 
@@ -124,6 +127,51 @@ TEST_F(LogQueueTest, DamagedRecordsAreDroppedAndSoundOnesSent) {
     ASSERT_TRUE(Drain());
     EXPECT_THAT(Arrived(), ElementsAre(R"({"Collection":"GameConsumeGetCoin"})",
                                        R"({"Network":2,"UserID":5,"Collection":"Stage"})"));
+}
+
+TEST_F(LogQueueTest, ARunThatCannotOpenTheDatabaseDropsNoKey) {
+    StartApp();
+    m_log->storeBackendLog("kept");
+    StopApp();
+    const std::string database = DeviceInfoUtil::getAppPath() + "/app.db";
+    std::filesystem::rename(database, database + ".aside");
+    std::filesystem::create_directory(database);
+
+    StartApp();
+    m_log->setSendState();
+    m_log->send();
+    StopApp();
+    std::filesystem::remove(database);
+    std::filesystem::rename(database + ".aside", database);
+
+    StartApp();
+    EXPECT_THAT(StoredRecords(kCapped), ElementsAre("kept"));
+}
+
+TEST_F(LogQueueTest, EachFlushWritesTheKeyListAsItIsThen) {
+    const auto flushed = [] {
+        OrbekStorage::saveToDisk();
+        return OrbekCypto::xxteaDecode(morva::UserDefault::getInstance()->getStringForKey("list"), kKey);
+    };
+    StartApp();
+    auto list = std::make_unique<StoredKeyList>("list");
+    const std::string first = list->store("1");
+    EXPECT_EQ(flushed(), "[\"" + first + "\"]");
+    list->discard(first);
+    EXPECT_EQ(flushed(), "[]");
+
+    std::jthread flusher([](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            OrbekStorage::saveToDisk();
+        }
+    });
+    Texts keys(20);
+    std::ranges::generate(keys, [&] { return list->store("record"); });
+    flusher = {};
+    keys.push_back(list->store("record"));
+    list.reset();
+    OrbekStorage::saveToDisk();
+    EXPECT_EQ(StoredKeys("list"), keys);
 }
 
 TEST_F(LogQueueTest, TheCapsDropTheOldestEvenWithoutOrderIdsFromJava) {
