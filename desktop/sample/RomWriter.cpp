@@ -180,7 +180,13 @@ RomWriter& RomWriter::AddChunk(std::string_view tag, std::span<const std::uint8_
 }
 
 Bytes RomWriter::Finish() const {
-    return RomWriter(*this).AddChunk("FILE_END", {}).m_file.Data();
+    const Bytes end = ByteWriter().Text("FILE_END").Number<std::uint32_t>(0).Data();
+    // A file has megabytes of pixels, which are to be copied only once.
+    Bytes file;
+    file.reserve(m_file.Data().size() + end.size());
+    file.insert(file.end(), m_file.Data().begin(), m_file.Data().end());
+    file.insert(file.end(), end.begin(), end.end());
+    return file;
 }
 
 }  // namespace sample

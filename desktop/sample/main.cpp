@@ -2,12 +2,13 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "desktop/sample/content/Modules.h"
 
 namespace {
 
-void Generate(const char* folder, sample::Variant variant) {
+void GenerateGame(const char* folder, sample::Variant variant) {
     sample::Content content(folder, variant);
     sample::AddFishContent(content);
     sample::AddBonusContent(content);
@@ -22,20 +23,28 @@ void Generate(const char* folder, sample::Variant variant) {
     content.Finish();
 }
 
+void GenerateLobby(const char* folder) {
+    sample::Content content(folder);
+    sample::AddAvatarContent(content);
+    sample::AddLobbyContent(content);
+    sample::AddPatchContent(content);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_sample FOLDER\n";
-        return EXIT_FAILURE;
-    }
+    const std::string_view part = argc == 3 ? argv[1] : "";
     try {
-        Generate(argv[1], sample::Variant::First);
-        Generate(argv[1], sample::Variant::Second);
-        sample::Content lobby(argv[1]);
-        sample::AddAvatarContent(lobby);
-        sample::AddLobbyContent(lobby);
-        sample::AddPatchContent(lobby);
+        if (part == "first") {
+            GenerateGame(argv[2], sample::Variant::First);
+        } else if (part == "second") {
+            GenerateGame(argv[2], sample::Variant::Second);
+        } else if (part == "lobby") {
+            GenerateLobby(argv[2]);
+        } else {
+            std::cerr << "usage: make_sample first|second|lobby FOLDER\n";
+            return EXIT_FAILURE;
+        }
     } catch (const std::exception& error) {
         std::cerr << "make_sample: " << error.what() << '\n';
         return EXIT_FAILURE;

@@ -46,6 +46,17 @@ struct Rect {
     [[nodiscard]] Rect intersection(const Rect& other) const;
 };
 
+// An angle as its cosine and sine.
+struct PlaneTurn {
+    float cosine = 1;
+    float sine = 0;
+
+    [[nodiscard]] static PlaneTurn of(float degrees) {
+        const float radians = degrees * kRadiansPerDegree;
+        return degrees == 0 ? PlaneTurn{} : PlaneTurn{std::cos(radians), std::sin(radians)};
+    }
+};
+
 // An affine map, given by where it takes the two unit vectors and the origin.
 struct Transform {
     Vec2 xAxis{1, 0};
@@ -53,13 +64,11 @@ struct Transform {
     Vec2 origin;
 
     // Scales, then turns, then moves.
+    [[nodiscard]] static constexpr Transform place(Vec2 position, PlaneTurn turn, Vec2 scale) {
+        return {Vec2{turn.cosine, -turn.sine} * scale.x, Vec2{turn.sine, turn.cosine} * scale.y, position};
+    }
     [[nodiscard]] static Transform place(Vec2 position, float degrees, Vec2 scale) {
-        if (degrees == 0) {
-            return {{scale.x, 0}, {0, scale.y}, position};
-        }
-        const float sine = std::sin(degrees * kRadiansPerDegree);
-        const float cosine = std::cos(degrees * kRadiansPerDegree);
-        return {Vec2{cosine, -sine} * scale.x, Vec2{sine, cosine} * scale.y, position};
+        return place(position, PlaneTurn::of(degrees), scale);
     }
 
     [[nodiscard]] constexpr Vec2 applyToVector(Vec2 vector) const { return xAxis * vector.x + yAxis * vector.y; }

@@ -112,9 +112,8 @@ void Node::removeFromParent() {
 
 const std::vector<std::shared_ptr<Node>>& Node::getChildren() const {
     if (!m_childrenSorted) {
-        std::ranges::sort(m_children, {}, [](const auto& child) {
-            return std::pair(child->m_localZOrder, child->m_arrival);
-        });
+        std::ranges::sort(m_children, {},
+                          [](const auto& child) { return std::pair(child->m_localZOrder, child->m_arrival); });
         m_childrenSorted = true;
     }
     return m_children;
@@ -152,7 +151,7 @@ void Node::setLocalZOrder(int order) {
 Transform Node::getNodeToParentTransform() const {
     const Vec2 pivot{m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
     Transform transform =
-        Transform::place(m_ignoresAnchorForPosition ? m_position + pivot : m_position, m_rotation, m_scale);
+        Transform::place(m_ignoresAnchorForPosition ? m_position + pivot : m_position, m_turn, m_scale);
     transform.origin = transform.origin - transform.applyToVector(pivot);
     return transform;
 }
@@ -300,8 +299,8 @@ void Node::visit(DrawList& list, const Placement& parent) {
 }
 
 void Node::visitWithChildren(DrawList& list, const Placement& own) {
-    const Placement inherited{
-        own.transform, Color4B::of(m_cascadesColor ? own.tint.rgb() : kWhite, m_cascadesOpacity ? own.tint.a : kOpaque)};
+    const Placement inherited{own.transform, Color4B::of(m_cascadesColor ? own.tint.rgb() : kWhite,
+                                                         m_cascadesOpacity ? own.tint.a : kOpaque)};
     const auto& children = getChildren();
     std::size_t next = 0;
     for (; next < children.size() && children[next]->m_localZOrder < 0; ++next) {

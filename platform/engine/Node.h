@@ -90,7 +90,12 @@ public:
     // The projection is parallel, so depth does not move a node on the screen.
     void setPositionZ(float z) { m_positionZ = z; }
     [[nodiscard]] float getPositionZ() const { return m_positionZ; }
-    void setRotation(float degrees) { m_rotation = degrees; }
+    void setRotation(float degrees) {
+        if (degrees != m_rotation) {
+            m_rotation = degrees;
+            m_turn = PlaneTurn::of(degrees);
+        }
+    }
     [[nodiscard]] float getRotation() const { return m_rotation; }
     void setScale(float scale) { m_scale = {scale, scale}; }
     void setScale(float x, float y) { m_scale = {x, y}; }
@@ -175,6 +180,7 @@ private:
     Vec2 m_anchor;
     Size m_contentSize;
     float m_rotation = 0;
+    PlaneTurn m_turn;  // of m_rotation, so that a node pays for the sine only when it turns
     float m_globalZOrder = 0;
     Color4B m_tint = kUntinted;
     int m_localZOrder = 0;

@@ -86,22 +86,9 @@ std::optional<Source> FindSource(const ActionGroupClass* group, std::string_view
     return source;
 }
 
-const ActionPicture* FindPicture(const Slot& slot, int offset, const Caller& caller) {
-    if (!slot.action) {
-        return nullptr;
-    }
-    const int number = slot.stepEntry.picture + offset;
-    const int count = static_cast<int>(slot.action->pictures.size());
-    if (number >= count) {
-        Report(caller, "ktaction_iProcess() %d over BasePicIndex:%d\n\nFile: %s\nActionName: %s\nActionNo: %d", number,
-               count, slot.GroupName(), slot.ActionName(), slot.actionNo);
-        return nullptr;
-    }
-    return &slot.action->pictures[number];
-}
-
-const ActionImage* ImageOf(const Slot& slot, int image) {
-    return image < std::ssize(slot.content->images) ? &slot.content->images[image] : nullptr;
+void ReportMissingPicture(const Slot& slot, int number, Caller caller) {
+    Report(caller, "ktaction_iProcess() %d over BasePicIndex:%d\n\nFile: %s\nActionName: %s\nActionNo: %d", number,
+           static_cast<int>(slot.action->pictures.size()), slot.GroupName(), slot.ActionName(), slot.actionNo);
 }
 
 }  // namespace slots

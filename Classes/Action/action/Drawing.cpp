@@ -160,7 +160,7 @@ void Draw(Slot& slot) {
     if (g_stage.iNoDrawFlg || !slot.IsActive()) {
         return;
     }
-    slot.drawAlpha = ToByte(slot.stepAlpha * (slot.alpha / kFull));
+    slot.drawAlpha = slot.alpha == morva::kOpaque ? slot.stepAlpha : ToByte(slot.stepAlpha * (slot.alpha / kFull));
     if (slot.useType == UseType::Model) {
         DrawModel(slot);
         return;

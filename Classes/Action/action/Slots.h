@@ -72,10 +72,25 @@ struct Source {
 // An absent name is not reported.
 [[nodiscard]] std::optional<Source> FindSourceQuietly(const ActionGroupClass* group, std::string_view name,
                                                       const Caller& caller = Caller());
-// The picture so many after the current step's.
-[[nodiscard]] const ActionPicture* FindPicture(const Slot& slot, int offset, const Caller& caller = Caller());
+void ReportMissingPicture(const Slot& slot, int number, Caller caller);
+
+// The picture so many after the current step's. Inline, like ImageOf, because every draw asks.
+[[nodiscard]] inline const ActionPicture* FindPicture(const Slot& slot, int offset, Caller caller = Caller()) {
+    if (!slot.action) {
+        return nullptr;
+    }
+    const int number = slot.stepEntry.picture + offset;
+    if (number >= std::ssize(slot.action->pictures)) [[unlikely]] {
+        ReportMissingPicture(slot, number, caller);
+        return nullptr;
+    }
+    return &slot.action->pictures[number];
+}
+
 // This one reports nothing.
-[[nodiscard]] const ActionImage* ImageOf(const Slot& slot, int image);
+[[nodiscard]] inline const ActionImage* ImageOf(const Slot& slot, int image) {
+    return image < std::ssize(slot.content->images) ? &slot.content->images[image] : nullptr;
+}
 
 // Table.cpp
 

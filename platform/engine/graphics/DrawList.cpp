@@ -22,14 +22,16 @@ inline void placeCorners(Quad& quad, const Rect& area, const Transform& transfor
 inline void mapTexture(Quad& quad, const SpriteFrame& frame) {
     const Vec2 texel = frame.texture->getTexelSize();
     const Rect& rect = frame.rect;
+    const Size size = frame.rotated ? Size{rect.height, rect.width} : rect.size();
     const float left = rect.x * texel.x;
     const float top = rect.y * texel.y;
-    const float right = (rect.x + (frame.rotated ? rect.height : rect.width)) * texel.x;
-    const float bottom = (rect.y + (frame.rotated ? rect.width : rect.height)) * texel.y;
-    quad[0].texCoord = {left, frame.rotated ? top : bottom};
-    quad[1].texCoord = {frame.rotated ? left : right, bottom};
-    quad[2].texCoord = {right, frame.rotated ? bottom : top};
-    quad[3].texCoord = {frame.rotated ? right : left, top};
+    const float right = (rect.x + size.width) * texel.x;
+    const float bottom = (rect.y + size.height) * texel.y;
+    const int turn = frame.rotated ? 1 : 0;
+    quad[turn].texCoord = {left, bottom};
+    quad[turn + 1].texCoord = {right, bottom};
+    quad[turn + 2].texCoord = {right, top};
+    quad[(turn + 3) % 4].texCoord = {left, top};
 }
 
 }  // namespace
