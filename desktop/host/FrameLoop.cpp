@@ -25,10 +25,14 @@ FrameLoop::FrameLoop(Options options) : m_options(std::move(options)) {
 void FrameLoop::Run() {
     const Director& director = Director::getInstance();
     while (!director.hasEnded() && m_frame != m_options.frames) {
-        RunFrame();
-        if (!m_options.fast || !director.isAnimating()) {
-            WaitForNextFrame();
-        }
+        Step();
+    }
+}
+
+void FrameLoop::Step() {
+    RunFrame();
+    if (!m_options.fast || !Director::getInstance().isAnimating()) {
+        WaitForNextFrame();
     }
 }
 

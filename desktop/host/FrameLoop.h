@@ -16,6 +16,8 @@ public:
 
     // Until the frames are used up or the director has ended.
     void Run();
+    // One frame, and the wait for the next.
+    void Step();
     void RunFrame();
 
 private:

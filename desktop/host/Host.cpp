@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "desktop/host/FrameLoop.h"
+#include "desktop/host/Visitor.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
@@ -43,31 +43,41 @@ struct Session {
     }
 };
 
-int Run(const Options& options, const ApplicationFactory& makeApplication) {
+int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive) {
     PrepareEngine(options);
     const Session session{makeApplication(options)};
     if (!session.application->launch()) {
         throw std::runtime_error("the application did not launch");
     }
-    FrameLoop(options).Run();
+    FrameLoop loop(options);
+    drive(loop, options);
     const bool saved = options.screenshot.empty() || morva::Director::getInstance().captureScreen(options.screenshot);
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace
 
+void DriveAsAsked(FrameLoop& loop, const Options& options) {
+    const bool isPlainSample = !options.offline && options.resources.empty() && options.touches.empty();
+    if (isPlainSample && options.headless && !options.frames) {
+        PlayOneRound(loop);
+    } else {
+        loop.Run();
+    }
+}
+
 std::string SampleFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
 }
 
-int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication) {
+int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication, const Driver& drive) {
     try {
         const Options options = ParseOptions(arguments);
         if (options.help) {
             std::fputs(UsageText().c_str(), stdout);
             return EXIT_SUCCESS;
         }
-        return Run(options, makeApplication);
+        return Run(options, makeApplication, drive);
     } catch (const UsageError& error) {
         morva::log("pelmora: %s", error.what());
         return kExitBadUsage;

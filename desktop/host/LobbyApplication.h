@@ -7,6 +7,9 @@ namespace desktop {
 
 // What must be there before the shell, and must end after it: the scripts first, and then the stand-ins.
 class LobbySurroundings {
+public:
+    [[nodiscard]] StandIns& Outside() { return m_standIns; }
+
 protected:
     ~LobbySurroundings();
 
@@ -15,6 +18,6 @@ private:
 };
 
 // The library's own application, among the desktop's stand-ins.
-class LobbyApplication final : private LobbySurroundings, public Pelmora::ShellApplication {};
+class LobbyApplication final : public LobbySurroundings, public Pelmora::ShellApplication {};
 
 }  // namespace desktop

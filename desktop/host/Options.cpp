@@ -133,7 +133,7 @@ std::string UsageText() {
         const std::string form = std::string(option.name) + ' ' + std::string(option.valueName);
         text += morva::formatText("  %-25s %s\n", form.c_str(), option.meaning);
     }
-    return text;
+    return text + "\nHeadless and without --frames, the sample lobby plays one round by itself and ends.\n";
 }
 
 }  // namespace desktop

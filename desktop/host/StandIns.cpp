@@ -29,6 +29,8 @@ StandIns::StandIns() {
     ServeAccounts(http, platform, settings);
     ServeProducts(http, settings);
     ServeAvatars(http, settings, platform.accounts);
+    settings.Supply("varnel", firstGame.LaunchUrl());
+    settings.Supply("tessaro", secondGame.LaunchUrl());
     settings.Write();
 }
 

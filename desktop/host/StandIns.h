@@ -7,6 +7,7 @@
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/platform/FinanceService.h"
+#include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {
@@ -23,6 +24,8 @@ struct StandIns {
     std::shared_ptr<FinanceService> finance = FinanceService::Serve(platform.base, platform.accounts);
     HttpServer http;
     Cdn cdn{http};
+    FishServer firstGame{FishGame::First, FishServer::Life::Scripted};
+    FishServer secondGame{FishGame::Second, FishServer::Life::Scripted};
 };
 
 }  // namespace desktop

@@ -87,7 +87,7 @@ TEST_F(ClientsTest, AJoinCanFailAndBeTriedAgain) {
 
 TEST_F(ClientsTest, TheCommandEventHearsTypesAndLeaveReasonsFirst) {
     JoinTheme();
-    Comp<GameComp>().setCommandEvent(Eval("function(value) Hear('event', value) end"));
+    Run("Tavrin.GameExpand.GetInstance():setCommandEvent(function(value) Hear('event', value) end)");
     Run(R"(function listener:OnCurrencyExchange(reply)
                Hear(reply.result, reply.appDefinedReason, reply.source, reply.target, reply.sourceAmount,
                     reply.targetAmount, reply.themeId)

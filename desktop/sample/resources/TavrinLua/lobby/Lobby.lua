@@ -1,6 +1,7 @@
 -- The lobby: the player's bar at the top, and a card for each game.
 
 local Content = require "TavrinLua.lobby.Content"
+local Games = require "TavrinLua.lobby.Games"
 local Ui = require "TavrinLua.lobby.Ui"
 
 local BAR_HEIGHT = 76
@@ -16,7 +17,8 @@ function Lobby.ShowBalance(text) balance:setString(text) end
 function Lobby.ShowStatus(text) status:setString(text) end
 
 local function Choose(game)
-    print("game: " .. game)
+    screen:setVisible(false)
+    Games.Play(game, function() screen:setVisible(true) end)
 end
 
 local function AddPlayerBar(width, height)

@@ -1,0 +1,111 @@
+#include "desktop/host/Visitor.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Scene.h"
+
+namespace desktop {
+namespace {
+
+using morva::Director;
+using morva::Node;
+using morva::TouchPhase;
+
+// In real time, which is what the servers take.
+constexpr std::chrono::seconds kPatience{60};
+
+constexpr char kFirstCard[] = "varnel";
+constexpr char kMenuArrow[] = "Sprite_1";
+constexpr char kHomeButton[] = "Button_1";
+// A scene has been entered and a menu has slid out by then.
+constexpr int kSettleFrames = 40;
+constexpr int kRoundFrames = 600;
+
+std::shared_ptr<Node> FindVisible(const std::shared_ptr<Node>& node, const std::string& name) {
+    if (!node || !node->isVisible()) {
+        return nullptr;
+    }
+    if (node->getName() == name) {
+        return node;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (auto found = FindVisible(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void Touch(TouchPhase phase, morva::Vec2 point) {
+    Director::getInstance().getEventDispatcher().dispatchTouch(phase, {point});
+}
+
+}  // namespace
+
+void Visitor::WaitFor(const std::string& what, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (Director::getInstance().hasEnded() || std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("waited in vain for " + what);
+        }
+        m_loop.Step();
+    }
+}
+
+void Visitor::Watch(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        m_loop.Step();
+    }
+}
+
+std::shared_ptr<Node> Visitor::WaitToSee(const std::string& name) {
+    const auto find = [&] { return FindVisible(Director::getInstance().getRunningScene(), name); };
+    WaitFor('"' + name + "\" to be on screen", [&] { return find() != nullptr; });
+    return find();
+}
+
+void Visitor::Tap(const std::string& name) {
+    const auto node = WaitToSee(name);
+    const morva::Vec2 centre = node->convertToWorldSpace(node->getContentSize().center());
+    Touch(TouchPhase::Began, centre);
+    Touch(TouchPhase::Ended, centre);
+}
+
+void Visitor::EnterGame(const std::string& game) {
+    WaitToSee(game);
+    Watch(kSettleFrames);
+    Tap(game);
+    WaitToSee(kMenuArrow);
+}
+
+void Visitor::Fire(const std::function<void()>& meanwhile) {
+    const morva::Vec2 middle = Director::getInstance().getVisibleSize().center();
+    Touch(TouchPhase::Began, middle);
+    meanwhile();
+    Touch(TouchPhase::Ended, middle);
+}
+
+void Visitor::LeaveGame() {
+    Tap(kMenuArrow);
+    Watch(kSettleFrames);
+    Tap(kHomeButton);
+    WaitToSee(kFirstCard);
+}
+
+void PlayOneRound(FrameLoop& loop) {
+    const std::string screenshot = morva::FileUtils::getInstance()->getWritablePath() + "round.png";
+    Visitor visitor(loop);
+    visitor.EnterGame(kFirstCard);
+    Visitor::Fire([&] { visitor.Watch(kRoundFrames); });
+    if (!Director::getInstance().captureScreen(screenshot)) {
+        throw std::runtime_error("cannot write " + screenshot);
+    }
+    visitor.LeaveGame();
+    loop.Step();  // draws the lobby
+    std::printf("screenshot: %s\n", screenshot.c_str());
+}
+
+}  // namespace desktop

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/host/FrameLoop.h"
+#include "platform/engine/Node.h"
+
+namespace desktop {
+
+// Uses the sample lobby and its games as a player does, by looking at the screen and touching it. Each operation runs
+// frames until it is done, and throws std::runtime_error when what it waits for does not come.
+class Visitor {
+public:
+    explicit Visitor(FrameLoop& loop) : m_loop(loop) {}
+
+    // `what` completes "waited in vain for ...".
+    void WaitFor(const std::string& what, const std::function<bool()>& condition);
+    void Watch(int frames);
+    // Waits until a node of that name is on screen.
+    void Tap(const std::string& name);
+
+    // From the lobby until the game can be played. The game is named as its card is.
+    void EnterGame(const std::string& game);
+    // Keeps a finger on the middle of the sea while `meanwhile` runs.
+    static void Fire(const std::function<void()>& meanwhile);
+    // Through the game's menu, until the lobby is back.
+    void LeaveGame();
+
+private:
+    std::shared_ptr<morva::Node> WaitToSee(const std::string& name);
+
+    FrameLoop& m_loop;
+};
+
+// For a run that nobody watches: plays the first game for a while, and says where its screenshot is.
+void PlayOneRound(FrameLoop& loop);
+
+}  // namespace desktop

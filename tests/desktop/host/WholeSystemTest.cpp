@@ -1,0 +1,149 @@
+// Whole runs of the host with the sample lobby, over loopback sockets. They keep real time, as the servers do.
+#include <gmock/gmock.h>
+
+#include "Tavrin/core/Baal.h"
+#include "Tavrin/money/DepositComp.h"
+#include "desktop/host/Host.h"
+#include "desktop/host/LobbyApplication.h"
+#include "desktop/host/Visitor.h"
+#include "desktop/servers/fish/Bonuses.h"
+#include "platform/engine/AudioEngine.h"
+#include "platform/lua/Binding.h"
+#include "tests/support/FrameworkTest.h"
+#include "tests/support/GameView.h"
+
+namespace desktop {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int kSeat = 0;
+
+constexpr char kPurchase[] = R"(
+    local store = Tavrin.GetDepositComp()
+    store:SetCallback{
+        OnProductList = function(_, _, products) store:BuyProductV2('chest', products[2].prizeId, 'order-1') end,
+        OnPuchaseTransationInfo = function(_, _, receipt) print('receipt: ' .. receipt) end,
+        OnPurchaseResult = function(_, bought) print(bought and 'bought' or 'not bought') end,
+    }
+    store:RequestProductList())";
+
+class WholeSystemTest : public test::LuaTest {
+protected:
+    WholeSystemTest() {
+        morva::Clock::thaw();
+        lua::Table().Function("print", [this](const std::string& line) { m_printed.push_back(line); });
+    }
+
+    int RunLobby(std::vector<std::string_view> arguments, const Driver& drive = DriveAsAsked) {
+        const std::string writable = WritableFolder().Path();
+        arguments.insert(arguments.end(), {"--headless", "--writable", writable});
+        return RunHost(
+            arguments, [](const Options&) { return std::make_unique<LobbyApplication>(); }, drive);
+    }
+
+    static LobbyApplication& App() { return static_cast<LobbyApplication&>(*morva::Application::getInstance()); }
+
+    void WaitForLine(Visitor& visitor, const std::string& start) {
+        visitor.WaitFor(start, [&] { return !m_printed.empty() && m_printed.back().starts_with(start); });
+    }
+
+    void Buy(Visitor& visitor) {
+        test::FrameworkTest::StartComponents({Tavrin::DepositComp::kId});
+        Run(kPurchase);
+        WaitForLine(visitor, "bought");
+    }
+
+    // No hit catches unless the test says so, which keeps the table's own bonuses out of the way.
+    static void Enter(Visitor& visitor, const std::string& card, FishServer& server) {
+        server.WithTable([](FishTable& table) { table.FixVerdicts(false); });
+        visitor.EnterGame(card);
+        EXPECT_EQ(morva::AudioEngine::getInstance()->getBackgroundMusicVolume(), 1) << "the lobby unmutes the game";
+    }
+
+    static int Booked(FishServer& server) {
+        return server.WithTable([](FishTable& table) { return table.PlayerAt(kSeat).credit; });
+    }
+
+    static void Shoot(Visitor& visitor, FishServer& server, const test::GameView& game) {
+        const int before = Booked(server);
+        Visitor::Fire([&] { visitor.WaitFor("a shot to be paid for", [&] { return Booked(server) < before; }); });
+        visitor.WaitFor("the credit to be the server's", [&] { return game.creditAt(kSeat) == Booked(server); });
+    }
+
+    static void Win(Visitor& visitor, Bonus bonus, FishServer& server, const test::GameView& game) {
+        const int before = Booked(server);
+        const int carrier =
+            server.WithTable([&](FishTable& table) { return OfferBonus(table, server.Game(), bonus, kSeat).value(); });
+        visitor.WaitFor("the carrier", [&] { return game.showsFish(carrier); });
+        server.WithTable([carrier](FishTable& table) {
+            table.FixVerdicts(true);
+            table.Broadcast("weapon", "w2", table.JudgeHit(kSeat, table.PlayerAt(kSeat).bet, carrier));
+            table.FixVerdicts(false);
+        });
+        visitor.WaitFor("the bonus game", [&] { return game.playsBonusGameAt(kSeat); });
+        visitor.WaitFor("the bonus game's end", [&] { return !game.playsBonusGameAt(kSeat); });
+        visitor.WaitFor("the win", [&] { return game.creditAt(kSeat) == Booked(server); });
+        EXPECT_GT(Booked(server), before);
+    }
+
+    static void GoAwayAndReturn(Visitor& visitor) {
+        constexpr int kFramesAway = 30;
+        const unsigned long frames = director().getTotalFrames();
+        App().applicationDidEnterBackground();
+        visitor.Watch(kFramesAway);
+        EXPECT_EQ(director().getTotalFrames(), frames);
+        App().applicationWillEnterForeground();
+    }
+
+    std::vector<std::string> m_printed;
+};
+
+TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
+    const test::TempFolder resources;
+    resources.Write("TavrinLua/ps.file", R"({"PREPATCH_ENABLE": 1, "CDN_SITE": "stand-in"})");
+    resources.Write("cdn/base/scripts/TavrinLua/lobby/Scene.lua", "print('patched') return {OPENING = 2, LOBBY = 3}");
+
+    const auto visit = [this](FrameLoop& loop, const Options&) {
+        Visitor visitor(loop);
+        EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized()) << "the pre-patch scene comes first";
+        WaitForLine(visitor, "scene: lobby");
+        EXPECT_TRUE(WritableFolder().Has("notices/today.txt"));
+        Buy(visitor);
+
+        FishServer& first = App().Outside().firstGame;
+        Enter(visitor, "varnel", first);
+        Shoot(visitor, first, Varnel::kGameView);
+        Win(visitor, Bonus::BombCrab, first, Varnel::kGameView);
+        visitor.LeaveGame();
+
+        FishServer& second = App().Outside().secondGame;
+        Enter(visitor, "tessaro", second);
+        Win(visitor, Bonus::KingCrab, second, Tessaro::kGameView);
+        GoAwayAndReturn(visitor);
+        Shoot(visitor, second, Tessaro::kGameView);
+        // The player closes the app in the middle of this game.
+    };
+    EXPECT_EQ(RunLobby({"--resources", resources.Path()}, visit), 0);
+
+    EXPECT_THAT(m_printed,
+                ElementsAre("patched", "scene: opening", "content: up to date", "login: signed in as a guest",
+                            "player: Guest has 50000 coins", "scene: lobby", HasSubstr("coins-16000"), "bought",
+                            "game: varnel", "game: GAME.START", "game: GAME.LEAVE", "game: GAME.END", "game: tessaro",
+                            "game: GAME.START", "game: GAME.END"));
+    EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
+    EXPECT_EQ(Tessaro::kGameView.creditAt(kSeat), std::nullopt);
+}
+
+TEST_F(WholeSystemTest, ARunThatNobodyCanSeePlaysARoundByItself) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunLobby({}), 0);
+    const std::string screenshot = WritableFolder().Path("round.png");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot: " + screenshot + "\n");
+    EXPECT_TRUE(morva::Image::load(screenshot));
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"game: GAME.START", "game: GAME.LEAVE", "game: GAME.END"}));
+}
+
+}  // namespace
+}  // namespace desktop
