@@ -115,7 +115,7 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
         FishServer& first = App().Outside().firstGame;
         Enter(visitor, "varnel", first);
         Shoot(visitor, first, Varnel::kGameView);
-        Win(visitor, Bonus::BombCrab, first, Varnel::kGameView);
+        Win(visitor, Bonus::ThunderDragon, first, Varnel::kGameView);
         visitor.LeaveGame();
 
         FishServer& second = App().Outside().secondGame;
