@@ -1,4 +1,4 @@
-// Short forms of the animation calls that seats, weapons and rewards make over and over.
+// Short forms of the animation calls that fish, seats, weapons, rewards and bonus games make over and over.
 #pragma once
 
 #include <cmath>
@@ -23,7 +23,7 @@ struct Tint {
 
 // What to show, and how.
 struct Look {
-    const ActionGroupClass* group;
+    ActionGroupClass* const& group;  // a module's pointer, which the loader may fill after the look is made
     std::string_view action;
     int priority;
     float scale = 1;
@@ -85,8 +85,16 @@ inline void Animate(int handle, const Resize& resize) {
     ktaction_AutoSize(handle, resize.kind, resize.from, resize.to, resize.step);
 }
 
-inline void Spin(int handle, float degreesPerTick) {
-    ktaction_AutoRotate(handle, enumRotateType::Spin, 0, degreesPerTick);
+inline void Spin(int handle, float degreesPerTick, float startDegrees = 0) {
+    ktaction_AutoRotate(handle, enumRotateType::Spin, startDegrees, degreesPerTick);
+}
+
+inline void FadeIn(int handle, int ticks) {
+    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, kOpaque, false);
+}
+
+inline void FadeOut(int handle, int ticks, bool hideAtEnd = false) {
+    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, kOpaque, 0, hideAtEnd);
 }
 
 // Degrees from the x axis towards the y axis.

@@ -23,8 +23,7 @@ bool IsTouchDown() {
 }  // namespace
 
 void CrabGunGame::Begin(const FeverGameEntry& entry) {
-    m_crabAction =
-        Picture({FevergameActionGroup, m_style.popOutAction, kPopOutPriority, EndType::Loop, kEntryScale}, entry.posi);
+    m_crabAction = Picture({FevergameActionGroup, m_style.popOutAction, kPopOutPriority, kEntryScale}, entry.posi);
     m_crabAction.Upright();
     GoTo(State::Approach, kPopOutTicks);
 }

@@ -31,7 +31,7 @@ bool FeverLimitTimeShift = false;
 bool FeverLimitTimeSpacing = false;
 
 Picture MakeReport(ActionVector at, int priority, EndType endType, int score) {
-    Picture report({{LanguageActionGroup, "RewardReport", priority, endType}, kReportSpacing, TextAlign::Centre}, at,
+    Picture report({{LanguageActionGroup, "RewardReport", priority}, kReportSpacing, TextAlign::Centre, endType}, at,
                    "0");
     PrintReport(report.Upright(), score);
     return report;

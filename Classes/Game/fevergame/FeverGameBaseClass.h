@@ -39,6 +39,8 @@ public:
     virtual void OtherFire(int player);
     // Whether the game takes caught fish now.
     [[nodiscard]] virtual bool IsWaitServer() const { return false; }
+    // 0 while idle. A running game numbers its states from 1.
+    [[nodiscard]] virtual int StateNumber() const { return 0; }
 
     // For the games that have a gun, and those that take data before they start. The others report the call.
     virtual void SetPipeAngle(int player, float x, float y);

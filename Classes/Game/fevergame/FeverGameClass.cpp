@@ -209,6 +209,11 @@ bool FeverGameClass::CheckFeverGameState(int seat, FeverGameType type) {
     return seat == kFeverGamePoolFull && first.busy && second.busy;
 }
 
+int FeverGameClass::StateNumber(int seat, FeverGameType type) {
+    const Instance* instance = Find(seat, type, IsOwned);
+    return instance ? instance->game->StateNumber() : 0;
+}
+
 // ---- Routing ----
 
 void FeverGameClass::AssignFish(int seat, FeverGameType type, int fish, int score) {

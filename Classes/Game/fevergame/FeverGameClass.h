@@ -25,6 +25,8 @@ public:
     void PlayerClear(int seat);
     void ResetPreAssignData(int seat, FeverGameType type);
     [[nodiscard]] bool CheckFeverGameState(int seat, FeverGameType type);
+    // That of the seat's first game of the type; 0 when it has none.
+    [[nodiscard]] int StateNumber(int seat, FeverGameType type);
 
     void AssignFish(int seat, FeverGameType type, int fish, int score);
     void AssignSystemScore(int seat, FeverGameType type, int score, bool add);
@@ -63,5 +65,8 @@ private:
     bool m_working = false;
     std::array<std::vector<Instance>, kFeverGameTypeCount> m_pools;
 };
+
+// Null before FeverGameAllocate and after FeverGameEnd.
+[[nodiscard]] std::unique_ptr<FeverGameClass>& FeverGame();
 
 }  // namespace GAME_VARIANT

@@ -9,10 +9,10 @@ namespace GAME_VARIANT {
 namespace {
 
 constexpr Look kTitle{LanguageActionGroup, "FlameStorm_Title", SeatPriority(269)};
-constexpr Look kExplanation{LanguageActionGroup, "FlameStorm_Explain", SeatPriority(270), EndType::Free};
+constexpr Look kExplanation{LanguageActionGroup, "FlameStorm_Explain", SeatPriority(270)};
 constexpr Look kInfo{LanguageActionGroup, "FlameStorm_Info", SeatPriority(196)};
 constexpr Look kEmbers{FevergameActionGroup, "FlameStorm_EFF_S", SeatPriority(194)};
-constexpr Look kIgnition{FevergameActionGroup, "FlameStorm_EFF_L", SeatPriority(195), EndType::Free};
+constexpr Look kIgnition{FevergameActionGroup, "FlameStorm_EFF_L", SeatPriority(195)};
 constexpr Look kStorm{FevergameActionGroup, "Storm_Idle", SeatPriority(198)};
 constexpr Look kBoard{PlayerGeneralActionGroup, "Scoreboard_FlameST", SeatPriority(199)};
 constexpr Font kTimer{{PlayerGeneralActionGroup, "Timer", SeatPriority(203)}, 20, TextAlign::Centre};
@@ -175,12 +175,12 @@ void FeverGameFlameStormClass::Ignite() {
     info.Spin(info.Angle(), kInfoSpin);
     m_pictures.effect = Picture(kEmbers, info.Position());
     m_pictures.effect.TurnTo(SeatAngle());
-    Picture(kIgnition, info.Position()).TurnTo(SeatAngle());
+    Picture::PlayOnce(kIgnition, info.Position()).TurnTo(SeatAngle());
     GoTo(State::Explain, kIgnitionTicks);
 }
 
 void FeverGameFlameStormClass::Explain() {
-    Picture(kExplanation, GetOffsetPosi(0, kTextY)).Upright();
+    Picture::PlayOnce(kExplanation, GetOffsetPosi(0, kTextY)).Upright();
     PlayForMainSeat(sound::Ready);
     GoTo(State::Arm, kExplanationTicks);
 }

@@ -9,12 +9,12 @@ namespace {
 
 constexpr float kSmallRate = 0.8F;
 constexpr Look kThread{WeaponActionGroup, "FlashFish_Thread", 30};
-constexpr Look kBubble{WeaponActionGroup, "FlashFish_Bubble", EffectPriority(134), EndType::Loop, kSmallRate};
-constexpr Look kLabel{PlayerGeneralActionGroup, "ChainNumber", EffectPriority(135), EndType::Loop, kSmallRate};
+constexpr Look kBubble{WeaponActionGroup, "FlashFish_Bubble", EffectPriority(134), kSmallRate};
+constexpr Look kLabel{PlayerGeneralActionGroup, "ChainNumber", EffectPriority(135), kSmallRate};
 constexpr Font kCounter{
-    {PlayerGeneralActionGroup, "ChainNumber", EffectPriority(136), EndType::Loop, kSmallRate}, 20, TextAlign::Centre};
-constexpr Look kBurst{WeaponActionGroup, "SpeedBomb", EffectPriority(134), EndType::Free, 8};
-constexpr Look kBurstGlow{WeaponActionGroup, "SpeedBomb", EffectPriority(135), EndType::Free, 8};
+    {PlayerGeneralActionGroup, "ChainNumber", EffectPriority(136), kSmallRate}, 20, TextAlign::Centre};
+constexpr Look kBurst{WeaponActionGroup, "SpeedBomb", EffectPriority(134), 8};
+constexpr Look kBurstGlow{WeaponActionGroup, "SpeedBomb", EffectPriority(135), 8};
 constexpr picture::Tint kSparkTint{106, 167, 249};
 constexpr picture::Tint kBurstTint{80, 179, 255};
 constexpr int kHitEffectPriority = EffectPriority(133);
@@ -57,7 +57,7 @@ float EffectScale(const FishClass& fish) {
 }
 
 Look HitEffect(const FishClass& fish) {
-    return {FishEffectActionGroup, "Flash_Effect_Hit", kHitEffectPriority, EndType::Loop, EffectScale(fish)};
+    return {FishEffectActionGroup, "Flash_Effect_Hit", kHitEffectPriority, EffectScale(fish)};
 }
 
 // The thread's picture points up from its position.
@@ -242,8 +242,8 @@ void FeverGameFlashFishClass::Hit() {
 
 void FeverGameFlashFishClass::Burst() {
     const ActionVector at = Fish[m_currentFish].GetPosition();
-    Picture(kBurst, at).Colour(kBurstTint).SetExtraTicks(-1);
-    Picture(kBurstGlow, at).Colour(kBurstTint).SetExtraTicks(-1).Glow();
+    Picture::PlayOnce(kBurst, at).Colour(kBurstTint).SetExtraTicks(-1);
+    Picture::PlayOnce(kBurstGlow, at).Colour(kBurstTint).SetExtraTicks(-1).Glow();
     GameSoundPlay(sound::FlashEnd);
     GoTo(State::Catch, kBurstTicks);
 }

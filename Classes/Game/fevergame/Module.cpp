@@ -10,12 +10,6 @@ namespace {
 
 constexpr char kRomFile[] = "FeverGame.rom";
 
-// Made on first use, so that at exit the games' pictures go before the animation layer does.
-std::unique_ptr<FeverGameClass>& FeverGame() {
-    static std::unique_ptr<FeverGameClass> manager;
-    return manager;
-}
-
 // Gives the result's zero value while there is no manager at work.
 template <typename Result, typename... Parameters>
 Result IfWorking(Result (FeverGameClass::*operation)(Parameters...), std::type_identity_t<Parameters>... arguments) {
@@ -25,6 +19,12 @@ Result IfWorking(Result (FeverGameClass::*operation)(Parameters...), std::type_i
 }  // namespace
 
 ActionGroupClass* FevergameActionGroup = nullptr;
+
+// Made on first use, so that at exit the games' pictures go before the animation layer does.
+std::unique_ptr<FeverGameClass>& FeverGame() {
+    static std::unique_ptr<FeverGameClass> manager;
+    return manager;
+}
 
 void FeverGameAllocate() {
     FeverGame() = std::make_unique<FeverGameClass>();

@@ -11,7 +11,7 @@ constexpr int kTitlePriority = BossPriority(149);
 constexpr int kBossPriority = BossPriority(150);
 constexpr int kTextPriority = PrizePriority(156);
 constexpr Font kMultiplierFont{{PlayerGeneralActionGroup, "MultiplyNumber", kTextPriority}, 40, TextAlign::Centre};
-constexpr Look kOpeningFlash{WeaponActionGroup, "Thunder_Exlpore_Long", 107, EndType::Free};
+constexpr Look kOpeningFlash{WeaponActionGroup, "Thunder_Exlpore_Long", 107};
 
 // Steps of the multiplier's action.
 constexpr int kStrikeStep = 2;
@@ -188,8 +188,7 @@ void FeverGameMultiplyPrizeClass::RevealByStrike() {
     TakeMultiplier();
     SceneEarthquake(1, 0);
     if (m_show.king) {
-        Picture({WeaponActionGroup, "Thunder_Exlpore", m_show.king->flashPriority, EndType::Free},
-                picture::kScreenCentre)
+        Picture::PlayOnce({WeaponActionGroup, "Thunder_Exlpore", m_show.king->flashPriority}, picture::kScreenCentre)
             .Upright();
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "Classes/Game/player.h"
@@ -15,59 +16,61 @@ constexpr int kGlideDelay = 1;
 constexpr int kMaxGlyphs = 32;
 
 // A change of map may have unloaded a boss's group. No slot is taken then, since one that is never activated is lost.
-int UseSlot(const Look& look, ActionPool pool) {
+bool IsLoaded(const Look& look) {
     if (!look.group) {
-        REPORT_FAULT("[Error] cannot show %s: its group is not loaded", look.action);
-        return kNoAction;
+        REPORT_FAULT("[Error] cannot show %s: its group is not loaded", std::string(look.action).c_str());
     }
-    return ktaction_iUse(pool);
+    return look.group != nullptr;
 }
 
 }  // namespace
 
-Picture::Picture(const Look& look, ActionVector at) {
-    if (const int handle = UseSlot(look, ActionPool::Low); handle != kNoAction) {
-        ktaction_iActiveXY(handle, at.x, at.y, look.group, look.action, false, look.priority, look.endType, look.rate);
-        Adopt(handle, look);
+Picture::Picture(const Look& look, ActionVector at, EndType endType) {
+    if (IsLoaded(look)) {
+        Adopt(picture::Start(at, look, endType), endType);
     }
 }
 
 Picture::Picture(const Look& look) {
-    if (const int handle = UseSlot(look, ActionPool::Low); handle != kNoAction) {
-        ktaction_iActive(handle, look.group, look.action, false, look.priority, look.endType, look.rate);
-        Adopt(handle, look);
+    if (IsLoaded(look)) {
+        const int handle = ktaction_iUse(ActionPool::Low);
+        ktaction_iActive(handle, look.group, look.action, look.mirrored, look.priority, EndType::Loop, look.scale);
+        Adopt(handle, EndType::Loop);
+        TurnTo(look.degrees);
     }
 }
 
 Picture::Picture(const Font& font, ActionVector at, const char* text) {
-    const Look& look = font.look;
-    if (const int handle = UseSlot(look, ActionPool::High); handle != kNoAction) {
-        ktaction_iObjstrActive(handle, at.x, at.y, font.spacing, look.group, look.action, false, look.priority,
-                               look.endType, look.rate, font.align, "%s", text);
-        Adopt(handle, look);
+    if (IsLoaded(font.look)) {
+        Adopt(picture::StartText(at, font.look, font.spacing, font.align, font.endType), font.endType);
+        Print("%s", text);
     }
 }
 
-Picture::Picture(Picture&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNoAction)), m_owned(other.m_owned) {}
+Picture::Picture(Picture&& other) noexcept {
+    *this = std::move(other);
+}
 
 Picture& Picture::operator=(Picture&& other) noexcept {
     Free();
     m_handle = std::exchange(other.m_handle, kNoAction);
     m_owned = other.m_owned;
+    m_glide = other.m_glide;
     return *this;
 }
 
-void Picture::Adopt(int handle, const Look& look) {
-    if (ActionGetState(handle) == ActionState::Active) {
+void Picture::Adopt(int handle, EndType endType) {
+    if (handle != kNoAction && ActionGetState(handle) == ActionState::Active) {
         m_handle = handle;
-        m_owned = look.endType != EndType::Free;
+        m_owned = endType != EndType::Free;
     }
 }
 
 void Picture::Free() {
     // When the game is left, the animation layer may have freed every slot already.
     if (*this && m_owned && ActionGetState(m_handle) == ActionState::Active) {
+        // A glide that ran on would drag the slot's next picture along.
+        MoveActStop(kMoveActOwner, m_handle, m_glide);
         ktaction_iFree(m_handle);
     }
     m_handle = kNoAction;
@@ -103,7 +106,7 @@ Picture& Picture::Place(ActionVector at) {
 
 Picture& Picture::GlideTo(ActionVector target, int ticks) {
     if (*this) {
-        MoveActActive(kMoveActOwner, m_handle, target.x, target.y, ticks, false, kGlideDelay);
+        m_glide = MoveActActive(kMoveActOwner, m_handle, target.x, target.y, ticks, false, kGlideDelay);
     }
     return *this;
 }
@@ -117,10 +120,7 @@ Picture& Picture::Upright() {
 }
 
 Picture& Picture::Spin(float startDegrees, float degreesPerTick) {
-    if (*this) {
-        ktaction_AutoRotate(m_handle, enumRotateType::Spin, startDegrees, degreesPerTick);
-    }
-    return *this;
+    return Apply(picture::Spin, degreesPerTick, startDegrees);
 }
 
 Picture& Picture::Stretch(float x, float y) {
@@ -131,7 +131,7 @@ Picture& Picture::Stretch(float x, float y) {
 }
 
 Picture& Picture::Resize(SizeKind kind, float from, float to, float step) {
-    return Apply(ktaction_AutoSize, kind, from, to, step);
+    return Apply(picture::Animate, {kind, from, to, step});
 }
 
 Picture& Picture::SetPriority(int priority) {
@@ -151,7 +151,7 @@ Picture& Picture::FadeIn(int ticks, std::uint8_t from) {
 }
 
 Picture& Picture::FadeOut(int ticks, bool hideAtEnd) {
-    return Apply(ktaction_vAlphaFade, FadeMode::Out, ticks, picture::kOpaque, 0, hideAtEnd);
+    return Apply(picture::FadeOut, ticks, hideAtEnd);
 }
 
 Picture& Picture::Colour(picture::Tint tint) {

@@ -6,20 +6,14 @@
 
 namespace GAME_VARIANT {
 
-// An action of an asset group and how it is started.
-struct Look {
-    ActionGroupClass* const& group;  // the module's pointer, which the loader fills later
-    const char* action;
-    int priority;
-    EndType endType = EndType::Loop;
-    float rate = 1;
-};
+using picture::Look;
 
 // A Look whose pictures are glyphs.
 struct Font {
     Look look;
     int spacing;
     TextAlign align;
+    EndType endType = EndType::Loop;
 };
 
 // Owns one slot of the animation layer, unless the slot frees itself when it has played. An empty picture, which is
@@ -27,7 +21,7 @@ struct Font {
 class Picture {
 public:
     Picture() = default;
-    Picture(const Look& look, ActionVector at);
+    Picture(const Look& look, ActionVector at, EndType endType = EndType::Loop);
     // At the action's own base position.
     explicit Picture(const Look& look);
     Picture(const Font& font, ActionVector at, const char* text);
@@ -35,8 +29,8 @@ public:
     Picture& operator=(Picture&& other) noexcept;
     ~Picture() { Free(); }
 
-    // For a look that frees itself and needs nothing more.
-    static void PlayOnce(const Look& look, ActionVector at) { const Picture picture(look, at); }
+    // Its slot frees itself, so the result is to be set up at once and not kept.
+    static Picture PlayOnce(const Look& look, ActionVector at) { return {look, at, EndType::Free}; }
 
     void Free();
     explicit operator bool() const { return m_handle != kNoAction; }
@@ -77,12 +71,13 @@ public:
     [[gnu::format(printf, 2, 3)]] Picture& Print(const char* format, ...);
 
 private:
-    void Adopt(int handle, const Look& look);
+    void Adopt(int handle, EndType endType);
     template <typename... Parameters, typename Result>
     Picture& Apply(Result (*operation)(int, Parameters...), std::type_identity_t<Parameters>... arguments);
 
     int m_handle = kNoAction;
     bool m_owned = false;
+    int m_glide = -1;  // its slot among the scene's moves
 };
 
 }  // namespace GAME_VARIANT

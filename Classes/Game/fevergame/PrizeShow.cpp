@@ -61,9 +61,8 @@ void ApparitionStage::Show(const PrizeShow& show, const Apparition& apparition) 
     }
     slot->ticksLeft = show.apparitionTicks;
     if (show.king) {
-        const Look look{FishActionGroup[show.boss], apparition.animation, kApparitionPriority, EndType::Hide,
-                        apparition.scale};
-        slot->picture = Picture(look, apparition.at);
+        const Look look{FishActionGroup[show.boss], apparition.animation, kApparitionPriority, apparition.scale};
+        slot->picture = Picture(look, apparition.at, EndType::Hide);
         slot->picture.TurnTo(apparition.angle);
     } else {
         slot->skeleton = ShowSkeleton(show.boss, apparition);

@@ -68,12 +68,14 @@ void ScriptedGame::Reserve(int player, const char* operation) {
 }
 
 bool ScriptedGame::Unreserve(int player, const char* className, const char* ownerLabel) {
+    constexpr char kOperation[] = "ResetPreAssignData";
     if (!CheckIdle()) {
-        REPORT_FAULT("[Error]%s::ResetPreAssignData() -> State: %d", className, m_state);
+        UtilsAssert(__FILE__, kOperation, __LINE__, "[Error]%s::ResetPreAssignData() -> State: %d", className, m_state);
         return false;
     }
     if (player != PlayerID) {
-        REPORT_FAULT("[Error]%s::ResetPreAssignData() -> %s: %d", className, ownerLabel, PlayerID);
+        UtilsAssert(__FILE__, kOperation, __LINE__, "[Error]%s::ResetPreAssignData() -> %s: %d", className, ownerLabel,
+                    PlayerID);
     }
     PlayerID = kNoOwner;
     return true;

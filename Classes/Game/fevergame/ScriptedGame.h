@@ -20,6 +20,7 @@ public:
     bool Process(float dt) final;
     void End() final;
     void AddScore(int player, int score) override;
+    [[nodiscard]] int StateNumber() const final { return m_state; }
     [[nodiscard]] bool CheckIdle() const { return m_state == 0; }
 
 protected:

@@ -99,8 +99,8 @@ void FeverGameVortexFishClass::Begin(const FeverGameEntry& entry) {
     Fly(Fish[FishID], centre, kCarrierOvershoot);
     Fish[FishID].SetGameType(m_type);
     for (int& id : List().first(m_fishCount - 1)) {
-        // A stand-in keeps the number of fish on screen equal to the server's.
-        if (id == kNoFish) {
+        // A stand-in, for a fish that has gone or is listed twice, keeps the number on screen equal to the server's.
+        if (id == kNoFish || Fish[id].state != FishState::Swimming) {
             id = FishActiveOne(Fish[FishID].type);
         }
         if (id >= 0) {
@@ -114,9 +114,10 @@ void FeverGameVortexFishClass::Begin(const FeverGameEntry& entry) {
 
 void FeverGameVortexFishClass::FindListedFish() {
     for (int& id : List()) {
-        id = FishGetFishIDFromServerID(id);
+        // Stand-ins have a negative server id, by which no list may reach them.
+        id = id < 0 ? kNoFish : FishGetFishIDFromServerID(id);
         if (id != kNoFish && Fish[id].kind != Fish[FishID].kind) {
-            REPORT_FAULT("[Error]");
+            UtilsAssert(__FILE__, "Active", __LINE__, "[Error]");
         }
     }
 }

@@ -30,13 +30,13 @@ constexpr auto kWheels = std::to_array<Wheel>({
 constexpr int kJackpotOdds = 600;
 
 constexpr std::array kPlatePriorities{PrizePriority(175), PrizePriority(176), PrizePriority(177), PrizePriority(181)};
-constexpr Look kCoinSpray{FishEffectActionGroup, "SprayCoin_Eff", 96, EndType::Free};
+constexpr Look kCoinSpray{FishEffectActionGroup, "SprayCoin_Eff", 96};
 constexpr Look kHitLight{FevergameActionGroup, "Wheel_HitLight", PrizePriority(178)};
 constexpr Look kJackpotEffect{FevergameActionGroup, "Wheel_FinalEff", PrizePriority(180)};
 constexpr Look kPointer{FevergameActionGroup, "Wheel_Pointer_Idle", PrizePriority(182)};
 constexpr Look kJewel{FevergameActionGroup, "Jewelry_Popout", PrizePriority(183)};
 constexpr Look kGold{FevergameActionGroup, "GoldIngots_Idle", PrizePriority(184)};
-constexpr Look kExplanation{LanguageActionGroup, "Wheel_Explain", PrizePriority(185), EndType::Free, 0.8F};
+constexpr Look kExplanation{LanguageActionGroup, "Wheel_Explain", PrizePriority(185), 0.8F};
 constexpr int kNumberPriority = PrizePriority(179);
 constexpr int kReportPriority = PrizePriority(185);
 constexpr int kNumberSpacing = 15;
@@ -79,8 +79,7 @@ void FeverGameWheelCrabClass::AssignWheelData(int player, int kind, int value) {
     if (int& count = m_dataCount[kind]; count < (isStop ? kWheelCount : kWheels[kind].segments)) {
         m_data[kind][count++] = value;
     } else if (variant::kDetailsWheelOverflow && !isStop) {
-        REPORT_FAULT("[Error]WheelDataIndex[%d] = %d, state = %d, player = %d", kind, count, CurrentState<int>(),
-                     player);
+        REPORT_FAULT("[Error]WheelDataIndex[%d] = %d, state = %d, player = %d", kind, count, StateNumber(), player);
     } else {
         REPORT_FAULT("[Error]");
     }
@@ -124,7 +123,7 @@ void FeverGameWheelCrabClass::Begin(const FeverGameEntry& entry) {
     m_centre = entry.posi;
     m_wheelIndex = 0;
     m_motion = {};
-    Picture(kCoinSpray, m_centre).Upright();
+    Picture::PlayOnce(kCoinSpray, m_centre).Upright();
     GameSoundPlay(sound::CatchBigFish);
     for (int index = 0; Picture & plate : m_pictures.plates) {
         plate = FadeIn({FevergameActionGroup, "Wheel_Plate", kPlatePriorities[index]}, kQuickFadeTicks);
@@ -205,13 +204,13 @@ void FeverGameWheelCrabClass::Open() {
 
 void FeverGameWheelCrabClass::ShowNumbers(int wheel) {
     const Font font{
-        {FevergameActionGroup, kWheels[wheel].font, kNumberPriority, EndType::Hold}, kNumberSpacing, TextAlign::Centre};
+        {FevergameActionGroup, kWheels[wheel].font, kNumberPriority}, kNumberSpacing, TextAlign::Centre, EndType::Hold};
     for (int segment = 0; segment < kWheels[wheel].segments; ++segment) {
         Picture& number = m_pictures.numbers[wheel][segment];
         if (const int value = m_data[wheel][segment]; value > 0) {
             number = Picture(font, m_centre, std::to_string(value).c_str());
         } else {
-            number = Picture(font.look, m_centre);
+            number = Picture(font.look, m_centre, font.endType);
             number.SetBasePicture(kPictureAfterDigits);
         }
         number.FadeIn(kFadeTicks);
@@ -228,7 +227,7 @@ void FeverGameWheelCrabClass::TurnWheel(int wheel, float degrees) {
 
 void FeverGameWheelCrabClass::Explain() {
     if (TimeCount == 0) {
-        Picture(kExplanation, GetOffsetPosi(0, kWheelY)).Upright();
+        Picture::PlayOnce(kExplanation, GetOffsetPosi(0, kWheelY)).Upright();
         GameSoundPlay(sound::WheelMax);
     }
     if (TimeCount++ == kExplanationTicks) {

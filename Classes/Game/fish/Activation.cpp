@@ -59,7 +59,7 @@ void CastShadow(const FishClass& fish) {
 }
 
 bool CreateAction(FishClass& fish, const char* action) {
-    const CActionGroup* group = FishActionGroup[fish.kind];
+    CActionGroup* const& group = FishActionGroup[fish.kind];
     if (group == nullptr || !group->FindAction(action)) {
         return false;
     }

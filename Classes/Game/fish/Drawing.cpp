@@ -77,14 +77,6 @@ std::vector<ActionVector> HitPoints(const FishClass& fish) {
     return points;
 }
 
-void FadeInSlot(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, picture::kOpaque, false);
-}
-
-void FadeOutSlot(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, picture::kOpaque, 0, false);
-}
-
 void FollowBody(FishClass& fish) {
     fish.SetPosition(fish.body.position.x, fish.body.position.y);
     fish.SetRotation(fish.body.orientation);
@@ -137,7 +129,7 @@ void Freeze(FishClass& fish) {
 
 void FadeOut(FishClass& fish, int ticks, float seconds) {
     if (IsAction(fish)) {
-        FadeOutSlot(fish.actHandle, ticks);
+        picture::FadeOut(fish.actHandle, ticks);
     } else if (fish.skeleton) {
         fish.skeleton->runAction(morva::actions::fadeOut(seconds));
     }

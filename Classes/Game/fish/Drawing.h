@@ -21,9 +21,6 @@ inline bool IsAction(const FishClass& fish) {
 // The circles that can be hit, each with its radius in z. Those of a skeleton are not scaled.
 [[nodiscard]] std::vector<ActionVector> HitPoints(const FishClass& fish);
 
-void FadeInSlot(int handle, int ticks);
-void FadeOutSlot(int handle, int ticks);
-
 template <typename Visit>
 void ForEachEffect(const FishClass& fish, Visit visit) {
     for (const int handle : {fish.effectHandle, fish.effectHandle2}) {

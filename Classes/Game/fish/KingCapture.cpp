@@ -139,7 +139,7 @@ void Shudder(FishClass& fish, int tick) {
     } else if (tick >= kShakeTicks) {
         drawing::FadeOut(fish, kFadeTicks, 1);
         if (IsCrab(fish)) {
-            drawing::ForEachEffect(fish, [](int claw) { drawing::FadeOutSlot(claw, kFadeTicks); });
+            drawing::ForEachEffect(fish, [](int claw) { picture::FadeOut(claw, kFadeTicks); });
             SetAnchor(fish, fish.GetPosition());
         }
         Enter(fish, Bursting);
@@ -217,7 +217,7 @@ void ShowPicture(FishClass& fish) {
     }
     picture::Place(fish.actHandle, at);
     TurnUpright(fish.actHandle);
-    drawing::FadeInSlot(fish.actHandle, kAppearTicks);
+    picture::FadeIn(fish.actHandle, kAppearTicks);
     ktaction_AutoSize(fish.actHandle, SizeKind::Grow, 0, 1, 1.0F / kAppearTicks);
 }
 
@@ -254,7 +254,7 @@ void CarryToSeat(FishClass& fish, const char* title, int glideTicks) {
     fish.effectHandle =
         picture::Start(slot + Anchor(fish), {LanguageActionGroup, title, variant::kKingPicturePriority - 1});
     TurnUpright(fish.effectHandle);
-    drawing::FadeInSlot(fish.effectHandle, kAppearTicks);
+    picture::FadeIn(fish.effectHandle, kAppearTicks);
     Enter(fish, Counting);
 }
 
@@ -283,7 +283,7 @@ void AwaitCount(FishClass& fish, int tick) {
             fish.pattern = Paying;
         }
     } else if (tick + kAppearTicks + 1 >= fish.dieStayTime) {
-        drawing::FadeOutSlot(fish.effectHandle, kAppearTicks);
+        picture::FadeOut(fish.effectHandle, kAppearTicks);
         fish.pattern = Paying;
     }
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/Game/fevergame.h"
 #include "Classes/Game/fish.h"
 #include "Classes/Game/fish/Drawing.h"
 #include "Classes/Game/fish/Geometry.h"
 #include "Classes/Game/fish/Saturate.h"
+#include "Classes/Game/player.h"
 #include "Classes/Game/scene.h"
 #include "Classes/Network/NetworkTool.h"
 
@@ -103,7 +103,8 @@ void StruggleWhileHeld(FishClass& fish, int tick) {
 }
 
 void EndUnlessPlaying(FishClass& fish, FeverGameType game) {
-    if (!FeverGameCheckBusy(fish.seat, game)) {
+    // Not FeverGameCheckBusy, which overlooks a third vortex.
+    if (Player[fish.seat]->feverGameTypeCnt.at(static_cast<std::size_t>(game)) == 0) {
         fish.ToEnd();
     }
 }
@@ -168,7 +169,7 @@ void FishClass::Update_FastLeave() {
             drawing::SetPace(*this, kFlightExtraTicks, kFlightTimeScale);
         }
         drawing::FadeOut(*this, kFlightTicks, kFlightSeconds);
-        drawing::ForEachEffect(*this, [](int handle) { drawing::FadeOutSlot(handle, kFlightTicks); });
+        drawing::ForEachEffect(*this, [](int handle) { picture::FadeOut(handle, kFlightTicks); });
     }
     if (stateTick >= kFlightTicks) {
         ToEnd();

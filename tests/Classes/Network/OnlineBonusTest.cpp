@@ -1,9 +1,11 @@
 // Plays every bonus of the variant against the table server, for the main seat and for one that the server plays.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "Classes/Game/fevergame.h"
+#include "Classes/Game/fevergame/FeverGameClass.h"
 #include "Classes/variant.h"
 #include "desktop/servers/fish/Bonuses.h"
 #include "tests/support/game/IdleTable.h"
@@ -197,6 +199,7 @@ TEST_P(OnlineBonusTest, ASeatThatLeavesOnTheWayLeavesNothing) {
     constexpr int kTicksBetweenLeavings = 120;
     constexpr int kSparseSea = 60;
     bool paid = false;
+    std::set<int> statesLeft;
     for (int ticks = 0; !paid; ticks += kTicksBetweenLeavings) {
         SCOPED_TRACE(testing::Message() << "leaving at tick " << ticks);
         ASSERT_LT(ticks, kLongestGameTicks);
@@ -204,6 +207,7 @@ TEST_P(OnlineBonusTest, ASeatThatLeavesOnTheWayLeavesNothing) {
         ASSERT_NO_FATAL_FAILURE(Win(kOtherSeat));
         PlayAmongFish(ticks, kSparseSea);
         paid = Player[kOtherSeat]->credit > kStartCredit;
+        statesLeft.insert(FeverGame()->StateNumber(kOtherSeat, GetParam().type));
 
         Server().WithTable([](FishTable& table) { table.Leave(kOtherSeat); });
         Play(2);
@@ -212,6 +216,10 @@ TEST_P(OnlineBonusTest, ASeatThatLeavesOnTheWayLeavesNothing) {
         ExpectNothingLeft(kOtherSeat);
         EXPECT_EQ(Player[kOtherSeat]->credit, kStartCredit);
         ASSERT_FALSE(HasFailure());
+    }
+    if (GetParam().type == FeverGameType::FlashFish) {
+        constexpr int kAwaitsNextFish = 2;  // the one state that no offline game reaches
+        EXPECT_THAT(statesLeft, testing::Contains(kAwaitsNextFish));
     }
 }
 

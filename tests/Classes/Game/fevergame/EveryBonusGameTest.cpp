@@ -1,11 +1,13 @@
 // Plays every bonus game of the variant from its start to its end, and with its seat leaving on the way.
 #include <algorithm>
 #include <optional>
-#include <tuple>
+#include <set>
 
+#include "Classes/Game/fevergame/FeverGameClass.h"
 #include "Classes/Game/player.h"
 #include "Classes/Game/tool.h"
 #include "Classes/Game/weapon.h"
+#include "Classes/variant.h"
 #include "tests/support/game/BonusGameTest.h"
 #include "tests/support/game/IdleTable.h"
 
@@ -45,6 +47,30 @@ int ExpectedWin(FeverGameType type) {
     }
 }
 
+// The states in which a seat can leave. OnlineBonusTest has the one in which a flash fish waits for the server.
+int CountOfflineStates(FeverGameType type) {
+    switch (type) {
+        case MultiBombCrab:
+            return 5;
+        case VortexFish:
+            return 6;
+        case FlashFish:
+            return 9;
+        case FlameStorm:
+            return 11;
+        case DrillCrab:
+            return 12;
+        case LaserCrab:
+        case WheelCrab:
+            return 13;
+        case ThunderDragon:
+            // Without a wait, the first state is over within the tick that starts the game.
+            return variant::kThunderGameFirstWait > 0 ? 15 : 14;
+        default:
+            return FeverGameTakesMultipliers(type) ? 15 : 7;
+    }
+}
+
 class EveryBonusGameTest : public BonusGameTest, public testing::WithParamInterface<BonusGameRow> {
 protected:
     void SetUp() override {
@@ -64,7 +90,7 @@ protected:
                 FeverGameAssignFish(seat, m_type, serverId, 0);
             }
         } else if (m_type == WheelCrab) {
-            AssignWheel(seat, {4, 2});
+            AssignWheel(seat, m_wheelStops);
         } else if (m_type == ThunderDragon || m_type == KingCrab || m_type == KingTaco) {
             AssignMultipliers(seat, m_type, {3, 1, 5, 2, 2, 7, 9, 7, 4});
         }
@@ -127,24 +153,31 @@ protected:
         EXPECT_THAT(TakeFaults(), IsEmpty());
     }
 
-    // The ticks at which the game shows something new or takes or returns the gun, at most one in a quarter second.
-    std::vector<int> FindStages(int seat) {
-        constexpr int kShortestStage = 15;
-        Start(seat);
-        std::vector<int> stages{0};
-        const auto look = [seat] {
-            return std::tuple(CountUsedActionSlots(), Player[seat]->gun, Player[seat]->credit);
-        };
-        for (auto last = look(); IsRunning() && m_age < kLongestGameTicks;) {
+    [[nodiscard]] int State() const { return FeverGame()->StateNumber(m_seat, m_type); }
+
+    // Plays a game until it is in a state that is not among those given. False when it ends first.
+    bool ReachStateBeyond(const std::set<int>& states) {
+        while (IsRunning() && states.contains(State()) && m_age < kLongestGameTicks) {
             Play();
-            if (std::exchange(last, look()) != last && m_age >= stages.back() + kShortestStage) {
-                stages.push_back(m_age);
-            }
         }
-        StepTicks(kAfterglowTicks);
-        return stages;
+        EXPECT_LT(m_age, kLongestGameTicks);
+        return IsRunning();
     }
 
+    void LeaveAndComeBack() {
+        Player[m_seat]->Logout();
+        StepTicks();
+        EXPECT_EQ(Player[m_seat]->credit, 0);
+        Sit(m_seat);
+        // What the game had not yet claimed swims on.
+        std::ranges::for_each(Fish, [](FishClass& fish) {
+            if (fish.state == FishState::Swimming) {
+                fish.End();
+            }
+        });
+    }
+
+    std::vector<int> m_wheelStops{4, 2};
     const FeverGameType m_type = GetParam().type;
     int m_seat = 0;
     int m_age = 0;
@@ -162,26 +195,21 @@ TEST_P(EveryBonusGameTest, PaysOnceAndLeavesNothing) {
     }
 }
 
-TEST_P(EveryBonusGameTest, LeavesNothingWhenItsSeatLeavesAtAnyStage) {
-    for (const int stage : FindStages(kFarSeat)) {
-        SCOPED_TRACE(testing::Message() << "leaving at tick " << stage);
-        ASSERT_NO_FATAL_FAILURE(Start(kFarSeat));
-        while (m_age < stage) {
-            Play();
+TEST_P(EveryBonusGameTest, LeavesNothingWhenItsSeatLeavesInAnyState) {
+    m_wheelStops = {4, 3, 0};  // three blanks, which lead to the jackpot
+    std::set<int> left;
+    // The main seat adds the states in which the local player aims.
+    for (const int seat : {kFarSeat, MainPlayerID}) {
+        for (Start(seat); ReachStateBeyond(left); Start(seat)) {
+            SCOPED_TRACE(testing::Message() << "seat " << seat << " leaves in state " << State());
+            left.insert(State());
+            LeaveAndComeBack();
+            ExpectNothingLeft();
+            ASSERT_FALSE(HasFailure());
         }
-        Player[kFarSeat]->Logout();
-        StepTicks();
-        EXPECT_EQ(Player[kFarSeat]->credit, 0);
-        Sit(kFarSeat);
-        // What the game had not yet claimed swims on.
-        std::ranges::for_each(Fish, [](FishClass& fish) {
-            if (fish.state == FishState::Swimming) {
-                fish.End();
-            }
-        });
-        ExpectNothingLeft();
-        ASSERT_FALSE(HasFailure());
+        StepTicks(kAfterglowTicks);
     }
+    EXPECT_THAT(left, testing::SizeIs(CountOfflineStates(m_type)));
 }
 
 TEST_P(EveryBonusGameTest, EndsWithTheWholeGame) {

@@ -1,6 +1,8 @@
 // The manager: its pools, its reservations and where it sends results.
+#include <algorithm>
 #include <limits>
 
+#include "Classes/Game/fevergame/Picture.h"
 #include "Classes/Game/player.h"
 #include "Classes/Game/weapon.h"
 #include "tests/support/game/BonusGameTest.h"
@@ -133,6 +135,41 @@ TEST_F(FeverGameClassTest, ASurplusCoinAndAnEndlessTotalStillLetAGamePay) {
     FeverGameAssignSystemScore(1, LaserCrab, std::numeric_limits<int>::max(), true);
     ASSERT_TRUE(PlayOut(1, LaserCrab));
     EXPECT_EQ(Player[1]->credit, std::numeric_limits<int>::max());
+}
+
+TEST_F(FeverGameClassTest, AVortexTakesAStandInForAFishThatIsListedTwice) {
+    PlaceFish(enumFishType::Lobster, 1);
+    for (const int serverId : {1, 1, 3}) {
+        FeverGameAssignFish(1, VortexFish, serverId, 0);
+    }
+    Win(1, BonusGameRowOf(VortexFish));
+    EXPECT_EQ(std::ranges::count(Fish, FishState::Held, &FishClass::state), 3);
+    EXPECT_THAT(TakeFaults(), IsEmpty());
+}
+
+TEST_F(FeverGameClassTest, APictureThatIsFreedWhileItGlidesDoesNotDragItsSuccessor) {
+    const Look crab{FevergameActionGroup, "Laser_Popout", 1};
+    Picture(crab, {100, 100}).GlideTo({500, 500}, 60);
+    const Picture successor(crab, {200, 200});
+    StepTicks(5);
+    EXPECT_EQ(successor.Position(), (ActionVector{200, 200}));
+}
+
+TEST_F(FeverGameClassTest, AMultipleAttackIsOverAtOnceWhereThereIsOne) {
+    FeverGameActive(1, MultipleAttack, {}, kNoFish, kBet, 0, 0, 0);
+    EXPECT_EQ(FeverGameCheckBusy(kFeverGameAnySeat, MultipleAttack), IsFeverGame(MultipleAttack));
+    StepTicks();
+    EXPECT_FALSE(FeverGameCheckBusy(kFeverGameAnySeat, MultipleAttack));
+    EXPECT_THAT(TakeFaults(), SizeIs(IsFeverGame(MultipleAttack) ? 0 : 1));
+}
+
+TEST_F(FeverGameClassTest, AThirdVortexKeepsItsCarrier) {
+    for (const int seat : {0, 1, 2}) {
+        FeverGameAssignFish(seat, VortexFish, 1, 0);
+        Win(seat, BonusGameRowOf(VortexFish));
+    }
+    EXPECT_EQ(std::ranges::count(Fish, FishState::Held, &FishClass::state), 3);
+    EXPECT_THAT(TakeFaults(), IsEmpty());
 }
 
 TEST_F(FeverGameClassTest, SurplusDataIsReportedAndDropped) {
