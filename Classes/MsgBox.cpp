@@ -28,6 +28,12 @@ std::string BoxFile(const char* name) {
     return std::string(variant::kResourceRoot) + "messageBox/" + name;
 }
 
+void SetText(const morva::Node& parent, const std::string& name, const std::string& text) {
+    if (const auto widget = parent.getChildByName<morva::ui::Text>(name)) {
+        widget->setString(text);
+    }
+}
+
 struct Message {
     std::string title;
     std::string text;
@@ -35,24 +41,9 @@ struct Message {
     MsgBoxAction cancel;
 };
 
-// A box with whichever of the confirm, cancel and close buttons its layout has.
+// What both boxes are: a layout with a confirm button, which holds one message at a time.
 class MessageBox {
 public:
-    void Build(const char* layout) {
-        Forget();
-        m_root = morva::ui::loadLayout(BoxFile(layout));
-        m_panel = m_root ? m_root->getChildByName("lo_mask") : nullptr;
-        if (!m_panel) {
-            REPORT_FAULT("[Error] cannot build a message box from %s", BoxFile(layout).c_str());
-            return;
-        }
-        BindButton("confirm", [this] { Answer(&Message::confirm); });
-        BindButton("cancel", [this] { Answer(&Message::cancel); });
-        BindButton("close", [this] { Hide(); });
-        m_root->setVisible(false);
-        GameScene->addChild(m_root, kBoxDepth);
-    }
-
     void Forget() {
         Hide();
         m_root.reset();
@@ -61,7 +52,7 @@ public:
 
     // The first request wins the box, and must then fill it. Any thread.
     [[nodiscard]] bool Claim() { return !m_claimed.exchange(true); }
-    [[nodiscard]] bool IsClaimed() const { return m_claimed; }
+    [[nodiscard]] bool isVisible() const { return m_claimed; }
     void Fill(Message message) { m_message = std::move(message); }
 
     void setMsg(Message message) {
@@ -78,15 +69,24 @@ public:
         }
     }
 
-private:
-    static void SetText(const morva::Node& parent, const std::string& name, const std::string& text) {
-        if (const auto widget = parent.getChildByName<morva::ui::Text>(name)) {
-            widget->setString(text);
+    void onButtonClick_Confirm() { Answer(&Message::confirm); }
+
+protected:
+    void Load(const char* layout) {
+        Forget();
+        m_root = morva::ui::loadLayout(BoxFile(layout));
+        m_panel = m_root ? m_root->getChildByName("lo_mask") : nullptr;
+        if (!m_panel) {
+            REPORT_FAULT("[Error] cannot build a message box from %s", BoxFile(layout).c_str());
+            return;
         }
+        BindButton("confirm", [this] { onButtonClick_Confirm(); });
+        m_root->setVisible(false);
+        GameScene->addChild(m_root, kBoxDepth);
     }
 
     void BindButton(const std::string& role, std::function<void()> onTouchDown) {
-        const auto button = m_panel->getChildByName<morva::ui::Widget>("btn_" + role);
+        const auto button = m_panel ? m_panel->getChildByName<morva::ui::Widget>("btn_" + role) : nullptr;
         if (!button) {
             return;
         }
@@ -114,14 +114,34 @@ private:
         m_claimed = false;
     }
 
+private:
     std::shared_ptr<morva::Node> m_root;
     std::shared_ptr<morva::Node> m_panel;
     std::optional<Message> m_message;
     std::atomic<bool> m_claimed = false;
 };
 
-MessageBox MsgBoxType1;  // two buttons
-MessageBox MsgBoxType2;  // one button; also the error box
+// The two-button box, which can also be closed without an answer.
+class MsgBoxType1Class : public MessageBox {
+public:
+    void Build() {
+        Load("MessageBox_Type1.csb");
+        BindButton("cancel", [this] { onButtonClick_Cancel(); });
+        BindButton("close", [this] { onButtonClick_Close(); });
+    }
+
+    void onButtonClick_Cancel() { Answer(&Message::cancel); }
+    void onButtonClick_Close() { Hide(); }
+};
+
+// The one-button box, which is also the error box.
+class MsgBoxType2Class : public MessageBox {
+public:
+    void Build() { Load("MessageBox_Type2.csb"); }
+};
+
+MsgBoxType1Class MsgBoxType1;
+MsgBoxType2Class MsgBoxType2;
 
 // An error that has claimed the one-button box, on its way to the game thread.
 std::atomic<std::optional<int>> g_waitingError;
@@ -154,8 +174,8 @@ void MsgBoxAllocate() {
     g_waitingError = std::nullopt;
     LoadMessageFile();
     morva::SpriteFrameCache::getInstance().addSpriteFramesWithFile(BoxFile(kSheet));
-    MsgBoxType1.Build("MessageBox_Type1.csb");
-    MsgBoxType2.Build("MessageBox_Type2.csb");
+    MsgBoxType1.Build();
+    MsgBoxType2.Build();
 }
 
 void MsgBoxFree() {
@@ -200,7 +220,7 @@ void MsgBoxSetErrCode(int code, bool /*flag*/) {
 }
 
 bool MsgBoxIsErrVisble() {
-    return MsgBoxType2.IsClaimed();
+    return MsgBoxType2.isVisible();
 }
 
 void GetStringFromJSON(int code, std::string& title, std::string& text) {

@@ -32,6 +32,9 @@ extern int TOT_PLAYER;
 // The local player's seat and its angle. Whatever must read upright for that player is turned by the angle.
 extern int MainPlayerID;
 extern int MainPlayerAngle;
+[[nodiscard]] inline float UprightAngle() {
+    return static_cast<float>(MainPlayerAngle);
+}
 // The hints in front of the main seat, until the first shot.
 extern int MainPlayerHint_1;
 extern int MainPlayerHint_2;
@@ -77,5 +80,11 @@ void PlayerMainLockFireSys(bool lock);
 
 // Tints an action in the seat's colour.
 void PlayerSetActHandleColor(int seat, int handle);
+// Turns a point about the origin.
+void ToolRotatePos(float degrees, float* x, float* y);
+
+// A developer's switch for the seats' debug messages, and its toggle.
+extern bool PlayerMsgVisible;
+void PlayerSetMsg();
 
 }  // namespace GAME_VARIANT

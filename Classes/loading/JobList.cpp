@@ -21,14 +21,14 @@ bool JobList::AddRom(CActionGroup** target, const std::string& path) {
 }
 
 void JobList::AddSkeleton(SpineFileData file) {
-    m_skeletonQueue.push_back(std::move(file));
+    SpineLoadBuffer.push_back(std::move(file));
     m_hasSkeletonStep = true;
 }
 
 void JobList::Reset() {
     m_entries.clear();
     m_position = 0;
-    m_skeletonQueue.clear();
+    SpineLoadBuffer.clear();
     m_hasSkeletonStep = false;
 }
 
@@ -47,23 +47,23 @@ void JobList::ReleaseGroup(CActionGroup** target) {
 }
 
 bool JobList::ReadSkeleton() {
-    if (m_skeletonQueue.empty()) {
+    if (SpineLoadBuffer.empty()) {
         return false;
     }
-    const SpineFileData& file = m_skeletonQueue.front();
+    const SpineFileData& file = SpineLoadBuffer.front();
     morva::SkeletonCache::getInstance().read(file.name, file.skeleton, file.atlas);
     m_cachedSkeletons.insert(file.name);
-    m_skeletonQueue.pop_front();
+    SpineLoadBuffer.pop_front();
     return true;
 }
 
 bool JobList::RemoveSkeleton() {
-    if (m_skeletonQueue.empty()) {
+    if (SpineLoadBuffer.empty()) {
         return false;
     }
-    morva::SkeletonCache::getInstance().remove(m_skeletonQueue.front().name);
-    m_cachedSkeletons.erase(m_skeletonQueue.front().name);
-    m_skeletonQueue.pop_front();
+    morva::SkeletonCache::getInstance().remove(SpineLoadBuffer.front().name);
+    m_cachedSkeletons.erase(SpineLoadBuffer.front().name);
+    SpineLoadBuffer.pop_front();
     return true;
 }
 

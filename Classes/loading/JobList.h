@@ -52,7 +52,7 @@ public:
 private:
     std::vector<Entry> m_entries;
     std::size_t m_position = 0;
-    std::deque<SpineFileData> m_skeletonQueue;
+    std::deque<SpineFileData> SpineLoadBuffer;
     bool m_hasSkeletonStep = false;
 
     std::map<CActionGroup**, std::unique_ptr<CActionGroup>> m_groups;

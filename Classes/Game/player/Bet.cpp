@@ -74,7 +74,7 @@ void PlayerClass::LockBetSwitch(bool lock) {
         REPORT_FAULT("[Error]");
         return;
     }
-    betSwitchLockCnt = lock ? betSwitchLockCnt + 1 : std::max(betSwitchLockCnt - 1, 0);
+    CountNested(betSwitchLockCnt, lock);
     for (const int button : {kAddButton, kSubtractButton}) {
         picture::Paint(hBetButton[button], betSwitchLockCnt > 0 ? kLockedButton : kFreeButton);
     }

@@ -43,10 +43,6 @@ constexpr int kFirstDebrisAction = 13;
 constexpr int kDebrisActionCount = 5;
 constexpr int kDebrisPeriod = 6;
 
-float Upright() {
-    return static_cast<float>(MainPlayerAngle);
-}
-
 picture::Look FortLook(const char* action, int priority, float degrees, bool mirrored = false) {
     return {PlayerFortActionGroup, action, priority, 1, degrees, mirrored};
 }
@@ -71,7 +67,7 @@ ActionVector AuthoredOffset(const char* action, bool mirrored = false) {
 
 // The same side of the screen for every seat, however the seat is turned.
 ActionVector ScreenSidePoint(const PlayerClass& seat, ActionVector offset) {
-    return seat.OffsetPoint(seat.angle == Upright() ? offset.x : -offset.x, offset.y);
+    return seat.OffsetPoint(seat.angle == UprightAngle() ? offset.x : -offset.x, offset.y);
 }
 
 ActionVector CreditPanelPoint(const PlayerClass& seat, const char* action) {
@@ -89,7 +85,7 @@ ActionVector NameSidePoint(const PlayerClass& seat, ActionVector offset) {
 void AddNameNode(const std::shared_ptr<morva::Node>& node, ActionVector at, int order) {
     node->setAnchorPoint(kRightAligned);
     node->setPosition(at.x, picture::kScreenHeight - at.y);
-    node->setRotation(Upright());
+    node->setRotation(UprightAngle());
     GameLayer->addChild(node, order);
 }
 
@@ -126,7 +122,7 @@ void PlayerClass::BuildFort() {
     hMagazine = picture::Start(fort, FortLook("Magazine", variant::kMagazinePriority, angle));
     hGun = picture::Start(fort, FortLook(GunInfo[0].idleAction, variant::kGunPriority, angle));
     hPlayerNumber = StartVariant(AuthoredPoint(*this, "PlayerNumber"),
-                                 FortLook("PlayerNumber", variant::kNamePlatePriority, Upright()), playerID);
+                                 FortLook("PlayerNumber", variant::kNamePlatePriority, UprightAngle()), playerID);
     ktaction_vSetShow(hPlayerNumber, false);
     hLockIcon = picture::Start(fort, FortLook("Lock_Icon", kLockIconPriority, angle));
     ktaction_vSetShow(hLockIcon, false);
@@ -139,8 +135,8 @@ void PlayerClass::BuildBetPanel() {
     for (const bool mirrored : {false, true}) {
         StartVariant(panel, FortLook("BetUI", kBetRimPriority, angle, mirrored), kBetRimPicture);
     }
-    hBet = picture::StartText(AuthoredPoint(*this, "BetNumber"), FortLook("BetNumber", kBetNumberPriority, Upright()),
-                              kGlyphSpacing);
+    hBet = picture::StartText(AuthoredPoint(*this, "BetNumber"),
+                              FortLook("BetNumber", kBetNumberPriority, UprightAngle()), kGlyphSpacing);
     ktaction_vPrintf(hBet, "%d", bet);
     PlayerSetActHandleColor(playerID, hBet);
 }
@@ -158,7 +154,7 @@ void PlayerClass::BuildBetButtons() {
 
 void PlayerClass::BuildStartHints() {
     const ActionVector at = OffsetPoint(0, -kStartHintDistance);
-    const picture::Look look{LanguageActionGroup, "MainPlayerHint", kNamePriority, 1, Upright()};
+    const picture::Look look{LanguageActionGroup, "MainPlayerHint", kNamePriority, 1, UprightAngle()};
     MainPlayerHint_1 = StartVariant(at, look, 0);
     MainPlayerHint_2 = StartVariant(at, look, 1);
 }
@@ -169,10 +165,11 @@ void PlayerClass::BuildCreditPanel() {
     const std::array pictures{0, 1, playerID + 2};
     for (int piece = 0; piece < std::ssize(pictures); ++piece) {
         hScoreUI[piece] =
-            StartVariant(panel, FortLook("ScoreUI", kCreditPanelPriority - piece, Upright()), pictures[piece]);
+            StartVariant(panel, FortLook("ScoreUI", kCreditPanelPriority - piece, UprightAngle()), pictures[piece]);
     }
-    hCredit = picture::StartText(CreditPanelPoint(*this, "ScoreNumber"),
-                                 FortLook("ScoreNumber", kCreditPriority, Upright()), kGlyphSpacing, TextAlign::Right);
+    hCredit =
+        picture::StartText(CreditPanelPoint(*this, "ScoreNumber"),
+                           FortLook("ScoreNumber", kCreditPriority, UprightAngle()), kGlyphSpacing, TextAlign::Right);
     ActionSetMoneySymbolFlag(hCredit, true);
     ktaction_vPrintf(hCredit, "%d", kWidestCredit);
     ktaction_vPrintf(hCredit, "%8d", credit);
@@ -189,7 +186,7 @@ void PlayerClass::BuildNamePlate() {
     AddNameNode(nameLabel, at, kNamePriority);
 
     hVipLv = picture::Start(NameSidePoint(*this, kVipOffset),
-                            {PlayerGeneralActionGroup, "VipLv", kNamePriority, kVipScale, Upright()});
+                            {PlayerGeneralActionGroup, "VipLv", kNamePriority, kVipScale, UprightAngle()});
     ActionSetSysEnable(hVipLv, false);
     HideName();
 }

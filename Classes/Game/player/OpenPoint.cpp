@@ -16,9 +16,8 @@ constexpr int kCloseStep = 20;
 
 void OpenPointClass::Active(int amount) {
     picture::Free(m_text);
-    m_text = picture::StartText(
-        m_at, {PlayerGeneralActionGroup, "OpenPoint", kPriority, 1, static_cast<float>(MainPlayerAngle)}, kGlyphSpacing,
-        TextAlign::Centre, EndType::Hide);
+    m_text = picture::StartText(m_at, {PlayerGeneralActionGroup, "OpenPoint", kPriority, 1, UprightAngle()},
+                                kGlyphSpacing, TextAlign::Centre, EndType::Hide);
     ktaction_vAlphaFade(m_text, FadeMode::In, kFadeInTicks, 0, picture::kOpaque, false);
     m_amount = 0;
     Add(amount);

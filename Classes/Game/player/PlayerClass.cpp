@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kFortTicksAfterReset = 60;
 
-// A release that nobody holds, as after the seat was reset meanwhile, must not lock the seat for good.
-void CountNested(int& count, bool raise) {
-    count = raise ? count + 1 : std::max(count - 1, 0);
-}
-
 }  // namespace
 
 void PlayerClass::Init(int seat, bool isMain) {
@@ -155,7 +150,8 @@ bool PlayerClass::CheckBusy(bool withCredit) const {
 ActionVector PlayerClass::OffsetPoint(float x, float y, float extraAngle, bool useLive) const {
     const SeatPlace& place = PlayerInfo[playerID];
     const ActionVector origin = useLive ? ActionVector{posX, posY} : ActionVector{place.x, place.y};
-    return origin + VRotate2D(angle + extraAngle, {x, y});
+    ToolRotatePos(angle + extraAngle, &x, &y);
+    return origin + ActionVector{x, y};
 }
 
 void PlayerClass::GetPosOffset(float x, float y, float* outX, float* outY, float extraAngle, bool useLive, bool) const {

@@ -25,6 +25,8 @@ int PlayerBetIndex = 0;
 int PlayerBetMinIndex = 0;
 int PlayerBetMaxIndex = 0;
 
+bool PlayerMsgVisible = false;
+
 namespace {
 
 constexpr std::array kBuiltInBets{1, 10, 50, 100, 250, 500, 750, 1000};
@@ -102,7 +104,7 @@ void PlayerInit() {
         PlayerSetMainPlayerData(MainPlayerID, {}, 0, 0);
     }
     MainPlayerAngle = PlayerInfo[MainPlayerID].angle;
-    GameLayer->setRotation(static_cast<float>(MainPlayerAngle));
+    GameLayer->setRotation(UprightAngle());
     for (int seat = 0; seat < kSeatCount; ++seat) {
         Player[seat]->Init(seat, seat == MainPlayerID);
     }
@@ -179,6 +181,16 @@ void PlayerSetActHandleColor(int seat, int handle) {
     if (PlayerIsSeat(seat)) {
         picture::Paint(handle, kSeatColors[seat]);
     }
+}
+
+void ToolRotatePos(float degrees, float* x, float* y) {
+    const ActionVector turned = VRotate2D(degrees, {*x, *y});
+    *x = turned.x;
+    *y = turned.y;
+}
+
+void PlayerSetMsg() {
+    PlayerMsgVisible = !PlayerMsgVisible;
 }
 
 }  // namespace GAME_VARIANT

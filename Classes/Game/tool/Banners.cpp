@@ -145,7 +145,7 @@ void ToolClass::Title_Active(enumToolType kind, int seat, int shotBet, float x, 
     const bool acrossTheTable = static_cast<int>(Player[seat]->angle) != MainPlayerAngle;
     picture::Look look{LanguageActionGroup,
                        kind == TOOL_TITLE_FLASH && acrossTheTable ? "Title_Flash_Anti" : title.action,
-                       variant::kBannerPriority + title.bannerPriority, 1, static_cast<float>(MainPlayerAngle)};
+                       variant::kBannerPriority + title.bannerPriority, 1, UprightAngle()};
     handle[kBanner] = picture::Start({x, y}, look);
     ktaction_vChangeBasePicIndex(handle[kBanner], kBannerPicture);
     look.priority = variant::kBannerPriority + title.numberPriority;
@@ -166,11 +166,10 @@ void ToolClass::Title_Continue(int won, float x, float y) {
     const TitleRow& title = TitleOf(type);
     picture::Free(handle[kReport]);
     // It hides at its end, rather than freeing itself: the tool frees it, and must not free a slot that is another's.
-    handle[kReport] =
-        picture::StartText({x, y},
-                           {LanguageActionGroup, "RewardReport", variant::kBannerPriority + title.reportPriority, 1,
-                            static_cast<float>(MainPlayerAngle)},
-                           kReportGlyphSpacing, TextAlign::Centre, EndType::Hide);
+    handle[kReport] = picture::StartText(
+        {x, y},
+        {LanguageActionGroup, "RewardReport", variant::kBannerPriority + title.reportPriority, 1, UprightAngle()},
+        kReportGlyphSpacing, TextAlign::Centre, EndType::Hide);
     ktaction_vPrintf(handle[kReport], "a%db", won);
     JumpBannerTo(title.resultStep);
     score = won;

@@ -76,7 +76,7 @@ ActionVector WholeUnits(ActionVector point) {
 }
 
 int StartCoin(ActionVector at, int priority) {
-    return picture::Start(at, {PlayerGeneralActionGroup, "DropCoin", priority, 1, static_cast<float>(MainPlayerAngle)});
+    return picture::Start(at, {PlayerGeneralActionGroup, "DropCoin", priority, 1, UprightAngle()});
 }
 
 int ScatterCoin(ActionVector at, int priority) {
@@ -294,7 +294,7 @@ void ToolClass::DropFlameStormTool_Active(int seat, ActionVector pos, enumToolTy
     flyFrame = kPickUpFlyFrame + kPickUpStagger * placeInBatch;
     endFrame = kPickUpEndFrame + kPickUpStagger * placeInBatch;
     handle[0] = picture::Start(pos, {LanguageActionGroup, kind == TOOL_FS_MULTIPLY ? "FS_AddMultiply" : "FS_AddTime",
-                                     variant::kCoinPriority, 1, static_cast<float>(MainPlayerAngle)});
+                                     variant::kCoinPriority, 1, UprightAngle()});
     ktaction_vSetAutoMove(handle[0], kPickUpFanSpeed * static_cast<float>(placeInBatch), 0, kDriftTicks);
 }
 

@@ -13,9 +13,8 @@ std::array<int, TOOL_TYPE_COUNT> g_liveCounts{};
 
 }  // namespace
 
-void ToolAllocate() {
-    ToolInit();
-}
+// The pool is static.
+void ToolAllocate() {}
 
 void ToolInit() {
     for (int place = 0; ToolClass & tool : Tool) {

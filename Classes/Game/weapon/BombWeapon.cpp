@@ -83,7 +83,7 @@ void BombWeaponClass::ExtraEnd() {
 }
 
 void BombWeaponClass::ShowChain(const char* actionName, int iconPriority) {
-    picture::Look look{PlayerGeneralActionGroup, actionName, iconPriority, 1, static_cast<float>(MainPlayerAngle)};
+    picture::Look look{PlayerGeneralActionGroup, actionName, iconPriority, 1, UprightAngle()};
     chainIcon = picture::Start(pos, look);
     ktaction_vChangeBasePicIndex(chainIcon, kChainIconPicture);
     ++look.priority;
@@ -125,8 +125,8 @@ void BombWeaponClass::Glide(int handle, ActionVector target) {
 
 void BombWeaponClass::StartCrab() {
     ShowChain("ChainNumber", kCrabChainPriority);
-    range = picture::Start(pos, {WeaponActionGroup, "BombCrab_Range", kCrabChainPriority, InfoOf(type).explosionScale,
-                                 static_cast<float>(MainPlayerAngle)});
+    range = picture::Start(
+        pos, {WeaponActionGroup, "BombCrab_Range", kCrabChainPriority, InfoOf(type).explosionScale, UprightAngle()});
     ktaction_vSetShow(range, false);
     PlayerSetActHandleColor(seat, range);
 }

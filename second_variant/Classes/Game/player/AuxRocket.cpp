@@ -26,6 +26,17 @@ bool Swims(int fish) {
     return fish >= 0 && fish < kFishPoolSize && Fish[fish].state == FishState::Swimming;
 }
 
+// A target waits for its rocket, and would never leave by itself when none comes.
+void Dismiss(int fish) {
+    if (Swims(fish)) {
+        Fish[fish].End();
+    }
+}
+
+bool Targets(const AuxRocketClass& strike, int fish) {
+    return strike.state != AuxRocketClass::State::Idle && std::ranges::count(strike.targetList, fish) > 0;
+}
+
 }  // namespace
 
 void PlayerClass::BuildAuxRockets() {
@@ -47,6 +58,10 @@ void PlayerClass::AuxRocketActive(const std::vector<int>& targets, const std::ve
     REPORT_FAULT("[Error]player::PlayerClass::AuxRocketActive() -> AuxRocket pool out of use");
     for (std::size_t i = 0; i < std::min(targets.size(), multiples.size()); ++i) {
         AddCredit(enumCreditFrom::Skill, ClampCredit(std::int64_t{strikeBet} * multiples[i]));
+        if (std::ranges::none_of(auxRocket,
+                                 [&](const AuxRocketClass& strike) { return Targets(strike, targets[i]); })) {
+            Dismiss(targets[i]);
+        }
     }
 }
 
@@ -81,11 +96,8 @@ bool AuxRocketClass::AddScore(int fish) {
 }
 
 void AuxRocketClass::End() {
-    // Targets wait for their rocket, and would never leave by themselves.
     for (; shotIndex < targetNum; ++shotIndex) {
-        if (Swims(targetList[shotIndex])) {
-            Fish[targetList[shotIndex]].End();
-        }
+        Dismiss(targetList[shotIndex]);
     }
     picture::Free(hReport);
     m_awaitedFish.clear();
@@ -138,6 +150,7 @@ void AuxRocketClass::FireNext() {
 // The win is the server's whatever has become of the fish, so a target that can give no coins counts as paid.
 void AuxRocketClass::FireAt(int fish, int multiple) {
     if (!Swims(fish) || bet <= 0 || multiple <= 0) {
+        Dismiss(fish);
         Player[playerID]->AuxRocketAddScore(fish, multiple);
         return;
     }
@@ -153,10 +166,9 @@ void AuxRocketClass::ShowReport() {
     if (hitNum != targetNum) {
         return;
     }
-    hReport = picture::StartText(
-        Player[playerID]->OffsetPoint(0, -kReportDistance),
-        {PlayerGeneralActionGroup, "ARReport", kReportPriority, 1, static_cast<float>(MainPlayerAngle)},
-        kReportGlyphSpacing);
+    hReport = picture::StartText(Player[playerID]->OffsetPoint(0, -kReportDistance),
+                                 {PlayerGeneralActionGroup, "ARReport", kReportPriority, 1, UprightAngle()},
+                                 kReportGlyphSpacing);
     ktaction_vPrintf(hReport, "a%d", total);
     Enter(State::Report, kReportTicks);
 }

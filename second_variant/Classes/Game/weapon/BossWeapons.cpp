@@ -35,10 +35,6 @@ constexpr picture::Resize kQuickGrowth{SizeKind::Grow, 0.1f, 1, 0.03f};
 constexpr picture::Resize kSwell{SizeKind::Grow, 1, 1.5f, 0.1f};
 constexpr picture::Resize kRelax{SizeKind::Shrink, 1.5f, 1, 1.0f / 60};
 
-float Upright() {
-    return static_cast<float>(MainPlayerAngle);
-}
-
 // A picture that the bomb does not have is passed over.
 template <typename Change>
 void ForEach(std::initializer_list<int> handles, Change change) {
@@ -96,11 +92,11 @@ void Show(Bomb& bomb) {
     }
     if (bomb.state == WeaponState::Armed) {
         const ActionVector at = picture::PositionOf(bomb.action);
-        ktaction_AutoRotate(bomb.action, enumRotateType::Set, Upright(), 0);
-        const int shine = picture::PlayOnce(at, LookOf(kBoss, "Attack_BackShine", kShinePriority, 1, Upright()));
+        ktaction_AutoRotate(bomb.action, enumRotateType::Set, UprightAngle(), 0);
+        const int shine = picture::PlayOnce(at, LookOf(kBoss, "Attack_BackShine", kShinePriority, 1, UprightAngle()));
         Animate({bomb.action, shine}, kRise);
-        picture::PlayOnce(at, LookOf(kBoss, "Attack_Bomb", kShinePriority, 1, Upright()));
-        picture::PlayOnce(at, LookOf(kBoss, "Attack_Bomb", kShinePriority + 1, 1, Upright(), true));
+        picture::PlayOnce(at, LookOf(kBoss, "Attack_Bomb", kShinePriority, 1, UprightAngle()));
+        picture::PlayOnce(at, LookOf(kBoss, "Attack_Bomb", kShinePriority + 1, 1, UprightAngle(), true));
     } else if (bomb.state == WeaponState::Blasting) {
         picture::Spin(bomb.action, kSlowSpin);
         picture::Animate(bomb.action, kSink);
@@ -227,7 +223,7 @@ void Show(Bomb& bomb) {
         ktaction_vSetShow(bomb.readyPic, true);
         picture::Animate(bomb.readyPic, kReadyGrowth);
     } else if (bomb.state == WeaponState::Armed && bomb.frame == 0) {
-        picture::PlayOnce(at, LookOf(kBoss, "TessaroStandBy", kStandByPriority, kStandByScale, Upright()));
+        picture::PlayOnce(at, LookOf(kBoss, "TessaroStandBy", kStandByPriority, kStandByScale, UprightAngle()));
     } else if (bomb.state == WeaponState::Armed && bomb.frame >= kFirstStarFrame && bomb.frame <= kLastStarFrame &&
                bomb.frame % kStarPeriod == 0) {
         PlayStar(at);

@@ -57,6 +57,22 @@ TEST_F(AuxRocketTest, StrikesThatShareATargetAllPayAndASixthPaysAtOnce) {
     EXPECT_EQ(Settle(), 120);
 }
 
+TEST_F(AuxRocketTest, ATargetThatGetsNoRocketDoesNotStayInTheSea) {
+    const int worthless = Target();
+    const int shared = Target();
+    const int surplus = Target();
+    for (int strike = 0; strike < 5; ++strike) {
+        Me().AuxRocketActive({worthless, shared}, {0, 1}, kBet);
+    }
+    Me().AuxRocketActive({shared, surplus}, {1, 1}, kBet);
+    EXPECT_THAT(TakeFaults(), SizeIs(1));
+    EXPECT_EQ(Fish[shared].state, FishState::Swimming);
+    EXPECT_EQ(Fish[surplus].state, FishState::Free);
+    ASSERT_TRUE(StepTicksUntil([] { return LiveRockets() == 1; }));
+    EXPECT_EQ(Fish[worthless].state, FishState::Free);
+    EXPECT_EQ(Settle(), 70);
+}
+
 TEST_F(AuxRocketTest, WithNoRocketLeftTheTargetIsCaughtWithoutOne) {
     for (int strike = 0; strike < 5; ++strike) {
         std::vector<int> targets(10);
