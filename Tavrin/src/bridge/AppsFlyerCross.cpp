@@ -4,23 +4,23 @@
 
 namespace Tavrin {
 
-void AppsFlyerCross::SetCurrencyCode(const std::string& code) {
+void SetCurrencyCodeWithJava(const std::string& code) {
     java::CallStatic(kAppsFlyerManager, "SetCurrencyCode", code);
 }
 
-void AppsFlyerCross::SendEvent(const std::string& name, const std::string& value) {
+void SendEventWithJava(const std::string& name, const std::string& value) {
     java::CallStatic(kAppsFlyerManager, "SendEvent", name, value);
 }
 
-void AppsFlyerCross::SetUserId(const std::string& id) {
+void SetUserIdWithJava(const std::string& id) {
     java::CallStatic(kAppsFlyerManager, "SendUserId", id);
 }
 
-std::string AppsFlyerCross::GetAppsFlyerUID() {
+std::string GetUIDWithJava() {
     return java::CallStatic<std::string>(kAppsFlyerManager, "getAppsFlyerUID");
 }
 
-std::map<std::string, std::string> AppsFlyerCross::GetAppsFlyerInfo() {
+std::map<std::string, std::string> GetAppsFlyerInfoWithJava() {
     std::map<std::string, std::string> info;
     for (const java::TextArray& pair : java::CallStatic<java::TextRows>(kAppsFlyerManager, "getDataInfo")) {
         if (pair.size() >= 2) {

@@ -13,8 +13,6 @@
 namespace Tavrin {
 namespace {
 
-constexpr char kKavPackage[] = "com.kav.QWZ";
-
 // The Java side knows each by its position.
 constexpr std::array kEnvironments{Environment::ENV_PROGRAM,     Environment::ENV_DEVELOP,
                                    Environment::ENV_TESTING,     Environment::ENV_CLOUDTESTING,
@@ -32,8 +30,7 @@ int ConfigCross::GetSystemEnvironment() {
 }
 
 std::string ConfigCross::GetFacebookApplicationId() {
-    const bool isKav = DeviceCross::GetPackageName() == kKavPackage;
-    return GetSettingTag(isKav ? SettingXML::TAG_FB_ID_KAV : SettingXML::TAG_FB_ID);
+    return GetSettingTag(IsTestPackage() ? SettingXML::TAG_FB_ID_KAV : SettingXML::TAG_FB_ID);
 }
 
 std::string ConfigCross::GetFacebookRegisterUrl() {

@@ -21,10 +21,19 @@ namespace {
 
 constexpr int kNoObserver = 0;
 
+std::int64_t GetTickClock() {
+    return static_cast<std::int64_t>(Kelmar::GetTickCount());
+}
+
 // In single precision, which scripts may rely on.
 float GetTickSecond() {
     constexpr float kMillisecondsPerSecond = 1000;
-    return static_cast<float>(Kelmar::GetTickCount()) / kMillisecondsPerSecond;
+    return static_cast<float>(GetTickClock()) / kMillisecondsPerSecond;
+}
+
+// Scripts take their release paths in every build.
+bool IsBuildDebug() {
+    return false;
 }
 
 // A bridge's callback that hands its result to the script through the task queue, never during the bridge's call.
@@ -48,16 +57,28 @@ void ShowAds(lua::Ref callback) {
     GoogleAdCross::ShowAds(CallLater(std::move(callback)));
 }
 
-void OpenZenDeskChatForLua(const lua::Ref& table) {
-    ZendeskCross::Texts texts;
-    for (int position = 0; std::string & text : texts) {
-        text = table["arg" + std::to_string(++position)].As<std::string>();
-    }
-    ZendeskCross::openZenDeskChat(texts);
+std::string getAppLinkUrl() {
+    return AppLink::getInstance()->getAppLinkUrl();
 }
 
 int registerAppLinkObserver(const lua::Ref& observer) {
     return observer.IsFunction() ? AppLink::getInstance()->registerAppLinkObserver(observer) : kNoObserver;
+}
+
+void removeAppLinkObserver(int id) {
+    AppLink::getInstance()->removeAppLinkObserver(id);
+}
+
+void clearAppLinkUrl() {
+    AppLink::getInstance()->clearAppLinkUrl();
+}
+
+bool isOpenByOneLink() {
+    return AppLink::getInstance()->isOpenByOneLink();
+}
+
+void resetOpenByOneLinkFlag() {
+    AppLink::getInstance()->resetOpenByOneLinkFlag();
 }
 
 void RegisterUtilities(const lua::Table& root) {
@@ -97,7 +118,7 @@ void RegisterBridges(const lua::Table& root) {
         .Function("SendEvent", &FacebookCross::SendEvent)
         .Function("OpenPage", &FacebookCross::openPage)
         .Function("startLogout", &FacebookCross::startLogout);
-    root.Nested("zendDeskCross").Function("openZenDeskChat", &OpenZenDeskChatForLua);
+    root.Nested("zendDeskCross").Function("openZenDeskChat", &ZendeskCross::openZenDeskChat);
     root.Nested("LocalPushCross")
         .Function("AddNoticfy", &LocalPushCross::AddNoticfy)
         .Function("CancelNotify", &LocalPushCross::CancelNotify);
@@ -107,26 +128,26 @@ void RegisterBridges(const lua::Table& root) {
 
 void RegisterAppLink(const lua::Table& root) {
     root.Nested("AppLink")
-        .Function("getAppLinkUrl", [] { return AppLink::getInstance()->getAppLinkUrl(); })
+        .Function("getAppLinkUrl", &getAppLinkUrl)
         .Function("registerAppLinkObserver", &registerAppLinkObserver)
-        .Function("removeAppLinkObserver", [](int id) { AppLink::getInstance()->removeAppLinkObserver(id); })
-        .Function("clearAppLinkUrl", [] { AppLink::getInstance()->clearAppLinkUrl(); })
-        .Function("isOpenByOneLink", [] { return AppLink::getInstance()->isOpenByOneLink(); })
-        .Function("resetOpenByOneLinkFlag", [] { AppLink::getInstance()->resetOpenByOneLinkFlag(); });
+        .Function("removeAppLinkObserver", &removeAppLinkObserver)
+        .Function("clearAppLinkUrl", &clearAppLinkUrl)
+        .Function("isOpenByOneLink", &isOpenByOneLink)
+        .Function("resetOpenByOneLinkFlag", &resetOpenByOneLinkFlag);
 }
 
 }  // namespace
 
 void GlobalFuncComp::RegisterLua() {
     lua::Table root("Tavrin");
-    root.Function("GetTickClock", &Kelmar::GetTickCount)
+    root.Function("GetTickClock", &GetTickClock)
         .Function("GetTickSecond", &GetTickSecond)
-        .Function("IsBuildDebug", [] { return false; })
+        .Function("IsBuildDebug", &IsBuildDebug)
         .Function("GetGlobalFuncComp", &FindComp<GlobalFuncComp>)
         .Class<GlobalFuncComp>("GlobalFuncComp")
         .Method("SaveToPng", [](GlobalFuncComp&, const std::string& base64Data,
                                 const std::string& fileName) { return SaveToPng(base64Data, fileName); })
-        .Method("AddEventSetp", [](GlobalFuncComp&) { return AddEventSetp(); });
+        .Method("AddEventSetp", &GlobalFuncComp::AddEventSetpForLua);
     RegisterUtilities(root);
     RegisterBridges(root);
     RegisterAppLink(root);

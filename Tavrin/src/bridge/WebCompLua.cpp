@@ -1,4 +1,3 @@
-#include <tuple>
 #include <utility>
 
 #include "Tavrin/bridge/WebComp.h"
@@ -7,19 +6,6 @@
 #include "platform/lua/Binding.h"
 
 namespace Tavrin {
-namespace {
-
-// The operation with its last parameter, the key, fixed to the default.
-template <typename Result, typename... Parameters>
-auto OnDefaultView(Result (WebComp::*keyed)(Parameters...)) {
-    return [keyed]<std::size_t... Index>(std::index_sequence<Index...>) {
-        return [keyed](WebComp& self, std::tuple_element_t<Index, std::tuple<Parameters...>>... arguments) {
-            return (self.*keyed)(arguments..., DEFAULT_WEB_KEY);
-        };
-    }(std::make_index_sequence<sizeof...(Parameters) - 1>());
-}
-
-}  // namespace
 
 void WebComp::SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key) {
     // A function that fails yields nil, and so stops the load.
@@ -39,27 +25,42 @@ void WebComp::SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string&
 }
 
 void WebComp::RegisterLua() {
-    auto table = lua::Table("Tavrin").Function("GetWebComp", &FindComp<WebComp>).Class<WebComp>("WebComp");
-    const auto twins = [&table](const std::string& name, auto keyed) {
-        table.Method(name, OnDefaultView(keyed)).Method(name + "WithKey", keyed);
-    };
-    twins("CreateWebView", &WebComp::CreateWebViewWithKey);
-    twins("RemoveWebView", &WebComp::RemoveWebViewWithKey);
-    twins("Reset", &WebComp::ResetWithKey);
-    twins("LoadURL", &WebComp::LoadURLWithKey);
-    twins("PostURL", &WebComp::PostURLWithKey);
-    twins("EvaluateJS", &WebComp::EvaluateJSWithKey);
-    twins("SetJavascriptInterfaceScheme", &WebComp::SetJavascriptInterfaceSchemeWithKey);
-    twins("SetScalesPageToFit", &WebComp::SetScalesPageToFitWithKey);
-    twins("SetOnShouldStartLoading", &WebComp::SetOnShouldStartLoadingForLuaWithKey);
-    twins("SetOnDidFinishLoading", &WebComp::SetOnDidFinishLoadingForLuaWithKey);
-    twins("SetOnDidFailLoading", &WebComp::SetOnDidFailLoadingForLuaWithKey);
-    twins("SetOnJSCallback", &WebComp::SetOnJSCallbackForLuaWithKey);
-    twins("SetVisible", &WebComp::SetVisibleWithKey);
-    twins("IsVisible", &WebComp::IsVisibleWithKey);
-    twins("SetPosition", &WebComp::SetPositionWithKey);
-    twins("SetSize", &WebComp::SetSizeWithKey);
-    table.Method("LoadFile", OnDefaultView(&WebComp::LoadFileWithKey))
+    lua::Table("Tavrin")
+        .Function("GetWebComp", &FindComp<WebComp>)
+        .Class<WebComp>("WebComp")
+        .Method("CreateWebView", &WebComp::CreateWebView)
+        .Method("CreateWebViewWithKey", &WebComp::CreateWebViewWithKey)
+        .Method("RemoveWebView", &WebComp::RemoveWebView)
+        .Method("RemoveWebViewWithKey", &WebComp::RemoveWebViewWithKey)
+        .Method("Reset", &WebComp::Reset)
+        .Method("ResetWithKey", &WebComp::ResetWithKey)
+        .Method("LoadURL", &WebComp::LoadURL)
+        .Method("LoadURLWithKey", &WebComp::LoadURLWithKey)
+        .Method("PostURL", &WebComp::PostURL)
+        .Method("PostURLWithKey", &WebComp::PostURLWithKey)
+        .Method("EvaluateJS", &WebComp::EvaluateJS)
+        .Method("EvaluateJSWithKey", &WebComp::EvaluateJSWithKey)
+        .Method("SetJavascriptInterfaceScheme", &WebComp::SetJavascriptInterfaceScheme)
+        .Method("SetJavascriptInterfaceSchemeWithKey", &WebComp::SetJavascriptInterfaceSchemeWithKey)
+        .Method("SetScalesPageToFit", &WebComp::SetScalesPageToFit)
+        .Method("SetScalesPageToFitWithKey", &WebComp::SetScalesPageToFitWithKey)
+        .Method("SetOnShouldStartLoading", &WebComp::SetOnShouldStartLoadingForLua)
+        .Method("SetOnShouldStartLoadingWithKey", &WebComp::SetOnShouldStartLoadingForLuaWithKey)
+        .Method("SetOnDidFinishLoading", &WebComp::SetOnDidFinishLoadingForLua)
+        .Method("SetOnDidFinishLoadingWithKey", &WebComp::SetOnDidFinishLoadingForLuaWithKey)
+        .Method("SetOnDidFailLoading", &WebComp::SetOnDidFailLoadingForLua)
+        .Method("SetOnDidFailLoadingWithKey", &WebComp::SetOnDidFailLoadingForLuaWithKey)
+        .Method("SetOnJSCallback", &WebComp::SetOnJSCallbackForLua)
+        .Method("SetOnJSCallbackWithKey", &WebComp::SetOnJSCallbackForLuaWithKey)
+        .Method("SetVisible", &WebComp::SetVisible)
+        .Method("SetVisibleWithKey", &WebComp::SetVisibleWithKey)
+        .Method("IsVisible", &WebComp::IsVisible)
+        .Method("IsVisibleWithKey", &WebComp::IsVisibleWithKey)
+        .Method("SetPosition", &WebComp::SetPosition)
+        .Method("SetPositionWithKey", &WebComp::SetPositionWithKey)
+        .Method("SetSize", &WebComp::SetSize)
+        .Method("SetSizeWithKey", &WebComp::SetSizeWithKey)
+        .Method("LoadFile", &WebComp::LoadFile)
         .Method("LoadHTMLString", &WebComp::LoadHTMLString)
         .Method("StopLoading", &WebComp::StopLoading)
         .Method("Reload", &WebComp::Reload)
@@ -67,7 +68,8 @@ void WebComp::RegisterLua() {
         .Method("CanGoForward", &WebComp::CanGoForward)
         .Method("GoBack", &WebComp::GoBack)
         .Method("GoForward", &WebComp::GoForward)
-        .Method("OpenUrlByNativeWebBrowser", [](WebComp&, const std::string& url) { morva::Application::openURL(url); });
+        .Method("OpenUrlByNativeWebBrowser",
+                [](WebComp&, const std::string& url) { morva::Application::openURL(url); });
 }
 
 }  // namespace Tavrin

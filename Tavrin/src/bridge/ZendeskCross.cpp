@@ -4,8 +4,14 @@
 
 namespace Tavrin {
 
-void ZendeskCross::openZenDeskChat(const Texts& texts) {
-    java::CallStatic(kZenDeskChatActivity, "openZenDeskChat", texts[0], texts[1], texts[2], texts[3], texts[4]);
+void openZenDeskChatforJni(const std::string& first, const std::string& second, const std::string& third,
+                           const std::string& fourth, const std::string& fifth) {
+    java::CallStatic(kZenDeskChatActivity, "openZenDeskChat", first, second, third, fourth, fifth);
+}
+
+void ZendeskCross::openZenDeskChat(const lua::Ref& table) {
+    const auto text = [&table](const char* name) { return table[name].As<std::string>(); };
+    openZenDeskChatforJni(text("arg1"), text("arg2"), text("arg3"), text("arg4"), text("arg5"));
 }
 
 }  // namespace Tavrin

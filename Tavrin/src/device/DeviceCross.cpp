@@ -26,6 +26,10 @@ std::string DeviceStorageFileName() {
 
 }  // namespace
 
+bool IsTestPackage() {
+    return DeviceCross::GetPackageName() == "com.kav.QWZ";
+}
+
 std::string GetEnvironmentPrefix() {
     const auto environment = GetComp<Environment>();
     if (!environment) {

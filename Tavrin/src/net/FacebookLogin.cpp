@@ -5,6 +5,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
+#include "Tavrin/bridge/ConfigCross.h"
 #include "Tavrin/bridge/FacebookCross.h"
 #include "Tavrin/core/BindWeakly.h"
 #include "Tavrin/core/FindComp.h"
@@ -13,7 +14,6 @@
 #include "Tavrin/net/NetComp.h"
 #include "Tavrin/net/SavedLogin.h"
 #include "Tavrin/src/net/WebRequest.h"
-#include "platform/engine/net/Url.h"
 
 namespace Tavrin {
 namespace {
@@ -78,8 +78,7 @@ void NetComp::LogInWithFacebookCode(const std::string& code) {
 
 std::string NetComp::GetFbAuthCheckUrl() {
     const Installation installation = GetInstallation();
-    return FormatSetting(SettingXML::TAG_FB_AUTH_CHECK,
-                         GetSettingTag(IsTestPackage() ? SettingXML::TAG_FB_ID_KAV : SettingXML::TAG_FB_ID),
+    return FormatSetting(SettingXML::TAG_FB_AUTH_CHECK, ConfigCross::GetFacebookApplicationId(),
                          FacebookCross::getUserId(), FacebookCross::getAccessToken(), installation.deviceId,
                          installation.appStorageId, installation.deviceStorageId);
 }
@@ -103,9 +102,9 @@ void NetComp::OnFbAuthCheckResponse(const morva::HttpResponse& response) {
 
 void NetComp::BackUpRequestFbAuthCheck() {
     const std::string url = GetFbAuthCheckUrl() +
-                            "&q_strLastAccount=" + morva::percentEncode(SavedLogin::Account(LoginType::Facebook)) +
-                            "&q_strLastErrorCode=" + morva::percentEncode(m_facebookErrorCode) +
-                            "&q_strLastErrorDesc=" + morva::percentEncode(m_facebookErrorDescription);
+                            "&q_strLastAccount=" + UrlEncodeString(SavedLogin::Account(LoginType::Facebook)) +
+                            "&q_strLastErrorCode=" + UrlEncodeString(m_facebookErrorCode) +
+                            "&q_strLastErrorDesc=" + UrlEncodeString(m_facebookErrorDescription);
     SendWebRequest({.m_url = url, .m_callback = BindWeakly(this, &NetComp::OnBackUpFbAuthCheckResponse)});
     m_state.RequestState(STATE_FB_AUTH_WAIT);
 }

@@ -103,10 +103,6 @@ bool NetComp::PrepareLogin(Brel2::ConnectParameters parameters) {
     return true;
 }
 
-bool NetComp::IsTestPackage() {
-    return DeviceCross::GetPackageName() == kTestPackage;
-}
-
 void NetComp::StartGuestLogin() {
     if (IsIdle()) {
         m_guestRequest.RequestUserLC();

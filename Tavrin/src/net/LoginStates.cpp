@@ -137,7 +137,7 @@ void NetComp::AwaitGuestCode() {
 
 void NetComp::ConnectLoginServer() {
     // The retries of an earlier login would break in on this one.
-    if (m_userClient && m_userClient->IsActive() && !m_userClient->IsConnected()) {
+    if (m_userClient && m_userClient->IsConnecting()) {
         m_userClient->Disconnect();
     }
     Transceiver& login = m_loginTransceiver.emplace(kBaseId);

@@ -159,9 +159,12 @@ void SendPushNotificationToken(const NetComp&, Text topic, int kind) {
     NetCross::SendPushNotification(topic, kind);
 }
 
-template <typename Result = void>
+bool HaveAndroidPermission(const NetComp&) {
+    return DeviceCross::IsFolderPermission();
+}
+
 auto ActivityMethod(const char* name) {
-    return [name](const NetComp&) { return java::CallStatic<Result>(kAppActivity, name); };
+    return [name](const NetComp&) { java::CallStatic(kAppActivity, name); };
 }
 
 }  // namespace
@@ -227,7 +230,7 @@ void NetComp::RegisterLua() {
         .Method("SendPushNotificationToken", &SendPushNotificationToken)
         .Method("BackUpRequestFbAuthCheck", &NetComp::BackUpRequestFbAuthCheck)
         .Method("StartMobileLogin", &NetComp::StartMobileLogin)
-        .Method("HaveAndroidPermission", ActivityMethod<bool>("IS_FOLDER_PERMISSION"))
+        .Method("HaveAndroidPermission", &HaveAndroidPermission)
         .Method("OpenAppSettings", ActivityMethod("OPEN_APP_SETTINGS"))
         .Method("OpenFiveStarRecommand", ActivityMethod("OpenFiveStarRecommand"));
 }

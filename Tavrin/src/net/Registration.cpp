@@ -51,7 +51,7 @@ void ReportNickname(const NetComp::ReplyCallback& callback, const morva::HttpRes
 void PostForm(std::string url, std::string_view refererTag, HttpReqElement::Variables form,
               NetComp::ReplyCallback callback) {
     for (auto& [name, value] : form) {
-        value = morva::percentEncode(value);
+        value = NetComp::UrlEncodeString(value);
     }
     SendWebRequest({.m_url = std::move(url),
                     .m_callback = std::bind_front(&ReportRegistration, std::move(callback)),
@@ -61,6 +61,10 @@ void PostForm(std::string url, std::string_view refererTag, HttpReqElement::Vari
 }
 
 }  // namespace
+
+std::string NetComp::UrlEncodeString(const std::string& text) {
+    return morva::percentEncode(text);
+}
 
 void NetComp::RegisterMember(const MemberForm& form, ReplyCallback callback) {
     PostForm(GetSettingTag(SettingXML::TAG_REGISTER_URL), SettingXML::TAG_REFER_URL,

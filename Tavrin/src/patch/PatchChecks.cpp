@@ -17,7 +17,6 @@
 namespace Tavrin {
 namespace {
 
-constexpr char kTestPackage[] = "com.kav.QWZ";
 constexpr char kPlatformOpen[] = "0";
 constexpr char kScriptFolder[] = "TavrinLua";
 constexpr char kResourceFolder[] = "TavrinResource";
@@ -78,7 +77,7 @@ bool PatchMgr::BeginCheck(PATCH_STATE state, CheckCallback callback) {
 void PatchMgr::DoCheckVersion() {
     const DeviceUtility device;
     const auto url = FillAddress(GetSettingTag(SettingXML::TAG_CURRENT_VERSION), GetSettingTag(SettingXML::TAG_GAME_ID),
-                                 device.GetUserClientType(), device.GetPackageName() == kTestPackage ? "1" : "0");
+                                 device.GetUserClientType(), IsTestPackage() ? "1" : "0");
     RequestCheck(url.value_or(""), device.GetVersion(), FailReason::OtherVersion);
 }
 
@@ -145,7 +144,8 @@ std::optional<std::string> PatchMgr::GetPatchAddress(const RequireData& entry) c
     const DeviceUtility device;
     const int versionCode = device.GetVersionCode();
     const auto installed = m_installedVersions.find(m_currentSceneId);
-    const bool needsCheck = installed == m_installedVersions.end() || (versionCode != 0 && versionCode != installed->second);
+    const bool needsCheck =
+        installed == m_installedVersions.end() || (versionCode != 0 && versionCode != installed->second);
 
     std::string pattern = GetSettingTag(SettingXML::TAG_PATCH_WITH_CDN);
     if (pattern.empty() || isCheckQVRTIdFile(entry, needsCheck)) {

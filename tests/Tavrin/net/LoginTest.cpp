@@ -213,6 +213,24 @@ TEST_F(LoginTest, TheBaseServerDeniesOrIsReachedOnARetry) {
     EXPECT_TRUE(StepWhileWaiting([] { return Net().IsConnected(); }));
 }
 
+TEST_F(LoginTest, ANewLoginEndsTheRetriesOfAnEarlierOne) {
+    Platform().base.SetFault(desktop::FrameServer::Fault::Stall);
+    ASSERT_THAT(HeardAfter(LoginScript()), ElementsAre("OnConnectFailed"));
+    const auto retrying = Net().GetUserClient();
+    ASSERT_TRUE(retrying->IsConnecting());
+
+    EXPECT_THAT(HeardAfter(LoginScript("wrong")), ElementsAre("OnAccessDenied 4 false"));
+    EXPECT_TRUE(StepWhileWaiting([&] { return retrying->IsDisconnected(); }));
+}
+
+TEST_F(LoginTest, TheScriptsReachTheActivity) {
+    EXPECT_EQ(Show("net:HaveAndroidPermission()"), "true");
+    Run("net:OpenAppSettings() net:OpenFiveStarRecommand() net:ShareToLine(nil, 7)");
+    EXPECT_EQ(Java().CallsTo("OPEN_APP_SETTINGS").size(), 1U);
+    EXPECT_EQ(Java().CallsTo("OpenFiveStarRecommand").size(), 1U);
+    EXPECT_EQ(Java().CallsTo("ShareMsg").at(0).arguments, (std::vector<java::Value>{"", "7"}));
+}
+
 TEST_F(LoginTest, AnIncompleteCallbackTableLeavesNoneRegistered) {
     Run("net:RegisterCallback({ OnConnected = Hear, OnASETLoginFail = Hear })");
     EXPECT_THAT(HeardAfter("net:ReStartASETLogin()", 0), IsEmpty());

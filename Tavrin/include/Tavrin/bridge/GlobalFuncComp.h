@@ -28,6 +28,8 @@ public:
     // Uploads what is recorded, or keeps it for a later call while the device id or the framework version is unknown.
     static void sendEventTrace();
 
+    int AddEventSetpForLua() { return AddEventSetp(); }
+
     void OnStart() override {}
     void OnEntry() override {}
     void OnStop() override {}

@@ -12,8 +12,8 @@ namespace Tavrin {
 
 inline constexpr char DEFAULT_WEB_KEY[] = "DEFAULT_WEB_KEY";
 
-// The lobby's in-app web views, each under a key, and its web games, which belong to the default view. To scripts,
-// every "WithKey" operation is also offered without that suffix, for the default view. Main thread only.
+// The lobby's in-app web views, each under a key, and its web games, which belong to the default view.
+// Main thread only.
 class WebComp final : public IComp, public ILuaBridge {
 public:
     static constexpr int kId = CompId::WebComp;
@@ -43,6 +43,40 @@ public:
     void SetOnDidFinishLoading(morva::WebView::Notice notice, const std::string& key);
     void SetOnDidFailLoading(morva::WebView::Notice notice, const std::string& key);
     void SetOnJSCallback(morva::WebView::Notice notice, const std::string& key);
+
+    void SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnDidFinishLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnDidFailLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    // Nil removes the callback.
+    void SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string& key);
+
+    // ---- All of the above for the default view ----
+
+    bool CreateWebView() { return CreateWebViewWithKey(DEFAULT_WEB_KEY); }
+    bool RemoveWebView() { return RemoveWebViewWithKey(DEFAULT_WEB_KEY); }
+    void Reset() { ResetWithKey(DEFAULT_WEB_KEY); }
+    void LoadURL(const std::string& url, bool bypassesCache) { LoadURLWithKey(url, bypassesCache, DEFAULT_WEB_KEY); }
+    void PostURL(const std::string& url, const std::string& data) { PostURLWithKey(url, data, DEFAULT_WEB_KEY); }
+    void LoadFile(const std::string& file) { LoadFileWithKey(file, DEFAULT_WEB_KEY); }
+    void EvaluateJS(const std::string& script) { EvaluateJSWithKey(script, DEFAULT_WEB_KEY); }
+    void SetJavascriptInterfaceScheme(const std::string& scheme) {
+        SetJavascriptInterfaceSchemeWithKey(scheme, DEFAULT_WEB_KEY);
+    }
+    void SetScalesPageToFit(bool scales) { SetScalesPageToFitWithKey(scales, DEFAULT_WEB_KEY); }
+    void SetVisible(bool isVisible) { SetVisibleWithKey(isVisible, DEFAULT_WEB_KEY); }
+    [[nodiscard]] bool IsVisible() { return IsVisibleWithKey(DEFAULT_WEB_KEY); }
+    void SetPosition(int x, int y) { SetPositionWithKey(x, y, DEFAULT_WEB_KEY); }
+    void SetSize(int width, int height) { SetSizeWithKey(width, height, DEFAULT_WEB_KEY); }
+    void SetOnShouldStartLoadingForLua(const lua::Ref& function) {
+        SetOnShouldStartLoadingForLuaWithKey(function, DEFAULT_WEB_KEY);
+    }
+    void SetOnDidFinishLoadingForLua(const lua::Ref& function) {
+        SetOnDidFinishLoadingForLuaWithKey(function, DEFAULT_WEB_KEY);
+    }
+    void SetOnDidFailLoadingForLua(const lua::Ref& function) {
+        SetOnDidFailLoadingForLuaWithKey(function, DEFAULT_WEB_KEY);
+    }
+    void SetOnJSCallbackForLua(const lua::Ref& function) { SetOnJSCallbackForLuaWithKey(function, DEFAULT_WEB_KEY); }
 
     // ---- These work on the current view, and do nothing while there is none ----
 
@@ -79,11 +113,6 @@ private:
 
     template <typename Operation, typename... Arguments>
     void OnCurrent(Operation operation, Arguments&&... arguments);
-
-    void SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key);
-    void SetOnDidFinishLoadingForLuaWithKey(lua::Ref function, const std::string& key);
-    void SetOnDidFailLoadingForLuaWithKey(lua::Ref function, const std::string& key);
-    void SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string& key);
 
     std::shared_ptr<morva::WebView> m_current;  // null, or one of the views
     std::map<std::string, std::shared_ptr<morva::WebView>> m_views;

@@ -88,6 +88,8 @@ public:
     static void onUUIDResponse(int kind, const std::string& body, int httpStatus);
 };
 
+// Whether this is the package that has its own Facebook application and tells the servers that it is for testing.
+[[nodiscard]] bool IsTestPackage();
 // Keeps the device storage files of the environments apart. Empty for production.
 [[nodiscard]] std::string GetEnvironmentPrefix();
 // The folder of the device storage file, which outlives a reinstallation.

@@ -131,6 +131,9 @@ public:
     void RegisterNickname(int avatarNumber, const std::string& nickname, ReplyCallback callback) const;
     static void RequestRandomNickname(ReplyCallback callback);
 
+    // For a value in an address or a form; the HTTP queue encodes nothing.
+    [[nodiscard]] static std::string UrlEncodeString(const std::string& text);
+
     // ---- Facebook ----
 
     void OnFBLoginResult(bool succeeded, const std::string& errorCode, const std::string& errorDescription);
@@ -160,9 +163,6 @@ public:
     void Process(float seconds) override;
 
 private:
-    // The edition whose package has its own Facebook application and tells the servers so.
-    static constexpr char kTestPackage[] = "com.kav.QWZ";
-
     // A question to the platform, and those who wait for its answer.
     template <typename Callback>
     struct PendingQuery {
@@ -190,7 +190,6 @@ private:
     void ConnectFailedWithHSServer() override { m_state.RequestState(STATE_CONNECT_FAILED); }
 
     [[nodiscard]] bool IsIdle() const { return GetState() == STATE_IDLE; }
-    [[nodiscard]] static bool IsTestPackage();
     [[nodiscard]] bool PrepareLogin(Brel2::ConnectParameters parameters);
     void AnswerVerifyPicture(const std::string& typedCode);
     void FailLogin(const char* cause);
