@@ -88,10 +88,6 @@ void NetworkSystem_Player::onInitPlayer(const json::Document& message) {
     }
 
     m_mainSeat = seat;
-    {
-        const std::scoped_lock lock(m_bufferMutex);
-        m_playersCounted = false;
-    }
     postToGameThread([seat, ladder = std::move(ladder)] {
         PlayerSetMainPlayerData(seat, ladder.bets, ladder.lowestIndex, ladder.highestIndex);
         AppGameSubNetworkLock();

@@ -67,7 +67,8 @@ private:
     std::vector<ONUPDATEBETINFO> m_betQueue;
     std::vector<ONREFLASHCREDITINFO> m_creditQueue;
     std::string m_gameId;
-    bool m_playersCounted = false;
+    // False only while the reply to sendUpdatePlayer is awaited: news of a seat during login must not lower the lock.
+    bool m_playersCounted = true;
 };
 
 }  // namespace GAME_VARIANT

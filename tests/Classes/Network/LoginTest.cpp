@@ -162,6 +162,23 @@ TEST_F(LoginTest, AReauthenticationLeavesTheRunningGameAlone) {
     EXPECT_EQ(ShownError(), std::nullopt);
 }
 
+TEST_F(LoginTest, APlayerWhoSitsDownDuringTheLoginIsNoReplyToIt) {
+    Server().On("init_game",
+                [](const desktop::FishServer::Request& request) { request.table.Sit({.name = "Early"}, 2); });
+    Server().On("init_player", [](const desktop::FishServer::Request& request) {
+        request.Answer(json::ObjectBuilder().Add("seat", request.seat));
+        request.table.Sit({.name = "Late"}, 3);
+    });
+    LaunchOnline();
+    ASSERT_TRUE(StepWhileWaiting([this] { return !Sent("init_player").empty(); }));
+    Play();
+    EXPECT_EQ(AppGameGetNetworkLock(), 1);
+
+    Say("dero_zururi", "init_game", R"({"bg":2001})");
+    PlayUntilStarted();
+    EXPECT_TRUE(Player[2]->isLogin && Player[3]->isLogin);
+}
+
 TEST_F(LoginTest, TheGameCanBeClosedAtEveryStep) {
     const auto stallsAt = [&](const char* path) {
         Server().Web().Http().Answer(path, {.fault = HttpServer::Fault::Stall});
