@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/patch/VersionFile.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -32,8 +33,9 @@ constexpr char kMilestonePrefix[] = "60049";
 }  // namespace Event
 
 bool HasCode(std::string_view entry) {
-    return entry.size() > kCodeLength &&
-           std::ranges::all_of(entry.substr(0, kCodeLength), [](unsigned char each) { return std::isalnum(each) != 0; });
+    return entry.size() > kCodeLength && std::ranges::all_of(entry.substr(0, kCodeLength), [](unsigned char each) {
+               return std::isalnum(each) != 0;
+           });
 }
 
 // An entry that would lead out of the writable folder is left out.
@@ -67,6 +69,7 @@ void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std
                                    FailCallback onFailure) {
     m_downloader.cancelAll();
     m_isDownloading = true;
+    m_errorType = ErrorType::None;
     m_baseUrl = url;
     m_offered = SplitEntries(entries);
     if (onFailure) {
@@ -95,6 +98,18 @@ std::string BaseDownloadMgr::GetProgressState() const {
     return morva::formatText("%.01f%%", GetPercentage());
 }
 
+void BaseDownloadMgr::SetErrorType(ErrorType type) {
+    if (m_errorType == ErrorType::None) {
+        m_errorType = type;
+    }
+}
+
+void BaseDownloadMgr::WriteCheckVersionFile(const std::map<std::string, std::string>& members) {
+    for (const auto& [name, value] : members) {
+        Tavrin::AddDataToJSONFile(PatchStore::GetSaveFolderPath(kCheckVersionFile), name, value);
+    }
+}
+
 void BaseDownloadMgr::StartRequestFile() {
     PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
@@ -117,8 +132,7 @@ void BaseDownloadMgr::StartRequestFile() {
 
 void BaseDownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
-        m_store.RemoveAllExcept(m_offered);
-        return Finish();
+        return CheckAllFile();
     }
     if (const int half = GetTotalFiles() / 2; half > 0 && GetFileDownloadCount() == half) {
         SendGameEvent(Event::kHalfWay, "0");
@@ -141,10 +155,12 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
     m_queue.SendMilestoneEvents(Event::kMilestonePrefix);
     if (morva::md5HexOfFile(task.storagePath) != code) {
         morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        SetErrorType(ErrorType::BadArchive);
         return onError(task, "MD5 Compare Fail");
     }
     if (!m_store.Install(name, code, task.storagePath)) {
         SendGameEvent(Event::kUnpackFailed, "0");
+        SetErrorType(ErrorType::BadArchive);
         return onError(task, "UNZIP Fail");
     }
     m_queue.MarkDone(name);
@@ -152,12 +168,25 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
 }
 
 void BaseDownloadMgr::onError(const morva::DownloadTask& task, const std::string& message) {
+    SetErrorType(ErrorType::Download);
     m_queue.GiveUp(task.identifier);
-    morva::log("%s(): patch from url = %s.", __func__, task.url.c_str());
+    morva::log("%s(): patch from url = %s.", __func__, m_baseUrl.c_str());
+    ShowFailedMsg(message);
+}
+
+void BaseDownloadMgr::ShowFailedMsg(const std::string& message) const {
     morva::log("ShowFailedMsg: %s", message.c_str());
     if (m_failCB) {
         m_failCB(message);
     }
+}
+
+void BaseDownloadMgr::CheckAllFile() {
+    if (m_errorType != ErrorType::None) {
+        return ShowFailedMsg("");
+    }
+    m_store.RemoveAllExcept(m_offered);
+    Finish();
 }
 
 void BaseDownloadMgr::Finish() {

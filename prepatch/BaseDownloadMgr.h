@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,14 @@
 
 namespace Pembry {
 
+// In the writable folder, for the lobby's scripts.
+inline constexpr char kCheckVersionFile[] = "CheckVersionFile.json";
+
 // Installs the base content before the framework exists, one archive at a time, and deletes the modules that are no
 // longer listed. It does not retry: a failure leaves the run open until the next begins. Main thread only.
 class BaseDownloadMgr {
 public:
+    enum class ErrorType { None = 0, Download = 9, BadArchive = 10 };
     // It must not start a run before it has returned.
     using FailCallback = std::function<void(const std::string& message)>;
 
@@ -36,12 +41,19 @@ public:
     [[nodiscard]] int GetTotalFiles() const { return m_queue.GetTotalCount(); }
     [[nodiscard]] int GetFileDownloadCount() const { return m_queue.GetDoneCount(); }
 
+    // The run keeps its first error, and with one it cannot finish.
+    void SetErrorType(ErrorType type);
+    // Sets these members of the saved check-version document.
+    static void WriteCheckVersionFile(const std::map<std::string, std::string>& members);
+
 private:
     void StartRequestFile();
     void RequestFileNew();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onSuccess(const morva::DownloadTask& task);
     void onError(const morva::DownloadTask& task, const std::string& message);
+    void ShowFailedMsg(const std::string& message) const;
+    void CheckAllFile();
     void Finish();
 
     Tavrin::PatchStore m_store;
@@ -51,6 +63,7 @@ private:
     std::string m_baseUrl;
     Tavrin::PatchStore::Codes m_offered;
     Tavrin::DownloadQueue m_queue;
+    ErrorType m_errorType = ErrorType::None;
     FailCallback m_failCB;
 
     morva::Downloader m_downloader;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/http/HttpReqElement.h"
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FileUtils.h"
@@ -16,10 +17,9 @@
 namespace Pembry {
 namespace {
 
+using Tavrin::kHttpOk;
 using Tavrin::PatchStore;
 using Tavrin::SendGameEvent;
-
-constexpr int kHttpOk = 200;
 
 namespace Event {
 constexpr char kSettingsRead[] = "60001";
@@ -63,10 +63,18 @@ BasePatchMgr::~BasePatchMgr() {
 
 bool BasePatchMgr::init() {
     m_appVersion = Tavrin::DeviceCross::GetVersion();
+    InitPatchView();
+    return true;
+}
+
+void BasePatchMgr::InitPatchView() {
     m_view = morva::createNode<PatchView>();
     addChild(m_view);
     scheduleUpdate();
-    return true;
+}
+
+float BasePatchMgr::GetPercentage() const {
+    return m_patchState.GetState() == PATCH_STATE::Downloading ? m_downloadMgr.GetPercentage() : 0;
 }
 
 void BasePatchMgr::update(float /*seconds*/) {
@@ -77,18 +85,24 @@ void BasePatchMgr::update(float /*seconds*/) {
         m_patchState.RequestState(PATCH_STATE::Finished);
     }
     if (state == PATCH_STATE::Downloading) {
-        m_view->SetLoadingPercent(m_downloadMgr.GetProgressState(), m_downloadMgr.GetPercentage());
+        m_view->SetLoadingPercent(m_downloadMgr.GetProgressState(), GetPercentage());
     }
 }
 
 void BasePatchMgr::Enter(PATCH_STATE state) {
     switch (state) {
-        case PATCH_STATE::ReadingSettings: return LoadCdnSiteURL();
-        case PATCH_STATE::FetchingSites: return GetCdnSite();
-        case PATCH_STATE::FetchingCheckVersion: return GetCheckVersion();
-        case PATCH_STATE::FetchingVersionList: return GetVersionJson();
-        case PATCH_STATE::Downloading: return DownloadData();
-        case PATCH_STATE::Finished: return Finish();
+        case PATCH_STATE::ReadingSettings:
+            return LoadCdnSiteURL();
+        case PATCH_STATE::FetchingSites:
+            return GetCdnSite();
+        case PATCH_STATE::FetchingCheckVersion:
+            return GetCheckVersion();
+        case PATCH_STATE::FetchingVersionList:
+            return GetVersionJson();
+        case PATCH_STATE::Downloading:
+            return DownloadData();
+        case PATCH_STATE::Finished:
+            return Finish();
     }
 }
 
@@ -147,7 +161,7 @@ void BasePatchMgr::OnCheckVersionResponse(const Reply& reply) {
         SendFailureEvent(Event::kCheckVersionFailed, reply.has_value());
         return m_patchState.RequestState(PATCH_STATE::ReadingSettings);
     }
-    Tavrin::SaveToFile(*reply, PatchStore::GetSaveFolderPath("CheckVersionFile.json"));
+    Tavrin::SaveToFile(*reply, PatchStore::GetSaveFolderPath(kCheckVersionFile));
     SendGameEvent(Event::kCheckVersionSaved, "0");
     m_patchState.RequestState(PATCH_STATE::FetchingVersionList);
 }

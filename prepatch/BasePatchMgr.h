@@ -27,6 +27,9 @@ public:
     void SetPatchFinishCB(std::function<void()> callback) { m_finishCB = std::move(callback); }
     void ClearCallback() { m_finishCB = nullptr; }
 
+    // 0 unless it is downloading.
+    [[nodiscard]] float GetPercentage() const;
+
     bool init() override;
     void update(float seconds) override;
 
@@ -43,6 +46,7 @@ private:
     // The body of an answer with the status 200.
     using Reply = std::optional<std::string>;
 
+    void InitPatchView();
     void Enter(PATCH_STATE state);
     void LoadCdnSiteURL();
     void Fetch(const std::string& url, void (BasePatchMgr::*onReply)(const Reply&), const char* event);

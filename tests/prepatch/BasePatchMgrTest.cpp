@@ -1,8 +1,7 @@
-#include "prepatch/BasePatchMgr.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/engine/ui/Widgets.h"
+#include "prepatch/BasePatchMgr.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace Pembry {
@@ -125,6 +124,18 @@ TEST_F(BasePatchMgrTest, AnArchiveThatDoesNotUnpackEndsTheRunAndOneOutsideTheFol
     EXPECT_THAT(Http().Requests(), SizeIs(2));
     EXPECT_TRUE(downloader.CheckEssentialFiles());
     EXPECT_EQ(downloader.GetPatchState({good}), Tavrin::PatchState::UpToDate);
+}
+
+TEST_F(BasePatchMgrTest, ARunWithARecordedErrorDoesNotFinish) {
+    Server().PublishModule(kShelf, "good", {{"good.txt", "1"}});
+    BaseDownloadMgr downloader;
+    std::vector<std::string> failures;
+    downloader.DownloadData(Server().SiteUrl(0), {Server().EntryOf(kShelf, "good.zip")},
+                            [&](const std::string& text) { failures.push_back(text); });
+    downloader.SetErrorType(BaseDownloadMgr::ErrorType::Download);
+    ASSERT_TRUE(StepWhileWaiting([&] { return !failures.empty(); }));
+    EXPECT_THAT(failures, ElementsAre(""));
+    EXPECT_FALSE(downloader.IsFinish());
 }
 
 TEST_F(BasePatchMgrTest, DevelopersGetTheirSitesAndEditionsTheirArchives) {

@@ -1,10 +1,9 @@
 #include "Tavrin/lobby/AvatarRecords.h"
 
-#include <boost/lexical_cast/try_lexical_convert.hpp>
-
 #include "Kelmar/DateTime.h"
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/core/FindComp.h"
+#include "Tavrin/device/SqliteColumn.h"
 #include "Tavrin/device/SqliteComp.h"
 #include "platform/engine/Clock.h"
 
@@ -17,10 +16,6 @@ constexpr char kCreateStatement[] =
 constexpr char kReadStatement[] = "SELECT [AccountId], [CreateTime] FROM AvatarRecoreTable";
 constexpr char kWriteStatement[] =
     "INSERT OR REPLACE INTO AvatarRecoreTable( AccountId, CreateTime ) VALUES ( %d, %d )";
-
-bool ReadNumber(const char* value, auto& number) {
-    return value && boost::conversion::try_lexical_convert(value, number);
-}
 
 std::string LocalDateOf(std::int64_t seconds) {
     return Kelmar::DateTime::FromTimeT(seconds).ToDateString();
@@ -45,7 +40,7 @@ void AvatarRecords::Close() {
 int AvatarRecords::HandleRecord(void* records, int, char** values, char**) {
     int accountId = 0;
     std::int64_t time = 0;
-    if (ReadNumber(values[0], accountId) && ReadNumber(values[1], time)) {
+    if (ReadColumn(values[0], accountId) && ReadColumn(values[1], time)) {
         static_cast<AvatarRecords*>(records)->m_recordTimes[accountId] = time;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Tavrin/core/CallIfSet.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/net/NetComp.h"
 
@@ -9,13 +10,6 @@ namespace Tavrin {
 namespace {
 
 constexpr int kFailedPosition = -1;
-
-// Takes a copy, because a callback may replace itself.
-void Notify(auto callback, const auto&... arguments) {
-    if (callback) {
-        callback(arguments...);
-    }
-}
 
 }  // namespace
 
@@ -52,7 +46,7 @@ void DepositComp::EnterState(DEPOSIT_STATE state) {
         case DEPOSIT_STATE::ListRequested:
             return m_model->RequestProductList(kStorePrizeKind);
         case DEPOSIT_STATE::ListFailed:
-            return Notify(m_callbacks.onProductList, false, std::vector<Brel2::ProductInfo>());
+            return CallIfSet(m_callbacks.onProductList, false, std::vector<Brel2::ProductInfo>());
         case DEPOSIT_STATE::ListArrived:
             return OnProductListArrived();
         case DEPOSIT_STATE::PurchaseSucceeded:
@@ -70,14 +64,14 @@ void DepositComp::EnterState(DEPOSIT_STATE state) {
 
 void DepositComp::OnProductListArrived() {
     m_state.RequestState(DEPOSIT_STATE::Ready);
-    Notify(m_callbacks.onProductList, true, GetProducts());
+    CallIfSet(m_callbacks.onProductList, true, GetProducts());
 }
 
 void DepositComp::OnBuyProductResult(bool succeeded) {
     m_state.RequestState(DEPOSIT_STATE::Ready);
     const Selection bought = std::exchange(m_selection, {});
     const Selection reported = succeeded ? bought : Selection{.position = kFailedPosition};
-    Notify(m_callbacks.onPurchaseResult, succeeded, reported.position, reported.productName);
+    CallIfSet(m_callbacks.onPurchaseResult, succeeded, reported.position, reported.productName);
 }
 
 std::vector<Brel2::ProductInfo> DepositComp::GetProducts() const {
@@ -124,7 +118,7 @@ void DepositComp::ConsumeItem(const std::string& item) {
 }
 
 void DepositComp::OnBuyProductTransationInfo(const std::string& store, const std::string& info) {
-    Notify(m_callbacks.onTransactionInfo, store, info);
+    CallIfSet(m_callbacks.onTransactionInfo, store, info);
 }
 
 void DepositComp::OnBuyResult(bool succeeded, const std::string& text) {

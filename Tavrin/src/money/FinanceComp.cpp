@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Brel2/Types/PrizeCode.h"
+#include "Tavrin/core/CallIfSet.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/net/NetComp.h"
 
@@ -71,10 +72,7 @@ void FinanceComp::OnAttainTotalMoney(const Brel2::AttainMoney& totals) {
 }
 
 void FinanceComp::Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) {
-    // A copy, because it may replace itself.
-    if (const Callback callback = m_callback) {
-        callback(currency, static_cast<std::int32_t>(amount), text);
-    }
+    CallIfSet(m_callback, currency, static_cast<std::int32_t>(amount), text);
 }
 
 }  // namespace Tavrin

@@ -66,7 +66,7 @@ void PrizeClaimer::OnCommandInUiThread(const Brel2::Command& command) {
         case Finance::Notice::Claimed:
             return OnGetPrizeResult(command);
         case Finance::Notice::NewPrize:
-            return RequestPrizeList();
+            return SendReqPacket();
         case Finance::Notice::MoneyTotals:
             return OnAttainTotalMoney(command.ReadContent<Brel2::AttainMoney>());
         default:
@@ -77,11 +77,11 @@ void PrizeClaimer::OnCommandInUiThread(const Brel2::Command& command) {
 void PrizeClaimer::OnIsHasNotPrizeType(const Brel2::Command& command) {
     m_prizeKind = command.ReadContent<std::uint8_t>();
     if (WantsPrizeKind(m_prizeKind)) {
-        RequestPrizeList();
+        SendReqPacket();
     }
 }
 
-void PrizeClaimer::RequestPrizeList() {
+void PrizeClaimer::SendReqPacket() {
     if (!std::exchange(m_isListRequested, true)) {
         Send(Finance::Request::PrizeList, std::exchange(m_prizeKind, 0));
     }

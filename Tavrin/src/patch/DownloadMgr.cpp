@@ -1,5 +1,6 @@
 #include "Tavrin/patch/DownloadMgr.h"
 
+#include <charconv>
 #include <utility>
 
 #include "Kelmar/Concurrent/ThreadPool.h"
@@ -10,6 +11,7 @@
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 
 namespace Tavrin {
 namespace {
@@ -82,6 +84,22 @@ DownloadMgr::~DownloadMgr() {
 
 bool DownloadMgr::HasDownload(const std::string& prefix) {
     return morva::FileUtils::getInstance()->isFileExist(PatchStore::GetSaveFolderPath(prefix + kLayout.versionFile));
+}
+
+bool DownloadMgr::CreateFolder(const std::string& path) {
+    return CheckDirectory(path);
+}
+
+void DownloadMgr::SaveFileNameToLocalversion(const std::string& name, const std::string& value) {
+    const std::string path = PatchStore::GetSaveFolderPath(kLayout.versionFile);
+    int number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    if (PatchStore::IsArchive(name) ? AddDataToJSONFile(path, name, value) : AddDataToJSONFile(path, name, number)) {
+        return;
+    }
+    const std::string message = Sprintf("%s Version Open File Fail.\nFile:[%s]-(orfs)", GetDeviceVersion(), path);
+    GoogleAnalyticsCross::SendEventTracker("LOCAL_VERSION_OPEN_FAIL", name, message, 0);
+    SetErrorType(ErrorType::ERR_LOCAL_VERSION_WRITE);
 }
 
 void DownloadMgr::InsertCDNSite(const std::string& url) {
@@ -158,7 +176,9 @@ void DownloadMgr::StartRequestFile() {
     PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
     for (const std::string& name : m_requestList) {
-        if (const std::string code = GetVersionCode(name); !code.empty() && code != installed[name]) {
+        if (const std::string code = GetVersionCode(name); code.empty()) {
+            morva::log("cannot download %s: the server does not list it", name.c_str());
+        } else if (code != installed[name]) {
             changed.push_back(name);
         }
     }
@@ -185,6 +205,9 @@ void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
         HandleFailure(task, *failure);
     } else {
         m_queue.MarkDone(task.identifier);
+        m_downloadFiles.AddNum();
+        // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn,
+        // as it does for GetPatchState: scripts that still name such an archive must not block every later update.
         if (m_queue.IsComplete()) {
             m_errorType = ErrorType::ERR_NONE;
         }
@@ -221,8 +244,9 @@ std::optional<std::string> DownloadMgr::VerifyAndInstall(const morva::DownloadTa
 
 void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause) {
     const std::string& name = task.identifier;
-    const std::string message = Sprintf("%s Version Download Fail.\nFile: %s,\nFrom: %s\nReason: %s", GetDeviceVersion(),
-                                        name, Sprintf("%s Can't Download %s", task.url, name), cause);
+    const std::string message =
+        Sprintf("%s Version Download Fail.\nFile: %s,\nFrom: %s\nReason: %s", GetDeviceVersion(), name,
+                Sprintf("%s Can't Download %s", task.url, name), cause);
     GoogleAnalyticsCross::SendEventTracker("DOWNLOAD_FAIL", name, message, 0);
     m_errorType = ErrorType::ERR_DOWNLOAD;
     if (m_retryCount >= kMaxRetries) {
@@ -231,6 +255,7 @@ void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::stri
         return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, message);
     }
     m_queue.Retry(name);
+    m_downloadFiles.AddNum();
     // A task of a site that has been left already is retried for free.
     if (task.url.find(m_baseUrl) != std::string::npos) {
         SwitchSite(name);
@@ -273,6 +298,7 @@ void DownloadMgr::Finish() {
     m_isDownloading = false;
     m_errorType = ErrorType::ERR_NONE;
     m_errorCallback = nullptr;
+    m_downloadFiles.SetSize(0);
     SendTrackedEvent(Event::kFinished, "0");
 }
 

@@ -7,9 +7,9 @@
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Environment.h"
-#include "Tavrin/http/ResourceManager.h"
 #include "Tavrin/patch/DownloadMgr.h"
 #include "Tavrin/patch/PatchMgr.h"
+#include "Tavrin/src/net/WebRequest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -86,11 +86,6 @@ void PatchMgr::DoCheckPlatform() {
 }
 
 void PatchMgr::RequestCheck(const std::string& url, std::string expected, FailReason otherwise) {
-    // The queue would drop such a request without an answer.
-    if (!url.starts_with("http://") && !url.starts_with("https://")) {
-        morva::log("cannot check with the server: \"%s\" is no web address", url.c_str());
-        return EndRun(FailReason::NoAnswer);
-    }
     const auto onResponse = [weak = weak_from_this(), expected = std::move(expected),
                              otherwise](const morva::HttpResponse& response) {
         if (const auto self = weak.lock()) {
@@ -98,7 +93,7 @@ void PatchMgr::RequestCheck(const std::string& url, std::string expected, FailRe
             self->EndRun(!answer ? FailReason::NoAnswer : answer == expected ? FailReason::None : otherwise);
         }
     };
-    QueueHttpRequest({.m_url = url, .m_callback = onResponse});
+    SendWebRequest({.m_url = url, .m_callback = onResponse});
 }
 
 void PatchMgr::AddSceneRequireData(int sceneId, const std::string& remotePath, const std::string& folder, bool flag) {

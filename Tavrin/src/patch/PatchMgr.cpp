@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include <boost/lexical_cast/try_lexical_convert.hpp>
-
 #include "Kelmar/Sprintf.h"
+#include "Tavrin/core/CallIfSet.h"
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/SqliteColumn.h"
 #include "Tavrin/device/SqliteComp.h"
 #include "Tavrin/patch/DownloadMgr.h"
 
@@ -31,24 +31,12 @@ constexpr char kNoCdnPath[] = "80071";
 constexpr char kRetryPrefix[] = "901";
 }  // namespace Event
 
-bool ReadColumn(const char* text, int& number) {
-    return text != nullptr && boost::conversion::try_lexical_convert(text, number);
-}
-
 // A row that is not two numbers is skipped.
 int HandleVersion(void* versions, int /*columnCount*/, char** values, char** /*names*/) {
     if (int sceneId = 0, versionCode = 0; ReadColumn(values[0], sceneId) && ReadColumn(values[1], versionCode)) {
         (*static_cast<std::map<int, int>*>(versions))[sceneId] = versionCode;
     }
     return 0;
-}
-
-// Takes a copy, because a callback may replace itself.
-template <typename Callback, typename... Arguments>
-void CallIfSet(Callback callback, Arguments... arguments) {
-    if (callback) {
-        callback(arguments...);
-    }
 }
 
 }  // namespace
@@ -176,13 +164,19 @@ void PatchMgr::Process(float /*seconds*/) {
 
 void PatchMgr::Enter(PATCH_STATE state) {
     switch (state) {
-        case PATCH_STATE::VersionCheck: return DoCheckVersion();
-        case PATCH_STATE::PlatformCheck: return DoCheckPlatform();
-        case PATCH_STATE::Downloading: return DownloadData();
-        case PATCH_STATE::Finished: return ReportResult();
-        case PATCH_STATE::Failed: return CallIfSet(m_sceneCallbacks.onResult, m_currentSceneId, false, true);
+        case PATCH_STATE::VersionCheck:
+            return DoCheckVersion();
+        case PATCH_STATE::PlatformCheck:
+            return DoCheckPlatform();
+        case PATCH_STATE::Downloading:
+            return DownloadData();
+        case PATCH_STATE::Finished:
+            return ReportResult();
+        case PATCH_STATE::Failed:
+            return CallIfSet(m_sceneCallbacks.onResult, m_currentSceneId, false, true);
         case PATCH_STATE::Idle:
-        case PATCH_STATE::SceneCheck: return;
+        case PATCH_STATE::SceneCheck:
+            return;
     }
 }
 

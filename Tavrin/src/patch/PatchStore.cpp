@@ -77,6 +77,14 @@ PatchStore::Codes PatchStore::GetInstalledCodes() const {
     return ReadCodes(VersionFilePath());
 }
 
+std::string PatchStore::GetCodeFromFile(const std::string& file, const std::string& name) const {
+    const std::string path = GetSaveFolderPath(file);
+    if (!Files().getStringFromFile(path).empty() && !GetVersionJSONFile(path)) {
+        Reported(CreateNewFile(path), path);
+    }
+    return ReadCodes(path)[name];
+}
+
 PatchState PatchStore::GetPatchState(const Codes& offered) const {
     Codes installed = GetInstalledCodes();
     PatchState state = PatchState::UpToDate;
@@ -163,11 +171,18 @@ bool PatchStore::Remove(const std::string& name) {
 }
 
 void PatchStore::RemoveAllExcept(const Codes& wanted) {
-    Codes installed = GetInstalledCodes();
-    installed.merge(ReadCodes(CheckListPath()));
-    for (const auto& [name, code] : installed) {
-        if (!wanted.contains(name)) {
-            Remove(name);
+    std::vector<std::string> wantedKeys;
+    for (const auto& [name, code] : wanted) {
+        wantedKeys.push_back(KeyOf(name));
+    }
+    std::vector<std::string> installedKeys;
+    PutFilesIntoVector(VersionFilePath(), installedKeys);
+    PutFilesIntoVector(CheckListPath(), installedKeys);
+    std::vector<std::string> unusedKeys;
+    PickUpNotUsedModule(wantedKeys, installedKeys, unusedKeys);
+    for (const std::string& key : unusedKeys) {
+        if (key.starts_with('/')) {
+            Remove(key.substr(1));
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -39,7 +41,9 @@ bool SetMember(const std::string& path, const std::string& key, json::Value valu
 
 std::optional<VersionList> ParseVersionList(std::string_view text) {
     const auto document = json::Parse(text);
-    const auto isEntry = [](const auto& member) { return member.name.GetStringLength() > 0 && member.value.IsString(); };
+    const auto isEntry = [](const auto& member) {
+        return member.name.GetStringLength() > 0 && member.value.IsString();
+    };
     if (!document || !document->IsObject() || !std::ranges::all_of(json::Members(*document), isEntry)) {
         return std::nullopt;
     }
@@ -49,6 +53,24 @@ std::optional<VersionList> ParseVersionList(std::string_view text) {
 std::optional<VersionList> GetVersionJSONFile(const std::string& path) {
     const auto document = ReadObject(path);
     return document ? std::optional(ListOf(*document)) : std::nullopt;
+}
+
+void PutFilesIntoVector(const std::string& path, std::vector<std::string>& names) {
+    for (auto& [name, value] : GetVersionJSONFile(path).value_or(VersionList())) {
+        names.push_back(std::move(name));
+    }
+}
+
+void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector<std::string>& candidates,
+                         std::vector<std::string>& unused) {
+    std::set<std::string> known(used.begin(), used.end());
+    known.insert(unused.begin(), unused.end());
+    std::ranges::copy_if(candidates, std::back_inserter(unused),
+                         [&](const std::string& candidate) { return known.insert(candidate).second; });
+}
+
+bool CheckDirectory(const std::string& path) {
+    return morva::FileUtils::getInstance()->createDirectory(std::filesystem::path(path).parent_path());
 }
 
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value) {
@@ -65,6 +87,10 @@ bool AddDataToJSONFile(const std::string& path, const std::string& key, const st
     return SetMember(path, key, std::move(array));
 }
 
+bool AddDataToJSONFile(const std::string& path, const std::string& key, int value) {
+    return SetMember(path, key, json::Value(value));
+}
+
 bool CreateNewFile(const std::string& path) {
     morva::log("DownloadManager::CreateNewFile file=%s", path.c_str());
     return SaveToFile("{}", path);
@@ -75,7 +101,7 @@ bool SaveToFile(std::string_view bytes, const std::string& path) {
     if (std::error_code ignored; std::filesystem::is_directory(path, ignored)) {
         files->renameFile(path, path + "_");
     }
-    return files->createDirectory(std::filesystem::path(path).parent_path()) && files->writeFile(path, bytes);
+    return CheckDirectory(path) && files->writeFile(path, bytes);
 }
 
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {

@@ -1,9 +1,8 @@
-#include "Tavrin/patch/DownloadMgr.h"
-
 #include <filesystem>
 
 #include <gmock/gmock.h>
 
+#include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -206,6 +205,32 @@ TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {
     m_manager->GetPatchState({"ui.zip"});
     EXPECT_FALSE(Has("a"));
     EXPECT_EQ(Read("LocalVersion.json"), "{}");
+}
+
+TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOthers) {
+    Server().PublishModule(kShelf, "withdrawn", {{"a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"withdrawn.zip"}));
+    Server().Withdraw(kShelf, "withdrawn.zip");
+    Server().PublishModule(kShelf, "ui", {{"b", "2"}});
+    const std::vector<std::string> files{"withdrawn.zip", "ui.zip"};
+    EXPECT_TRUE(RelaunchAndUpdate(files));
+    EXPECT_TRUE(Has("b") && !Has("a"));
+    EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+    EXPECT_EQ(m_manager->GetPatchState(files), PatchState::UpToDate);
+}
+
+TEST_F(DownloadMgrTest, ASavedNameKeepsItsKindOfValueAndAFailureToSaveIsTracked) {
+    Relaunch();
+    m_manager->SaveFileNameToLocalversion("/ui.zip", "12");
+    m_manager->SaveFileNameToLocalversion("build", "34");
+    EXPECT_EQ(Read("LocalVersion.json"), R"({"/ui.zip":"12","build":34})");
+    EXPECT_EQ(PatchStore({}).GetCodeFromFile("LocalVersion.json", "ui.zip"), "12");
+
+    fs::remove(Path("LocalVersion.json"));
+    Write("LocalVersion.json/obstacle", "");
+    Write("LocalVersion.json_/obstacle", "");
+    m_manager->SaveFileNameToLocalversion("build", "35");
+    EXPECT_THAT(Java().CallsTo("SendGoogleAnalyticsEventTracker"), SizeIs(1));
 }
 
 TEST_F(DownloadMgrTest, NoNameLeadsOutOfTheFolderOrRemovesIt) {

@@ -70,7 +70,8 @@ private:
     void OnIsHasNotPrizeType(const Brel2::Command& command);
     void OnPrizeListChunk(const Brel2::Command& command);
     void OnGetPrizeResult(const Brel2::Command& command);
-    void RequestPrizeList();
+    // Asks for the prize list, the first time only.
+    void SendReqPacket();
     void ClaimBatch();
 
     std::shared_ptr<Brel2::IServiceClientForUser> m_service;

@@ -11,11 +11,28 @@
 
 namespace Tavrin {
 
+// Counts the archives that an update has installed, and its retries.
+class DownloadFiles {
+public:
+    void AddNum() { ++m_size; }
+    void SetSize(int size) { m_size = size; }
+    [[nodiscard]] int GetSize() const { return m_size; }
+
+private:
+    int m_size = 0;
+};
+
 // Brings the archives of one scene up to the versions that the server lists: downloads those that differ, verifies and
 // installs them, deletes what is no longer listed, and checks that no file is missing. Main thread only.
 class DownloadMgr {
 public:
-    enum class ErrorType { ERR_NONE = 0, ERR_DOWNLOAD = 9, ERR_REMOTE_CODE_MISSING = 11, ERR_VERSION_FILE = 13 };
+    enum class ErrorType {
+        ERR_NONE = 0,
+        ERR_LOCAL_VERSION_WRITE = 7,
+        ERR_DOWNLOAD = 9,
+        ERR_REMOTE_CODE_MISSING = 11,
+        ERR_VERSION_FILE = 13,
+    };
     // It must not start or stop an update before it has returned.
     using ErrorCallback = std::function<void(ErrorType, const std::string& message)>;
 
@@ -43,6 +60,14 @@ public:
     [[nodiscard]] float GetPercentage() const { return IsFinish() ? kFullPercentage : m_queue.GetPercentage(); }
     // Whether content with a version file of its own lies under this prefix.
     [[nodiscard]] static bool HasDownload(const std::string& prefix);
+    [[nodiscard]] const DownloadFiles& GetDownloadFiles() const { return m_downloadFiles; }
+
+    // For the final check to report.
+    void SetErrorType(ErrorType type) { m_errorType = type; }
+    // Sets one member of the version file: a text for an archive, a number for anything else.
+    void SaveFileNameToLocalversion(const std::string& name, const std::string& value);
+    // The one that the file lies in.
+    static bool CreateFolder(const std::string& path);
 
 private:
     [[nodiscard]] std::string GetVersionCode(const std::string& name);
@@ -76,6 +101,7 @@ private:
     std::vector<std::string> m_requestList;
     std::string m_baseUrl;
     DownloadQueue m_queue;
+    DownloadFiles m_downloadFiles;
     int m_finishedCount = 0;  // arrivals, usable or not
     int m_retryCount = 0;     // since the last report of a failure
     ErrorType m_errorType = ErrorType::ERR_NONE;

@@ -35,6 +35,8 @@ public:
     // Replaces a missing or damaged version file with an empty one.
     void RepairVersionFile() const;
     [[nodiscard]] Codes GetInstalledCodes() const;
+    // From a version file in the writable folder, which is begun anew if it is damaged. Empty when it has none.
+    [[nodiscard]] std::string GetCodeFromFile(const std::string& file, const std::string& name) const;
     // `offered` holds an empty code for what the server does not offer.
     [[nodiscard]] PatchState GetPatchState(const Codes& offered) const;
 

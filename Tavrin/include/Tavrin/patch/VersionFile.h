@@ -16,10 +16,19 @@ using VersionList = std::vector<std::pair<std::string, std::string>>;
 [[nodiscard]] std::optional<VersionList> ParseVersionList(std::string_view text);
 // A value that is no text counts as an empty code. Empty when the file is missing or holds no object.
 [[nodiscard]] std::optional<VersionList> GetVersionJSONFile(const std::string& path);
+// Appends the names of the file's members, in their order.
+void PutFilesIntoVector(const std::string& path, std::vector<std::string>& names);
+// Appends each candidate that neither of the other lists has.
+void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector<std::string>& candidates,
+                         std::vector<std::string>& unused);
+
+// Creates the file's folder.
+bool CheckDirectory(const std::string& path);
 
 // These answer whether the file was written. A file that holds no object is begun anew.
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values);
+bool AddDataToJSONFile(const std::string& path, const std::string& key, int value);
 bool CreateNewFile(const std::string& path);
 // Creates the file's folder. A folder in the file's own place is renamed aside.
 bool SaveToFile(std::string_view bytes, const std::string& path);
