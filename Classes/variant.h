@@ -48,6 +48,8 @@ inline constexpr bool kTurtleBounceQuakes = false;
 inline constexpr int kKingWakeTicks = 0;
 // Whether every king has a bonus game of its own, rather than only the dragons.
 inline constexpr bool kEveryKingHasBonusGame = false;
+// Whether the report of a fish whose content is not loaded names its kind.
+inline constexpr bool kDetailsMissingFish = true;
 inline constexpr char kFlameDragonSkeleton[] = "FlameDragon/Dragon_fire_spine";
 
 // ---- Seats ----

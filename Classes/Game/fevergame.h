@@ -39,7 +39,8 @@ void FeverGameEnd();
 
 // `fish` is the carrier's pool index or -1, `extra` the seconds granted to a drill or a flame storm, and `angle` the
 // heading of a bomb. A vortex, wheel or multiplier game starts only for a seat that has been pre-assigned its data.
-void FeverGameActive(int seat, FeverGameType type, ActionVector posi, int fish, int bet, int odds, int extra,
+// False when no game has started.
+bool FeverGameActive(int seat, FeverGameType type, ActionVector posi, int fish, int bet, int odds, int extra,
                      float angle);
 
 // Ends every game of the type that the seat runs, and drops every reservation of the type that it holds.

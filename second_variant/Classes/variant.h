@@ -37,6 +37,7 @@ inline constexpr float kKingTitleOffset = -10;
 inline constexpr bool kTurtleBounceQuakes = true;
 inline constexpr int kKingWakeTicks = 60;
 inline constexpr bool kEveryKingHasBonusGame = true;
+inline constexpr bool kDetailsMissingFish = false;
 inline constexpr char kFlameDragonSkeleton[] = "FlameDragon/Dragon_color_fire";
 
 // ---- Seats ----

@@ -149,13 +149,16 @@ FeverGameBaseClass* FeverGameClass::Route(const char* operation, int seat, Fever
 
 // ---- Starting and ending ----
 
-void FeverGameClass::Active(FeverGameType type, const FeverGameEntry& entry) {
+bool FeverGameClass::Active(FeverGameType type, const FeverGameEntry& entry) {
     if (Instance* instance = Find(entry.seat, type, FeverGameIsPreAssigned(type) ? IsReserved : IsUnused)) {
         instance->game->Active(entry);
         instance->busy = true;
-    } else if (type != VortexFish) {
+        return true;
+    }
+    if (type != VortexFish) {
         REPORT_FAULT("[Error]FeverGameClass::Active() -> pool of feverGame[%d] is empty", NumberOf(type));
     }
+    return false;
 }
 
 bool FeverGameClass::Clear(int seat, FeverGameType type) {

@@ -20,7 +20,7 @@ public:
     [[nodiscard]] bool IsWorking() const { return m_working; }
     void Process(float dt);
 
-    void Active(FeverGameType type, const FeverGameEntry& entry);
+    bool Active(FeverGameType type, const FeverGameEntry& entry);
     void PlayerClear(int seat, FeverGameType type);
     void PlayerClear(int seat);
     void ResetPreAssignData(int seat, FeverGameType type);

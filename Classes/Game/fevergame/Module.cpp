@@ -63,9 +63,9 @@ void FeverGameEnd() {
     }
 }
 
-void FeverGameActive(int seat, FeverGameType type, ActionVector posi, int fish, int bet, int odds, int extra,
+bool FeverGameActive(int seat, FeverGameType type, ActionVector posi, int fish, int bet, int odds, int extra,
                      float angle) {
-    IfWorking(&FeverGameClass::Active, type, {seat, posi, fish, bet, odds, extra, angle});
+    return IfWorking(&FeverGameClass::Active, type, {seat, posi, fish, bet, odds, extra, angle});
 }
 
 void FeverGamePlayerClear(int seat, FeverGameType type) {

@@ -58,9 +58,14 @@ void CastShadow(const FishClass& fish) {
     ktaction_vSetShadow(fish.actHandle, offset, -offset, kAlpha, 1 - 0.5F * height / 39);
 }
 
+// A map change empties a group and leaves it in its place.
+bool HasLoadedGroup(const FishClass& fish) {
+    return FishActionGroup[fish.kind] != nullptr && FishActionGroup[fish.kind]->IsLoaded();
+}
+
 bool CreateAction(FishClass& fish, const char* action) {
     CActionGroup* const& group = FishActionGroup[fish.kind];
-    if (group == nullptr || !group->FindAction(action)) {
+    if (!HasLoadedGroup(fish) || !group->FindAction(action)) {
         return false;
     }
     fish.actHandle = picture::Start(fish.body.position, {group, action, FishType[fish.type].priority, fish.scale});
@@ -73,7 +78,7 @@ bool CreateAction(FishClass& fish, const char* action) {
 
 bool CreateSkeleton(FishClass& fish) {
     const FishKindRow& row = FishKind[fish.kind];
-    if (row.romFile != nullptr && FishActionGroup[fish.kind] == nullptr) {
+    if (row.romFile != nullptr && !HasLoadedGroup(fish)) {
         return false;
     }
     fish.skeleton = morva::SkeletonAnimation::createFromCache(row.name);
@@ -151,7 +156,11 @@ bool FishClass::Active(enumFishType newType, ActionVector pos, float angle, int 
     FillRecord(*this, newType, group);
     InitCraft(kind == enumFishKind::KingCrab ? geometry::kCentre : pos, angle, speed);
     if (!CreateDrawing(*this, actionName)) {
-        REPORT_FAULT("[Error]FishKind: %d", static_cast<int>(kind));
+        if (variant::kDetailsMissingFish && actionName == nullptr) {
+            REPORT_FAULT("[Error]FishKind: %d", static_cast<int>(kind));
+        } else {
+            REPORT_FAULT("[Error]");
+        }
         return false;
     }
     drawing::FollowBody(*this);

@@ -121,8 +121,11 @@ void FishClass::Geted(int bySeat, FeverGameType byGame, int withBet, int withOdd
     if (const std::optional<BonusStart> bonus = CarriedGame(*this, extra)) {
         state = FishState::Held;
         craftDriven = false;
-        FeverGameActive(seat, bonus->game, bonus->position, id, bet, fullOdds, bonus->extra, bonus->angle);
-        EndUnlessPlaying(*this, bonus->game);
+        // Only its bonus game ends a held fish, so one whose game does not start must not wait for it.
+        if (!FeverGameActive(seat, bonus->game, bonus->position, id, bet, IsTool() ? odds : fullOdds, bonus->extra,
+                             bonus->angle)) {
+            ToEnd();
+        }
     } else if (CategoryOf(kind) == FishCategory::RandomOdds && gameType == FeverGameType::None) {
         Player[seat]->multiKill.AssignFish(id, bet, 0);
         GameSoundPlay(sound::WhaleCatch);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <source_location>
 
 #include "Classes/Game/fevergame.h"
 #include "Classes/Game/fish.h"
@@ -22,6 +23,10 @@ enum Phase : int { Struck = 0, Bursting, Fading, Presented, Counting, Scoring, W
 
 constexpr int kQuakeStart = 100;
 constexpr int kAppearTicks = 30;
+
+void ReportNoRule(std::source_location where = std::source_location::current()) {
+    UtilsAssert(where.file_name(), "vProcess_KingFish", static_cast<int>(where.line()), "[Error]");
+}
 
 bool IsHumpback(const FishClass& fish) {
     return fish.kind == enumFishKind::HumpbackWhale;
@@ -154,9 +159,11 @@ void Shudder(FishClass& fish, int tick) {
 void SprayHitPoints(const FishClass& fish) {
     constexpr float kSprayRadius = 50;
     constexpr float kLargestSpray = 2;
+    constexpr std::size_t kMostSprays = 4;
+    constexpr std::size_t kTurtleSprays = 3;
 
     std::vector<ActionVector> points = drawing::HitPoints(fish);
-    points.resize(std::min<std::size_t>(points.size(), fish.kind == enumFishKind::TurtleDragon ? 3 : 4));
+    points.resize(std::min(points.size(), fish.kind == enumFishKind::TurtleDragon ? kTurtleSprays : kMostSprays));
     for (const ActionVector point : points) {
         ktaction_vSetRate(payout::SprayCoins(point), std::min(point.z / kSprayRadius, kLargestSpray));
     }
@@ -186,14 +193,15 @@ void Wake(FishClass& fish, int tick) {
     }
     const std::optional<FeverGameType> game = OwnBonusGame(fish.kind);
     if (!game) {
-        REPORT_FAULT("[Error]");
+        ReportNoRule();
         Enter(fish, Fading);
         return;
     }
     fish.state = FishState::Held;
     fish.stateTick = 1;  // past the entry of the held state, which would make the faded king struggle
-    FeverGameActive(fish.seat, *game, Anchor(fish), fish.id, fish.bet, fish.odds, 0, 0);
-    EndUnlessPlaying(fish, *game);
+    if (!FeverGameActive(fish.seat, *game, Anchor(fish), fish.id, fish.bet, fish.odds, 0, 0)) {
+        fish.ToEnd();
+    }
 }
 
 // ---- The picture and its title ----
@@ -239,7 +247,7 @@ void AwaitPicture(FishClass& fish, int tick) {
         }
         Enter(fish, Presented);
     } else {
-        REPORT_FAULT("[Error]");
+        ReportNoRule();
         fish.ToEnd();
     }
 }
@@ -306,7 +314,7 @@ void Pay(FishClass& fish, int tick) {
     if (payout::GoesToBoard(fish.gameType)) {
         payout::PayToBoard(fish);
     } else if (fish.gameType != FeverGameType::None) {
-        REPORT_FAULT("[Error]");
+        ReportNoRule();
     } else if (IsHumpback(fish)) {
         ToolActive_DropCoin(fish.seat, fish.body.position, fish.bet, fish.score, fish.kind, fish.subtype,
                             fish.reportSystem);

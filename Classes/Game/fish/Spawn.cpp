@@ -41,7 +41,9 @@ ActionVector RandomCornerPoint() {
 
 // Towards a random point at that distance from the screen's centre.
 float HeadingPastCentre(ActionVector from, float miss) {
-    const float angle = RandomReal(3.14F);
+    constexpr float kAboutHalfATurn = 3.14F;
+
+    const float angle = RandomReal(kAboutHalfATurn);
     return geometry::HeadingTowards(from, kCentre + ActionVector{std::sin(angle), std::cos(angle)} * miss);
 }
 

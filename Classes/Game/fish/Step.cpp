@@ -7,7 +7,6 @@
 #include "Classes/Game/fish/Drawing.h"
 #include "Classes/Game/fish/Geometry.h"
 #include "Classes/Game/fish/Saturate.h"
-#include "Classes/Game/player.h"
 #include "Classes/Game/scene.h"
 #include "Classes/Network/NetworkTool.h"
 
@@ -100,13 +99,6 @@ void StruggleWhileHeld(FishClass& fish, int tick) {
         drawing::HideEffects(fish);
     }
     fish.body.steerForce.x = fish.caughtSpin;
-}
-
-void EndUnlessPlaying(FishClass& fish, FeverGameType game) {
-    // Not FeverGameCheckBusy, which overlooks a third vortex.
-    if (Player[fish.seat]->feverGameTypeCnt.at(static_cast<std::size_t>(game)) == 0) {
-        fish.ToEnd();
-    }
 }
 
 void ReportFishOut(const FishClass& fish) {

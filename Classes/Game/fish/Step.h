@@ -32,8 +32,6 @@ void StopSwimming(FishClass& fish);
 void BeginStruggle(FishClass& fish);
 // The held state of the fish that pay for themselves.
 void StruggleWhileHeld(FishClass& fish, int tick);
-// Only its bonus game ends a held fish, so one whose game has not started must not wait for it.
-void EndUnlessPlaying(FishClass& fish, FeverGameType game);
 // Tells the server, if there is one, that the fish has left.
 void ReportFishOut(const FishClass& fish);
 // The server's next choice of side for a fish that has a turning list, else a random 0 or 1.

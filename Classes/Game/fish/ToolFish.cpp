@@ -14,6 +14,8 @@ constexpr int kRunTicks = 180;
 constexpr int kSlowTicks = 180;
 constexpr int kTurnTicks = 60;
 constexpr float kWalkThrust = 100;
+constexpr int kWalkExtraTicks = 1;
+constexpr float kWalkTimeScale = 0.5F;
 
 void ChangeGait(FishClass& fish, int gait) {
     fish.pattern = gait;
@@ -23,7 +25,7 @@ void ChangeGait(FishClass& fish, int gait) {
 void Run(FishClass& fish, int tick) {
     if (tick >= kRunTicks) {
         SetThrust(fish, kWalkThrust);
-        drawing::SetPace(fish, 1, 0.5F);
+        drawing::SetPace(fish, kWalkExtraTicks, kWalkTimeScale);
         ChangeGait(fish, Slowing);
     }
 }

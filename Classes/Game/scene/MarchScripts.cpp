@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Classes/Action/utils.h"
+#include "Classes/Game/Pictures.h"
 
 namespace GAME_VARIANT {
 namespace {
@@ -37,12 +38,12 @@ constexpr Entry FromLeft(float y, float margin = kSmallFishMargin) {
 }
 
 constexpr Entry FromRight(float y, float margin = kSmallFishMargin) {
-    return {1136 + margin, y, kLeft};
+    return {picture::kScreenWidth + margin, y, kLeft};
 }
 
-constexpr Entry kFromTop{568, -kSmallFishMargin, kDown};
-constexpr Entry kFromBottom{568, 640 + kSmallFishMargin, kUp};
-constexpr Entry kFromCentre{568, 320, kDown};
+constexpr Entry kFromTop{picture::kScreenCentre.x, -kSmallFishMargin, kDown};
+constexpr Entry kFromBottom{picture::kScreenCentre.x, picture::kScreenHeight + kSmallFishMargin, kUp};
+constexpr Entry kFromCentre{picture::kScreenCentre.x, picture::kScreenCentre.y, kDown};
 
 enum class Shape {
     Line,   // abreast, `size` apart

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Classes/Action/ktaction.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/scene.h"
 
 namespace GAME_VARIANT {
@@ -21,7 +21,7 @@ struct Tween {
     int step = 0;
     int delayCount = 0;
 
-    void TakeStart() { ktaction_vGetXY(handle, start.x, start.y); }
+    void TakeStart() { start = picture::PositionOf(handle); }
 
     void Finish() {
         active = false;
@@ -42,13 +42,11 @@ struct Tween {
             TakeStart();
         }
         if (++step >= frames) {
-            ktaction_vSetXY(handle, target.x, target.y);
+            picture::Place(handle, target);
             Finish();
             return;
         }
-        const float left = 1 - static_cast<float>(step) / frames;
-        const ActionVector place = target + (start - target) * (left * left);
-        ktaction_vSetXY(handle, place.x, place.y);
+        picture::Place(handle, picture::EaseOut(start, target, static_cast<float>(step) / frames));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "Classes/Action/utils.h"
 #include "Classes/AppGame.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/fish/FishTables.h"
 #include "Classes/Game/scene/SceneMaps.h"
 #include "Classes/Game/scene/SceneModule.h"
@@ -158,7 +159,7 @@ EnumMap SceneGetMapFromState() {
 bool SceneCheckFishCanActive(enumFishType type) {
     const enumClientState state = SceneClientState;
     if (IsPlaying(state)) {
-        return IsSingleFishType(type) && SceneMapTable[SceneGetMapFromState()].Holds(FishType[type].kind);
+        return IsSingleFishType(type) && ScneFishExistData[SceneGetMapFromState()][FishType[type].kind];
     }
     if (!IsChangingMap(state)) {
         REPORT_FAULT("[Error]");
@@ -223,7 +224,7 @@ EnumMap SceneGetBGIndex() {
 }
 
 void SceneChangeNextMap() {
-    g_scene->background.NextMap(SceneBackGroundClass::kOpaque);
+    g_scene->background.NextMap(picture::kOpaque);
 }
 
 void SceneTitlePlay(enumSceneTitleIndex index) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Classes/Action/ktaction.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/scene/SceneMaps.h"
 #include "Classes/Game/sound.h"
 
@@ -15,7 +15,7 @@ constexpr int kQuakeStride = 2;
 }  // namespace
 
 void SceneBackGroundClass::Part::TakeHome() {
-    ktaction_vGetXY(handle, home.x, home.y);
+    home = picture::PositionOf(handle);
 }
 
 void SceneBackGroundClass::Part::MoveHome(float x, float y) {
@@ -24,9 +24,7 @@ void SceneBackGroundClass::Part::MoveHome(float x, float y) {
 }
 
 void SceneBackGroundClass::Part::Free() {
-    if (handle != kNoAction) {
-        handle = ktaction_iFree(handle);
-    }
+    picture::Free(handle);
 }
 
 SceneBackGroundClass::Part SceneBackGroundClass::NewPart(const char* action, bool face, int priority) const {
@@ -39,7 +37,7 @@ SceneBackGroundClass::Part SceneBackGroundClass::NewPart(const char* action, boo
 void SceneBackGroundClass::Init(EnumMap map) {
     m_seconds = 0;
     m_quakeStep = SceneQuakeTotal;
-    SetMap(map, kOpaque);
+    SetMap(map, picture::kOpaque);
 }
 
 void SceneBackGroundClass::SetMap(EnumMap map, int alpha) {
@@ -109,9 +107,13 @@ void SceneBackGroundClass::ToNormal(EnumMap map) {
     m_state = State::ToNormal;
 }
 
+void SceneBackGroundClass::SetMusicVolume(float volume) {
+    GameMusicSetVolume(volume);
+}
+
 bool SceneBackGroundClass::FadeOutMap(int frames) {
     for (const Part& layer : m_layers) {
-        ktaction_vAlphaFade(layer.handle, FadeMode::Out, frames, kOpaque, 0, false);
+        ktaction_vAlphaFade(layer.handle, FadeMode::Out, frames, picture::kOpaque, 0, false);
     }
     return m_curMap != EnumMap::None;
 }
@@ -145,9 +147,8 @@ void SceneBackGroundClass::ProcessQuake() {
 
     const auto shake = [this](const Part& part) {
         if (part.handle != kNoAction) {
-            const ActionVector fromCentre = part.home + m_quakeOffset * m_quakeStrength - kSceneCentre;
-            const ActionVector place = VRotate2D(m_rotateDegree, fromCentre) + kSceneCentre;
-            ktaction_vSetXY(part.handle, place.x, place.y);
+            const ActionVector fromCentre = part.home + m_quakeOffset * m_quakeStrength - picture::kScreenCentre;
+            picture::Place(part.handle, VRotate2D(m_rotateDegree, fromCentre) + picture::kScreenCentre);
         }
     };
     std::ranges::for_each(m_layers, shake);

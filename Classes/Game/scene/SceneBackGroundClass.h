@@ -12,8 +12,6 @@ namespace GAME_VARIANT {
 // The layers of the current map, their animations around the boss phase, and the screen quake that shakes them.
 class SceneBackGroundClass {
 public:
-    static constexpr int kOpaque = 255;
-
     void Init(EnumMap map);
     // Frees the current map's layers, builds those of the given map and starts its music.
     void SetMap(EnumMap map, int alpha);
@@ -27,6 +25,7 @@ public:
     void ToNormal(EnumMap map);
     void SetIdle() { m_state = State::Idle; }
     void SpecialOnOff(bool on);
+    void SetMusicVolume(float volume);
 
     // False without a map.
     bool FadeOutMap(int frames);

@@ -1,7 +1,7 @@
 // How each of the four backgrounds moves.
 #include <cmath>
 
-#include "Classes/Action/ktaction.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/scene/SceneBackGroundClass.h"
 #include "Classes/Game/scene/SceneMaps.h"
 #include "Classes/variant.h"
@@ -62,8 +62,6 @@ constexpr float kLayerWrapX = 1843;
 constexpr float kFarWrapX = 1839;
 }  // namespace angler
 
-constexpr int kOpaque = SceneBackGroundClass::kOpaque;
-
 float ScaleOf(int handle) {
     return ktaction_fGetRate(handle, RateKind::Plain);
 }
@@ -74,7 +72,7 @@ void StartBreathing(int handle) {
 }
 
 void StartDrifting(int handle) {
-    ktaction_AutoRotate(handle, enumRotateType::Spin, 0, octopus::kDriftSpeed);
+    picture::Spin(handle, octopus::kDriftSpeed);
 }
 
 void TurnToNextQuarter(int handle, float angle, int ticks) {
@@ -83,11 +81,11 @@ void TurnToNextQuarter(int handle, float angle, int ticks) {
 }
 
 void Appear(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, kOpaque, true);
+    ktaction_vAlphaFade(handle, FadeMode::In, ticks, 0, picture::kOpaque, true);
 }
 
 void Vanish(int handle, int ticks) {
-    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, kOpaque, 0, true);
+    ktaction_vAlphaFade(handle, FadeMode::Out, ticks, picture::kOpaque, 0, true);
 }
 
 }  // namespace
@@ -193,8 +191,8 @@ void SceneBackGroundClass::ProcessOctopusMap() {
             break;
     }
     for (const int extra : {kHead, kEye}) {
-        m_extras[extra].MoveHome(kSceneCentre.x + kHeadOrbit * std::cos(m_seconds),
-                                 kSceneCentre.y + kHeadOrbit * std::sin(m_seconds));
+        m_extras[extra].MoveHome(picture::kScreenCentre.x + kHeadOrbit * std::cos(m_seconds),
+                                 picture::kScreenCentre.y + kHeadOrbit * std::sin(m_seconds));
     }
 }
 
@@ -237,10 +235,10 @@ void SceneBackGroundClass::StartAnglerMap() {
     using namespace angler;
     for (const int far : {kFarBack, kFarFront}) {
         m_extras[far] = NewPart(SceneMapTable[m_curMap].parts[far].action, true, kFarPriority);
-        m_extras[far].MoveHome(kFarWrapX, kSceneCentre.y);
+        m_extras[far].MoveHome(kFarWrapX, picture::kScreenCentre.y);
     }
     m_extras[kMask] = NewPart("BackGround_Mask", true, kMaskPriority);
-    m_extras[kMask].home = kSceneCentre;
+    m_extras[kMask].home = picture::kScreenCentre;
     ktaction_vSetShow(m_extras[kMask].handle, false);
 }
 

@@ -26,10 +26,28 @@ constexpr SceneInfo SceneInfo_KingOctop[] = {{"BackGround_00", 2},  {"BackGround
 constexpr SceneInfo SceneInfo_KingAngler[] = {{"BackGround_00", 2}, {"BackGround_01", 5}};
 
 using enum enumFishKind;
-constexpr enumFishKind kCrabMapKinds[] = {GiantNemo, KillerWhale, ThunderDragon, KingCrab};
-constexpr enumFishKind kCrocMapKinds[] = {Shark, HumpbackWhale, TurtleDragon, KingCroc};
-constexpr enumFishKind kOctopusMapKinds[] = {GiantPufferFish, KillerWhale, ThunderDragon, KingTaco};
-constexpr enumFishKind kAnglerMapKinds[] = {GiantButterfly, HumpbackWhale, TurtleDragon, KingLantern};
+
+// The regular kinds, the crabs and the flame dragon swim everywhere.
+constexpr PerFishKind<bool> CommonKindsAnd(std::initializer_list<enumFishKind> ownKinds) {
+    PerFishKind<bool> holds{};
+    for (int kind = 0; kind < kFishKindCount; ++kind) {
+        const FishCategory category = CategoryOf(enumFishKind{kind});
+        holds[kind] = category == FishCategory::RegularOdds || category == FishCategory::Tool;
+    }
+    holds[FlameDragon] = true;
+    for (const enumFishKind kind : ownKinds) {
+        holds[kind] = true;
+    }
+    return holds;
+}
+
+// A fish with a skeleton draws nothing from its group while it swims, but its path and its picture as a catch lie
+// there.
+bool IsGroupNeeded(enumFishKind kind) {
+    return ActionCheckGroupInUsed(FishActionGroup[kind]) || std::ranges::any_of(Fish, [=](const FishClass& fish) {
+               return fish.state != FishState::Free && fish.kind == kind;
+           });
+}
 
 // The two operations with which one of the loader's jobs is filled.
 struct LoaderQueue {
@@ -49,10 +67,10 @@ struct LoaderQueue {
         }
     }
 
-    void Map(const SceneMapRow& map) const {
-        Rom(map.group, map.romFile);
+    void Map(EnumMap map) const {
+        Rom(SceneMapTable[map].group, SceneMapTable[map].romFile);
         for (int kind = 0; kind < kFishKindCount; ++kind) {
-            if (map.Holds(static_cast<enumFishKind>(kind))) {
+            if (ScneFishExistData[map][kind]) {
                 Rom(&FishActionGroup[kind], FishKind[kind].romFile);
                 Skeleton(FishKind[kind]);
             }
@@ -70,22 +88,23 @@ constexpr LoaderQueue kAsyncUnload{Loading_AsyncUnloadAddRom, Loading_AsyncUnloa
 CActionGroup* SceneObjGroup_Trans = nullptr;
 
 constinit const EnumArray<EnumMap, SceneMapRow, kMapCount> SceneMapTable = {{{
-    {&SceneObjGroup_KingCrab, "Scene_KingCrab.rom", SceneInfo_KingCrab, 0, kCrabMapKinds},
-    {&SceneObjGroup_KingCroc, "Scene_KingCroc.rom", SceneInfo_KingCroc, 1, kCrocMapKinds},
-    {&SceneObjGroup_KingOctop, "Scene_KingOctop.rom", SceneInfo_KingOctop, 2, kOctopusMapKinds},
-    {&SceneObjGroup_KingAngler, "Scene_KingAngler.rom", SceneInfo_KingAngler, 3, kAnglerMapKinds},
+    {&SceneObjGroup_KingCrab, "Scene_KingCrab.rom", SceneInfo_KingCrab, 0},
+    {&SceneObjGroup_KingCroc, "Scene_KingCroc.rom", SceneInfo_KingCroc, 1},
+    {&SceneObjGroup_KingOctop, "Scene_KingOctop.rom", SceneInfo_KingOctop, 2},
+    {&SceneObjGroup_KingAngler, "Scene_KingAngler.rom", SceneInfo_KingAngler, 3},
 }}};
 
-bool SceneMapRow::Holds(enumFishKind kind) const {
-    const FishCategory category = CategoryOf(kind);
-    return category == FishCategory::RegularOdds || category == FishCategory::Tool || kind == FlameDragon ||
-           std::ranges::find(ownKinds, kind) != ownKinds.end();
-}
+constinit const EnumArray<EnumMap, PerFishKind<bool>, kMapCount> ScneFishExistData = {{{
+    CommonKindsAnd({GiantNemo, KillerWhale, ThunderDragon, KingCrab}),
+    CommonKindsAnd({Shark, HumpbackWhale, TurtleDragon, KingCroc}),
+    CommonKindsAnd({GiantPufferFish, KillerWhale, ThunderDragon, KingTaco}),
+    CommonKindsAnd({GiantButterfly, HumpbackWhale, TurtleDragon, KingLantern}),
+}}};
 
 void QueueSceneLoad(EnumMap map) {
     kLoadingScreen.Rom(&SceneObjGroup_Trans, kTransitionRom);
     if (IsMap(map)) {
-        kLoadingScreen.Map(SceneMapTable[map]);
+        kLoadingScreen.Map(map);
     }
 }
 
@@ -106,10 +125,10 @@ void QueueMapUnload(EnumMap oldMap, EnumMap newMap) {
     }
     kAsyncUnload.Rom(SceneMapTable[oldMap].group, SceneMapTable[oldMap].romFile);
     for (int kind = 0; kind < kFishKindCount; ++kind) {
-        if (SceneMapTable[newMap].Holds(static_cast<enumFishKind>(kind))) {
+        if (ScneFishExistData[newMap][kind]) {
             continue;
         }
-        if (!ActionCheckGroupInUsed(FishActionGroup[kind])) {
+        if (!IsGroupNeeded(enumFishKind{kind})) {
             kAsyncUnload.Rom(&FishActionGroup[kind], FishKind[kind].romFile);
         }
         // A fish that still uses the skeleton shares its ownership.
@@ -119,7 +138,7 @@ void QueueMapUnload(EnumMap oldMap, EnumMap newMap) {
 
 void QueueMapLoad(EnumMap map) {
     if (IsMap(map)) {
-        kAsyncLoad.Map(SceneMapTable[map]);
+        kAsyncLoad.Map(map);
     }
 }
 

@@ -9,8 +9,6 @@
 
 namespace GAME_VARIANT {
 
-inline constexpr ActionVector kSceneCentre{568, 320, 0};
-
 // A layer of a background. It lies at its action's own position.
 struct SceneInfo {
     const char* action;
@@ -22,13 +20,11 @@ struct SceneMapRow {
     const char* romFile;
     std::span<const SceneInfo> parts;
     int musicTrack;
-    // The kinds that swim here besides the regular ones, the crabs and the flame dragon, which swim everywhere.
-    std::span<const enumFishKind> ownKinds;
-
-    [[nodiscard]] bool Holds(enumFishKind kind) const;
 };
 
 extern const EnumArray<EnumMap, SceneMapRow, kMapCount> SceneMapTable;
+// The kinds that may swim on each map, and are loaded with it.
+extern const EnumArray<EnumMap, PerFishKind<bool>, kMapCount> ScneFishExistData;
 // The artwork of the map-change screen.
 extern CActionGroup* SceneObjGroup_Trans;
 

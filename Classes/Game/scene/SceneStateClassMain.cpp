@@ -121,7 +121,7 @@ void SceneStateClassMain::End() {
     }
 }
 
-void SceneStateClassMain::SetScript(EnumMap script) {
+void SceneStateClassMain::SetScript(enumScript script) {
     m_script = script;
     m_chapter = 0;
     ResetFishControlIndex();

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "Classes/Action/ktaction.h"
 #include "Classes/Game/GameUI.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/fish.h"
 #include "Classes/Game/player.h"
 #include "Classes/Game/scene.h"
@@ -15,7 +15,6 @@ namespace GAME_VARIANT {
 namespace {
 
 constexpr int kFadeTicks = 30;
-constexpr int kOpaque = SceneBackGroundClass::kOpaque;
 
 constexpr int kStripCount = 3;
 constexpr float kStripWidth = 640;
@@ -32,21 +31,14 @@ struct Title {
 constexpr Title kTitles[] = {{568, 0.9f, 0}, {224, 0.75f, 1}, {912, 0.75f, 1}};
 constexpr int kTitlePriority = 99;
 
-int FadeIn(const CActionGroup* group, const char* action, float x, int priority, float scale) {
-    const int handle = ktaction_iUse(ActionPool::Low);
-    ktaction_iActiveXY(handle, x, kSceneCentre.y, group, action, false, priority, EndType::Loop, scale);
-    ktaction_vAlphaFade(handle, FadeMode::In, kFadeTicks, 0, kOpaque, true);
+int FadeIn(CActionGroup* const& group, const char* action, float x, int priority, float scale) {
+    const int handle = picture::Start({x, picture::kScreenCentre.y}, {group, action, priority, scale});
+    ktaction_vAlphaFade(handle, FadeMode::In, kFadeTicks, 0, picture::kOpaque, true);
     return handle;
 }
 
 void FadeOut(int handle) {
-    ktaction_vAlphaFade(handle, FadeMode::Out, kFadeTicks, kOpaque, 0, true);
-}
-
-ActionVector PositionOf(int handle) {
-    ActionVector position;
-    ktaction_vGetXY(handle, position.x, position.y);
-    return position;
+    ktaction_vAlphaFade(handle, FadeMode::Out, kFadeTicks, picture::kOpaque, 0, true);
 }
 
 }  // namespace
@@ -134,7 +126,7 @@ void SceneStateClassTransition::Load() {
 
 void SceneStateClassTransition::Build() {
     if (Loading_AsyncLoadCheckFinish()) {
-        m_scene.background.SetMap(SceneGetMapFromState(), kOpaque);
+        m_scene.background.SetMap(SceneGetMapFromState(), picture::kOpaque);
         m_step = Step::Uncover;
     }
 }
@@ -162,8 +154,8 @@ void SceneStateClassTransition::End() {
 
 void SceneStateClassTransition::ScrollStrips() {
     for (std::size_t i = 0; i < m_strips.size(); ++i) {
-        if (PositionOf(m_strips[i]).x < -kStripWidth / 2) {
-            const ActionVector ahead = PositionOf(m_strips[(i + kStripCount - 1) % kStripCount]);
+        if (picture::PositionOf(m_strips[i]).x < -kStripWidth / 2) {
+            const ActionVector ahead = picture::PositionOf(m_strips[(i + kStripCount - 1) % kStripCount]);
             ktaction_vSetXY(m_strips[i], ahead.x + kStripWidth, ahead.y);
             return;
         }

@@ -10,6 +10,9 @@ namespace GAME_VARIANT {
 
 struct SceneModule;
 
+// Each map has the script of its name.
+using enumScript = EnumMap;
+
 class SceneStateClassBase {
 public:
     explicit SceneStateClassBase(SceneModule& scene) : m_scene(scene) {}
@@ -44,8 +47,7 @@ public:
     void End() override;
     void MusicOnOff(bool on) override;
 
-    // Each map has the script of its name.
-    void SetScript(EnumMap script);
+    void SetScript(enumScript script);
     void NextChapter();
     void NextScript();
 
@@ -59,7 +61,7 @@ private:
 
     Phase m_phase = Phase::Idle;
     float m_phaseTimer = 0;  // seconds left
-    EnumMap m_script = EnumMap::KingCrab;
+    enumScript m_script = enumScript::KingCrab;
     int m_chapter = 0;
     SceneFishControlClass m_fishControl;
 };

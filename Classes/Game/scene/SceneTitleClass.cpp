@@ -1,8 +1,7 @@
 #include "Classes/Game/scene/SceneTitleClass.h"
 
-#include "Classes/Action/ktaction.h"
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/player.h"
-#include "Classes/Game/scene/SceneMaps.h"
 #include "Classes/variant.h"
 
 namespace GAME_VARIANT {
@@ -31,9 +30,9 @@ void SceneTitleClass::Process() {
                      1);
     ktaction_vSetRotate(banner, MainPlayerAngle);
     if (MainPlayerAngle == kTurnedAngle) {
-        ktaction_vSetXY(banner, kTurnedStartX, kSceneCentre.y);
+        ktaction_vSetXY(banner, kTurnedStartX, picture::kScreenCentre.y);
     } else if (MainPlayerAngle == 0) {
-        ktaction_vSetXY(banner, kUprightStartX, kSceneCentre.y);
+        ktaction_vSetXY(banner, kUprightStartX, picture::kScreenCentre.y);
     }
     ktaction_vChangeBasePicIndex(banner, static_cast<int>(m_titleIndex));
     m_titleIndex = enumSceneTitleIndex::None;

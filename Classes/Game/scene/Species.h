@@ -54,5 +54,7 @@ inline constexpr SpeciesEntry kDeepFish[] = {{AnglerFish, 3, 10, 60, 1, 0, 1},
 inline constexpr SpeciesEntry kKingCrab[] = {{KingCrab, 1, 10, 60, 1, 0, 0}, {KingCrab, 1, 10, 60, 1, -1, 0}};
 inline constexpr SpeciesEntry kKingLantern[] = {{KingLantern, 1, 90, 60, 1, 0, 0}};
 
+inline constexpr std::span<const SpeciesRow> SceneFCtrl_ComposeData_Gold;
+
 }  // namespace species
 }  // namespace GAME_VARIANT

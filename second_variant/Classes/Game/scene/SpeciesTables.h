@@ -34,11 +34,8 @@ inline constexpr SpeciesRow SceneFCtrl_ComposeData_Special[] = {kSpecial0};
 }  // namespace species
 
 inline constexpr PerSpeciesCategory<std::span<const SpeciesRow>> SceneFCtrl_SpeciesComposeData = {
-    {{species::SceneFCtrl_ComposeData_Small,
-      species::SceneFCtrl_ComposeData_Middle,
-      species::SceneFCtrl_ComposeData_Big,
-      {},
-      species::SceneFCtrl_ComposeData_King,
+    {{species::SceneFCtrl_ComposeData_Small, species::SceneFCtrl_ComposeData_Middle,
+      species::SceneFCtrl_ComposeData_Big, species::SceneFCtrl_ComposeData_Gold, species::SceneFCtrl_ComposeData_King,
       species::SceneFCtrl_ComposeData_Special}}};
 
 // A line for each map; in it, for each chapter, the rows of Small, Middle, Big, Gold, King and Special.

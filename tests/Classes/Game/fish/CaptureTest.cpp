@@ -101,6 +101,18 @@ TEST_F(CaptureTest, ACrabWhoseGameCannotStartIsNotHeldForGood) {
     EXPECT_EQ(TicksUntil(crab, FishState::Free), 1);
 }
 
+TEST_F(CaptureTest, ACrabIsNotHeldForTheGameOfAnEarlierCrab) {
+    const auto catchCrab = [] {
+        FishClass& crab = Place(LaserCrab);
+        Catch(crab, 10, kOddsOfKind);
+        return crab.state;
+    };
+    EXPECT_EQ(catchCrab(), FishState::Held);
+    EXPECT_EQ(catchCrab(), FishState::Held);
+    EXPECT_EQ(catchCrab(), FishState::Ending);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("pool of feverGame[3] is empty")));
+}
+
 TEST_F(CaptureTest, AFishComesOffTheCountersExactlyOnceHoweverItGoes) {
     const std::function<void(FishClass&)> ways[] = {
         [](FishClass& fish) { fish.ToEnd(); },

@@ -24,7 +24,7 @@ protected:
     static void Load(enumFishType type) {
         const enumFishKind kind = FishType[type].kind;
         const FishKindRow& row = FishKind[kind];
-        if (row.romFile != nullptr && FishActionGroup[kind] == nullptr) {
+        if (row.romFile != nullptr && (FishActionGroup[kind] == nullptr || !FishActionGroup[kind]->IsLoaded())) {
             Loading_AsyncLoadAddRom(&FishActionGroup[kind], GetRomFilePath(row.romFile, false));
             Loading_AsyncLoadStart();
             ASSERT_TRUE(StepWhileWaiting(Loading_AsyncLoadCheckFinish));

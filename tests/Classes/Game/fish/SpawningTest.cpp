@@ -110,7 +110,7 @@ TEST_F(SpawningTest, AFishWhoseContentIsNotLoadedLeavesItsRecordFree) {
     const int slots = CountUsedActionSlots();
     for (const enumFishType type : {KingCrab, KillerWhale, KingTaco_3}) {
         EXPECT_EQ(FishActiveOne(type), kNoFish);
-        EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("[Error]FishKind")));
+        EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr(variant::kDetailsMissingFish ? "[Error]FishKind" : "[Error]")));
     }
     EXPECT_EQ(FishActiveOne(Unknown), kNoFish);
     EXPECT_THAT(TakeFaults(), SizeIs(1));

@@ -97,6 +97,22 @@ TEST_F(SceneTest, OnlineAMapChangeRunsAheadAndWaitsForTheServerToFinish) {
     EXPECT_THAT(TakeFaults(), IsEmpty());
 }
 
+TEST_F(SceneTest, SkeletonFishThatOutliveTheirMapKeepTheirPathAndTheirPicture) {
+    JoinAt(enumClientState::KingCrab);
+    FishClass& marcher = Fish[0];
+    ASSERT_TRUE(marcher.Active(enumFishType::KillerWhale, {0, 320}, 270, 0, nullptr, "path_01"));
+    FishClass& dragon = Fish[1];
+    ASSERT_TRUE(dragon.Active(enumFishType::ThunderDragon, {568, 320}, 0, kNoFlockGroup));
+    dragon.Geted(0, FeverGameType::None, 1, 50, false, 0, 0);
+
+    SceneSetClinetState(enumClientState::ToKingCroc);
+    SceneSetClinetState(enumClientState::KingCroc);
+    ASSERT_TRUE(StepTicksUntil([&] { return dragon.actHandle != kNoAction; }));
+    EXPECT_EQ(ActionGetState(dragon.actHandle), ActionState::Active);
+    EXPECT_TRUE(StepTicksUntil([&] { return marcher.state == FishState::Free && FishCheckLaunch(); }));
+    EXPECT_THAT(TakeFaults(), IsEmpty());
+}
+
 TEST_F(SceneTest, AMapChangeThatInterruptsAnotherStillUncoversItsMap) {
     JoinAt(enumClientState::ToKingCroc);
     ASSERT_TRUE(StepTicksUntil([] { return !Loading_AsyncCheckIdle(); }));
