@@ -89,17 +89,17 @@ void NetworkSystem_Fish::onInitFish(const json::Document& message) {
 
     const std::int64_t scriptNow = json::IntOr(data, kScriptTime, 0);
     std::vector<CREATEFISHINFO> records;
+    bool awaitsFish = false;
     for (std::size_t i = 0, count = LaunchableCount(data); i < count; ++i) {
         const json::Value& entry = json::Element(json::Member(data, kGroup), i);
         const int ageSeconds = Low32(scriptNow - json::IntOr(entry, kSpawnTime, 0));
-        CREATEFISHINFO record = CreateParameterFish(entry, json::Element(json::Member(data, kParameters), i), ageSeconds);
-        record.awaited = MustCatchUp(record.serverType, ageSeconds);
-        if (record.awaited) {
+        records.push_back(CreateParameterFish(entry, json::Element(json::Member(data, kParameters), i), ageSeconds));
+        if (MustCatchUp(records.back().serverType, ageSeconds)) {
             FishDelaySyncAdd();
+            awaitsFish = true;
         }
-        records.push_back(std::move(record));
     }
-    if (std::ranges::none_of(records, &CREATEFISHINFO::awaited)) {
+    if (!awaitsFish) {
         FishDelaySyncSub();
         FishDelaySyncFinish();
     }
@@ -148,7 +148,6 @@ NetworkSystem_Fish::CREATEFISHINFO NetworkSystem_Fish::CreateParameterFish(const
         .carrierIndex = json::IntOr(entry, kCarrierIndex, 0),
         .ageSeconds = ageSeconds,
         .syncParam = GetJsonString(parameter),
-        .awaited = false,
     };
 }
 
@@ -188,16 +187,9 @@ void NetworkSystem_Fish::checkDataBuffer() {
 }
 
 void NetworkSystem_Fish::launch(const CREATEFISHINFO& record) {
-    const int slot = FishUse();
     FishActiveNetwork(record.serverId, static_cast<enumFishType>(record.serverType), record.x, record.y,
                       static_cast<float>(-std::int64_t{record.angle}), record.count, record.subtype,
                       record.carrierIndex, record.ageSeconds, record.syncParam);
-
-    // A fish counts itself off when it has caught up. A record that gave no such fish must not hold up the start.
-    const bool catchesUp = slot != kNoFish && Fish[slot].state != FishState::Free && Fish[slot].delaySyncTime >= 0;
-    if (record.awaited && !catchesUp) {
-        FishDelaySyncSub();
-    }
 }
 
 void NetworkSystem_Fish::sendInitFish() const {

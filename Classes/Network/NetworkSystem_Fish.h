@@ -40,7 +40,6 @@ private:
         int carrierIndex;
         int ageSeconds;
         std::string syncParam;
-        bool awaited;  // the start of the game waits for it to catch up
     };
 
     void onInitFish(const json::Document& message);

@@ -112,6 +112,12 @@ void NetworkTool::doConnectTable(RoadCallback callback) {
     m_tableRoad->doConnectTable(std::move(callback), m_loginRoad->gameServer());
 }
 
+void NetworkTool::onTablesList(const std::vector<orbeksdk31::TableInfo>& tables) {
+    if (m_tableRoad->tableSystem() != nullptr) {
+        m_tableRoad->onTablesList(tables);
+    }
+}
+
 void NetworkTool::registSystem(const std::string& name, const NetworkSystem_Base& system) {
     m_systemTable.try_emplace(name, &system);
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Classes/Network/NetworkSystem_Fish.h"
 #include "Classes/Network/NetworkSystem_Game.h"
@@ -16,6 +17,10 @@
 #include "Classes/Network/NetworkSystem_Weapon.h"
 #include "Classes/Network/login/RoadResult.h"
 #include "sdk/Lifeline.h"
+
+namespace orbeksdk31 {
+struct TableInfo;
+}
 
 namespace GAME_VARIANT {
 
@@ -59,6 +64,8 @@ public:
     // With the account and the table that the developer form stored.
     void doFastLogin(RoadCallback callback);
     void doConnectTable(RoadCallback callback);
+    // A table road goes on from a list of tables: to the first of them, or to the server's lobby when there is none.
+    void onTablesList(const std::vector<orbeksdk31::TableInfo>& tables);
 
     // ---- Messages ----
 

@@ -44,7 +44,8 @@ void TableRoad::onConnectInfo(bool found, const std::string& host, int port) {
 }
 
 void TableRoad::onTableConnected() {
-    askLobby("lobby_join", json::ObjectBuilder().Add("game_id", GAME_ID).Add("room_id", kRoom), &TableRoad::onLobbyJoin);
+    askLobby("lobby_join", json::ObjectBuilder().Add("game_id", GAME_ID).Add("room_id", kRoom),
+             &TableRoad::onLobbyJoin);
 }
 
 void TableRoad::onLobbyJoin(const std::string& /*reply*/, int status) {
@@ -84,13 +85,17 @@ void TableRoad::askTableUrl(bool forStoredSeat) {
 }
 
 void TableRoad::onGetTableURL(const std::string& reply, int status) {
-    const auto document = json::Parse(reply);
-    if (status != 0 || !document) {
+    if (status != 0) {
         report(kRoadFailed);
         return;
     }
     m_tableSystem->closeSocket();
 
+    const auto document = json::Parse(reply);
+    if (!document) {
+        report(kRoadFailed);
+        return;
+    }
     const json::Value& url = json::Member(ResultOf(*document), "url");
     if (!url.IsString()) {
         failWith(kErrorNoServerAddress);

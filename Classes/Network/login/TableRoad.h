@@ -30,7 +30,7 @@ public:
     void doVeltFastGame(RoadCallback callback, const ServerAddress& gameServer);
     // Joins the table that the developer form stored, or any table when it stored none.
     void doConnectTable(RoadCallback callback, const ServerAddress& gameServer);
-    // Goes on from a list of tables to the first of them, or to the server's lobby when there is none.
+    // Only once a road has begun.
     void onTablesList(const std::vector<orbeksdk31::TableInfo>& tables);
 
     void onUnreadableFrame();

@@ -87,6 +87,17 @@ TEST_F(FishMessagesTest, TheStartWaitsForOldFishAndFishSentBeforeTheListAreDropp
     EXPECT_EQ(FindFish(1)->delaySyncTime, 0);
 }
 
+TEST_F(FishMessagesTest, AnOldFishThatThisMapCannotHoldDoesNotEndTheWaitForAnother) {
+    AnswerWith("f4", {{"fish", "f4",
+                       R"({"13":9,"15":[{},{}],"11":[{"1":1,"2":12,"3":24,"4":76,"5":90,"8":1,"9":7},)"
+                       R"({"1":2,"2":16,"8":1,"9":7}]})"}});
+    LaunchOnline();
+    ASSERT_TRUE(StepWhileWaiting([] { return iGameStateGet() == AppGameState::Running; }));
+    Play(10);
+    EXPECT_EQ(AppGameGetNetworkLock(), 1);
+    EXPECT_TRUE(PlayUntil([] { return AppGameGetNetworkLock() == 0; }, 30));
+}
+
 TEST_F(FishMessagesTest, ALateGroupIsThinnedAndALaterOneDropped) {
     StartOnlineGame();
     const struct {

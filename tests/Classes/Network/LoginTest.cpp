@@ -1,6 +1,7 @@
 #include "Classes/Network/LoginScene.h"
 #include "Classes/variant.h"
 #include "platform/engine/Log.h"
+#include "sdk/TableReplies.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
@@ -262,6 +263,19 @@ TEST_F(LoginTest, AnOldReservationIsCancelledFirst) {
     EXPECT_EQ(Sent("cancel_reserve").size(), 1U);
     EXPECT_THAT(Sent("get_table_url"),
                 ElementsAre(HasSubstr(variant::kKeepsSeatAfterCancel ? R"("seat":"3"})" : R"("seat":1})")));
+}
+
+TEST_F(LoginTest, AListOfTablesLeadsToItsFirstOrElseBackToTheServersLobby) {
+    Server().Web().Answer("table", "connect", R"({"status":{"id":4}})");
+    LaunchAtChosenTable();
+    ASSERT_EQ(AwaitError(), -1);
+
+    Hub().onTablesList({});
+    EXPECT_TRUE(StepWhileWaiting([&] { return Server().Web().Commands("connect").size() == 2; }));
+
+    Server().Socket().On("lobby_join", {});
+    Hub().onTablesList({{"127.0.0.1", "7", Server().Socket().Port()}, {"127.0.0.1", "8", 1}});
+    EXPECT_TRUE(test::WaitUntil([&] { return !Sent("lobby_join").empty(); }));
 }
 
 TEST_F(LoginTest, NoFailureOnTheWayToAChosenTableIsSilent) {

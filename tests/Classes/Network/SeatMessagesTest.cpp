@@ -1,3 +1,7 @@
+#include <future>
+#include <thread>
+
+#include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
 namespace GAME_VARIANT {
@@ -69,6 +73,30 @@ TEST_F(SeatMessagesTest, OnlyTheFirstListOfPlayersCountsTheLockDown) {
     EXPECT_EQ(ann.bet, 5);
     EXPECT_EQ(ann.gun, enumPlayerGun::Lock);
     EXPECT_TRUE(ann.autoFire);
+}
+
+TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {
+    StartOnlineGame();
+    AppGameSetNetworkLock(1);
+
+    // The server stops reading, and the request is more than a socket holds, so its send cannot return.
+    constexpr std::size_t kMoreThanASocketHolds = 8 << 20;
+    std::promise<void> release;
+    Server().Socket().On("init_player",
+                         [released = release.get_future().share()](const desktop::TableServer::Command& received) {
+                             released.wait();
+                             received.peer->HangUp();
+                         });
+    Hub().playerSystem().sendInitPlayer("", std::string(kMoreThanASocketHolds, '1'));
+
+    const std::jthread receiver([&release] {
+        const auto reply = [] {
+            Hub().onSocketMessage(R"({"sys":"fish_player","cmd":"update_player","data":{"players":{}}})");
+        };
+        EXPECT_TRUE(test::WaitUntil([] { return AppGameGetNetworkLock() == 0; }, reply));
+        release.set_value();
+    });
+    Hub().playerSystem().sendUpdatePlayer();
 }
 
 TEST_F(SeatMessagesTest, AnotherPlayerJoinsChangesBetShootsAndLeaves) {
