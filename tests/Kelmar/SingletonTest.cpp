@@ -7,6 +7,7 @@
 
 #include "Kelmar/FiniteState.h"
 #include "Kelmar/Singleton.h"
+#include "Kelmar/Trace.h"
 
 namespace Kelmar {
 namespace {
@@ -27,6 +28,22 @@ TEST(Singleton, EndsAtExitByOrderAndThenYoungestFirst) {
         std::exit(0);
     };
     EXPECT_EXIT(createAndExit(), testing::ExitedWithCode(0), "abcde");
+}
+
+TEST(Singleton, WhatOutlivesTheTracerMayStillTrace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Late : Singleton<Late, Order::kTrace + 1> {
+        ~Late() {
+            Trace::Fail("~Late");
+            std::fputs("traced", stderr);
+        }
+    };
+    const auto createAndExit = [] {
+        Late::GetInstance();
+        Trace::WriteInfo("the tracer exists");
+        std::exit(0);
+    };
+    EXPECT_EXIT(createAndExit(), testing::ExitedWithCode(0), "traced");
 }
 
 TEST(Singleton, IsBuiltOnceByRacingThreadsAndAgainAfterAThrow) {

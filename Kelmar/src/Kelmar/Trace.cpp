@@ -43,9 +43,14 @@ public:
     Mutex mutex;
 };
 
-void WriteDetails(Details details) {
-    for (const std::string& detail : details) {
-        Write(Level::Info, detail);
+void WriteBlock(Level level, const std::string& headline, Details details) {
+    // A static object's destructor may trace after the manager has ended.
+    if (TraceManager* manager = TraceManager::Instance()) {
+        const std::lock_guard lock(manager->mutex);
+        manager->Dispatch(level, headline);
+        for (const std::string& detail : details) {
+            manager->Dispatch(Level::Info, detail);
+        }
     }
 }
 
@@ -91,21 +96,16 @@ void Detail::WriteFormatted(Level level, const char* writer, std::string_view fo
 }
 
 void Fail(std::string_view function, std::string_view text, Details details) {
-    const std::lock_guard lock(GetMutex());
-    text.empty() ? WriteWarning("FAIL: %s", function) : WriteWarning("FAIL: %s - %s", function, text);
-    WriteDetails(details);
+    WriteBlock(Level::Warning, text.empty() ? Sprintf("FAIL: %s", function) : Sprintf("FAIL: %s - %s", function, text),
+               details);
 }
 
 void Warn(std::string_view function, std::string_view text, Details details) {
-    const std::lock_guard lock(GetMutex());
-    WriteWarning("WARNING: %s - %s", function, text);
-    WriteDetails(details);
+    WriteBlock(Level::Warning, Sprintf("WARNING: %s - %s", function, text), details);
 }
 
 void Inform(std::string_view function, std::string_view text, Details details) {
-    const std::lock_guard lock(GetMutex());
-    WriteInfo("INFO: %s - %s", function, text);
-    WriteDetails(details);
+    WriteBlock(Level::Info, Sprintf("INFO: %s - %s", function, text), details);
 }
 
 }  // namespace Kelmar::Trace

@@ -1,6 +1,7 @@
 #include "Tavrin/device/Environment.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <tinyxml2.h>
 
@@ -11,8 +12,10 @@
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Edition.h"
 #include "Tavrin/device/FileManager.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/net/Downloader.h"
 
 namespace Tavrin {
 namespace {
@@ -24,22 +27,32 @@ constexpr char kUnknownTag[] = "u";
 constexpr char kCdnSettingPath[] = "/app/qvrt/patch/%s/Tavrin/TavrinLua/Setting.xml?%s";
 constexpr char kInHouseSettingPath[] = "/Game/QVRT/%s/Tavrin/TavrinLua/Setting.xml?%s";
 
-struct Deployment {
-    std::string_view name;
-    const char* tag;
-    // Where a fresh settings file is, if anywhere: the setting that holds the scheme and the host, and the path there.
+// Where a fresh settings file is, if anywhere: the setting that holds the scheme and the host, and the path there.
+struct SettingUrl {
     const char* originSetting = nullptr;
     const char* path = nullptr;
 };
 
-constexpr Deployment kProduction{Environment::ENV_PRODUCTION, "v", "origin.production", kCdnSettingPath};
+constexpr SettingUrl PRODUCTION_SETTING_URL{"origin.production", kCdnSettingPath};
+constexpr SettingUrl TESTING_SETTING_URL{"origin.testing", kInHouseSettingPath};
+constexpr SettingUrl DEVELOP_SETTING_URL{"origin.development", kInHouseSettingPath};
+constexpr SettingUrl CLOUDTESTING_SETTING_URL{"origin.cloudTesting", kCdnSettingPath};
+constexpr SettingUrl PROGRAM_SETTING_URL;
+constexpr SettingUrl IOS_TESTING_SETTING_URL;
+
+struct Deployment {
+    std::string_view name;
+    const char* tag;
+    SettingUrl url;
+};
+
 constexpr Deployment kDeployments[] = {
-    kProduction,
-    {Environment::ENV_TESTING, "t", "origin.testing", kInHouseSettingPath},
-    {Environment::ENV_DEVELOP, "d", "origin.development", kInHouseSettingPath},
-    {Environment::ENV_CLOUDTESTING, "ct", "origin.cloudTesting", kCdnSettingPath},
-    {Environment::ENV_PROGRAM, kUnknownTag},
-    {Environment::ENV_IOS_TESTING, "it"},
+    {Environment::ENV_PRODUCTION, "v", PRODUCTION_SETTING_URL},
+    {Environment::ENV_TESTING, "t", TESTING_SETTING_URL},
+    {Environment::ENV_DEVELOP, "d", DEVELOP_SETTING_URL},
+    {Environment::ENV_CLOUDTESTING, "ct", CLOUDTESTING_SETTING_URL},
+    {Environment::ENV_PROGRAM, kUnknownTag, PROGRAM_SETTING_URL},
+    {Environment::ENV_IOS_TESTING, "it", IOS_TESTING_SETTING_URL},
 };
 
 const Deployment* FindDeployment(std::string_view name) {
@@ -105,18 +118,27 @@ void Environment::DownloadSetting() {
         return LoadConfigured();
     }
     m_state.RequestState(STATE::Downloading);
-    const auto request = std::make_shared<morva::HttpRequest>();
-    request->url = Kelmar::Sprintf(format, DeviceCross::GetVersion(), TimeStamp());
-    request->tag = "Setting.xml";
-    request->onResponse = [](const morva::HttpResponse& response) {
-        if (response.succeeded) {
-            FileManager().SaveFile(kMainSettingFile, response.body);
-        }
-        if (const auto environment = GetComp<Environment>()) {
-            environment->LoadConfigured();
-        }
-    };
-    morva::HttpClient::getInstance()->send(request);
+    m_downloader = std::make_shared<morva::Downloader>(
+        morva::Downloader::Options(),
+        morva::Downloader::Callbacks{
+            .onProgress = [](const auto&...) {},
+            .onSuccess = std::bind_front(&Environment::onDownloadSettingFileSuccess, this),
+            .onError = std::bind_front(&Environment::onDownloadSettingError, this),
+        });
+    m_downloader->download({
+        .url = Kelmar::Sprintf(format, DeviceCross::GetVersion(), TimeStamp()),
+        .storagePath = morva::FileUtils::getInstance()->getWritablePath() + kMainSettingFile,
+        .identifier = "Setting.xml",
+    });
+}
+
+void Environment::onDownloadSettingFileSuccess(const morva::DownloadTask&) {
+    LoadConfigured();
+}
+
+void Environment::onDownloadSettingError(const morva::DownloadTask& task, const std::string& cause) {
+    morva::log("cannot download %s: %s", task.identifier.c_str(), cause.c_str());
+    LoadConfigured();
 }
 
 std::string Environment::GetEnvironmentTag() const {
@@ -126,8 +148,8 @@ std::string Environment::GetEnvironmentTag() const {
 
 std::string Environment::GetSettingURL() const {
     const Deployment* configured = FindDeployment(m_configuredName);
-    const Deployment& deployment = configured ? *configured : kProduction;
-    return deployment.path ? morva::Settings::text(deployment.originSetting) + deployment.path : std::string();
+    const SettingUrl& url = configured ? configured->url : PRODUCTION_SETTING_URL;
+    return url.path ? morva::Settings::text(url.originSetting) + url.path : std::string();
 }
 
 bool Environment::IsReadyToStart() {
@@ -139,7 +161,11 @@ bool Environment::IsReadyToStart() {
         return false;
     }
     if (const auto device = GetComp<DeviceUtility>()) {
-        device->RequestDeviceIDAndCB(&GlobalFuncComp::sendEventTrace);
+        device->RequestDeviceIDAndCB([] {
+            if (GetComp<GlobalFuncComp>()) {
+                GlobalFuncComp::sendEventTrace();
+            }
+        });
     }
     return true;
 }

@@ -1,5 +1,3 @@
-#include "Tavrin/device/Environment.h"
-
 #include <atomic>
 #include <thread>
 
@@ -7,6 +5,7 @@
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/device/DeviceCross.h"
+#include "Tavrin/device/Environment.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -122,7 +121,7 @@ TEST_F(EnvironmentTest, ScriptsReadSettingsAndTheEditionIdFile) {
     EXPECT_EQ(Show("setting:GetDefaultSetting('patch')"), "copied");
 }
 
-TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopy) {
+TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopyAndAFailedOneKeepsIt) {
     const std::string path = "/app/qvrt/patch/1.0.0/Tavrin/TavrinLua/Setting.xml";
     morva::Settings::set("origin.production", Http().Url());
     Http().Answer(path, {.body = Settings(Section("production", "fresh"))});
@@ -130,6 +129,11 @@ TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopy) {
     Comp<Environment>().DownloadSetting();
     ASSERT_TRUE(StepWhileWaiting([] { return GetSettingTag("patch") == "fresh"; }));
     EXPECT_THAT(Http().RequestsTo(path).at(0).target, testing::ContainsRegex("\\?[0-9]{12}$"));
+
+    Http().Answer(path, {.status = 404, .body = "gone"});
+    Comp<Environment>().SetEnvironment("no such section");
+    Comp<Environment>().DownloadSetting();
+    EXPECT_TRUE(StepWhileWaiting([] { return GetSettingTag("patch") == "fresh"; }));
 }
 
 }  // namespace

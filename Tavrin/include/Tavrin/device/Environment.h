@@ -8,6 +8,11 @@
 #include "Tavrin/core/Component.h"
 #include "Tavrin/device/SettingXML.h"
 
+namespace morva {
+class Downloader;
+struct DownloadTask;
+}  // namespace morva
+
 namespace Tavrin {
 
 inline constexpr char kMainSettingFile[] = "TavrinLua/Setting.xml";
@@ -63,10 +68,13 @@ public:
 
 private:
     void LoadConfigured();
+    void onDownloadSettingFileSuccess(const morva::DownloadTask& task);
+    void onDownloadSettingError(const morva::DownloadTask& task, const std::string& cause);
 
     SettingXML m_setting;
     std::string m_configuredName = ENV_PRODUCTION;
     Kelmar::FiniteState<STATE, STATE::WaitingForComponents> m_state;
+    std::shared_ptr<morva::Downloader> m_downloader;  // its callbacks end with it
 };
 
 // A value of the current settings; empty also while there is no environment. Any thread.
