@@ -50,8 +50,11 @@ std::optional<Sites> ParseCdnSites(std::string_view text, const std::string& acc
     if (!document) {
         return std::nullopt;
     }
-    const auto isThisAccount = [&](const json::Value& id) { return id.IsString() && json::TextOr(id, "") == accountId; };
-    const bool isDeveloper = std::ranges::any_of(json::Elements(json::Member(*document, "developer_list")), isThisAccount);
+    const auto isThisAccount = [&](const json::Value& id) {
+        return id.IsString() && json::TextOr(id, "") == accountId;
+    };
+    const bool isDeveloper =
+        std::ranges::any_of(json::Elements(json::Member(*document, "developer_list")), isThisAccount);
     const std::string prefix = isDeveloper ? "dev_" : "";
 
     const json::Value& checkVersion = json::Member(*document, prefix + "check_version_site");

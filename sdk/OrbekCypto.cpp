@@ -156,7 +156,8 @@ void OrbekCypto::jsonPushValue(json::Document& array, json::Value& source) {
     if (source.IsArray()) {
         Push(array, MoveElements(source, array.GetAllocator()));
     } else {
-        Push(array, source.IsObject() ? json::Value(source, array.GetAllocator()) : json::Value(rapidjson::kObjectType));
+        Push(array,
+             source.IsObject() ? json::Value(source, array.GetAllocator()) : json::Value(rapidjson::kObjectType));
     }
 }
 

@@ -73,7 +73,8 @@ std::vector<std::string> tokens(std::string_view address) {
 }
 
 ConnectInfo ReadConnectInfo(const json::Value& cmdData, bool secureClient) {
-    return ReadAddresses(NestedStatusCode(json::Member(cmdData, "status")), json::Member(cmdData, "data"), secureClient);
+    return ReadAddresses(NestedStatusCode(json::Member(cmdData, "status")), json::Member(cmdData, "data"),
+                         secureClient);
 }
 
 ConnectInfo ReadConnectInfoByTable(const json::Value& cmdData, bool secureClient) {
@@ -88,7 +89,8 @@ TableList ReadTableList(const json::Value& cmdData) {
     for (const json::Value& entry : json::Elements(json::Member(cmdData, "tables"))) {
         const std::vector<std::string> words = tokens(json::TextOr(json::Element(entry, 0), ""));
         if (words.size() == kTableWords) {
-            list.tables.push_back({words[0], words[2], LeadingNumber(words[1]), json::IntOr(json::Element(entry, 1), 0)});
+            list.tables.push_back(
+                {words[0], words[2], LeadingNumber(words[1]), json::IntOr(json::Element(entry, 1), 0)});
         }
     }
     return list;

@@ -12,7 +12,8 @@ JNIEXPORT void JNICALL Java_com_halvo_orbek_DeviceInfoUtil_networkStateListener(
     orbeksdk31::DeviceInfoUtil::networkStateListener(available != JNI_FALSE);
 }
 
-JNIEXPORT void JNICALL Java_com_halvo_ThirdPartyPlugin_PluginFacebook_isLoginSuccessful(JNIEnv*, jclass, jboolean success) {
+JNIEXPORT void JNICALL Java_com_halvo_ThirdPartyPlugin_PluginFacebook_isLoginSuccessful(JNIEnv*, jclass,
+                                                                                        jboolean success) {
     orbeksdk31::FacebookAgent::isLoginSuccessful(success != JNI_FALSE);
 }
 

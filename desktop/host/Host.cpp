@@ -70,7 +70,8 @@ std::string SampleFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
 }
 
-int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication, const Driver& drive) {
+int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication,
+            const Driver& drive) {
     try {
         const Options options = ParseOptions(arguments);
         if (options.help) {

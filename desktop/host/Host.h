@@ -27,6 +27,7 @@ void DriveAsAsked(FrameLoop& loop, const Options& options);
 [[nodiscard]] std::string SampleFolder();
 
 // One whole run, from the command line (without the program's name) to the exit status.
-[[nodiscard]] int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication, const Driver& drive = DriveAsAsked);
+[[nodiscard]] int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication,
+                          const Driver& drive = DriveAsAsked);
 
 }  // namespace desktop

@@ -6,8 +6,8 @@
 #include "desktop/servers/Cdn.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
-#include "desktop/servers/platform/FinanceService.h"
 #include "desktop/servers/fish/FishServer.h"
+#include "desktop/servers/platform/FinanceService.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {

@@ -132,7 +132,8 @@ HttpServer::Response Cdn::Answer(const std::string& path) const {
     }
     const std::lock_guard lock(m_mutex);
     const auto file = m_files.find(path);
-    return file == m_files.end() ? HttpServer::Response{.status = kNotFound} : HttpServer::Response{.body = file->second};
+    return file == m_files.end() ? HttpServer::Response{.status = kNotFound}
+                                 : HttpServer::Response{.body = file->second};
 }
 
 std::string Cdn::SitesDocument() const {

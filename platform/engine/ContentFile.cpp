@@ -27,7 +27,8 @@ std::string resolveBeside(const std::string& file, const std::string& name) {
 Color4B readColor(const json::Value& object, std::string_view name, Color4B fallback) {
     const json::Value& channels = json::Member(object, name);
     const auto channel = [&](std::size_t index) {
-        return static_cast<std::uint8_t>(std::clamp<int>(json::IntOr(json::Element(channels, index), kOpaque), 0, kOpaque));
+        return static_cast<std::uint8_t>(
+            std::clamp<int>(json::IntOr(json::Element(channels, index), kOpaque), 0, kOpaque));
     };
     return channels.IsArray() ? Color4B{channel(0), channel(1), channel(2), channel(3)} : fallback;
 }

@@ -32,7 +32,8 @@ using TextArray = std::vector<std::string>;
 using TextRows = std::vector<TextArray>;
 
 // Texts are UTF-8, and a null string is the empty text. The first alternative is "void".
-using Value = std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, TextArray, TextRows, Object>;
+using Value =
+    std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, TextArray, TextRows, Object>;
 
 struct Method {
     std::string className;

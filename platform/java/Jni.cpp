@@ -81,7 +81,8 @@ std::vector<Element> FromJavaArray(JNIEnv* env, jobjectArray array, Element (*co
 }
 
 template <typename Element, typename Convert>
-jobjectArray MakeJavaArray(JNIEnv* env, const char* elementClass, const std::vector<Element>& elements, Convert convert) {
+jobjectArray MakeJavaArray(JNIEnv* env, const char* elementClass, const std::vector<Element>& elements,
+                           Convert convert) {
     jclass type = env->FindClass(elementClass);
     jobjectArray array = env->NewObjectArray(static_cast<jsize>(elements.size()), type, nullptr);
     env->DeleteLocalRef(type);

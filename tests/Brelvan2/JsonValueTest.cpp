@@ -1,7 +1,6 @@
-#include "Brel2/Types/JsonValue.h"
-
 #include <gtest/gtest.h>
 
+#include "Brel2/Types/JsonValue.h"
 #include "Kelmar/Exception.h"
 
 namespace Brel2 {

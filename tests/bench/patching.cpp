@@ -30,7 +30,8 @@ void InstallArchives(benchmark::State& state) {
         Tavrin::DownloadMgr manager;
         manager.LoadVersionData();
         std::string failure;
-        manager.UpdateVersion(cdn.SiteUrl(0), names, [&](auto, const std::string& text) { failure = text; }, 0);
+        manager.UpdateVersion(
+            cdn.SiteUrl(0), names, [&](auto, const std::string& text) { failure = text; }, 0);
         while (!manager.IsFinish() && failure.empty()) {
             morva::Director::getInstance().runFrame();
         }

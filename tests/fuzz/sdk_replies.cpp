@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     client.jsonParse(text);
     std::ignore = std::tuple(IsAuthAccepted(text), ReadAnyReply(text), ReadNewReply(text), ReadJoinReply(text));
     if (const auto cmdData = json::Parse(text)) {
-        std::ignore =
-            std::tuple(ReadConnectInfo(*cmdData, true), ReadConnectInfoByTable(*cmdData, false), ReadTableList(*cmdData));
+        std::ignore = std::tuple(ReadConnectInfo(*cmdData, true), ReadConnectInfoByTable(*cmdData, false),
+                                 ReadTableList(*cmdData));
     }
     GiftSystem().javascriptCallBack(text);
     SevenDailySignIn().javascriptCallBack(text);

@@ -1,6 +1,6 @@
-#include "sdk/Framing.h"
-
 #include <gmock/gmock.h>
+
+#include "sdk/Framing.h"
 
 namespace orbeksdk31 {
 namespace {

@@ -17,8 +17,8 @@ class LoginTest : public test::SdkTest {
 protected:
     void ExpectLoginAs(const std::string& type, const std::string& id, const std::string& token) {
         ASSERT_THAT(Await(), ElementsAre("Success"));
-        EXPECT_THAT(m_server.Requests("login").back(),
-                    StartsWith(R"({"from_type":")" + type + R"(","from_id":")" + id + R"(","from_token":")" + token + '"'));
+        EXPECT_THAT(m_server.Requests("login").back(), StartsWith(R"({"from_type":")" + type + R"(","from_id":")" + id +
+                                                                  R"(","from_token":")" + token + '"'));
     }
 
     void LetFacebookSucceed() {
@@ -137,8 +137,9 @@ TEST_F(LoginTest, BindsADeviceOrAFacebookAccount) {
     agent.login({});
     FacebookAgent::isLoginSuccessful(true);
     EXPECT_THAT(Await(), ElementsAre(R"({"status":0})"));
-    EXPECT_EQ(m_server.Requests("bind").back(), R"({"auto_id":"auto-77","invite_code":"invite-77",)"
-                                                R"("from_type":"facebook","from_id":"fb-user","from_token":"fb-token"})");
+    EXPECT_EQ(m_server.Requests("bind").back(),
+              R"({"auto_id":"auto-77","invite_code":"invite-77",)"
+              R"("from_type":"facebook","from_id":"fb-user","from_token":"fb-token"})");
 }
 
 TEST_F(LoginTest, AFailedFacebookLoginIsReportedToWhoeverAsked) {

@@ -1,10 +1,9 @@
-#include "sdk/ODSocket.h"
-
 #include <future>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include "sdk/ODSocket.h"
 #include "tests/support/Wait.h"
 
 namespace orbeksdk31 {

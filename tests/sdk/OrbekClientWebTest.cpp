@@ -1,8 +1,7 @@
-#include "sdk/OrbekClientWeb.h"
-
 #include <gmock/gmock.h>
 
 #include "sdk/BackendLogFormat.h"
+#include "sdk/OrbekClientWeb.h"
 #include "sdk/OrbekConnectionQualityHandler.h"
 #include "tests/support/SdkTest.h"
 
@@ -44,9 +43,10 @@ TEST_F(OrbekClientWebTest, BuildsItsBaseAddress) {
 }
 
 TEST_F(OrbekClientWebTest, SignsTheBase64OfTheRequest) {
-    EXPECT_EQ(OrbekClient::makePostData(R"({"a":1})", "key"),
-              "eyJvcmJla19zaWduIjoiMWNmNTNkNGUxM2E4NGViYTI4YmM3MTk1Mzk1OWZhMDc1MzkyOGE0ZCIsIm9yYmVrX2RhdGEiOiJleUpoSWpve"
-              "GZRPT0ifQ==");
+    EXPECT_EQ(
+        OrbekClient::makePostData(R"({"a":1})", "key"),
+        "eyJvcmJla19zaWduIjoiMWNmNTNkNGUxM2E4NGViYTI4YmM3MTk1Mzk1OWZhMDc1MzkyOGE0ZCIsIm9yYmVrX2RhdGEiOiJleUpoSWpve"
+        "GZRPT0ifQ==");
 }
 
 TEST_F(OrbekClientWebTest, SendsACommandAndHandsOnTheWholeReply) {

@@ -1,5 +1,3 @@
-#include "sdk/OrbekSocketClient.h"
-
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -7,6 +5,7 @@
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/TableServer.h"
 #include "platform/json/ObjectBuilder.h"
+#include "sdk/OrbekSocketClient.h"
 #include "tests/support/Journal.h"
 
 namespace orbeksdk31 {
@@ -168,18 +167,18 @@ TEST_F(TcpSocketClient, EnvelopesLeaveOutWhatIsEmpty) {
     m_client->sendRet("bare", "", "", 0);
     m_client->auth("7", "t", NoteReply(), &static_cast<const json::Document&>(data));
     ASSERT_EQ(m_replies.Take(1).size(), 1U);
-    EXPECT_THAT(
-        m_server.Received(),
-        ElementsAre(R"({"cmd":"text","data":"hello","sys":"fish"})", R"({"cmd":"value","data":{"a":1}})",
-                    R"({"cmd":"null","sys":"fish"})", R"({"ret":"answer","data":{"a":1},"sys":"game","sn":12})",
-                    R"({"ret":"bare"})",
-                    testing::StartsWith(
-                        R"({"cmd":"auth","data":{"orbek_id":"7","orbek_token":"t","exdata":{"a":1}},"sn":)")));
+    EXPECT_THAT(m_server.Received(),
+                ElementsAre(R"({"cmd":"text","data":"hello","sys":"fish"})", R"({"cmd":"value","data":{"a":1}})",
+                            R"({"cmd":"null","sys":"fish"})", R"({"ret":"answer","data":{"a":1},"sys":"game","sn":12})",
+                            R"({"ret":"bare"})",
+                            testing::StartsWith(
+                                R"({"cmd":"auth","data":{"orbek_id":"7","orbek_token":"t","exdata":{"a":1}},"sn":)")));
 }
 
 TEST_F(TcpSocketClient, JoinsSplitFramesAndPartsMergedOnes) {
     const auto peer = Connect();
-    for (const TableServer::Delivery& delivery : {TableServer::Delivery{.splitSize = 3, .delay = 1ms}, {.mergeCount = 2}}) {
+    for (const TableServer::Delivery& delivery :
+         {TableServer::Delivery{.splitSize = 3, .delay = 1ms}, {.mergeCount = 2}}) {
         m_server.SetDelivery(delivery);
         peer->Push("fish", "f1", "[1]");
         peer->Send("{}");

@@ -1,8 +1,7 @@
-#include "sdk/SocketTableSystem.h"
-
 #include <gmock/gmock.h>
 
 #include "desktop/servers/TableServer.h"
+#include "sdk/SocketTableSystem.h"
 #include "tests/support/SdkTest.h"
 
 namespace orbeksdk31 {
@@ -25,7 +24,8 @@ protected:
     }
 
     void MakeSystem(int timeout, bool webSocket = false) {
-        m_system = std::make_unique<SocketTableSystem>(m_client.get(), 1024, timeout, 0, webSocket, ProtocolVersion::Base64);
+        m_system =
+            std::make_unique<SocketTableSystem>(m_client.get(), 1024, timeout, 0, webSocket, ProtocolVersion::Base64);
     }
 
     void Announce(const TableServer& table) {
@@ -81,7 +81,8 @@ TEST_F(SocketTableSystemTest, LogsInAndTakesASeatOverEitherTransport) {
         EXPECT_THAT(
             table.Received(),
             ElementsAre(
-                StartsWith(R"({"cmd":"auth","data":{"orbek_id":"10001","orbek_token":"token-10001-1","exdata":3},"sn")"),
+                StartsWith(
+                    R"({"cmd":"auth","data":{"orbek_id":"10001","orbek_token":"token-10001-1","exdata":3},"sn")"),
                 StartsWith(R"({"cmd":"any","data":{"type":"fish","game_id":3,"magnify":"5","exdata":1},"sys":"table")"),
                 R"({"cmd":"close"})"));
     }
@@ -125,9 +126,10 @@ TEST_F(SocketTableSystemTest, JoinsAndPassesOnEveryMessageUntilTheServerCloses) 
     m_system->tableJoin("T7", "", NoteSeat());
     m_system->tableNew(NoteSeat(), "");
     EXPECT_THAT(Await(2), ElementsAre("9|full", "0|T8"));
-    EXPECT_THAT(m_table.Received(), ElementsAre(StartsWith(R"({"cmd":"auth")"),
-                                                StartsWith(R"({"cmd":"join","data":{"id":"T7","type":""},"sys":"table")"),
-                                                StartsWith(R"({"cmd":"new","data":{},"sys":"table")")));
+    EXPECT_THAT(m_table.Received(),
+                ElementsAre(StartsWith(R"({"cmd":"auth")"),
+                            StartsWith(R"({"cmd":"join","data":{"id":"T7","type":""},"sys":"table")"),
+                            StartsWith(R"({"cmd":"new","data":{},"sys":"table")")));
 
     m_table.Peers().at(0)->HangUp();
     EXPECT_THAT(m_events.Take(5), ElementsAre("open", StartsWith(R"({"ret":"auth")"), StartsWith(R"({"ret":"join")"),
@@ -174,7 +176,8 @@ TEST_F(SocketTableSystemTest, AFastJoinReportsOnceWhereverItFails) {
     FastJoin();
     EXPECT_THAT(Await(), ElementsAre("12|"));
 
-    SocketTableSystem(nullptr, 1024, 0, 0, false, ProtocolVersion::Base64).tableFastJoin(NoteSeat(), {}, {}, {}, "", 0, 0);
+    SocketTableSystem(nullptr, 1024, 0, 0, false, ProtocolVersion::Base64)
+        .tableFastJoin(NoteSeat(), {}, {}, {}, "", 0, 0);
     EXPECT_THAT(m_journal.Read(), ElementsAre("-1|"));
 }
 

@@ -1,6 +1,6 @@
-#include "sdk/TableReplies.h"
-
 #include <gtest/gtest.h>
+
+#include "sdk/TableReplies.h"
 
 namespace orbeksdk31 {
 namespace {

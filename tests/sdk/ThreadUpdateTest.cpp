@@ -1,8 +1,7 @@
-#include "sdk/ThreadUpdate.h"
-
 #include <gmock/gmock.h>
 
 #include "sdk/Lifeline.h"
+#include "sdk/ThreadUpdate.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Journal.h"
 
@@ -16,7 +15,10 @@ class Ticker final : public ThreadUpdate {
 public:
     explicit Ticker(std::function<void(float)> onUpdate) : m_onUpdate(std::move(onUpdate)) { startThread(); }
     ~Ticker() override { release(); }
-    void update(float seconds) override { const auto call = m_onUpdate; call(seconds); }
+    void update(float seconds) override {
+        const auto call = m_onUpdate;
+        call(seconds);
+    }
 
 private:
     std::function<void(float)> m_onUpdate;

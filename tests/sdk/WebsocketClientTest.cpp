@@ -1,9 +1,8 @@
-#include "sdk/WebsocketClient.h"
-
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/TableServer.h"
+#include "sdk/WebsocketClient.h"
 #include "tests/support/Journal.h"
 
 namespace orbeksdk31 {

@@ -17,7 +17,8 @@ Tavrin::CompMgr& Components() {
 
 void EnterComponents() {
     Components().SetIsOnEnter(true);
-    ASSERT_TRUE(FrameworkTest::StepWhileWaiting([] { return Components().IsAllStarted() && Components().IsAllEntered(); }));
+    ASSERT_TRUE(
+        FrameworkTest::StepWhileWaiting([] { return Components().IsAllStarted() && Components().IsAllEntered(); }));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The installation's identity. Before the framework runs, its requests go through the Java side; afterwards, through the
-// HTTP queue.
+// The installation's identity. Before the framework runs, its requests go through the Java side; afterwards, through
+// the HTTP queue.
 #include <utility>
 
 #include <boost/lexical_cast/try_lexical_convert.hpp>

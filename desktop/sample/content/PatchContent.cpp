@@ -16,7 +16,8 @@ constexpr float kTurnSeconds = 1.2F;
 Canvas Pill(int width, int height, Color top, Color bottom) {
     const auto thickness = static_cast<float>(height);
     return Canvas(width, height)
-        .Rectangle({0, 0}, static_cast<float>(width), thickness, Paint::Vertical(0, top, thickness, bottom), thickness / 2);
+        .Rectangle({0, 0}, static_cast<float>(width), thickness, Paint::Vertical(0, top, thickness, bottom),
+                   thickness / 2);
 }
 
 // A ring of dots that grow towards its head.
@@ -46,7 +47,9 @@ void AddPatchContent(Content& content) {
     content.WriteLayout(std::string(kFolder) + "PatchView.csb",
                         Widget("Node")
                             .Add(Widget("Image").Size(1600, 640).Image(water))
-                            .Add(Widget("Panel", "UI_Root").Set("anchorX", 0.5).Set("anchorY", 0.5)
+                            .Add(Widget("Panel", "UI_Root")
+                                     .Set("anchorX", 0.5)
+                                     .Set("anchorY", 0.5)
                                      .Add(Widget("Text", "txt_ver").At(20, 24).Set("anchorX", 0.0).Text("", 20)))
                             .Add(Widget("Sprite").At(0, 110).Image(title))
                             .Add(LoadingBar())

@@ -18,7 +18,8 @@ struct Lobby {
 };
 
 void Join(FishTable& table, Lobby& lobby, const Command& command) {
-    const auto seat = table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, lobby.usualSeat));
+    const auto seat =
+        table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, lobby.usualSeat));
     if (!seat) {
         command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
         return;

@@ -53,7 +53,8 @@ struct EventDispatcher::Entry {
 
     static bool comesFirst(const std::shared_ptr<Entry>& left, const std::shared_ptr<Entry>& right) {
         if (left->node == nullptr || right->node == nullptr) {
-            return std::pair(left->priority, left->node == nullptr) < std::pair(right->priority, right->node == nullptr);
+            return std::pair(left->priority, left->node == nullptr) <
+                   std::pair(right->priority, right->node == nullptr);
         }
         return std::pair(left->node->getGlobalZOrder(), drawingPath(*left->node)) >
                std::pair(right->node->getGlobalZOrder(), drawingPath(*right->node));

@@ -37,8 +37,15 @@ public:
 
     // These two hold for what is added next.
     void setGlobalZOrder(float order) {
- if (order != m_globalZOrder) { m_globalZOrder = order; m_stateChanged = true; } }
-    void setClip(const Rect& clip) { m_clip = clip; m_stateChanged = true; }
+        if (order != m_globalZOrder) {
+            m_globalZOrder = order;
+            m_stateChanged = true;
+        }
+    }
+    void setClip(const Rect& clip) {
+        m_clip = clip;
+        m_stateChanged = true;
+    }
     [[nodiscard]] const Rect& getClip() const { return m_clip; }
 
     // The frame with its border covers (0, 0) to its original size in the space that the transform maps.

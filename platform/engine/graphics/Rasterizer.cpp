@@ -83,7 +83,9 @@ struct Edge {
         return (to.x - from.x) * (point.y - from.y) - (to.y - from.y) * (point.x - from.x);
     }
     // A point right on an edge belongs to only one of the two triangles that share it.
-    [[nodiscard]] std::int64_t leastInsideArea() const { return to.y < from.y || (to.y == from.y && to.x > from.x) ? 0 : 1; }
+    [[nodiscard]] std::int64_t leastInsideArea() const {
+        return to.y < from.y || (to.y == from.y && to.x > from.x) ? 0 : 1;
+    }
 };
 
 bool isNear(const Vertex& corner) {

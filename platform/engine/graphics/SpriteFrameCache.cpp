@@ -77,7 +77,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (const auto& [name, weakTexture] : std::map(m_sheets)) {
         const long holders = weakTexture.use_count();
         const std::shared_ptr<Texture> texture = weakTexture.lock();
-        const long frames = std::ranges::count(m_frames, texture, [](const auto& entry) { return entry.second.texture; });
+        const long frames =
+            std::ranges::count(m_frames, texture, [](const auto& entry) { return entry.second.texture; });
         if (!texture || holders == frames + (TextureCache::getInstance().contains(*texture) ? 1 : 0)) {
             removeSpriteFramesOfSheet(texture, name);
         }

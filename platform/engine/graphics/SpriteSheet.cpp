@@ -67,7 +67,8 @@ std::optional<SpriteSheet> SpriteSheet::parse(std::string_view text) {
     if (text.empty() || document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         return std::nullopt;
     }
-    const Element* root = tinyxml2::XMLHandle(document).FirstChildElement("plist").FirstChildElement("dict").ToElement();
+    const Element* root =
+        tinyxml2::XMLHandle(document).FirstChildElement("plist").FirstChildElement("dict").ToElement();
     const Element* frames = valueOf(root, "frames");
     if (frames == nullptr) {
         return std::nullopt;

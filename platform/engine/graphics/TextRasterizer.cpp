@@ -138,7 +138,8 @@ std::vector<Line> splitIntoLines(Line text, float wrapWidth) {
 }
 
 void drawRun(const Run& run, int left, int baseline, Image& target) {
-    const SurfacePtr surface(TTF_RenderUTF8_Blended(run.preparedFont(), run.text.c_str(), {kOpaque, kOpaque, kOpaque, kOpaque}));
+    const SurfacePtr surface(
+        TTF_RenderUTF8_Blended(run.preparedFont(), run.text.c_str(), {kOpaque, kOpaque, kOpaque, kOpaque}));
     const Image glyphs = imageOfSurface(surface.get()).value_or(Image());
     const int top = baseline - TTF_FontAscent(run.font);
     for (int y = 0; y < std::min(glyphs.getHeight(), target.getHeight() - top); ++y) {

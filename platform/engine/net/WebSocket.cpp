@@ -277,7 +277,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
 
 void WebSocket::send(std::string message) {
     if (Session* session = m_session.get()) {
-        asio::post(session->context, [session, text = std::move(message)]() mutable { session->send(std::move(text)); });
+        asio::post(session->context,
+                   [session, text = std::move(message)]() mutable { session->send(std::move(text)); });
     }
 }
 

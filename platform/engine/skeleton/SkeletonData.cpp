@@ -58,7 +58,8 @@ void addBone(SkeletonData& data, const json::Value& members) {
 }
 
 void addSlot(SkeletonData& data, const json::Value& members, const Atlas& atlas) {
-    data.slots.push_back({json::TextOr(members, "name", ""), indexOf(data.bones, json::TextOr(members, "bone", ""), "bone"),
+    data.slots.push_back({json::TextOr(members, "name", ""),
+                          indexOf(data.bones, json::TextOr(members, "bone", ""), "bone"),
                           readPose(members).toTransform(), readColor(members, "color", kUntinted),
                           json::BoolOr(members, "additive", false) ? BlendMode::Additive : BlendMode::Alpha});
     data.defaultSkin.push_back(regionOf(atlas, json::TextOr(members, "region", "")));

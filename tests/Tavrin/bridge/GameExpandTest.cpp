@@ -1,7 +1,6 @@
-#include "Tavrin/bridge/GameExpand.h"
-
 #include <gmock/gmock.h>
 
+#include "Tavrin/bridge/GameExpand.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/web/WebView.h"
 #include "platform/lua/Binding.h"
@@ -65,7 +64,9 @@ protected:
 
     static void CatchAFish(FishServer& server, const test::GameView& game) {
         constexpr morva::Vec2 kMiddle{568, 320};
-        const auto booked = [&] { return server.WithTable([](FishTable& at) { return at.PlayerAt(kMainSeat).credit; }); };
+        const auto booked = [&] {
+            return server.WithTable([](FishTable& at) { return at.PlayerAt(kMainSeat).credit; });
+        };
         server.WithTable([](FishTable& table) {
             table.FixVerdicts(true);
             table.Spawn({.type = 6, .odds = 1000, .x = 24, .y = 76, .angle = 90});

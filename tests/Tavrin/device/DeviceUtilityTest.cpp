@@ -1,7 +1,6 @@
-#include "Tavrin/device/DeviceUtility.h"
-
 #include <gmock/gmock.h>
 
+#include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/FileManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -52,9 +51,9 @@ TEST_F(DeviceUtilityTest, AnEventCarriesItsContext) {
     FileManager().SaveGameData("NEW_MEMBER", "false");
     FileManager().SaveGameData("FirstLoginSuccess", "1");
     SendGameEvent("1");
-    EXPECT_THAT(LastEvent(), ElementsAre(Text("1"), Text("0"), Text("1019"), Text(DeviceUtility().GetUserUUID()), Text("4.2"),
-                                         Text(""), Text("1700000000"), _, _, java::Value(1057), java::Value(0),
-                                         java::Value(0), java::Value(1), java::Value(0)));
+    EXPECT_THAT(LastEvent(), ElementsAre(Text("1"), Text("0"), Text("1019"), Text(DeviceUtility().GetUserUUID()),
+                                         Text("4.2"), Text(""), Text("1700000000"), _, _, java::Value(1057),
+                                         java::Value(0), java::Value(0), java::Value(1), java::Value(0)));
     StartFramework();
     SendGameEvent("1");
     EXPECT_EQ(LastEvent().at(12), java::Value(0));
@@ -96,7 +95,8 @@ TEST_F(DeviceUtilityTest, ScriptsReachTheJavaSide) {
         EXPECT_TRUE(Java().Invoke(calls[0].method, nullptr, calls[0].arguments)) << "no such signature: " << call;
     }
     Java().ClearCalls();
-    EXPECT_EQ(Show("device:CopyToClipboard(''), device:MakePhoneCall(''), device:CustomerServiceUrl('')"), "false false");
+    EXPECT_EQ(Show("device:CopyToClipboard(''), device:MakePhoneCall(''), device:CustomerServiceUrl('')"),
+              "false false");
     EXPECT_EQ(Show("device:IsAndroid(), device:IsiOS(), device:GetIOSDeviceType()"), "true false DevUnknow");
     EXPECT_TRUE(Java().Calls().empty());
     EXPECT_EQ(Show("device:GetClipboard()"), "copied");
@@ -107,7 +107,8 @@ TEST_F(DeviceUtilityTest, TheDeviceRecordFallsBackOnTheJavaSidesUuid) {
     AnswerText("GetDeviceUUID", "known");
     EXPECT_EQ(DeviceCross::UUID::GetUUIDFromDeviceStorage(), "known");
     DeviceCross::UUID::SaveUUIDDeviceStorage("A", "B");
-    EXPECT_EQ(DeviceCross::UUID::GetUUIDFromDeviceStorage(), "{\"deviceLock\":\"B\",\"deviceStorageInstallationID\":\"A\"}\n");
+    EXPECT_EQ(DeviceCross::UUID::GetUUIDFromDeviceStorage(),
+              "{\"deviceLock\":\"B\",\"deviceStorageInstallationID\":\"A\"}\n");
 }
 
 TEST_F(DeviceUtilityTest, TheActivitysNewsReachesScriptsAndCaches) {

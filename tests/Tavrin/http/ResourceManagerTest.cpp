@@ -1,10 +1,9 @@
-#include "Tavrin/http/ResourceManager.h"
-
 #include <future>
 
 #include <gmock/gmock.h>
 
 #include "Kelmar/Exception.h"
+#include "Tavrin/http/ResourceManager.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/ZipArchive.h"
@@ -58,7 +57,7 @@ protected:
     // Noise, so that the file is long enough to count as a picture.
     static std::string Png(int side) {
         morva::Image image(side, side);
-        for (std::uint8_t value = 1; morva::Color4B& pixel : image.pixels()) {
+        for (std::uint8_t value = 1; morva::Color4B & pixel : image.pixels()) {
             value = static_cast<std::uint8_t>(value * 37 + 11);
             pixel = {value, 0, value, 128};
         }
@@ -157,7 +156,8 @@ TEST_F(ResourceManagerTest, ScriptsHearProgressAndTheOutcomeAndTheirErrorsStopNo
 
 TEST_F(ResourceManagerTest, APictureIsCachedUntilItIsForced) {
     Http().Answer("/face", {.body = Png(16)});
-    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', false, done)"), "true image/faces/me.png");
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', false, done)"),
+              "true image/faces/me.png");
     const auto texture = morva::TextureCache::getInstance().addImage(WritableFolder().Path("image/faces/me.png"));
     EXPECT_EQ(texture->getImage().at(0, 0).a, 128);
 
@@ -165,7 +165,8 @@ TEST_F(ResourceManagerTest, APictureIsCachedUntilItIsForced) {
     Run("outcome = nil queue:LoadImageFromURL(server .. '/face', 'faces', 'me.png', false, done)");
     EXPECT_EQ(Show("outcome"), "true image/faces/me.png");
     EXPECT_THAT(Sent(), testing::SizeIs(1));
-    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', true, done)"), "true image/faces/me.png");
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', true, done)"),
+              "true image/faces/me.png");
     EXPECT_EQ(texture->getSize().width, 20);
 }
 
@@ -173,7 +174,9 @@ TEST_F(ResourceManagerTest, WhatIsNoPictureFailsAndKeepsTheCachedOne) {
     WritableFolder().Write("image/faces/me.png", "former");
     ASSERT_LT(Png(1).size(), 100U);
     const desktop::HttpServer::Response answers[] = {
-        {.body = Png(1)}, {.body = std::string(200, 'x')}, {.status = 201, .body = Png(16)},
+        {.body = Png(1)},
+        {.body = std::string(200, 'x')},
+        {.status = 201, .body = Png(16)},
         {.body = Png(16), .fault = Fault::Truncate},
     };
     for (const auto& answer : answers) {

@@ -1,5 +1,4 @@
 #include "Tavrin/lobby/LocaleMgr.h"
-
 #include "platform/engine/UserDefault.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -23,8 +22,10 @@ protected:
 };
 
 TEST_F(LocaleMgrTest, TextsComeFromTheSavedLocaleAndThenFromEnglish) {
-    WriteResource("TavrinResource/assets/th/strings.xml",
-                  Strings({{"BOTH", "thai"}, {"PAIR", "%s &amp; %s"}, {"LINES", R"(a\nb\tc\)"}, {"EMPTY", ""}, {"SPLITE_TXT", " "}}));
+    WriteResource(
+        "TavrinResource/assets/th/strings.xml",
+        Strings(
+            {{"BOTH", "thai"}, {"PAIR", "%s &amp; %s"}, {"LINES", R"(a\nb\tc\)"}, {"EMPTY", ""}, {"SPLITE_TXT", " "}}));
     WriteResource("TavrinResource/assets/on_the_market_en/strings.xml",
                   Strings({{"BOTH", "market"}, {"ENGLISH", "only"}, {"EMPTY", "hidden"}}));
     morva::UserDefault::getInstance()->setStringForKey("LANGUAGE_SETTING", "th");
@@ -54,7 +55,8 @@ TEST_F(LocaleMgrTest, TextsComeFromTheSavedLocaleAndThenFromEnglish) {
 
 TEST_F(LocaleMgrTest, ANewLocaleShowsAfterAResetFromTheEditionsFiles) {
     AnswerText("GetAPPName", "KoRd");
-    WriteResource("TavrinResource_KoRd/assets/on_the_market_en/strings.xml", Strings({{"A", "market"}, {"B", "market"}}));
+    WriteResource("TavrinResource_KoRd/assets/on_the_market_en/strings.xml",
+                  Strings({{"A", "market"}, {"B", "market"}}));
     WriteResource("TavrinResource_KoRd/assets/en/strings.xml", Strings({{"B", "normal"}}));
     WriteResource("TavrinResource_KoRd/assets/on_the_market_vi/strings.xml", Strings({{"A", "vi"}}));
     Start();

@@ -1,8 +1,7 @@
-#include "Tavrin/lobby/SoundMgr.h"
-
 #include <algorithm>
 #include <array>
 
+#include "Tavrin/lobby/SoundMgr.h"
 #include "desktop/sample/Sound.h"
 #include "tests/support/FrameworkTest.h"
 

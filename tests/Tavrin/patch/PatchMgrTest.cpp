@@ -1,7 +1,6 @@
-#include "Tavrin/patch/PatchMgr.h"
-
 #include <gmock/gmock.h>
 
+#include "Tavrin/patch/PatchMgr.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace Tavrin {
@@ -55,8 +54,9 @@ TEST_F(PatchMgrTest, AScriptDownloadsASceneWhichStaysRecorded) {
     EXPECT_EQ(Show("patcher:CheckSceneVersionData(7), patcher:DownloadSceneData(8, listener)"), "3 false");
     EXPECT_EQ(Hear(), "7,true,true");
     EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
-    EXPECT_EQ(Show("percent, patcher:IsFinish(), patcher:GetCurrentDonwloadSceneId(), patcher:CheckSceneVersionData(7)"),
-              "100 true -1 2");
+    EXPECT_EQ(
+        Show("percent, patcher:IsFinish(), patcher:GetCurrentDonwloadSceneId(), patcher:CheckSceneVersionData(7)"),
+        "100 true -1 2");
 
     StopFramework();
     StartFramework();

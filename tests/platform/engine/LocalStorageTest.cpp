@@ -1,7 +1,6 @@
-#include "platform/engine/LocalStorage.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/engine/LocalStorage.h"
 #include "tests/support/TempFolder.h"
 
 namespace morva {

@@ -1,10 +1,9 @@
-#include "platform/engine/net/Downloader.h"
-
 #include <filesystem>
 
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
+#include "platform/engine/net/Downloader.h"
 #include "tests/support/EngineTest.h"
 
 namespace morva {
@@ -27,7 +26,10 @@ protected:
     std::pair<std::int64_t, std::int64_t> m_progress;
     Downloader m_downloader{
         {.maxTasks = 1},
-        {.onProgress = [this](const DownloadTask&, auto received, auto total) { m_progress = {received, total}; },
+        {.onProgress =
+             [this](const DownloadTask&, auto received, auto total) {
+                 m_progress = {received, total};
+             },
          .onSuccess = [this](const DownloadTask& task) { m_outcomes.push_back("got " + task.identifier); },
          .onError = [this](const DownloadTask& task, auto&) { m_outcomes.push_back("lost " + task.identifier); }}};
 };

@@ -1,5 +1,3 @@
-#include "platform/engine/net/WebSocket.h"
-
 #include <future>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -10,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <openssl/pem.h>
 
+#include "platform/engine/net/WebSocket.h"
 #include "tests/support/Journal.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,7 +26,8 @@ protected:
         const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
         const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
         X509_NAME* name = X509_get_subject_name(certificate.get());
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
+                                   -1, 0);
         X509_set_issuer_name(certificate.get(), name);
         X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
         X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
