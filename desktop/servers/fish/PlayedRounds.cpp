@@ -157,7 +157,8 @@ public:
 
 private:
     static constexpr std::string_view kStop = "sk_13";
-    static constexpr int kSecondsAWheel = 12;
+    // A client drops a stop that comes before its wheel is up to speed.
+    static constexpr int kSecondsAWheel = 17;
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age % kSecondsAWheel == 0) {
