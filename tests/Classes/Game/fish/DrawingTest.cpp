@@ -28,6 +28,10 @@ TEST_P(FishDrawingTest, TheBodyFollowsADrawingThatIsMovedForIt) {
     // A skeleton's move counts y upwards.
     EXPECT_LT((m_fish.body.position - ActionVector{120, m_fish.skeleton ? 20.0F : 80.0F}).Length(), 0.01);
     EXPECT_EQ(m_fish.body.orientation, 30);
+    // So does the point that it is moved to.
+    m_fish.StartMoveAct(200, 100, 10);
+    StepTicks(20);
+    EXPECT_LT((m_fish.body.position - ActionVector{200, m_fish.skeleton ? 540.0F : 100.0F}).Length(), 0.01);
 }
 
 TEST_P(FishDrawingTest, OnlyAFishOfItsNaturalSizeScalesDown) {
