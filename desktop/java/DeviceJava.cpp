@@ -80,6 +80,9 @@ void SendIdentityRequest(IdentityRequest kind, const std::string& url, const std
     const auto request = std::make_shared<morva::HttpRequest>();
     request->type = kind == IdentityRequest::Bind ? morva::HttpRequest::Type::Post : morva::HttpRequest::Type::Get;
     request->url = url;
+    if (kind == IdentityRequest::Bind) {
+        request->headers = {"Content-Type: application/json; charset=utf-8"};
+    }
     request->body = body;
     request->onResponse = [kind](const morva::HttpResponse& response) {
         Tavrin::DeviceCross::onUUIDResponse(static_cast<int>(kind), response.body, response.status);

@@ -88,6 +88,8 @@ TEST_F(IdentityTest, TheLaunchStepWaitsForThePermissionAndGoesThroughTheJavaSide
     EXPECT_THAT(EventValues("70001"), ElementsAre("0"));
     ASSERT_TRUE(StepWhileWaiting([&] { return WritableFolder().Has(kAppRecord); }));
     EXPECT_THAT(FileManager().LoadGameData("NEW_DEVICE_ID_KEY"), StartsWith("device-"));
+    ASSERT_THAT(Http().RequestsTo(kBindPath), SizeIs(1));
+    EXPECT_EQ(Http().RequestsTo(kBindPath)[0].headers.at("content-type"), "application/json; charset=utf-8");
 
     DeviceUtility().RequestDeviceID();
     std::filesystem::remove(WritableFolder().Path(kAppRecord));
