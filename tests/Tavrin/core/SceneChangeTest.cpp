@@ -191,5 +191,15 @@ TEST_F(SceneChangeTest, TheFirstLobbySceneShowsTheFinishedPatchViewUntilTheNextC
     EXPECT_EQ(view->getParent(), nullptr);
 }
 
+TEST_F(SceneChangeTest, WithoutAPatchViewTheFirstLobbySceneOpensAsItIs) {
+    Start();
+    std::vector<std::string> roots = morva::FileUtils::getInstance()->getResourceRoots();
+    std::erase(roots, SampleFolder());
+    morva::FileUtils::getInstance()->setResourceRoots(roots);
+    EXPECT_THAT(Change("core:AddSceneModules(2, {50}, {1}) core:ChangeScene(2)"), Contains("EnterModule|1"));
+    EXPECT_EQ(director().getRunningScene()->getChildByName("TEMP_PATCH_NAME"), nullptr);
+    EXPECT_EQ(Show("core:GetCurrentSceneId()"), "2");
+}
+
 }  // namespace
 }  // namespace Tavrin
