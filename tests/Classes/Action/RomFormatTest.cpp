@@ -79,6 +79,35 @@ TEST_F(RomFormat, PathQueriesReadTheCommands) {
     EXPECT_THAT(TakeReports(), ElementsAre("Out of Action (-1<1)", "Out of slStep (2<2)"));
 }
 
+TEST_F(RomFormat, TheSampleWriterWritesTheSameFormat) {
+    sample::Canvas pixel(1, 1);
+    pixel.Fill(sample::Rgb(0x102030));
+    const sample::RomAction action{
+        .name = "Go",
+        .flags = sample::RomAction::kAdditive,
+        .baseX = 5,
+        .baseY = -3,
+        .steps = {{.ticks = 2, .repeat = 3, .dx = 4, .dy = -1, .mirrorX = true, .commands = {sample::Angle(90)}}},
+        .pictures = {{.anchorX = 1, .blocks = {{.x = 2, .y = 3, .radius = 5, .id = 7}}}},
+    };
+    const sample::Bytes written = sample::RomWriter().AddImage(pixel).AddAction(action).Finish();
+
+    // clang-format off
+    constexpr std::string_view kExpected =
+        "ACT_MV2D" "\0\0\0\0"
+        "TGA_OPGL" "\x15\0\0\0" "\0" "\x01\0\0\0" "\x01\0\0\0" "\x01\0\0\0" "\x01\0\0\0" "\x10\x20\x30\xFF"
+        "ACT_DATA" "\x2A\0\0\0" "\x08\0\0\0" "\x05\0\0\0" "\xFD\xFF\xFF\xFF" "\x01\0\0\0" "\x01\0\0\0"
+            "Go\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0" "\0"
+        "ACT_STEP" "\x14\0\0\0"
+            "\x10\0" "\x5A\0" "\0\0" "\0\0" "\0\0"                                               // angle 90
+            "\0\0" "\x02" "\0" "\x03" "\x80" "\x04\0" "\xFF\xFF"                                 // 2 ticks, 3 times, mirrored
+        "ACT_PICT" "\x08\0\0\0" "\x01\0" "\0\0" "\0\0" "\x01" "\0"
+        "ACT_HITS" "\x0A\0\0\0" "\xFD\xFF" "\xFE\xFF" "\x0A\0" "\0\0" "\x07\0"                   // corner -3, -2; diameter 10
+        "FILE_END" "\0\0\0\0"sv;
+    // clang-format on
+    EXPECT_EQ(std::string(written.begin(), written.end()), kExpected);
+}
+
 TEST_F(RomFormat, EveryTruncationIsReportedWithThePathAndLeavesNothing) {
     for (std::size_t size = 0; size < kFile.find("FILE_END") + 8; ++size) {
         Load({kFile.begin(), kFile.begin() + size});
