@@ -36,12 +36,14 @@ void Sprite::setTextureRect(const Rect& rect) {
     const Rect kept = rect.intersection(Rect::of(m_frame.texture ? m_frame.texture->getSize() : Size{}));
     const Vec2 shift = Vec2{kept.x - rect.x, kept.y - rect.y} + kept.size().center() - rect.size().center();
     m_frame = {std::move(m_frame.texture), kept, rect.size(), {shift.x, -shift.y}};
+    m_corners = {};
     m_textureRect = rect;
     setContentSize(rect.size());
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     m_frame = frame;
+    m_corners = {};
     m_textureRect = frame.rect;
     setContentSize(frame.originalSize);
 }
@@ -55,14 +57,19 @@ bool Sprite::setSpriteFrame(std::string_view name) {
 }
 
 void Sprite::draw(DrawList& list, const Placement& placement) {
-    if (!m_flippedX && !m_flippedY) {
-        list.addFrame(m_frame, placement.transform, placement.tint, m_blendMode);
+    if (!m_frame.texture) {
         return;
     }
-    const Size size = m_frame.originalSize;
-    const Transform mirror = Transform::place({m_flippedX ? size.width : 0, m_flippedY ? size.height : 0}, 0,
-                                              {m_flippedX ? -1.0F : 1.0F, m_flippedY ? -1.0F : 1.0F});
-    list.addFrame(m_frame, placement.transform * mirror, placement.tint, m_blendMode);
+    if (m_corners.textureRevision != m_frame.texture->getRevision()) [[unlikely]] {
+        return drawWithNewCorners(list, placement);
+    }
+    list.addFrame(m_frame.texture, m_corners, placement.transform, placement.tint, m_blendMode);
+}
+
+// Out of line, so that the usual draw above saves no registers.
+[[gnu::noinline]] void Sprite::drawWithNewCorners(DrawList& list, const Placement& placement) {
+    m_corners = FrameCorners::of(m_frame, m_flippedX, m_flippedY);
+    list.addFrame(m_frame.texture, m_corners, placement.transform, placement.tint, m_blendMode);
 }
 
 }  // namespace morva

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Node.h"
+#include "platform/engine/graphics/DrawList.h"
 #include "platform/engine/graphics/SpriteFrame.h"
 
 namespace morva {
@@ -28,8 +29,14 @@ public:
     [[nodiscard]] const SpriteFrame& getSpriteFrame() const { return m_frame; }
 
     // Mirrors the picture within the content rectangle; the children stay.
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped) {
+        m_flippedX = flipped;
+        m_corners = {};
+    }
+    void setFlippedY(bool flipped) {
+        m_flippedY = flipped;
+        m_corners = {};
+    }
     [[nodiscard]] bool isFlippedX() const { return m_flippedX; }
     [[nodiscard]] bool isFlippedY() const { return m_flippedY; }
     void setBlendMode(BlendMode mode) { m_blendMode = mode; }
@@ -39,7 +46,10 @@ protected:
     void draw(DrawList& list, const Placement& placement) override;
 
 private:
+    void drawWithNewCorners(DrawList& list, const Placement& placement);
+
     SpriteFrame m_frame;
+    FrameCorners m_corners;  // of m_frame and the flips; stale while its revision is not the texture's
     BlendMode m_blendMode = BlendMode::Alpha;
     bool m_flippedX = false;
     bool m_flippedY = false;

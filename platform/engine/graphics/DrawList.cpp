@@ -19,7 +19,15 @@ inline void placeCorners(Quad& quad, const Rect& area, const Transform& transfor
     quad[0].color = quad[1].color = quad[2].color = quad[3].color = color;
 }
 
-inline void mapTexture(Quad& quad, const SpriteFrame& frame) {
+}  // namespace
+
+FrameCorners FrameCorners::of(const SpriteFrame& frame, bool flippedX, bool flippedY) {
+    FrameCorners corners;
+    if (!frame.texture) {
+        return corners;
+    }
+    const Vec2 corner = frame.originalSize.center() + frame.offset - frame.rect.size().center();
+    corners.area = {corner.x, corner.y, frame.rect.width, frame.rect.height};
     const Vec2 texel = frame.texture->getTexelSize();
     const Rect& rect = frame.rect;
     const Size size = frame.rotated ? Size{rect.height, rect.width} : rect.size();
@@ -28,13 +36,25 @@ inline void mapTexture(Quad& quad, const SpriteFrame& frame) {
     const float right = (rect.x + size.width) * texel.x;
     const float bottom = (rect.y + size.height) * texel.y;
     const int turn = frame.rotated ? 1 : 0;
-    quad[turn].texCoord = {left, bottom};
-    quad[turn + 1].texCoord = {right, bottom};
-    quad[turn + 2].texCoord = {right, top};
-    quad[(turn + 3) % 4].texCoord = {left, top};
+    std::array<Vec2, 4>& texCoords = corners.texCoords;
+    texCoords[turn] = {left, bottom};
+    texCoords[turn + 1] = {right, bottom};
+    texCoords[turn + 2] = {right, top};
+    texCoords[(turn + 3) % 4] = {left, top};
+    Rect& area = corners.area;
+    if (flippedX) {
+        area.x = frame.originalSize.width - area.x - area.width;
+        std::swap(texCoords[0], texCoords[1]);
+        std::swap(texCoords[2], texCoords[3]);
+    }
+    if (flippedY) {
+        area.y = frame.originalSize.height - area.y - area.height;
+        std::swap(texCoords[0], texCoords[3]);
+        std::swap(texCoords[1], texCoords[2]);
+    }
+    corners.textureRevision = frame.texture->getRevision();
+    return corners;
 }
-
-}  // namespace
 
 void DrawList::begin(const Rect& viewport) {
     m_batches.clear();
@@ -75,14 +95,13 @@ void DrawList::chooseBatch(const std::shared_ptr<Texture>& texture, BlendMode mo
     m_batches.push_back({texture, mode, m_clip, m_globalZOrder, m_quadCount});
 }
 
-void DrawList::addFrame(const SpriteFrame& frame, const Transform& transform, Color4B tint, BlendMode mode) {
-    if (!frame.texture) {
-        return;
+void DrawList::addFrame(const std::shared_ptr<Texture>& texture, const FrameCorners& corners,
+                        const Transform& transform, Color4B tint, BlendMode mode) {
+    Quad& quad = nextQuad(texture, mode);
+    placeCorners(quad, corners.area, transform, tint);
+    for (std::size_t corner = 0; corner < quad.size(); ++corner) {
+        quad[corner].texCoord = corners.texCoords[corner];
     }
-    const Vec2 corner = frame.originalSize.center() + frame.offset - frame.rect.size().center();
-    Quad& quad = nextQuad(frame.texture, mode);
-    placeCorners(quad, {corner.x, corner.y, frame.rect.width, frame.rect.height}, transform, tint);
-    mapTexture(quad, frame);
 }
 
 void DrawList::addFrame(const SpriteFrame& frame, const Rect& area, const Transform& transform, Color4B tint) {

@@ -17,6 +17,17 @@ struct Vertex {
 // Four corners in order around the shape. A triangle repeats its last corner.
 using Quad = std::array<Vertex, 4>;
 
+// Where a frame's picture lies in the frame's own space and in its texture. A sprite keeps it, so that drawing the
+// same frame again costs only the transform.
+struct FrameCorners {
+    Rect area;
+    std::array<Vec2, 4> texCoords;  // of the corners in order around the area
+    unsigned textureRevision = 0;   // the texture's, when this was worked out
+
+    // A flip mirrors the picture within the frame's original size.
+    [[nodiscard]] static FrameCorners of(const SpriteFrame& frame, bool flippedX = false, bool flippedY = false);
+};
+
 // Everything that one frame draws, as runs of quads that each take one draw call. It needs no window, and once it has
 // grown to the size of a frame it allocates nothing.
 class DrawList {
@@ -49,7 +60,13 @@ public:
     [[nodiscard]] const Rect& getClip() const { return m_clip; }
 
     // The frame with its border covers (0, 0) to its original size in the space that the transform maps.
-    void addFrame(const SpriteFrame& frame, const Transform& transform, Color4B tint, BlendMode mode);
+    void addFrame(const SpriteFrame& frame, const Transform& transform, Color4B tint, BlendMode mode) {
+        if (frame.texture) {
+            addFrame(frame.texture, FrameCorners::of(frame), transform, tint, mode);
+        }
+    }
+    void addFrame(const std::shared_ptr<Texture>& texture, const FrameCorners& corners, const Transform& transform,
+                  Color4B tint, BlendMode mode);
     // The frame stretched over an area.
     void addFrame(const SpriteFrame& frame, const Rect& area, const Transform& transform, Color4B tint);
     void addRect(const Rect& area, const Transform& transform, Color4B color);

@@ -110,6 +110,37 @@ TEST_F(DrawingTest, SpritesFlipTurnAndShowParts) {
     }
 }
 
+// A flip that a sprite works out once lands each texel where a mirror about the original size would.
+TEST(FrameCorners, AFlipOfATrimmedTurnedFrameIsItsMirrorImage) {
+    const auto texture = Texture::create(Image(64, 32));
+    const Transform placed = Transform::place({300, 200}, 30.0F, {2, 1});
+    for (const bool rotated : {false, true}) {
+        const SpriteFrame frame{texture, {4, 6, 10, 20}, {30, 26}, {3, -2}, rotated};
+        for (const auto& [flippedX, flippedY] : {std::pair(true, false), {false, true}, {true, true}}) {
+            const Size size = frame.originalSize;
+            const Transform mirror = Transform::place({flippedX ? size.width : 0, flippedY ? size.height : 0}, 0,
+                                                      {flippedX ? -1.0F : 1.0F, flippedY ? -1.0F : 1.0F});
+            DrawList mirrored;
+            mirrored.begin({});
+            mirrored.addFrame(frame, placed * mirror, kUntinted, BlendMode::Alpha);
+            DrawList baked;
+            baked.begin({});
+            baked.addFrame(texture, FrameCorners::of(frame, flippedX, flippedY), placed, kUntinted, BlendMode::Alpha);
+
+            const auto corners = [](const DrawList& list) {
+                std::vector<std::array<float, 4>> found;
+                for (const Vertex& vertex : list.quads()[0]) {
+                    found.push_back({std::round(vertex.position.x * 1000), std::round(vertex.position.y * 1000),
+                                     vertex.texCoord.x, vertex.texCoord.y});
+                }
+                std::ranges::sort(found);
+                return found;
+            };
+            EXPECT_EQ(corners(baked), corners(mirrored)) << rotated << flippedX << flippedY;
+        }
+    }
+}
+
 TEST_F(DrawingTest, BlendsWithWhatIsBelow) {
     m_scene->addChild(LayerColor::create({100, 100, 100, 255}));
     const auto sprite = AddSprite();
