@@ -1,3 +1,6 @@
+#include <fstream>
+#include <thread>
+
 #include "Classes/Action/action_group.h"
 #include "Classes/AppGame.h"
 #include "Classes/AppGame/Launch.h"
@@ -27,6 +30,18 @@ constexpr char kLaunchUrl[] = "uid=7&token=t&http://127.0.0.1:1/&";
 
 std::ptrdiff_t CountThreads() {
     return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+}
+
+// The names of the threads that run now, for a failure to show.
+std::string ThreadNames() {
+    std::string names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names += name + " ";
+    }
+    return names;
 }
 
 class AppGameTest : public GameTest {
@@ -120,6 +135,8 @@ TEST_F(AppGameTest, AFrameRunsTheTicksThatItsTimeHolds) {
 }
 
 TEST_F(AppGameTest, PlaysFromLoadingThroughABossAndAMapChangeAndLeavesNothingBehind) {
+    // ThreadSanitizer starts a thread of its own when the program starts its first one; let that happen first.
+    std::thread([] {}).join();
     const std::ptrdiff_t threads = CountThreads();
     LaunchAndReach(AppGameState::Running);
     std::vector<int> percents;
@@ -150,7 +167,7 @@ TEST_F(AppGameTest, PlaysFromLoadingThroughABossAndAMapChangeAndLeavesNothingBeh
     EXPECT_EQ(Notices().back(), "GAME.LEAVE");
     EXPECT_TRUE(director().hasEnded());
     ExpectNothingLeft();
-    EXPECT_TRUE(test::WaitUntil([=] { return CountThreads() <= threads; }));
+    EXPECT_TRUE(test::WaitUntil([=] { return CountThreads() <= threads; })) << ThreadNames();
 }
 
 TEST_F(AppGameTest, TheSameSeedGivesTheSameRun) {
