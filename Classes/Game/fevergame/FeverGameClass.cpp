@@ -161,13 +161,20 @@ bool FeverGameClass::Active(FeverGameType type, const FeverGameEntry& entry) {
     return false;
 }
 
+// One pass over the pool, so that an instance that keeps its owner cannot hold the seat's logout up.
 bool FeverGameClass::Clear(int seat, FeverGameType type) {
+    if (!IsFeverGame(type) || !PlayerIsSeat(seat)) {
+        return false;
+    }
     bool found = false;
-    while (Instance* instance = Find(seat, type, IsOwned)) {
-        if (std::exchange(instance->busy, false)) {
-            instance->game->End();
+    for (Instance& instance : m_pools[NumberOf(type)]) {
+        if (!IsOwned(instance, seat)) {
+            continue;
+        }
+        if (std::exchange(instance.busy, false)) {
+            instance.game->End();
         } else {
-            instance->game->ResetPreAssignData(seat);
+            instance.game->ResetPreAssignData(seat);
         }
         found = true;
     }
