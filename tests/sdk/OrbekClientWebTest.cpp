@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "sdk/BackendLogFormat.h"
@@ -163,6 +165,25 @@ TEST_F(OrbekClientWebTest, AFailedReauthenticationStartsNoOther) {
         EXPECT_THAT(Await(2), ElementsAre("-1||null|token Timeout", report));
     }
     EXPECT_EQ(m_server.Requests("auth").size(), 1 + std::size(cases));
+}
+
+TEST_F(OrbekClientWebTest, OneReauthenticationRunsAtATime) {
+    LogIn();
+    m_server.ExpireTokens();
+    // Holds the server's thread, and so the answer to "auth", until both commands have been refused.
+    std::promise<void> answerAuth;
+    m_server.Http().Route("/auth", [held = answerAuth.get_future().share()](const HttpServer::Request&) {
+        held.wait();
+        return HttpServer::Response{.status = 401};
+    });
+    SendCommand();
+    SendCommand();
+    EXPECT_TRUE(test::WaitUntil([this] { return m_server.Requests("command").size() == 2; }));
+    EXPECT_THAT(Await(2), ElementsAre("-1||null|token Timeout", "-1||null|token Timeout"));
+    EXPECT_TRUE(test::WaitUntil([this] { return m_server.Requests("auth").size() == 2; }));
+    answerAuth.set_value();
+    EXPECT_THAT(Await(), ElementsAre("ReAuth Failed Please check your networkState"));
+    EXPECT_EQ(m_server.Requests("auth").size(), 2U);
 }
 
 TEST_F(OrbekClientWebTest, AReplyToADestroyedClientIsDropped) {
