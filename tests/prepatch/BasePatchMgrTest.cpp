@@ -1,5 +1,8 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
 #include "tests/support/FrameworkTest.h"
@@ -12,6 +15,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
 using testing::SizeIs;
+using Fault = desktop::HttpServer::Fault;
 
 constexpr auto kShelf = Cdn::Shelf::Base;
 
@@ -124,6 +128,70 @@ TEST_F(BasePatchMgrTest, AnArchiveThatDoesNotUnpackEndsTheRunAndOneOutsideTheFol
     EXPECT_THAT(Http().Requests(), SizeIs(2));
     EXPECT_TRUE(downloader.CheckEssentialFiles());
     EXPECT_EQ(downloader.GetPatchState({good}), Tavrin::PatchState::UpToDate);
+}
+
+// Each case spoils one download or one file of an update; the run after it, from the other site, mends the content.
+TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesTheContent) {
+    const test::TempFolder disk;
+    disk.Write("outside", "precious");
+    morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
+    const auto answer = [&](desktop::HttpServer::Response response) {
+        return [=, this] { Http().Answer(ArchivePath("ui.zip"), response); };
+    };
+    const struct {
+        std::string obstacle;  // a folder in that file's place, unless there is a way to answer
+        std::function<void()> answerBadly;
+        bool keepsOldCopy;
+    } cases[] = {
+        {"404", answer({.status = 404}), true},
+        {"dropped", answer({.fault = Fault::Drop}), true},
+        {"cut", answer({.body = "abcdef", .fault = Fault::Truncate}), true},
+        {"corrupt", answer({.body = desktop::MakeZip({{"ui/new.png", "forged"}})}), true},
+        {"ui.zip.tmp", {}, true},
+        {"ui.zip", {}, true},
+        {"ui/new.png", {}, false},
+        {"checkListBase/ui.json", {}, false},
+        {"checkListBase/ui_folder.json", {}, false},
+        {"checkListBase/checkList.json", {}, false},
+        {"LocalVersionBase.json", {}, false},
+    };
+    std::vector<std::string> failures;
+    BaseDownloadMgr downloader;
+    const auto update = [&](int site) {
+        failures.clear();
+        downloader.DownloadData(Server().SiteUrl(site), {Server().EntryOf(kShelf, "ui.zip")},
+                                [&](const std::string& text) { failures.push_back(text); });
+        EXPECT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish() || !failures.empty(); }));
+        return downloader.IsFinish() && failures.empty();
+    };
+    for (const auto& [obstacle, answerBadly, keepsOldCopy] : cases) {
+        SCOPED_TRACE(obstacle);
+        std::filesystem::remove_all(disk.Path("save"));
+        Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
+        ASSERT_TRUE(update(0));
+        Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
+        // The download keeps its code before its name.
+        const std::string path =
+            "save/" + (obstacle.starts_with("ui.zip") ? Server().EntryOf(kShelf, "ui.zip").substr(0, 32) : "") +
+            obstacle;
+        if (answerBadly) {
+            answerBadly();
+        } else {
+            std::filesystem::remove(disk.Path(path));
+            disk.Write(path + "/obstacle", "");
+            disk.Write(path + "_/obstacle", "");  // where it would be renamed to
+        }
+
+        EXPECT_FALSE(update(0));
+        EXPECT_TRUE(!keepsOldCopy || disk.Read("save/ui/old.png") == "old");
+
+        std::filesystem::remove_all(disk.Path(path));
+        ASSERT_TRUE(update(1));
+        EXPECT_EQ(disk.Read("save/ui/new.png"), obstacle);
+        EXPECT_EQ(disk.Read("save/LocalVersionBase.json"), Server().VersionList(kShelf));
+    }
+    EXPECT_EQ(disk.Read("outside"), "precious");
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(disk.Path())), 2);
 }
 
 TEST_F(BasePatchMgrTest, ARunWithARecordedErrorDoesNotFinish) {

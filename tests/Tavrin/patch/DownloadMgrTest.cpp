@@ -169,6 +169,16 @@ TEST_F(DownloadMgrTest, RetriesGoRoundTheSitesAndTheSixthFailureIsReported) {
     EXPECT_FALSE(m_manager->IsFinish());
 }
 
+TEST_F(DownloadMgrTest, TheDigestIsTakenOfTheDownloadAndNotOfAPackedFileOfTheSameName) {
+    const std::string archive = MakeZip({{"ui.json", R"({"ui/a":1})"}, {"ui/a", "1"}});
+    Server().Publish(kShelf, "ui.zip", archive);
+    WriteResource("ui.zip", archive);
+    Http().Answer(ArchivePath("ui.zip"), {.body = "forged"});
+    EXPECT_FALSE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(m_errors, ElementsAre(testing::HasSubstr("Reason: MD5 compare Fail->ui.zip")));
+    EXPECT_FALSE(Has("ui/a"));
+}
+
 TEST_F(DownloadMgrTest, AMissingEssentialFileIsReportedAndTheRetryRestoresIt) {
     Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));

@@ -71,6 +71,14 @@ TEST_F(PatchMgrTest, ARunStartedInsideTheResultKeepsItsSceneAndCallbacks) {
     EXPECT_EQ(Hear(2), "1 2,true,true");
 }
 
+TEST_F(PatchMgrTest, WithoutACdnPathASceneSucceedsAtOnceAndIsRecorded) {
+    Run("patcher:AddSceneRequireDataList{{sceneId = 4, files = {'ui.zip'}}} patcher:DownloadSceneData(4, listener)");
+    EXPECT_EQ(Hear(), "4,true,true");
+    EXPECT_THAT(EventValues("80071"), ElementsAre("0"));
+    EXPECT_THAT(EventValues("80070"), testing::IsEmpty());
+    EXPECT_EQ(Show("patcher:IsDownloadBefore(4)"), "true");
+}
+
 TEST_F(PatchMgrTest, WithoutBothCallbacksNothingIsCalledOrRecorded) {
     Run("patcher:DownloadSceneData(1, {OnResult = Note})");
     ASSERT_TRUE(StepUntil([] { return Comp<PatchMgr>().IsFinish(); }));
