@@ -6,6 +6,7 @@
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/SpoiledUpdate.h"
 
 namespace Pembry {
 namespace {
@@ -15,7 +16,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
 using testing::SizeIs;
-using Fault = desktop::HttpServer::Fault;
 
 constexpr auto kShelf = Cdn::Shelf::Base;
 
@@ -135,26 +135,6 @@ TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesThe
     const test::TempFolder disk;
     disk.Write("outside", "precious");
     morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
-    const auto answer = [&](desktop::HttpServer::Response response) {
-        return [=, this] { Http().Answer(ArchivePath("ui.zip"), response); };
-    };
-    const struct {
-        std::string obstacle;  // a folder in that file's place, unless there is a way to answer
-        std::function<void()> answerBadly;
-        bool keepsOldCopy;
-    } cases[] = {
-        {"404", answer({.status = 404}), true},
-        {"dropped", answer({.fault = Fault::Drop}), true},
-        {"cut", answer({.body = "abcdef", .fault = Fault::Truncate}), true},
-        {"corrupt", answer({.body = desktop::MakeZip({{"ui/new.png", "forged"}})}), true},
-        {"ui.zip.tmp", {}, true},
-        {"ui.zip", {}, true},
-        {"ui/new.png", {}, false},
-        {"checkListBase/ui.json", {}, false},
-        {"checkListBase/ui_folder.json", {}, false},
-        {"checkListBase/checkList.json", {}, false},
-        {"LocalVersionBase.json", {}, false},
-    };
     std::vector<std::string> failures;
     BaseDownloadMgr downloader;
     const auto update = [&](int site) {
@@ -164,7 +144,7 @@ TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesThe
         EXPECT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish() || !failures.empty(); }));
         return downloader.IsFinish() && failures.empty();
     };
-    for (const auto& [obstacle, answerBadly, keepsOldCopy] : cases) {
+    for (const auto& [obstacle, answer, keepsOldCopy] : test::SpoiledSteps("checkListBase", "LocalVersionBase.json")) {
         SCOPED_TRACE(obstacle);
         std::filesystem::remove_all(disk.Path("save"));
         Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
@@ -174,13 +154,7 @@ TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesThe
         const std::string path =
             "save/" + (obstacle.starts_with("ui.zip") ? Server().EntryOf(kShelf, "ui.zip").substr(0, 32) : "") +
             obstacle;
-        if (answerBadly) {
-            answerBadly();
-        } else {
-            std::filesystem::remove(disk.Path(path));
-            disk.Write(path + "/obstacle", "");
-            disk.Write(path + "_/obstacle", "");  // where it would be renamed to
-        }
+        answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(disk, path);
 
         EXPECT_FALSE(update(0));
         EXPECT_TRUE(!keepsOldCopy || disk.Read("save/ui/old.png") == "old");

@@ -5,6 +5,7 @@
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/SpoiledUpdate.h"
 
 namespace Tavrin {
 namespace {
@@ -14,7 +15,6 @@ using desktop::Cdn;
 using desktop::MakeZip;
 using testing::ElementsAre;
 using testing::SizeIs;
-using Fault = desktop::HttpServer::Fault;
 
 constexpr auto kShelf = Cdn::Shelf::Scenes;
 constexpr int kLobbyScene = 3;
@@ -109,40 +109,13 @@ TEST_F(DownloadMgrTest, AFileThatMovesToAnotherModuleSurvivesItsFormerOne) {
 }
 
 TEST_F(DownloadMgrTest, WhicheverStepFailsSuccessIsTrueAndTheNextRunCompletesTheContent) {
-    const auto answer = [&](desktop::HttpServer::Response response) {
-        return [=, this] { Http().Answer(ArchivePath("ui.zip"), response); };
-    };
-    const auto folderAt = [&](const std::string& name) {
-        return [=, this] {
-            fs::remove(Path(name));
-            Write(name + "/obstacle", "");
-            Write(name + "_/obstacle", "");  // where it would be renamed to
-        };
-    };
-    const struct {
-        std::string obstacle;  // a folder in that file's place, unless there is a way to answer
-        std::function<void()> answerBadly;
-        bool keepsOldCopy;
-    } cases[] = {
-        {"404", answer({.status = 404}), true},
-        {"dropped", answer({.fault = Fault::Drop}), true},
-        {"cut", answer({.body = "abcdef", .fault = Fault::Truncate}), true},
-        {"corrupt", answer({.body = MakeZip({{"ui/new.png", "forged"}})}), true},
-        {"ui.zip.tmp", {}, true},
-        {"ui.zip", {}, true},
-        {"ui/new.png", {}, false},
-        {"checkList/ui.json", {}, false},
-        {"checkList/ui_folder.json", {}, false},
-        {"checkList/checkList.json", {}, false},
-        {"LocalVersion.json", {}, false},
-    };
-    for (const auto& [obstacle, answerBadly, keepsOldCopy] : cases) {
+    for (const auto& [obstacle, answer, keepsOldCopy] : test::SpoiledSteps("checkList", "LocalVersion.json")) {
         SCOPED_TRACE(obstacle);
         Wipe();
         Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
         ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
         Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
-        answerBadly ? answerBadly() : folderAt(obstacle)();
+        answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(m_disk, "save/" + obstacle);
 
         EXPECT_FALSE(RelaunchAndUpdate({"ui.zip"}));
         EXPECT_TRUE(!keepsOldCopy || Read("ui/old.png") == "old");
