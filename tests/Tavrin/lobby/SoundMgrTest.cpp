@@ -41,6 +41,13 @@ TEST_F(SoundMgrTest, MutingAndTheBackgroundSilenceMusicAndEffects) {
     EXPECT_TRUE(IsAudible());
 }
 
+TEST_F(SoundMgrTest, TheFileFormFollowsTheSystemOnceStartedAndOnlyAChangeOfMuteMovesTheVolumes) {
+    EXPECT_EQ(SoundMgr().ConvertNameForOS("lobby", "click"), "lobby/Sound/mp3/click.mp3");
+    EXPECT_EQ(Comp<SoundMgr>().ConvertNameForOS("lobby", "click"), "lobby/Sound/ogg/click.ogg");
+    Run("sound:SetMuteEnable(true) sound:SetBackgroundMusicVolume(0.5) sound:SetMuteEnable(true)");
+    EXPECT_EQ(Show("sound:GetBackgroundMusicVolume(), sound:GetEffectsVolume(), sound:IsMuteEnable()"), "0.5 0 true");
+}
+
 TEST_F(SoundMgrTest, ASceneChangeUnloadsOnlyWhatIsStillListedAsPreloaded) {
     Run(R"(sound:PreloadEffect('lobby', 'tone') sound:PreloadEffect('lobby', 'tone') sound:UnloadEffect('lobby', 'tone')
            sound:PlayEffect('lobby', 'tone', true))");
