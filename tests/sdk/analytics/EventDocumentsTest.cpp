@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/engine/Settings.h"
 #include "sdk/BackendLogFormat.h"
+#include "sdk/SdkSettings.h"
 #include "tests/support/SdkAppTest.h"
 
 namespace orbeksdk31 {
@@ -20,8 +22,12 @@ TEST_F(EventDocumentsTest, EveryKindHasItsExactText) {
     m_java->Answer({kDeviceInfoJavaClass, "getIMSI", "()Ljava/lang/String;"}, "466"s);
     WriteResource("assets/distributorlist.cfg", "damaged");
     EXPECT_EQ(Format::getDistributorCode("shop"), 0);
-    WriteSetting("distributorlist",
-                 R"({"distributorList":[{"Code":"shop","Key":7},5,{"Key":1},{"Code":"shop","Key":9}]})");
+    // Enciphered under the key of the app's settings, whatever the sample's key is.
+    morva::Settings::set(kSdkKeySetting, "deployment-key");
+    WriteResource(
+        "assets/distributorlist.cfg",
+        OrbekCypto::xxteaEncode(R"({"distributorList":[{"Code":"shop","Key":7},5,{"Key":1},{"Code":"shop","Key":9}]})",
+                                "deployment-key"));
     OrbekStorage::userDefaultSave("pre_LoginTime", "16999883990000000");  // an hour and a second ago
     constexpr std::int64_t kStart = 1'699'991'997'500'000;
     const GameConsumeInfo consume{"7", 5, "o", "v", "c", "shop", "p", 1, 2, 3, 4, "s", 3, "USD", "m"};

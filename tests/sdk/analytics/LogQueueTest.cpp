@@ -215,6 +215,21 @@ TEST_F(LogQueueTest, AFailedEventStaysFirstUntilTheNetworkComesUp) {
     EXPECT_THAT(Arrived(), ElementsAre(HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)")));
 }
 
+TEST_F(LogQueueTest, OneEventIsOnItsWayAtATime) {
+    StartApp(-1, 0);
+    GiveCredentials(*m_client);
+    m_log->setSendState();
+    for (const int coin : {1, 2, 3}) {
+        m_log->sendCoinBalance(coin, 1);
+    }
+    m_log->send();
+    m_client->networkStateCallback(true);
+    EXPECT_EQ(m_log->getSendState(), SendState::Sending);
+    ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::NextDue; }));
+    EXPECT_THAT(Arrived(), ElementsAre(HasSubstr(R"("CoinCode":1)")));
+    EXPECT_THAT(StoredRecords(kCapped), ElementsAre(HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)")));
+}
+
 TEST_F(LogQueueTest, EachGateKnowsItsOwnNetworks) {
     StartApp();
     EXPECT_FALSE(m_log->checkAllowLevel());
