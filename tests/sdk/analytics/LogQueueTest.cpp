@@ -267,6 +267,16 @@ TEST_F(LogQueueTest, AGameLogIsStoredOnlyWhenItCannotGoAtOnce) {
     EXPECT_THAT(Arrived(), ElementsAre(R"({"coll":"c","doc":1})", R"({"coll":"c","doc":2})"));
 }
 
+TEST_F(LogQueueTest, WithoutAClientEveryCommandFailsAndTheLogStays) {
+    StartApp();
+    GameLogHandler gameLog(nullptr, true, 0, {}, -1);
+    gameLog.setSendState();
+    SendLog(gameLog, 1);
+    gameLog.send();
+    EXPECT_EQ(gameLog.getSendState(), SendState::Ready);
+    EXPECT_THAT(StoredRecords(kGameLogs), ElementsAre(R"({"coll":"c","doc":1})"));
+}
+
 TEST_F(LogQueueTest, ReleaseKeepsWhatIsUnansweredAndLateRepliesAreHarmless) {
     StartApp();
     const auto client = m_client;
