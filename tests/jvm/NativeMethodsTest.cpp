@@ -101,11 +101,17 @@ TEST_F(NativeMethods, ReportsRunAtOnceOnTheMainThreadAndArePostedFromAnyOther) {
         .Function("OnWindowChange", std::function<void()>(Note("window")))
         .Function("OnRequestEmail", std::function<void(std::string)>(Note("mail")));
 
+    FacebookCross::startLogin(Note("login"), {}, Note("invited"));
+    FacebookCross::PostToFBWall("", "", "", "", "", Note("posted"));
+
     const auto report = [&] {
         PictureCross::PickAndClipImage(1, 1, Note("clip"));
         PictureCross::PickImageFromGallery(Note("pick"));
         return [tag = view->getViewTag()] {
             Native(kActivity, "setAppLinkUrl", kAwkwardText);
+            Native(kFacebook, "OnFBLoginResult", true, "", kAwkwardText);
+            Native(kFacebook, "OnFBInviteFriendSuccess", 3);
+            Native(kFacebook, "OnFBPostResult", true);
             Native(kActivity, "onWindowInteractive");
             Native(kActivity, "DownloadApkProgress", 40);
             Native(kActivity, "ApkInstallCancel");
@@ -116,8 +122,16 @@ TEST_F(NativeMethods, ReportsRunAtOnceOnTheMainThreadAndArePostedFromAnyOther) {
             Native(kActivity, "OnRequestMail", "ann@example.com");
         };
     };
-    test::Journal::Lines news{"link|" + kAwkwardText, "window",           "update|40",          "update cancelled",
-                              "clip|1|a.png",         "pick|1|b.png|3|4", "scheme|game://ready"};
+    test::Journal::Lines news{"link|" + kAwkwardText,
+                              "login|1||" + kAwkwardText,
+                              "invited|3",
+                              "posted|1",
+                              "window",
+                              "update|40",
+                              "update cancelled",
+                              "clip|1|a.png",
+                              "pick|1|b.png|3|4",
+                              "scheme|game://ready"};
     const test::Journal::Lines alwaysPosted{"closed|5", "mail|ann@example.com"};
 
     report()();

@@ -63,4 +63,10 @@ TEST_F(EventTrace, ScriptsAndAnalyticsEventsDrawFromOneCounter) {
     EXPECT_EQ(event[8], java::Value(step + 1));
 }
 
+TEST(EventIds, AreRandomVersionFourUuidsInLowerCase) {
+    const std::string first = GlobalFuncComp::getRadomUUID();
+    EXPECT_THAT(first, testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    EXPECT_NE(GlobalFuncComp::getRadomUUID(), first);
+}
+
 }  // namespace

@@ -147,10 +147,13 @@ TEST_F(WebViews, ASceneChangeHidesTheViewsAndAResetBringsOneAlong) {
 
 TEST_F(WebViews, AWebGameReportsToTheViewThatOpenedIt) {
     Web().SetOnSchemeCallback(Eval("note('to the shop')"));
+    EXPECT_FALSE(Web().RemoveWebView());
     Web().OpenWebGame(7, "https://games.example/7", "extra");
     Web().SetOnSchemeCallback(Eval("note('scheme')"));
     Web().SetWebGameCloseCB(Eval("note('closed')"));
-    const int tag = Web().getWebView(DEFAULT_WEB_KEY)->getViewTag();
+    const auto opener = Web().getWebView(DEFAULT_WEB_KEY);
+    EXPECT_FALSE(opener->isVisible());
+    const int tag = opener->getViewTag();
     EXPECT_EQ(Java().CallsTo("openWeb").at(0).arguments,
               (std::vector<java::Value>{tag, 7, "https://games.example/7", "extra"}));
 
