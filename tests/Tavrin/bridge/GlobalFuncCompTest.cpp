@@ -71,7 +71,9 @@ TEST_F(GlobalFunctions, AGeneratorLivesForItsFrameOrWhileItIsRetained) {
     Run("Tavrin.Kelmar.GenRandomUint(2, 1)");
     Run("Tavrin.Random.Random.Create():release()");
     Run("kept:release() hear('released') kept:Next()");
-    EXPECT_EQ(TakeLuaErrors().size(), 5);
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr("no longer exists"), HasSubstr("NextUint: File"),
+                                             HasSubstr("GenRandomUint: File"), HasSubstr("not retained"),
+                                             HasSubstr("no longer exists")));
     EXPECT_EQ(TakeHeard(), "[released]");
 }
 
