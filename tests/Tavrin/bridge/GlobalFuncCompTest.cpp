@@ -41,6 +41,7 @@ TEST_F(GlobalFunctions, TextsAreFormatted) {
     constexpr std::pair<const char*, const char*> kCases[] = {
         {"ConvertThousands(0)", "0"},
         {"ConvertThousands(999)", "999"},
+        {"ConvertThousands(1000)", "1,000"},
         {"ConvertThousands(1000001)", "1,000,001"},
         {"ConvertThousands(-1)", "4,294,967,295"},
         {R"(StringTrimDoubleQuote('""a"b""'))", R"(a"b)"},
@@ -138,7 +139,8 @@ TEST_F(GlobalFunctions, ALinkThatCameBeforeItsObserverWaitsToBeRead) {
     Run("Tavrin.AppLink.clearAppLinkUrl()");
     EXPECT_EQ(Show("Tavrin.AppLink.getAppLinkUrl()"), "");
     AppLink::getInstance()->setAppLinkUrl("app://gift/2");
-    EXPECT_EQ(TakeHeard(), "[app://gift/2]");
+    AppLink::getInstance()->setAppLinkUrl("");
+    EXPECT_EQ(TakeHeard(), "[app://gift/2][]");
 }
 
 TEST_F(GlobalFunctions, LinkObserversMayFailAndChangeTheirList) {
