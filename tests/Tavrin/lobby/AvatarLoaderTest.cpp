@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <thread>
 
 #include <boost/algorithm/hex.hpp>
 #include <gmock/gmock.h>
@@ -69,7 +70,9 @@ protected:
 
     Lines Pick(const std::string& file) {
         Run("avatars:LoadCostomerAvatar(Hear)");
-        file.empty() ? PictureCross::cancelCapturePic() : PictureCross::picSavedCallBack(file);
+        std::jthread([&] {
+            file.empty() ? PictureCross::cancelCapturePic() : PictureCross::picSavedCallBack(file);
+        }).join();
         const Lines lines = Heard();
         Settle();
         return lines;

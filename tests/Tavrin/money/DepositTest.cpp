@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "Tavrin/device/DeviceCross.h"
+#include "Tavrin/device/Environment.h"
 #include "Tavrin/device/SettingXML.h"
 #include "Tavrin/money/DepositComp.h"
 #include "Tavrin/money/DepositModelWin32.h"
@@ -111,10 +112,19 @@ TEST_F(DepositTest, AfterAPageThatDidNotOpenTheNextPurchaseOpensAndClosingItIsAF
     EXPECT_THAT(HeardAfter("store:BuyProductWithIndex(1, '')"), ElementsAre(kListFailed));
 
     LetBankPageOpen(true);
+    for (const char* tag : {SettingXML::TAG_ANDROID_BUY_PRODUCT, SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER}) {
+        const std::string kept = GetSettingTag(tag);
+        SetSetting(tag, "");
+        ListProducts();
+        EXPECT_THAT(HeardAfter("store:BuyProductWithIndex(1, '')"), ElementsAre(kListFailed)) << tag;
+        SetSetting(tag, kept);
+    }
+    EXPECT_THAT(Java().CallsTo("Purchase"), SizeIs(1));
+
     ListProducts();
     Run("store:BuyProductWithIndex(1, '')");
     std::ignore = AwaitBankPage(2);
-    PurchaseAdapter::WebViewClosed();
+    std::jthread(&PurchaseAdapter::WebViewClosed).join();
     EXPECT_THAT(Heard(), ElementsAre(kPurchaseFailed));
 }
 

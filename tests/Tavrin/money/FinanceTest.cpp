@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "Kelmar/Sprintf.h"
+#include "Tavrin/core/Baal.h"
+#include "Tavrin/core/CompMgr.h"
 #include "Tavrin/money/FinanceClient.h"
 #include "Tavrin/money/FinanceComp.h"
 #include "platform/crypto/Digest.h"
@@ -28,9 +30,12 @@ Command Chunk(const std::vector<Brel2::PrizeItemContent>& items) {
     return chunk;
 }
 
+// Whatever their result bytes say.
 Command Claimed(const Finance::ClaimBatch& itemIds) {
     Finance::ClaimResults results;
-    std::ranges::transform(itemIds, results.begin(), [](auto id) { return Brel2::GetPrizeItemResultContent{0, id}; });
+    std::ranges::transform(itemIds, results.begin(), [](auto id) {
+        return Brel2::GetPrizeItemResultContent{0xFF, id};
+    });
     return {14, results};
 }
 
@@ -96,6 +101,18 @@ TEST_F(FinanceTest, ANoticeFetchesThePrizeAndASingleOneKeepsItsText) {
     Outside().finance->Award(kPlayer, 100, L"紅鑽");
     EXPECT_THAT(Heard(), ElementsAre("7 100 紅鑽"));
     EXPECT_THAT(Sent(), ElementsAre("12 00", testing::_, testing::_));
+}
+
+// A scene that lists the component waits for the player to sign in.
+TEST_F(FinanceTest, AScenesFinanceStartsWithTheLogin) {
+    StartLobby();
+    Tavrin::CompMgr& components = *Tavrin::Baal::GetInstance()->GetCompMgr();
+    components.AddComp(FinanceComp::kId);
+    StepFrames(5);
+    EXPECT_FALSE(components.IsStartUp(FinanceComp::kId));
+    SignIn();
+    ASSERT_TRUE(StepWhileWaiting([&] { return components.IsStartUp(FinanceComp::kId); }));
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000"));
 }
 
 TEST_F(FinanceTest, TheOpeningWaitsForTheServiceAndTheListIsAskedForOnce) {
