@@ -1,7 +1,10 @@
 // One whole logic tick with the pools of fish, bullets and rewards kept full. It should take at most a twentieth of a
 // 60 Hz frame, 833 microseconds, and allocate nothing.
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
+#include "Classes/Game/fish.h"
 #include "Classes/Game/tool.h"
 #include "Classes/Game/weapon.h"
 #include "tests/bench/AllocationCount.h"
@@ -28,6 +31,11 @@ public:
 
     // Replacing what has ended is part of the tick.
     static void Tick() {
+        Refill();
+        GameLayer->update(kTickSeconds);
+    }
+
+    static void Refill() {
         for (FishClass& fish : Fish) {
             if (fish.state == FishState::Free) {
                 fish.Active(enumFishType{fish.id % kRegularTypes}, RandomPoint(), RandomUpTo(359), kNoFlockGroup);
@@ -44,7 +52,6 @@ public:
             const int win = ToolUse() % 2 == 0 ? 20 : 10;
             ToolActive_DropCoin(MainPlayerID, RandomPoint(), 1, win, enumFishKind::Nemo, enumFishSubtype::None, true);
         }
-        GameLayer->update(kTickSeconds);
     }
 
 private:
@@ -62,6 +69,11 @@ void LogicTick(benchmark::State& state) {
     }
     const auto allocations = static_cast<double>(g_allocations - allocationsBefore);
     state.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
+    // What every tick starts with.
+    FullTable::Refill();
+    state.counters["fish"] = FishStatsNum_Total;
+    state.counters["bullets"] = static_cast<double>(std::ranges::count_if(Weapon, &WeaponClass::IsLive));
+    state.counters["rewards"] = ToolStatsGetNum(TOOL_COIN);
     if (!table.TakeFaults().empty()) {
         state.SkipWithError("the game reported a fault");
     }
