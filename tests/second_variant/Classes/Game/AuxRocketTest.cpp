@@ -1,9 +1,11 @@
+#include "Classes/Game/tool.h"
 #include "Classes/Game/weapon.h"
 #include "tests/support/game/SeatTest.h"
 
 namespace GAME_VARIANT {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::SizeIs;
@@ -70,6 +72,19 @@ TEST_F(AuxRocketTest, ATargetThatGetsNoRocketDoesNotStayInTheSea) {
     EXPECT_EQ(Fish[surplus].state, FishState::Free);
     ASSERT_TRUE(StepTicksUntil([] { return LiveRockets() == 1; }));
     EXPECT_EQ(Fish[worthless].state, FishState::Free);
+    EXPECT_EQ(Settle(), 70);
+}
+
+TEST_F(AuxRocketTest, WithEveryRewardTakenAHitStillReachesItsStrike) {
+    Me().AuxRocketActive({Target(), Target()}, {3, 4}, kBet);
+    const auto fillTheRewards = [] {
+        while (ToolUse() >= 0) {
+            ToolActive_DropCoin(MainPlayerID, {500, 300}, 1, 1, enumFishKind::Nemo, enumFishSubtype::None, false);
+        }
+        return Me().auxRocket[0].state == AuxRocketClass::State::Report;
+    };
+    EXPECT_TRUE(StepTicksUntil(fillTheRewards));
+    EXPECT_THAT(TakeFaults(), Each(HasSubstr("Out out range")));
     EXPECT_EQ(Settle(), 70);
 }
 
