@@ -88,6 +88,19 @@ TEST_F(AuxRocketTest, WithEveryRewardTakenAHitStillReachesItsStrike) {
     EXPECT_EQ(Settle(), 70);
 }
 
+// Its targets leave with the seat's fish, so a strike that went on would wait for ever.
+TEST_F(AuxRocketTest, ASeatThatLeavesEndsItsStrikes) {
+    const int caught = Target();
+    const int waiting = Target();
+    Me().AuxRocketActive({caught, waiting}, {2, 2}, kBet);
+    ASSERT_TRUE(StepTicksUntil([] { return LiveRockets() == 1; }));
+    Me().Logout();
+    EXPECT_EQ(std::ranges::count(Me().auxRocket, AuxRocketClass::State::Idle, &AuxRocketClass::state), 5);
+    EXPECT_EQ(LiveRockets(), 0);
+    EXPECT_EQ(Fish[caught].state, FishState::Free);
+    EXPECT_EQ(Fish[waiting].state, FishState::Free);
+}
+
 TEST_F(AuxRocketTest, WithNoRocketLeftTheTargetIsCaughtWithoutOne) {
     for (int strike = 0; strike < 5; ++strike) {
         std::vector<int> targets(10);
