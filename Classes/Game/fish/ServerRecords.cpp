@@ -84,12 +84,13 @@ bool SpawnSchool(const Record& record, float intervalSeconds) {
     return true;
 }
 
-// The angle's quadrant names the seat.
+// The quadrant of the angle's whole degrees names the seat.
 int CrocTarget(float angle) {
-    constexpr float kFullTurn = 360;
+    constexpr int kFullTurn = 360;
+    constexpr int kQuarterTurn = kFullTurn / 4;
 
-    const float turned = std::fmod(angle, kFullTurn) + (angle < 0 ? kFullTurn : 0);
-    return std::min(static_cast<int>(turned / geometry::kQuarterTurn), kSeatCount - 1);
+    const int degrees = SaturateToInt(angle) % kFullTurn;
+    return (degrees < 0 ? degrees + kFullTurn : degrees) / kQuarterTurn;
 }
 
 bool SpawnRecord(const Record& record) {

@@ -82,7 +82,9 @@ TEST_F(SpawningTest, AFullPoolKeepsWhatWasMadeAndAMapChangeMakesNothing) {
 
 TEST_F(SpawningTest, TheCrocTakesItsSeatFromTheQuadrantOfAnyAngle) {
     GoToMap(EnumMap::KingCroc);
-    for (const auto& [angle, seat] : {std::pair{0.0F, 0}, {135.0F, 1}, {-45.0F, 3}, {-360.0F, 3}, {910.0F, 2}}) {
+    const std::pair<float, int> cases[] = {{0, 0},     {135, 1},  {-45, 3}, {-90.5F, 3},
+                                           {-0.5F, 0}, {-360, 0}, {910, 2}, {-1000, 0}};
+    for (const auto& [angle, seat] : cases) {
         EmptySea();
         ASSERT_TRUE(Receive({.type = 20, .angle = angle}));
         EXPECT_EQ(Fish[0].intParamer1, seat) << angle;
