@@ -60,6 +60,7 @@ json::ObjectBuilder Widget::ToJson(const std::function<std::string(const Canvas&
         object.Add("animations", animations);
     }
     std::vector<json::ObjectBuilder> children;
+    children.reserve(m_children.size());
     for (const Widget& child : m_children) {
         children.push_back(child.ToJson(store));
     }

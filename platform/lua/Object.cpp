@@ -138,7 +138,11 @@ Pinned PinObject(lua_State* state, int index, const ClassInfo& type) {
 
 std::shared_ptr<void> ShareObject(lua_State* state, int index, const ClassInfo& type) {
     const Pinned pinned = PinObject(state, index, type);
-    return {pinned.keepAlive ? pinned.keepAlive : ToBox(state, index)->handle.owned, pinned.pointer};
+    if (pinned.keepAlive) {
+        return {pinned.keepAlive, pinned.pointer};
+    }
+    const Box& box = *ToBox(state, index);  // PinObject has thrown unless there is one
+    return {box.handle.owned, pinned.pointer};
 }
 
 void ThrowWrongType(lua_State* state, int index, const char* expected) {

@@ -24,7 +24,7 @@ template <SqliteComp::RowCallback kOnRow>
 lua::Ref ExecuteForLua(SqliteComp& databases, lua::Ref request) {
     const SqliteComp::Result result =
         databases.Execute(request["m_dbName"].As<std::string>(), request["m_cmd"].As<std::string>(), &request, kOnRow);
-    const lua::Ref table = lua::NewTable();
+    lua::Ref table = lua::NewTable();
     table.Set("result", result.code);
     if (!result.message.empty()) {
         table.Set("msg", result.message);

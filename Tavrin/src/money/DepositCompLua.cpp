@@ -14,7 +14,7 @@ double RoundToCents(float amount) {
 }
 
 lua::Ref ToTable(const std::vector<Brel2::ProductInfo>& products) {
-    const lua::Ref list = lua::NewTable();
+    lua::Ref list = lua::NewTable();
     for (const Brel2::ProductInfo& product : products) {
         list.Append(lua::NewTable()
                         .Set("prizeKind", product.prizeKind)

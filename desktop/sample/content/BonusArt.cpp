@@ -50,7 +50,7 @@ Canvas Lightning(float radius, int frame) {
         for (int joint = 1; joint <= kJoints; ++joint) {
             const float jag = 16 * std::sin(static_cast<float>(bolt * 7 + joint * 3 + frame * 5));
             const float distance = radius * 0.95F * static_cast<float>(joint) / kJoints;
-            const Point to = canvas.Centre() + Polar(distance, static_cast<float>(bolt * 360 / kBolts) + jag);
+            const Point to = canvas.Centre() + Polar(distance, static_cast<float>(bolt) * 360 / kBolts + jag);
             canvas.Line(from, to, radius / 45, kSpark.Lighter(0.7F));
             from = to;
         }

@@ -144,6 +144,7 @@ void BaseServer::DenyAll(std::uint32_t reason) {
 std::vector<std::string> BaseServer::OnlineAccounts() const {
     const Lock lock(*this);
     std::vector<std::string> names;
+    names.reserve(m_users.size());
     for (const auto& [id, user] : m_users) {
         names.push_back(user.account);
     }
