@@ -25,9 +25,7 @@ struct Shade {
     }
 
     [[nodiscard]] Color4B toColor() const {
-        // Shades are never negative, so adding a half rounds.
         const auto channel = [](float value) {
-            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
             return static_cast<std::uint8_t>(std::min(value, 1.0F) * kChannelMax + 0.5F);
         };
         return a > 0 ? Color4B{channel(r / a), channel(g / a), channel(b / a), channel(a)} : Color4B{};
