@@ -57,6 +57,7 @@ float Pitch(int semitones) {
 
 std::vector<Tone> Melody(const std::vector<int>& semitones, float secondsPerNote, Wave wave) {
     std::vector<Tone> tones;
+    tones.reserve(semitones.size());
     for (const int note : semitones) {
         tones.push_back({Pitch(note), secondsPerNote, wave});
     }

@@ -23,7 +23,7 @@ void Check(bool succeeded, const std::string& step) {
 }
 
 std::shared_ptr<X509> SelfSign(EVP_PKEY* key, const std::string& address) {
-    const std::shared_ptr<X509> certificate(X509_new(), &X509_free);
+    std::shared_ptr<X509> certificate(X509_new(), &X509_free);
     const std::shared_ptr<X509_EXTENSION> names(
         X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, ("IP:" + address).c_str()), &X509_EXTENSION_free);
     Check(key && certificate && names, "make");

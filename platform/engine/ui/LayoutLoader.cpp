@@ -130,7 +130,7 @@ NodePtr buildNode(const Description& description) {
     if (type == kNodeTypes.end()) {
         throw ContentError(description.file + " has a node of the unknown type " + typeName);
     }
-    const NodePtr node = type->make(description);
+    NodePtr node = type->make(description);
     applyCommonMembers(*node, description.members);
     for (const json::Value& child : json::Elements(json::Member(description.members, "children"))) {
         node->addChild(buildNode({child, description.file}));

@@ -71,7 +71,7 @@ void Widget::onExit() {
 }
 
 std::shared_ptr<Widget> Widget::clone() const {
-    const std::shared_ptr<Widget> copy = cloneContent();
+    std::shared_ptr<Widget> copy = cloneContent();
     copy->setName(getName());
     copy->setTag(getTag());
     copy->setLocalZOrder(getLocalZOrder());
