@@ -40,9 +40,11 @@ void ReadGameId(std::string_view id) {
     }
 }
 
-// The scheme's own colon counts too, so an address without a port closed by "/" leaves the port empty.
+// The scheme less its first two letters is a part too, so an address whose port no "/" closes leaves the host "tp"
+// or "tps" and the port empty.
 void ReadAddress(std::string_view address) {
-    for (const std::string_view part : ClosedParts(address, '/')) {
+    constexpr std::size_t kSkippedSchemeLetters = 2;
+    for (const std::string_view part : ClosedParts(address.substr(kSkippedSchemeLetters), '/')) {
         if (const std::size_t colon = part.find(':'); colon != std::string_view::npos) {
             g_launchTexts.host = part.substr(0, colon);
             g_launchTexts.port = part.substr(colon + 1);

@@ -101,6 +101,12 @@ TEST_F(AppGameTest, TheLaunchUrlGivesTheLoginAndTheGame) {
     EXPECT_EQ(INTERNAL_GAME_ID, variant::kLaunchGameIds[0]);
     EXPECT_FALSE(GameFunMode);
     EXPECT_FALSE(SECUREMODE);
+
+    // Without a "/" after the port only the scheme's part is read, less its first two letters.
+    EXPECT_FALSE(decodeUrlForVelt("https://four:443&"));
+    EXPECT_EQ(g_launchTexts.host, "tps");
+    EXPECT_EQ(g_launchTexts.port, "");
+    EXPECT_TRUE(SECUREMODE);
 }
 
 TEST_F(AppGameTest, AnIncompleteUrlLaunchesNothing) {
