@@ -28,7 +28,8 @@ void Lifeline::cut() {
 }
 
 // The line is taken by value because the call may destroy the guard that holds it.
-void Lifeline::runIfWhole(std::shared_ptr<Line> line, const std::function<void()>& call) {
+void Lifeline::runIfWhole(std::shared_ptr<Line> line,  // NOLINT(performance-unnecessary-value-param)
+                          const std::function<void()>& call) {
     {
         const std::lock_guard lock(line->mutex);
         if (line->isCut) {

@@ -93,9 +93,16 @@ void MarkLoop(Slot& slot, int count) {
 }
 
 void LoopBack(Slot& slot) {
-    if (slot.loopCount == kEndlessLoop || (slot.loopCount != 0 && (slot.loopCount = Wrapped(slot.loopCount - 1)) > 0)) {
-        slot.nowStep = Wrapped(slot.loopStep - 1);
+    if (slot.loopCount != kEndlessLoop) {
+        if (slot.loopCount == 0) {
+            return;
+        }
+        slot.loopCount = Wrapped(slot.loopCount - 1);
+        if (slot.loopCount <= 0) {
+            return;
+        }
     }
+    slot.nowStep = Wrapped(slot.loopStep - 1);
 }
 
 float ColorFactor(int operand) {

@@ -14,7 +14,8 @@ constexpr Color kNight = Rgb(0x04182E);
 // A band from a wavy line down to the bottom edge.
 void PaintRidge(Canvas& canvas, float top, float waveLength, Color color) {
     std::vector<Point> outline{{kWidth, kHeight}, {0, kHeight}};
-    for (float x = 0; x <= kWidth; x += 32) {
+    for (int step = 0; step <= kWidth; step += 32) {
+        const auto x = static_cast<float>(step);
         outline.push_back({x, top + 16 * std::sin(x / waveLength) + 7 * std::sin(x / 47 + top)});
     }
     canvas.Polygon(outline, color);
