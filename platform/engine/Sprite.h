@@ -28,14 +28,18 @@ public:
     bool setSpriteFrame(std::string_view name);
     [[nodiscard]] const SpriteFrame& getSpriteFrame() const { return m_frame; }
 
-    // Mirrors the picture within the content rectangle; the children stay.
+    // Mirrors the picture within the content rectangle; the children stay. Setting the same flip keeps the corners.
     void setFlippedX(bool flipped) {
-        m_flippedX = flipped;
-        m_corners = {};
+        if (flipped != m_flippedX) {
+            m_flippedX = flipped;
+            m_corners = {};
+        }
     }
     void setFlippedY(bool flipped) {
-        m_flippedY = flipped;
-        m_corners = {};
+        if (flipped != m_flippedY) {
+            m_flippedY = flipped;
+            m_corners = {};
+        }
     }
     [[nodiscard]] bool isFlippedX() const { return m_flippedX; }
     [[nodiscard]] bool isFlippedY() const { return m_flippedY; }
