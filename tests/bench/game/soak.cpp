@@ -19,6 +19,7 @@ using desktop::FishTable;
 
 // A tour of the four maps takes 624 seconds, so these make a good hour.
 constexpr int kTours = 6;
+constexpr int kHourSeconds = 3600;
 constexpr int kLaunches = 50;
 // Pools and caches fill during these; the last of them is what the later ones are held to.
 constexpr int kWarmUpTours = 2;
@@ -106,7 +107,7 @@ protected:
         for (int step = 0; step < kLongestSettlingSteps && !IsSettled(); ++step) {
             Step();
         }
-        std::printf("credits here/there at %d s:", Server().WithTable([](FishTable& table) { return table.Time(); }));
+        std::printf("credits here/there at %d s:", ServerSeconds());
         for (int seat = 0; seat < kSeatCount; ++seat) {
             std::printf("  %d/%d", Player[seat]->credit, CreditAtServer(seat));
         }
@@ -127,6 +128,10 @@ protected:
             }
             Exchange();
         }
+    }
+
+    int ServerSeconds() {
+        return Server().WithTable([](FishTable& table) { return table.Time(); });
     }
 
     void Measure(const char* roundName, int round, int warmUpRounds) {
@@ -201,6 +206,7 @@ TEST_F(Soak, AnHourWithFourSeatsFiring) {
         ClearTheSea();
         Measure("tour", tour, kWarmUpTours);
     }
+    EXPECT_GE(ServerSeconds(), kHourSeconds) << "the tours have grown shorter than an hour";
 }
 
 TEST_F(Soak, FiftyLaunchesAndExits) {
