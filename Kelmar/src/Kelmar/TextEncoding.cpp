@@ -1,6 +1,7 @@
 #include "Kelmar/TextEncoding.h"
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 
 #include <iconv.h>
@@ -37,6 +38,18 @@ std::string WithoutSuffix(const std::string& code) {
     return code.substr(0, code.find("//"));
 }
 
+// glibc loads and unloads its conversion modules under a lock that ThreadSanitizer cannot see. Opening and closing
+// under this one as well shows it that a module is loaded before another thread uses it.
+std::mutex& ModuleMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void CloseConverter(iconv_t handle) {
+    const std::lock_guard lock(ModuleMutex());
+    iconv_close(handle);
+}
+
 }  // namespace
 
 const char* GetCodeName(TextEncodingType type) {
@@ -62,14 +75,17 @@ const char* GetCodeName(TextEncodingType type) {
 
 TextConverter::TextConverter(std::string toCode, std::string fromCode)
     : m_toCode(std::move(toCode)), m_fromCode(std::move(fromCode)) {
-    iconv_t handle = iconv_open(WithoutSuffix(m_toCode).c_str(), WithoutSuffix(m_fromCode).c_str());
+    iconv_t handle = [&] {
+        const std::lock_guard lock(ModuleMutex());
+        return iconv_open(WithoutSuffix(m_toCode).c_str(), WithoutSuffix(m_fromCode).c_str());
+    }();
     if (reinterpret_cast<std::intptr_t>(handle) == -1) {
         const int cause = errno;
         Trace::Fail("TextConverter", "Open iconv failed",
                     {Sprintf("  errno: %d", cause), Sprintf("  toCode: %s, fromCode: %s", m_toCode, m_fromCode)});
         throw Exception("TextConverter", Exception::kInvalidOperation);
     }
-    m_handle.reset(handle, &iconv_close);
+    m_handle.reset(handle, &CloseConverter);
 }
 
 std::string TextConverter::Apply(std::string_view input) {
