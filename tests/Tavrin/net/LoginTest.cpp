@@ -170,6 +170,17 @@ TEST_F(LoginTest, EveryKindOfLoginCodeSignsInAndSomeRepeatThemselves) {
     EXPECT_THAT(Saved("FACEBOOK_LOGIN_NICKNAME"), Not(IsEmpty()));
 }
 
+TEST_F(LoginTest, ForgettingAFacebookLoginSignsOutOfFacebook) {
+    const std::pair<const char*, std::size_t> kinds[] = {{"facebook", 1}, {"FacebookLoginError", 1}, {"guest", 0}};
+    for (const auto& [saved, logouts] : kinds) {
+        const std::size_t before = Java().CallsTo("FacebookLogout").size();
+        FileManager().SaveGameData("LAST_LOGIN_TYPE", saved);
+        Run("net:ClearLastLoginType()");
+        EXPECT_EQ(Java().CallsTo("FacebookLogout").size() - before, logouts) << saved;
+        EXPECT_EQ(Saved("LAST_LOGIN_TYPE"), "");
+    }
+}
+
 TEST_F(LoginTest, WhatKeepsTheLoginFromItsServerFailsIt) {
     const std::pair<const char*, std::function<void()>> obstacles[] = {
         {"a server that leaves when ready", [&] { Platform().login.Script({.hangUpWhenReady = true}); }},
@@ -298,6 +309,9 @@ TEST_F(LoginTest, ThemeQueriesShareOneAnswer) {
 
     EXPECT_THAT(Heard(2), ElementsAre(R"(Expert Deep Trench 100 {"minBet":100})", "2 {}"));
     EXPECT_EQ(queries(), 2U);  // the login's own, and the scripts'
+
+    EXPECT_THAT(HeardAfter("net:FindThemes(function(themes) Hear(#themes) end)"), ElementsAre("2"));
+    EXPECT_EQ(queries(), 3U);
 }
 
 TEST_F(LoginTest, LoginCodeQueriesShareOneAnswerAndDoNotOutliveTheirClient) {
