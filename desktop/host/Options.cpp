@@ -121,6 +121,7 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
         try {
             option->apply(options, value);
         } catch (const UsageError& error) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             throw UsageError(name + ' ' + value + ": " + error.what());
         }
     }

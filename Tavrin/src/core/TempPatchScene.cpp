@@ -31,7 +31,7 @@ std::shared_ptr<morva::Node> LoadPatchLayout() {
     const std::string layout = files->fullPathForFilename(kLayout);
     files->addSearchPath(kFolder, true);
     files->addSearchPath(files->getWritablePath() + kFolder, true);
-    const auto view = layout.empty() ? nullptr : morva::ui::loadLayout(layout);
+    auto view = layout.empty() ? nullptr : morva::ui::loadLayout(layout);
     if (!view) {
         return nullptr;
     }

@@ -58,7 +58,7 @@ Canvas PaintThread(int phase) {
     Canvas canvas(40, kThreadLength);
     const auto bend = [phase](int index) {
         const int sway = index % kBends == 0 ? 0 : (index * 7 + phase * 5) % 19 - 9;
-        return Point{20.0F + sway, static_cast<float>(index * kThreadLength / kBends)};
+        return Point{20.0F + sway, static_cast<float>(index) * kThreadLength / kBends};
     };
     for (int index = 0; index < kBends; ++index) {
         canvas.Line(bend(index), bend(index + 1), 12, kWhite.WithAlpha(50))
