@@ -85,7 +85,7 @@ protected:
         GameScene->addChild(m_root, kBoxDepth);
     }
 
-    void BindButton(const std::string& role, std::function<void()> onTouchDown) {
+    void BindButton(const std::string& role, const std::function<void()>& onTouchDown) {
         const auto button = m_panel ? m_panel->getChildByName<morva::ui::Widget>("btn_" + role) : nullptr;
         if (!button) {
             return;

@@ -20,7 +20,8 @@ std::string MakeKey(const std::string& suffix) {
     const std::int64_t now = BackendLogFormat::getDateTime();
     std::string key = OrbekStorage::generateOrderID(device, now, suffix);
     while (key.empty() || !OrbekStorage::load(key).empty()) {
-        key = device + "-" + std::to_string(now) + "-" + suffix + "-" + std::to_string(++serial);
+        key.assign(device).append("-").append(std::to_string(now)).append("-").append(suffix).append("-");
+        key.append(std::to_string(++serial));
     }
     return key;
 }
@@ -47,7 +48,7 @@ std::string StoredKeyList::store(const std::string& record, const std::string& k
 }
 
 // By value, because the caller's text may be the very element that goes.
-void StoredKeyList::discard(std::string key) {
+void StoredKeyList::discard(std::string key) {  // NOLINT(performance-unnecessary-value-param)
     removeKey(key);
     OrbekStorage::remove(key);
 }

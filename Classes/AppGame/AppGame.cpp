@@ -125,7 +125,9 @@ void AppGame::update(float seconds) {
 
     const float step = std::min(seconds, kMaxStep);
     int ticks = 1;
-    for (m_unspentSeconds += seconds - step; m_unspentSeconds > kMaxStep; m_unspentSeconds -= kMaxStep) {
+    m_unspentSeconds += seconds - step;
+    while (m_unspentSeconds > kMaxStep) {
+        m_unspentSeconds -= kMaxStep;
         ++ticks;
     }
     for (int i = 0; i < ticks && ticksRun && GameLayer == this; ++i) {

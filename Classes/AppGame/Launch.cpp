@@ -96,7 +96,7 @@ std::shared_ptr<morva::Scene> AppGame::createScene(const std::string& url, const
     g_launchTexts.imei = imei;
     g_launchTexts.ip = ip;
     g_launchTexts.vipLv = vipLv;
-    const std::shared_ptr<morva::Scene> scene = buildScene(true);
+    std::shared_ptr<morva::Scene> scene = buildScene(true);
     scene->setOnExitCallback(VeltExitCallback);
     GameLanguage = LanguageOf(lang);
     return scene;

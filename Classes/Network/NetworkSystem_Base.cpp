@@ -12,8 +12,8 @@ NetworkSystem_Base::NetworkSystem_Base(std::string systemName) : m_systemName(st
     }
 }
 
-void NetworkSystem_Base::registCmd(std::string command, varnelCmdCallback handler) {
-    m_commandTable.try_emplace(std::move(command), std::move(handler));
+void NetworkSystem_Base::registCmd(std::string command, const varnelCmdCallback& handler) {
+    m_commandTable.try_emplace(std::move(command), handler);
 }
 
 void NetworkSystem_Base::onMessage(const json::Document& message) const {

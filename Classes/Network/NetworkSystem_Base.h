@@ -25,7 +25,7 @@ public:
     virtual void checkDataBuffer() {}
 
     // The first handler of a command stays. Only before the first message: the table is read without a lock.
-    void registCmd(std::string command, varnelCmdCallback handler);
+    void registCmd(std::string command, const varnelCmdCallback& handler);
     void onMessage(const json::Document& message) const;
 
     // Neither awaits a reply, and both do nothing without a hub. Game thread or a handler.

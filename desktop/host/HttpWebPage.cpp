@@ -32,7 +32,7 @@ void HttpWebPage::evaluateJS(const std::string& script) {
     morva::log("cannot run a script of %zu bytes: the desktop's web view runs none", script.size());
 }
 
-void HttpWebPage::Navigate(const WebLoad& load, std::function<void()> updateHistory) {
+void HttpWebPage::Navigate(const WebLoad& load, const std::function<void()>& updateHistory) {
     const auto keptDuringQuestion = m_view.shared_from_this();
     if (!m_view.shouldStartLoading(load.url)) {
         return;

@@ -24,7 +24,7 @@ public:
 private:
     using Outcome = std::function<void(bool hasArrived)>;
 
-    void Navigate(const morva::WebLoad& load, std::function<void()> updateHistory);
+    void Navigate(const morva::WebLoad& load, const std::function<void()>& updateHistory);
     void Fetch(const morva::WebLoad& load);
 
     morva::WebView& m_view;

@@ -167,6 +167,7 @@ int Group::AddImage(const Canvas& canvas) {
 Bytes Group::Build() {
     std::vector<Action*> actions;
     const int numbered = m_numbered.empty() ? 0 : m_numbered.rbegin()->first + 1;
+    actions.reserve(numbered + m_named.size());
     for (int number = 0; number < numbered; ++number) {
         actions.push_back(&At(number));
     }

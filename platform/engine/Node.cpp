@@ -34,7 +34,8 @@ Node::~Node() {
     }
 }
 
-void Node::addChild(std::shared_ptr<Node> child) {
+// By value, so that the child lives through its own onEnter whatever that does.
+void Node::addChild(std::shared_ptr<Node> child) {  // NOLINT(performance-unnecessary-value-param)
     if (!child) {
         throw std::invalid_argument("cannot add a child: it is null");
     }

@@ -20,7 +20,7 @@ void protectBlankStrings(std::string& xml) {
 }
 
 std::string textOf(const tinyxml2::XMLElement& element) {
-    if (const std::string name = element.Name(); name == "true" || name == "false") {
+    if (std::string name = element.Name(); name == "true" || name == "false") {
         return name;
     }
     return element.GetText() != nullptr ? element.GetText() : "";

@@ -30,7 +30,8 @@ int ItemTables::itemType(int itemCode) const {
 }
 
 std::string ItemTables::itemList(const std::string& productId, const std::string& variant) const {
-    for (const std::string& name : {productId + "_" + variant, productId}) {
+    const std::string withVariant = productId + "_" + variant;
+    for (const std::string& name : {withVariant, productId}) {
         if (const json::Value* items = json::Find(json::Member(m_products, "ProductList"), name)) {
             return json::Write(*items);
         }

@@ -209,7 +209,7 @@ Picture& Picture::Print(const char* format, ...) {
         std::array<char, kMaxGlyphs + 1> text{};
         va_list arguments;
         va_start(arguments, format);
-        std::vsnprintf(text.data(), text.size(), format, arguments);
+        std::vsnprintf(text.data(), text.size(), format, arguments);  // NOLINT(clang-analyzer-valist.Uninitialized)
         va_end(arguments);
         ktaction_vPrintf(m_handle, "%s", text.data());
     }

@@ -18,7 +18,7 @@ struct Wheel {
     int pointerPicture;
 
     [[nodiscard]] float AngleOf(int segment) const {
-        return std::fmod(firstAngle + 360 + static_cast<float>(segment * 360 / segments), 360.0F);
+        return std::fmod(firstAngle + 360 + static_cast<float>(segment) * 360 / static_cast<float>(segments), 360.0F);
     }
 };
 

@@ -69,7 +69,9 @@ using Formations = std::vector<Formation>;
 using enum Shape;
 
 MarchFish Place(const Formation& formation, int repeat, int member) {
-    const auto& [x, y, heading] = formation.entry;
+    const float x = formation.entry.x;
+    const float y = formation.entry.y;
+    const float heading = formation.entry.heading;
     const int tick = formation.firstTick + repeat * formation.interval;
     const auto placed = [&](float sideways, float behind, float angle, const char* path) {
         const ActionVector offset = VRotate2D(heading, {sideways, 0, 0});

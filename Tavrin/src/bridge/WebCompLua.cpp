@@ -7,7 +7,7 @@
 
 namespace Tavrin {
 
-void WebComp::SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key) {
+void WebComp::SetOnShouldStartLoadingForLuaWithKey(const lua::Ref& function, const std::string& key) {
     // A function that fails yields nil, and so stops the load.
     SetOnShouldStartLoading([function](const std::string& url) { return function(url).As<bool>(); }, key);
 }
@@ -20,7 +20,7 @@ void WebComp::SetOnDidFailLoadingForLuaWithKey(lua::Ref function, const std::str
     SetOnDidFailLoading(std::move(function), key);
 }
 
-void WebComp::SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string& key) {
+void WebComp::SetOnJSCallbackForLuaWithKey(const lua::Ref& function, const std::string& key) {
     SetOnJSCallback(function.IsNil() ? morva::WebView::Notice() : function, key);
 }
 

@@ -7,7 +7,7 @@ namespace Tavrin {
 namespace {
 
 lua::Ref GetAppsFlyerInfoForLua(const DeviceUtility&) {
-    const lua::Ref entries = lua::NewTable();
+    lua::Ref entries = lua::NewTable();
     for (const auto& [key, value] : AppsFlyerCross::GetAppsFlyerInfo()) {
         entries.Append(lua::NewTable().Set("attr", key).Set("val", value));
     }

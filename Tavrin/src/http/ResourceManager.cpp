@@ -25,7 +25,7 @@ std::string BodyOf(const HttpReqElement& element) {
     }
     std::string form;
     for (const auto& [key, value] : element.m_variables) {
-        form += (form.empty() ? "" : "&") + key + '=' + value;
+        form.append(form.empty() ? "" : "&").append(key).append(1, '=').append(value);
     }
     return form.substr(0, form.find('\0'));
 }

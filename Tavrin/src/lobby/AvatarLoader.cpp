@@ -32,7 +32,8 @@ bool IsOk(const morva::HttpResponse& response) {
 }
 
 // An empty path is a failure.
-int AnswerAtOnce(const AvatarLoader::OnLoadedCallback& callback, AvatarLoader::AvatarType type, std::string path = {}) {
+int AnswerAtOnce(const AvatarLoader::OnLoadedCallback& callback, AvatarLoader::AvatarType type,
+                 const std::string& path = {}) {
     if (callback) {
         callback(!path.empty(), type, path);
     }

@@ -21,7 +21,7 @@ Brel2::Command Make(Notice type, const auto&... content) {
 }  // namespace
 
 std::shared_ptr<FinanceService> FinanceService::Serve(BaseServer& server, const Accounts& accounts) {
-    const auto service = std::make_shared<FinanceService>(server, accounts);
+    auto service = std::make_shared<FinanceService>(server, accounts);
     server.OnServiceCommand(Brel2::ServiceType::Finance, std::bind_front(&FinanceService::OnCommand, service));
     return service;
 }

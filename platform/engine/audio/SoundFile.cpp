@@ -14,16 +14,17 @@ namespace morva {
 namespace {
 
 constexpr std::size_t kPieceSamples = 4096;
+// The most that an audio stream converts.
+constexpr int kMaxChannels = 8;
 
 }  // namespace
 
 struct SoundFile::State {
     void decodePiece() {
         std::array<float, kPieceSamples> piece;
-        const sf_count_t frames = file.readf(piece.data(), static_cast<sf_count_t>(piece.size()) / file.channels());
+        const sf_count_t frames = file.readf(piece.data(), framesPerPiece);
         if (frames > 0) {
-            SDL_AudioStreamPut(converter.get(), piece.data(),
-                               static_cast<int>(frames * file.channels() * sizeof(float)));
+            SDL_AudioStreamPut(converter.get(), piece.data(), static_cast<int>(frames * channels * sizeof(float)));
         } else {
             SDL_AudioStreamFlush(converter.get());
             ended = true;
@@ -31,6 +32,8 @@ struct SoundFile::State {
     }
 
     SndfileHandle file;
+    int channels = 1;
+    sf_count_t framesPerPiece = kPieceSamples;
     std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> converter{nullptr, &SDL_FreeAudioStream};
     bool ended = false;
 };
@@ -53,7 +56,12 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& name) {
     if (state->file.error()) {
         return refuse(state->file.strError());
     }
-    state->converter.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(state->file.channels()),
+    state->channels = state->file.channels();
+    if (state->channels < 1 || state->channels > kMaxChannels) {
+        return refuse("it has no channel or more than a stream converts");
+    }
+    state->framesPerPiece = static_cast<sf_count_t>(kPieceSamples) / state->channels;
+    state->converter.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(state->channels),
                                               state->file.samplerate(), AUDIO_F32SYS, AudioEngine::kChannels,
                                               AudioEngine::kSampleRate));
     if (!state->converter) {

@@ -44,11 +44,11 @@ public:
     void SetOnDidFailLoading(morva::WebView::Notice notice, const std::string& key);
     void SetOnJSCallback(morva::WebView::Notice notice, const std::string& key);
 
-    void SetOnShouldStartLoadingForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnShouldStartLoadingForLuaWithKey(const lua::Ref& function, const std::string& key);
     void SetOnDidFinishLoadingForLuaWithKey(lua::Ref function, const std::string& key);
     void SetOnDidFailLoadingForLuaWithKey(lua::Ref function, const std::string& key);
     // Nil removes the callback.
-    void SetOnJSCallbackForLuaWithKey(lua::Ref function, const std::string& key);
+    void SetOnJSCallbackForLuaWithKey(const lua::Ref& function, const std::string& key);
 
     // ---- All of the above for the default view ----
 
