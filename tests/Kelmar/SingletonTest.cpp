@@ -18,7 +18,6 @@ struct Announced : Singleton<Announced<name, order>, order> {
 };
 
 TEST(Singleton, EndsAtExitByOrderAndThenYoungestFirst) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto createAndExit = [] {
         Announced<'d', 5>::GetInstance();
         Announced<'a', 0>::GetInstance();
@@ -31,7 +30,6 @@ TEST(Singleton, EndsAtExitByOrderAndThenYoungestFirst) {
 }
 
 TEST(Singleton, WhatOutlivesTheTracerMayStillTrace) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Late : Singleton<Late, Order::kTrace + 1> {
         ~Late() {
             Trace::Fail("~Late");
