@@ -310,8 +310,10 @@ TEST_F(LoginTest, ThemeQueriesShareOneAnswer) {
     EXPECT_THAT(Heard(2), ElementsAre(R"(Expert Deep Trench 100 {"minBet":100})", "2 {}"));
     EXPECT_EQ(queries(), 2U);  // the login's own, and the scripts'
 
+    // Answered, so asking again makes a query of its own. What is heard may be the answer to the first callback's own
+    // question, so the new query may still be on its way.
     EXPECT_THAT(HeardAfter("net:FindThemes(function(themes) Hear(#themes) end)"), ElementsAre("2"));
-    EXPECT_EQ(queries(), 3U);
+    EXPECT_TRUE(StepWhileWaiting([&] { return queries() == 3U; })) << queries();
 }
 
 TEST_F(LoginTest, LoginCodeQueriesShareOneAnswerAndDoNotOutliveTheirClient) {
