@@ -1,5 +1,6 @@
 // The lobby beside an empty SDL window, each a process of its own on a virtual display. The time to start, show one
-// frame and end, and the peak memory until the lobby is up, should each be within 1.25 times the window's.
+// frame and end, and the peak memory until the lobby is up, should each be within 1.25 times the window's. The same
+// window with the library's shared libraries loaded shows how much of that is the loading of those libraries.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,10 @@ std::string BesideThisProgram(const char* name) {
 
 Command EmptyWindow(int frames, const test::TempFolder&) {
     return {BesideThisProgram("empty_window"), std::to_string(frames)};
+}
+
+Command LinkedWindow(int frames, const test::TempFolder&) {
+    return {BesideThisProgram("empty_window_linked"), std::to_string(frames)};
 }
 
 Command Lobby(int frames, const test::TempFolder& writable) {
@@ -95,8 +100,10 @@ void PeakMemory(benchmark::State& state, decltype(Lobby)* program) {
 }
 
 BENCHMARK_CAPTURE(OneFrame, EmptyWindow, EmptyWindow)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK_CAPTURE(OneFrame, LinkedWindow, LinkedWindow)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 BENCHMARK_CAPTURE(OneFrame, Lobby, Lobby)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 BENCHMARK_CAPTURE(PeakMemory, EmptyWindow, EmptyWindow)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(PeakMemory, LinkedWindow, LinkedWindow)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(PeakMemory, Lobby, Lobby)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
