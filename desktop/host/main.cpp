@@ -1,24 +1,20 @@
+// The desktop program opens the host as a device's Java side opens the library: with dlopen, its symbols kept local.
+// The hundred and more shared libraries under the library then stay out of the global scope, which each library
+// opened later (the GL driver with its shader compiler) would otherwise search for every symbol that it binds.
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
-#include "desktop/host/Host.h"
-#include "desktop/host/LobbyApplication.h"
-#include "desktop/host/OfflineGame.h"
+#include <dlfcn.h>
 
-namespace {
-
-std::unique_ptr<morva::Application> MakeApplication(const desktop::Options& options) {
-    if (options.offline) {
-        const bool isFirst = options.offline == desktop::OfflineGame::First;
-        return std::make_unique<desktop::OfflineApplication>(isFirst ? Varnel::kGameEntry : Tessaro::kGameEntry);
-    }
-    return std::make_unique<desktop::LobbyApplication>();
-}
-
-}  // namespace
+#include "desktop/host/Entry.h"
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return desktop::RunHost(arguments, MakeApplication);
+    // Found through this program's run path, which is its own folder.
+    void* host = dlopen(kDesktopHostLibrary, RTLD_LAZY | RTLD_LOCAL);
+    auto* run = host == nullptr ? nullptr : reinterpret_cast<decltype(&RunDesktopHost)>(dlsym(host, "RunDesktopHost"));
+    if (run == nullptr) {
+        std::fprintf(stderr, "cannot start the host: %s\n", dlerror());
+        return EXIT_FAILURE;
+    }
+    return run(argc, argv);
 }
