@@ -21,11 +21,19 @@ bool MirrorsX(const Slot& slot) {
     return slot.face != slot.stepEntry.mirrorX;
 }
 
+// The picture so many after the step's, unless the caller has already found it.
+struct PictureChoice {
+    int offset = 0;
+    const ActionPicture* found = nullptr;
+};
+
 // Every node that is drawn uses up one draw of a blinking override.
-const ActionPicture* TakePicture(Slot& slot, int offset) {
+const ActionPicture* TakePicture(Slot& slot, PictureChoice choice) {
     constexpr int kDrawsPerBlink = 4;
-    return slot.picAction ? &slot.picAction->pictures[slot.picActionCount-- / kDrawsPerBlink % 2]
-                          : FindPicture(slot, offset);
+    if (slot.picAction) {
+        return &slot.picAction->pictures[slot.picActionCount-- / kDrawsPerBlink % 2];
+    }
+    return choice.found != nullptr ? choice.found : FindPicture(slot, choice.offset);
 }
 
 // Apart from TakePicture, because the picture dies with the override when its group has been unloaded.
@@ -75,9 +83,9 @@ void Paint(const Slot& slot, morva::Sprite& sprite, Coat coat) {
     }
 }
 
-const ActionImage* DrawSprite(Slot& slot, morva::Sprite& sprite, Coat coat, int pictureOffset, ActionVector position,
+const ActionImage* DrawSprite(Slot& slot, morva::Sprite& sprite, Coat coat, PictureChoice choice, ActionVector position,
                               std::optional<int> imageNumber) {
-    const ActionPicture* picture = TakePicture(slot, pictureOffset);
+    const ActionPicture* picture = TakePicture(slot, choice);
     const ActionImage* image = picture != nullptr ? ImageOf(slot, imageNumber.value_or(picture->image)) : nullptr;
     const bool shown = image != nullptr && ShowImage(slot, sprite, *image);
     sprite.setVisible(shown);
@@ -97,7 +105,7 @@ const ActionImage* DrawSprite(Slot& slot, morva::Sprite& sprite, Coat coat, int 
 
 // Draws a label or an attached layer.
 void DrawWhole(Slot& slot, morva::Node& node) {
-    const ActionPicture* picture = TakePicture(slot, slot.basePicIndex);
+    const ActionPicture* picture = TakePicture(slot, {slot.basePicIndex});
     if (picture != nullptr && ImageOf(slot, picture->image) != nullptr) {
         node.setPosition(EnginePosition(slot, slot.pos));
         Pose(slot, node, 1);
@@ -111,6 +119,23 @@ void DrawWhole(Slot& slot, morva::Node& node) {
         }
     }
     EndSpentOverride(slot);
+}
+
+// The sprites of that index, shadow, main and light.
+const ActionImage* DrawCoats(Slot& slot, int index, PictureChoice picture, ActionVector position,
+                             std::optional<int> image) {
+    if (slot.shadow) {
+        // The offset points up for an image and down for a glyph.
+        const morva::Vec2 scale = slot.Scale();
+        const float down = scale.y * slot.shadowOffset.y;
+        const ActionVector offset{scale.x * slot.shadowOffset.x, slot.IsGlyphText() ? down : -down};
+        DrawSprite(slot, *slot.shadowSprites[index], Coat::Shadow, picture, position + offset, image);
+    }
+    const ActionImage* drawn = DrawSprite(slot, *slot.sprites[index], Coat::Main, picture, position, image);
+    if (slot.lightFrames != 0) {
+        DrawSprite(slot, *slot.lightSprites[index], Coat::Light, picture, position, image);
+    }
+    return drawn;
 }
 
 }  // namespace
@@ -142,18 +167,7 @@ morva::Vec2 EnginePosition(const Slot& slot, ActionVector position) {
 }
 
 const ActionImage* DrawSprites(Slot& slot, int index, int picture, ActionVector position, std::optional<int> image) {
-    if (slot.shadow) {
-        // The offset points up for an image and down for a glyph.
-        const morva::Vec2 scale = slot.Scale();
-        const float down = scale.y * slot.shadowOffset.y;
-        const ActionVector offset{scale.x * slot.shadowOffset.x, slot.IsGlyphText() ? down : -down};
-        DrawSprite(slot, *slot.shadowSprites[index], Coat::Shadow, picture, position + offset, image);
-    }
-    const ActionImage* drawn = DrawSprite(slot, *slot.sprites[index], Coat::Main, picture, position, image);
-    if (slot.lightFrames != 0) {
-        DrawSprite(slot, *slot.lightSprites[index], Coat::Light, picture, position, image);
-    }
-    return drawn;
+    return DrawCoats(slot, index, {picture}, position, image);
 }
 
 void Draw(Slot& slot) {
@@ -165,7 +179,8 @@ void Draw(Slot& slot) {
         DrawModel(slot);
         return;
     }
-    if (FindPicture(slot, slot.basePicIndex) == nullptr) {
+    const ActionPicture* picture = FindPicture(slot, slot.basePicIndex);
+    if (picture == nullptr) {
         return;
     }
     const bool visible = slot.show && !slot.stepEntry.hidden && slot.drawAlpha != 0;
@@ -181,7 +196,8 @@ void Draw(Slot& slot) {
     } else if (slot.IsGlyphText()) {
         DrawGlyphs(slot);
     } else {
-        DrawSprites(slot, 0, slot.basePicIndex, slot.pos);
+        // The picture is the one found above.
+        DrawCoats(slot, 0, {slot.basePicIndex, picture}, slot.pos, {});
     }
 }
 
