@@ -83,8 +83,10 @@ void Paint(const Slot& slot, morva::Sprite& sprite, Coat coat) {
     }
 }
 
-const ActionImage* DrawSprite(Slot& slot, morva::Sprite& sprite, Coat coat, PictureChoice choice, ActionVector position,
-                              std::optional<int> imageNumber) {
+// Inline, so that the main sprite's draw is made for its coat alone.
+[[gnu::always_inline]] inline const ActionImage* DrawSprite(Slot& slot, morva::Sprite& sprite, Coat coat,
+                                                            PictureChoice choice, ActionVector position,
+                                                            std::optional<int> imageNumber) {
     const ActionPicture* picture = TakePicture(slot, choice);
     const ActionImage* image = picture != nullptr ? ImageOf(slot, imageNumber.value_or(picture->image)) : nullptr;
     const bool shown = image != nullptr && ShowImage(slot, sprite, *image);
@@ -121,19 +123,25 @@ void DrawWhole(Slot& slot, morva::Node& node) {
     EndSpentOverride(slot);
 }
 
-// The sprites of that index, shadow, main and light.
-const ActionImage* DrawCoats(Slot& slot, int index, PictureChoice picture, ActionVector position,
-                             std::optional<int> image) {
+// The shadow and the light are rare, so they share one copy.
+[[gnu::noinline]] void DrawOtherCoat(Slot& slot, morva::Sprite& sprite, Coat coat, PictureChoice choice,
+                                     ActionVector position, std::optional<int> imageNumber) {
+    DrawSprite(slot, sprite, coat, choice, position, imageNumber);
+}
+
+// The sprites of that index, shadow, main and light. Inline, so that an image slot's draw makes one call fewer.
+[[gnu::always_inline]] inline const ActionImage* DrawCoats(Slot& slot, int index, PictureChoice picture,
+                                                           ActionVector position, std::optional<int> image) {
     if (slot.shadow) {
         // The offset points up for an image and down for a glyph.
         const morva::Vec2 scale = slot.Scale();
         const float down = scale.y * slot.shadowOffset.y;
         const ActionVector offset{scale.x * slot.shadowOffset.x, slot.IsGlyphText() ? down : -down};
-        DrawSprite(slot, *slot.shadowSprites[index], Coat::Shadow, picture, position + offset, image);
+        DrawOtherCoat(slot, *slot.shadowSprites[index], Coat::Shadow, picture, position + offset, image);
     }
     const ActionImage* drawn = DrawSprite(slot, *slot.sprites[index], Coat::Main, picture, position, image);
     if (slot.lightFrames != 0) {
-        DrawSprite(slot, *slot.lightSprites[index], Coat::Light, picture, position, image);
+        DrawOtherCoat(slot, *slot.lightSprites[index], Coat::Light, picture, position, image);
     }
     return drawn;
 }
