@@ -1,5 +1,8 @@
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "desktop/host/Host.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
@@ -75,7 +78,13 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, int frameLimi
 }
 
 bool EngineTest::StepWhileWaiting(const std::function<bool()>& condition) {
-    return WaitUntil(condition, [] { StepFrames(); });
+    // The clock keeps behind real time, so that no time-out of the library ends what another thread is still doing.
+    const auto realStart = std::chrono::steady_clock::now();
+    const morva::Clock::SteadyTime clockStart = morva::Clock::steady();
+    return WaitUntil(condition, [&] {
+        const auto lag = (std::chrono::steady_clock::now() - realStart) - (morva::Clock::steady() - clockStart);
+        StepFrames(1, std::clamp(std::chrono::duration<float>(lag).count(), 0.0F, kFrameSeconds));
+    });
 }
 
 void EngineTest::Touch(morva::TouchPhase phase, morva::Vec2 point) {

@@ -31,7 +31,8 @@ public:
     static void StepFrames(int count = 1, float seconds = kFrameSeconds);
     // False when the condition does not hold within the frames.
     [[nodiscard]] static bool StepUntil(const std::function<bool()>& condition, int frameLimit = kDefaultFrameLimit);
-    // For what other threads bring about: steps frames, paced by real time, until the condition holds or patience ends.
+    // For what other threads bring about: steps frames until the condition holds or patience ends. The clock moves by
+    // up to a frame each time, and never ahead of real time; a test that waits for a time-out moves the clock itself.
     [[nodiscard]] static bool StepWhileWaiting(const std::function<bool()>& condition);
 
     // Points are in design coordinates, y upwards. Input is delivered at once, without a frame.

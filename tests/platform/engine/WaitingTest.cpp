@@ -1,0 +1,30 @@
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Clock.h"
+#include "tests/support/EngineTest.h"
+
+namespace test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WaitingTest : public EngineTest {};
+
+// While a test waits for another thread, the library's time-outs read the clock that the frames move. Were it to run
+// ahead of real time, a server on a slow machine would be given up on before it had had the time to answer.
+TEST_F(WaitingTest, FramesStepWhileWaitingMoveTheClockNoFasterThanRealTime) {
+    const auto realStart = std::chrono::steady_clock::now();
+    const morva::Clock::SteadyTime clockStart = morva::Clock::steady();
+    constexpr unsigned long kFrames = 1000;
+    const unsigned long framesBefore = director().getTotalFrames();
+    ASSERT_TRUE(StepWhileWaiting([&] { return director().getTotalFrames() - framesBefore >= kFrames; }));
+    EXPECT_LE(morva::Clock::steady() - clockStart, std::chrono::steady_clock::now() - realStart);
+
+    // And it does move on, so that a wait for the end of a time-out ends.
+    ASSERT_TRUE(StepWhileWaiting([&] { return morva::Clock::steady() - clockStart >= 100ms; }));
+}
+
+}  // namespace
+}  // namespace test
