@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "Brel2/ConfigManager.h"
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/device/DeviceUtility.h"
@@ -59,6 +60,16 @@ protected:
     void DropConnection() {
         Platform().base.DropConnections();
         ASSERT_TRUE(StepWhileWaiting([] { return Net().GetState() == NetComp::STATE_IDLE; }));
+    }
+
+    // Runs the login script against a base server that answers nothing, and lets its connect time-out pass.
+    [[nodiscard]] Lines HeardWhileTheBaseStalls(const std::string& script) {
+        Platform().base.SetFault(desktop::FrameServer::Fault::Stall);
+        Run(script);
+        EXPECT_TRUE(StepWhileWaiting([&] { return Platform().base.ConnectionCount() > 0; }));
+        morva::Clock::advance(
+            std::chrono::milliseconds(Brel2::ConfigManager::Instance()->GetUint("BaseTransceiver", "ConnectTimeout")));
+        return Heard();
     }
 
     [[nodiscard]] bool BecomesOffline() {
@@ -218,15 +229,13 @@ TEST_F(LoginTest, TheBaseServerDeniesOrIsReachedOnARetry) {
     Platform().base.DenyNextRegistration(BrelLegacy::PERMISSION_TYPE_USER_FULL);
     EXPECT_THAT(HeardAfter(LoginScript()), ElementsAre("OnAccessDenied 8 false"));
 
-    Platform().base.SetFault(desktop::FrameServer::Fault::Stall);
-    EXPECT_THAT(HeardAfter(LoginScript()), ElementsAre("OnConnectFailed"));
+    EXPECT_THAT(HeardWhileTheBaseStalls(LoginScript()), ElementsAre("OnConnectFailed"));
     Platform().base.SetFault(desktop::FrameServer::Fault::None);
     EXPECT_TRUE(StepWhileWaiting([] { return Net().IsConnected(); }));
 }
 
 TEST_F(LoginTest, ANewLoginEndsTheRetriesOfAnEarlierOne) {
-    Platform().base.SetFault(desktop::FrameServer::Fault::Stall);
-    ASSERT_THAT(HeardAfter(LoginScript()), ElementsAre("OnConnectFailed"));
+    ASSERT_THAT(HeardWhileTheBaseStalls(LoginScript()), ElementsAre("OnConnectFailed"));
     const auto retrying = Net().GetUserClient();
     ASSERT_TRUE(retrying->IsConnecting());
 
