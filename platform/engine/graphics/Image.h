@@ -29,6 +29,8 @@ public:
     // Through the search paths.
     [[nodiscard]] static std::optional<Image> load(const std::string& file);
 
+    // Whether the pixels of the bytes depend on the decoder's settings, as those of archived and PVR images do.
+    [[nodiscard]] static bool decodingDependsOnSettings(std::span<const std::uint8_t> bytes);
     // Settings of the decoder, made once at launch.
     static void setPvrImagesHavePremultipliedAlpha(bool premultiplied);
     static void setArchiveKey(const std::array<std::uint32_t, 4>& parts);

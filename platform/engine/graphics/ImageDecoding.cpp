@@ -92,6 +92,10 @@ std::optional<Image> Image::decode(Bytes bytes) {
     return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()});
 }
 
+bool Image::decodingDependsOnSettings(Bytes bytes) {
+    return asText(bytes).starts_with(kArchiveSign) || asText(bytes).starts_with(kPvrSign);
+}
+
 void Image::setPvrImagesHavePremultipliedAlpha(bool premultiplied) {
     g_pvrIsPremultiplied = premultiplied;
 }

@@ -98,7 +98,9 @@ Rect boundsOf(const std::array<Vertex, 3>& corners) {
     return {left - 1, top - 1, right - left + 2, bottom - top + 2};
 }
 
-void fillTriangle(std::array<Vertex, 3> corners, const DrawList::Batch& batch, const Rect& clip, Image& target) {
+// Without a picture, the corners' colours alone.
+void fillTriangle(std::array<Vertex, 3> corners, const Image* picture, BlendMode blendMode, const Rect& clip,
+                  Image& target) {
     if (!std::ranges::all_of(corners, isNear)) {
         return;
     }
@@ -131,12 +133,12 @@ void fillTriangle(std::array<Vertex, 3> corners, const DrawList::Batch& batch, c
                        third * (static_cast<float>(areas[2]) * perArea);
             };
             Shade source = interpolate(tints[0], tints[1], tints[2]);
-            if (batch.texture) {
+            if (picture != nullptr) {
                 const Vec2 texCoord = interpolate(corners[0].texCoord, corners[1].texCoord, corners[2].texCoord);
-                source = source * sample(batch.texture->getImage(), texCoord);
+                source = source * sample(*picture, texCoord);
             }
             Color4B& pixel = target.at(x, y);
-            pixel = blend(batch.blendMode, source, Shade::of(pixel)).toColor();
+            pixel = blend(blendMode, source, Shade::of(pixel)).toColor();
         }
     }
 }
@@ -146,13 +148,14 @@ void fillTriangle(std::array<Vertex, 3> corners, const DrawList::Batch& batch, c
 void rasterize(const DrawList& list, Image& target) {
     const Rect whole{0, 0, static_cast<float>(target.getWidth()), static_cast<float>(target.getHeight())};
     for (const DrawList::Batch& batch : list.batches()) {
-        if (batch.texture && batch.texture->getImage().pixels().empty()) {
+        const Image* picture = batch.texture ? &batch.texture->getImage() : nullptr;
+        if (picture != nullptr && picture->pixels().empty()) {
             continue;
         }
         const Rect clip = whole.intersection(batch.clip);
         for (const Quad& quad : list.quads().subspan(batch.firstQuad, batch.quadCount)) {
-            fillTriangle({quad[0], quad[1], quad[2]}, batch, clip, target);
-            fillTriangle({quad[0], quad[2], quad[3]}, batch, clip, target);
+            fillTriangle({quad[0], quad[1], quad[2]}, picture, batch.blendMode, clip, target);
+            fillTriangle({quad[0], quad[2], quad[3]}, picture, batch.blendMode, clip, target);
         }
     }
 }

@@ -19,12 +19,18 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    std::optional<Image> image = Image::load(path);
+    std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
+    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::optional<Image> image = Image::decode(encoded);
     if (!image) {
         log("cannot load the image %s: unknown format or damaged", file.c_str());
         return nullptr;
     }
-    return addImage(std::move(*image), path);
+    if (Image::decodingDependsOnSettings(encoded)) {
+        bytes = {};
+    }
+    // Kept, so that the decoded pixels need not be while a renderer holds its copy.
+    return m_textures[path] = Texture::create(std::move(*image), std::move(bytes));
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(Image image, const std::string& key) {

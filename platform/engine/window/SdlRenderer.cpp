@@ -47,6 +47,10 @@ SDL_Texture* SdlRenderer::upload(const std::shared_ptr<Texture>& texture) {
             log("cannot upload a texture: %s", SDL_GetError());
         }
     }
+    if (copy.texture) {
+        // Also after a screenshot or a capture had them decoded again.
+        texture->releaseImage();
+    }
     return copy.texture.get();
 }
 

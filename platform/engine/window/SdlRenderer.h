@@ -8,12 +8,15 @@
 
 namespace morva {
 
-// Draws a list with one SDL_RenderGeometry call per batch. The device must outlive it.
+// Draws a list with one SDL_RenderGeometry call per batch. The device must outlive it. Its copy of a texture stands
+// for the texture's pixels, which the texture may then let go.
 class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer& device) : m_device(&device) {}
 
     void draw(const DrawList& list);
+    // For a device that has lost its textures: each is uploaded again when next drawn.
+    void forgetUploads() { m_uploads.clear(); }
 
 private:
     struct Upload {

@@ -124,6 +124,9 @@ struct Window::State {
             case SDL_KEYUP:
                 dispatchKey(event.key);
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+                renderer.forgetUploads();
+                break;
             case SDL_TEXTINPUT:
                 Director::getInstance().getEventDispatcher().dispatchText(event.text.text);
                 break;

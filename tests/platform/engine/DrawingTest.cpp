@@ -199,6 +199,35 @@ TEST_F(DrawingTest, ClipsNestAndAChangedTextureIsUploadedAgain) {
     EXPECT_EQ(Letters(AsInWindow()), "..rg");
 }
 
+TEST_F(DrawingTest, TexturesOfPlainFilesLetTheirPixelsGoWhileTheWindowHoldsThem) {
+    const std::vector<std::uint8_t> png = Quarters().encodePng();
+    WriteResource("art/plain.png", Quarters());
+    // Under the key that is set when none is given.
+    WriteResource("art/archived.png",
+                  "MVTA" + xxteaEncrypt(std::string(png.begin(), png.end()), std::string(16, '\0')));
+    const std::pair<std::shared_ptr<Texture>, bool> cases[] = {
+        {TextureCache::getInstance().addImage("art/plain.png"), false},
+        {TextureCache::getInstance().addImage("art/archived.png"), true},
+        {Texture::create(Quarters()), true},
+    };
+    for (const auto& [texture, kept] : cases) {
+        m_scene->removeAllChildren();
+        m_texture = texture;
+        AddSprite();
+        StepFrames();
+        EXPECT_EQ(Letters(AsInWindow()), "rgbw");
+        EXPECT_EQ(m_texture->holdsImage(), kept);
+        m_renderer.forgetUploads();
+        EXPECT_EQ(Letters(AsInWindow()), "rgbw");
+        EXPECT_EQ(Letters(Screenshot()), "rgbw");
+        EXPECT_EQ(Letters(AsInWindow()), "rgbw");
+        EXPECT_EQ(m_texture->holdsImage(), kept);
+    }
+    m_texture->setImage(Image(kSide, kSide, kRed));
+    EXPECT_EQ(Letters(AsInWindow()), "rrrr");
+    EXPECT_TRUE(m_texture->holdsImage());
+}
+
 TEST_F(DrawingTest, ARenderTextureAccumulatesNodesWhereTheyStand) {
     const auto canvas = RenderTexture::create(kSide, kSide);
     const auto group = Node::create();
