@@ -1,9 +1,11 @@
 #include "platform/engine/graphics/Image.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include <SDL_image.h>
+#include <sys/mman.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -11,6 +13,10 @@
 
 namespace morva {
 namespace {
+
+// Where the C library, too, starts to map its allocations; below it the few bytes that a mapping rounds up to would
+// weigh.
+constexpr std::size_t kLeastPagedBytes = 128 * 1024;
 
 bool isValidSize(int width, int height) {
     return width >= 0 && width <= Image::kMaxSide && height >= 0 && height <= Image::kMaxSide;
@@ -24,6 +30,25 @@ std::size_t appendToBytes(SDL_RWops* stream, const void* data, std::size_t size,
 }
 
 }  // namespace
+
+void* allocatePages(std::size_t bytes) {
+    if (bytes < kLeastPagedBytes) {
+        return ::operator new(bytes);
+    }
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return pages;
+}
+
+void freePages(void* pages, std::size_t bytes) {
+    if (bytes < kLeastPagedBytes) {
+        ::operator delete(pages);
+    } else {
+        munmap(pages, bytes);
+    }
+}
 
 Image::Image(int width, int height, Color4B fill) : m_width(width), m_height(height) {
     if (!isValidSize(width, height)) {

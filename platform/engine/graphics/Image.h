@@ -12,6 +12,26 @@
 
 namespace morva {
 
+// Large buffers get pages of their own rather than a place on the heap, where letting one go would leave a hole that
+// the process keeps. Images come and go in megabytes: decoded, uploaded and let go. Throws std::bad_alloc.
+[[nodiscard]] void* allocatePages(std::size_t bytes);
+void freePages(void* pages, std::size_t bytes);
+
+template <typename Value>
+struct PagedAllocator {
+    using value_type = Value;
+
+    PagedAllocator() = default;
+    template <typename Other>
+    explicit PagedAllocator(const PagedAllocator<Other>& /*other*/) {}
+
+    [[nodiscard]] Value* allocate(std::size_t count) {
+        return static_cast<Value*>(allocatePages(count * sizeof(Value)));
+    }
+    void deallocate(Value* values, std::size_t count) { freePages(values, count * sizeof(Value)); }
+    bool operator==(const PagedAllocator& /*other*/) const = default;
+};
+
 // Pixels in memory: RGBA with straight alpha, row by row from the top. Usable on any thread.
 class Image {
 public:
@@ -51,7 +71,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<Color4B> m_pixels;
+    std::vector<Color4B, PagedAllocator<Color4B>> m_pixels;
 };
 
 }  // namespace morva
