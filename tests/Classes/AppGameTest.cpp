@@ -1,4 +1,6 @@
+#include <ctime>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "Classes/Action/action_group.h"
@@ -9,6 +11,8 @@
 #include "Classes/MsgBox.h"
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/loading.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
@@ -70,6 +74,17 @@ protected:
                 Tap(*child->findDescendant("btn_confirm"));
             }
         }
+    }
+
+    // In the bottom right corner.
+    static const morva::Label& CornerClock() {
+        for (const auto& child : GameUILayer->getChildren()) {
+            if (const auto* label = dynamic_cast<const morva::Label*>(child.get());
+                label != nullptr && label->getAnchorPoint() == morva::Vec2{1, 0}) {
+                return *label;
+            }
+        }
+        throw std::runtime_error("the game has no corner clock");
     }
 
     void ExpectNothingLeft() {
@@ -290,6 +305,20 @@ TEST_F(AppGameTest, OnlyAnAbsenceOfMoreThanNinetySecondsStopsTheGame) {
     ConfirmShownBox();
     StepTicks();
     EXPECT_EQ(iGameStateGet(), AppGameState::Leaving);
+}
+
+TEST_F(AppGameTest, TheCornerClockShowsTheLocalTimeFromTheFirstWholeMinuteOn) {
+    LaunchAndReach(AppGameState::Running);
+    const morva::Label& clock = CornerClock();
+    EXPECT_EQ(clock.getString(), "00:00");
+    ASSERT_TRUE(StepTicksUntil([&] { return clock.getString() != "00:00"; }));
+
+    const std::time_t minute =
+        std::chrono::system_clock::to_time_t(std::chrono::ceil<std::chrono::minutes>(kStartTime));
+    EXPECT_EQ(std::chrono::system_clock::to_time_t(morva::Clock::wall()), minute);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&minute, &local), nullptr);
+    EXPECT_EQ(clock.getString(), morva::formatText("%02d:%02d", local.tm_hour, local.tm_min));
 }
 
 TEST_F(AppGameTest, HeedsTheLobbysEventsAndReportsBadOnes) {

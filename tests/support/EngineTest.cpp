@@ -23,6 +23,7 @@ EngineTest::EngineTest() {
     director().reset();
     director().setView(morva::View::create("test"));
     morva::Clock::freeze();
+    morva::Clock::setWall(kStartTime);
     morva::setRandomSeed(kSeed);
     morva::FileUtils::getInstance()->setResourceRoots({m_resources.Path(), SampleFolder()});
     morva::FileUtils::getInstance()->setWritablePath(m_writable.Path());
@@ -36,6 +37,7 @@ EngineTest::~EngineTest() {
     morva::AudioEngine::end();
     morva::UserDefault::destroyInstance();
     morva::Settings::reset();
+    morva::Clock::setWall(std::chrono::system_clock::now());
     morva::Clock::thaw();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 #include "tests/support/TempFolder.h"
 
 namespace test {
 
-// A headless engine with a 1136 x 640 view, a frozen clock, a fixed random seed, an empty writable folder and the
-// sample content on the search path. All of it is set up by the constructor and undone by the destructor.
+// A headless engine with a 1136 x 640 view, a clock frozen at a fixed instant, a fixed random seed, an empty writable
+// folder and the sample content on the search path. All of it is set up by the constructor and undone by the
+// destructor.
 class EngineTest : public testing::Test {
 public:
+    // Twenty seconds into a minute, so that what shows the time of day draws the same in every run.
+    static constexpr morva::Clock::WallTime kStartTime{std::chrono::seconds(1'700'000'000)};
     static constexpr float kFrameSeconds = 1.0F / 60;
     static constexpr int kDefaultFrameLimit = 3600;
 
