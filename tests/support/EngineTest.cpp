@@ -80,11 +80,23 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, int frameLimi
 }
 
 bool EngineTest::StepWhileWaiting(const std::function<bool()>& condition) {
-    // The clock keeps behind real time, so that no time-out of the library ends what another thread is still doing.
+    return StepWhileWaiting(condition, [] { return false; }, {});
+}
+
+bool EngineTest::StepWhileWaiting(const std::function<bool()>& condition, const std::function<bool()>& aTimerAlone,
+                                  std::chrono::nanoseconds timer) {
+    // Apart from the timers passed over, the clock keeps behind real time, so that no time-out of the library ends
+    // what another thread is still doing.
     const auto realStart = std::chrono::steady_clock::now();
     const morva::Clock::SteadyTime clockStart = morva::Clock::steady();
+    std::chrono::nanoseconds passedOver{};
     return WaitUntil(condition, [&] {
-        const auto lag = (std::chrono::steady_clock::now() - realStart) - (morva::Clock::steady() - clockStart);
+        if (aTimerAlone()) {
+            morva::Clock::advance(timer);
+            passedOver += timer;
+        }
+        const auto lag =
+            (std::chrono::steady_clock::now() - realStart) - (morva::Clock::steady() - clockStart - passedOver);
         StepFrames(1, std::clamp(std::chrono::duration<float>(lag).count(), 0.0F, kFrameSeconds));
     });
 }

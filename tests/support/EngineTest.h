@@ -39,6 +39,11 @@ public:
     // For what other threads bring about: steps frames until the condition holds or patience ends. The clock moves by
     // up to a frame each time, and never ahead of real time; a test that waits for a time-out moves the clock itself.
     [[nodiscard]] static bool StepWhileWaiting(const std::function<bool()>& condition);
+    // The same, for a wait that also runs through timers of the library: each time `aTimerAlone` holds, a timer has
+    // begun that nothing of another thread waits on, and the clock moves on by `timer` at once.
+    [[nodiscard]] static bool StepWhileWaiting(const std::function<bool()>& condition,
+                                               const std::function<bool()>& aTimerAlone,
+                                               std::chrono::nanoseconds timer);
 
     // Points are in design coordinates, y upwards. Input is delivered at once, without a frame.
     static void Touch(morva::TouchPhase phase, morva::Vec2 point);

@@ -1,6 +1,7 @@
 #include "Classes/Game/scene.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "tests/support/SdkLogin.h"
 #include "tests/support/game/OnlineGameTest.h"
 
 namespace GAME_VARIANT {
@@ -77,7 +78,7 @@ TEST_F(FishMessagesTest, TheStartWaitsForOldFishAndFishSentBeforeTheListAreDropp
     AnswerWith("f4", {{"fish", "f1", R"({"10":"11","11":[{"1":2,"2":0,"8":1}],"15":[{}]})"},
                       {"fish", "f4", R"({"13":9,"11":[{"1":1,"2":12,"3":24,"4":76,"5":90,"8":1,"9":7}],"15":[{}]})"}});
     LaunchOnline();
-    ASSERT_TRUE(StepWhileWaiting([] { return iGameStateGet() == AppGameState::Running; }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return iGameStateGet() == AppGameState::Running; }));
     Play(10);
     ASSERT_NE(FindFish(1), nullptr);
     EXPECT_EQ(FindFish(2), nullptr);
@@ -92,7 +93,7 @@ TEST_F(FishMessagesTest, AnOldFishThatThisMapCannotHoldDoesNotEndTheWaitForAnoth
                        R"({"13":9,"15":[{},{}],"11":[{"1":1,"2":12,"3":24,"4":76,"5":90,"8":1,"9":7},)"
                        R"({"1":2,"2":16,"8":1,"9":7}]})"}});
     LaunchOnline();
-    ASSERT_TRUE(StepWhileWaiting([] { return iGameStateGet() == AppGameState::Running; }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return iGameStateGet() == AppGameState::Running; }));
     Play(10);
     EXPECT_EQ(AppGameGetNetworkLock(), 1);
     EXPECT_TRUE(PlayUntil([] { return AppGameGetNetworkLock() == 0; }, 30));

@@ -2,6 +2,7 @@
 #include "Classes/variant.h"
 #include "platform/engine/Log.h"
 #include "sdk/TableReplies.h"
+#include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
@@ -171,7 +172,7 @@ TEST_F(LoginTest, APlayerWhoSitsDownDuringTheLoginIsNoReplyToIt) {
         request.table.Sit({.name = "Late"}, 3);
     });
     LaunchOnline();
-    ASSERT_TRUE(StepWhileWaiting([this] { return !Sent("init_player").empty(); }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([this] { return !Sent("init_player").empty(); }));
     Play();
     EXPECT_EQ(AppGameGetNetworkLock(), 1);
 
@@ -211,7 +212,7 @@ TEST_F(LoginTest, TheGameCanBeClosedAtEveryStep) {
         NewServer();
         const auto reached = arrange(name);
         LaunchOnline();
-        ASSERT_TRUE(StepWhileWaiting(reached));
+        ASSERT_TRUE(test::StepWhileLoggingIn(reached));
         LeaveGame();
         EXPECT_EQ(NetworkTool::getInstance(), nullptr);
         EXPECT_THAT(Lobby().getChildren(), IsEmpty());
@@ -294,7 +295,7 @@ TEST_F(LoginTest, NoFailureOnTheWayToAChosenTableIsSilent) {
 TEST_F(LoginTest, ARefusedGuestIsSentBackWithoutAMessage) {
     Server().Web().OnLogin([](auto&) { return false; });
     LaunchAtChosenTable();
-    ASSERT_TRUE(StepWhileWaiting([] { return GameLayer == nullptr || ShownError(); }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return GameLayer == nullptr || ShownError(); }));
     EXPECT_THAT(Notices(), ElementsAre("GAME.END"));
     EXPECT_EQ(NetworkTool::getInstance(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include <future>
 #include <thread>
 
+#include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
@@ -59,7 +60,7 @@ TEST_F(SeatMessagesTest, TheBetLadderComesFromTheServerWithinSafeBounds) {
 TEST_F(SeatMessagesTest, OnlyTheFirstListOfPlayersCountsTheLockDown) {
     AnswerWith("update_player", "{}");
     LaunchOnline();
-    ASSERT_TRUE(StepWhileWaiting([] { return iGameStateGet() == AppGameState::Running; }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return iGameStateGet() == AppGameState::Running; }));
     Play();
     EXPECT_EQ(AppGameGetNetworkLock(), variant::kCountsReplyWithoutPlayers ? 0 : 1);
 

@@ -6,6 +6,7 @@
 #include "platform/lua/Binding.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/GameView.h"
+#include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -54,9 +55,9 @@ protected:
     // A game must not outlive its server.
     ~GameExpandTest() override { m_lobby->removeAllChildren(); }
 
-    // Waits for so many events.
+    // Waits for so many events, through the logins of the games that start meanwhile.
     static Lines Events(int count = 1) {
-        EXPECT_TRUE(StepWhileWaiting([count] { return lua::Global("events").Length() >= count; }));
+        EXPECT_TRUE(test::StepWhileLoggingIn([count] { return lua::Global("events").Length() >= count; }));
         const auto events = Eval("events").As<Lines>();
         Run("events = {}");
         return events;

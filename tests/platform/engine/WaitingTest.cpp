@@ -26,5 +26,15 @@ TEST_F(WaitingTest, FramesStepWhileWaitingMoveTheClockNoFasterThanRealTime) {
     ASSERT_TRUE(StepWhileWaiting([&] { return morva::Clock::steady() - clockStart >= 100ms; }));
 }
 
+// A timer that nothing of another thread waits on is passed over at once; the rest of the wait keeps to real time.
+TEST_F(WaitingTest, ATimerAloneIsPassedOverAtOnceAndTheRestOfTheWaitKeepsToRealTime) {
+    const auto realStart = std::chrono::steady_clock::now();
+    const morva::Clock::SteadyTime clockStart = morva::Clock::steady();
+    int timers = 0;
+    ASSERT_TRUE(StepWhileWaiting([&] { return morva::Clock::steady() - clockStart >= 1h + 100ms; },
+                                 [&] { return timers++ == 0; }, 1h));
+    EXPECT_LE(morva::Clock::steady() - clockStart - 1h, std::chrono::steady_clock::now() - realStart);
+}
+
 }  // namespace
 }  // namespace test

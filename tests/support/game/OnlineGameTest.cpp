@@ -6,6 +6,7 @@
 #include "Classes/Network/LoginScene.h"
 #include "Classes/variant.h"
 #include "platform/engine/ui/Widgets.h"
+#include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 
 namespace GAME_VARIANT {
@@ -86,7 +87,7 @@ void OnlineGameTest::WatchHub() {
 
 void OnlineGameTest::PlayUntilStarted() {
     const int starts = CountNotices("GAME.START");
-    ASSERT_TRUE(StepWhileWaiting([] { return iGameStateGet() == AppGameState::Running || ShownError(); }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return iGameStateGet() == AppGameState::Running || ShownError(); }));
     ASSERT_EQ(ShownError(), std::nullopt);
     ASSERT_TRUE(PlayUntil([&] { return CountNotices("GAME.START") > starts; }));
 }
@@ -162,7 +163,7 @@ std::optional<int> OnlineGameTest::ShownError() {
 }
 
 std::optional<int> OnlineGameTest::AwaitError() {
-    return StepWhileWaiting([] { return ShownError().has_value(); }) ? ShownError() : std::nullopt;
+    return test::StepWhileLoggingIn([] { return ShownError().has_value(); }) ? ShownError() : std::nullopt;
 }
 
 void OnlineGameTest::ConfirmError() {

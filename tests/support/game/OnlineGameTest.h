@@ -59,7 +59,7 @@ public:
     [[nodiscard]] std::vector<int> LoggedErrors();
     // The code in the error box, while that is on screen.
     [[nodiscard]] static std::optional<int> ShownError();
-    // Plays, paced by real time, until the error box is on screen.
+    // Plays, paced by real time but for the login's steps, until the error box is on screen.
     [[nodiscard]] static std::optional<int> AwaitError();
     // Confirms the error box and plays until the game has gone.
     static void ConfirmError();
