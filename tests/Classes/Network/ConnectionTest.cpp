@@ -3,6 +3,7 @@
 #include "Classes/MsgBox.h"
 #include "Classes/variant.h"
 #include "platform/engine/Log.h"
+#include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
@@ -99,7 +100,7 @@ TEST_F(ConnectionTest, FaultReportsAreUploadedWhereTheVariantDoesSo) {
     NetworkTool::Active("127.0.0.1", std::to_string(Server().Web().Http().Port()));
     std::atomic<bool> loggedIn = false;
     Hub().doVeltLogin([&](const std::string& result) { loggedIn = result == "Success"; }, "player", "sample");
-    ASSERT_TRUE(StepWhileWaiting([&] { return loggedIn.load(); }));
+    ASSERT_TRUE(test::StepWhileLoggingIn([&] { return loggedIn.load(); }));
 
     REPORT_FAULT("[Error] a fish fell out");
     Hub().lobbySystem().sendErrorLog(1);
