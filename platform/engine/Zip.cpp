@@ -1,10 +1,13 @@
 #include "platform/engine/Zip.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <zip.h>
@@ -18,6 +21,8 @@ namespace fs = std::filesystem;
 
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using Entry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+constexpr char kStagingPattern[] = ".unzip-XXXXXX";
 
 Archive openArchive(const fs::path& path) {
     int code = 0;
@@ -65,30 +70,107 @@ void copyEntry(zip_t* archive, std::size_t index, const fs::path& target) {
     }
 }
 
-void extractFile(zip_t* archive, std::size_t index, const fs::path& target) {
-    const fs::path partial = target.string() + ".unzip";
-    try {
-        copyEntry(archive, index, partial);
-        fs::rename(partial, target);
-    } catch (const std::runtime_error&) {
+// What one extraction has changed in the folder, so that a failure can put it back as it was. Its staging folder
+// holds the unpacked files until they move into place, and the files they replace until the extraction is kept.
+class Journal {
+public:
+    Journal() = default;
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    ~Journal() {
+        if (!m_isKept) {
+            undo();
+        }
         std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
+        if (!m_staging.empty()) {
+            fs::remove_all(m_staging, ignored);
+        }
     }
-}
+
+    // Inside the folder, so that every move stays on one disk.
+    const fs::path& stage(const fs::path& folder) {
+        std::string pattern = (folder / kStagingPattern).string();
+        if (!::mkdtemp(pattern.data())) {
+            throw std::system_error(errno, std::generic_category(), "cannot create a folder in " + folder.string());
+        }
+        return m_staging = pattern;
+    }
+
+    void makeFolders(const fs::path& folder) {
+        std::vector<fs::path> missing;
+        for (fs::path step = folder; !step.empty() && !fs::exists(fs::symlink_status(step));
+             step = step.parent_path()) {
+            missing.push_back(step);
+        }
+        for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
+            if (fs::create_directory(*step)) {
+                m_changes.push_back({.path = *step});
+            }
+        }
+    }
+
+    // The file that stood there waits in the staging folder under `aside`.
+    void place(const fs::path& staged, const fs::path& target, const fs::path& aside) {
+        const fs::file_status standing = fs::symlink_status(target);
+        if (fs::is_directory(standing)) {
+            throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
+        }
+        Change change{.path = target};
+        if (fs::exists(standing)) {
+            fs::rename(target, aside);
+            change.aside = aside;
+        }
+        m_changes.push_back(change);
+        fs::rename(staged, target);
+    }
+
+    void keep() { m_isKept = true; }
+
+private:
+    // A created folder, or a placed file and what it replaced.
+    struct Change {
+        fs::path path;
+        fs::path aside;
+    };
+
+    void undo() {
+        std::error_code ignored;
+        for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change) {
+            if (change->aside.empty()) {
+                fs::remove(change->path, ignored);
+            } else {
+                fs::rename(change->aside, change->path, ignored);
+            }
+        }
+    }
+
+    std::vector<Change> m_changes;
+    fs::path m_staging;
+    bool m_isKept = false;
+};
 
 }  // namespace
 
 void extractZip(const fs::path& archive, const fs::path& folder) {
     const Archive opened = openArchive(archive);
     const std::vector<std::string> names = checkedNames(opened.get());
+    Journal journal;
+    journal.makeFolders(folder);
+    const fs::path staging = journal.stage(folder);
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const fs::path target = folder / names[index];
-        fs::create_directories(target.parent_path());
-        if (target.has_filename()) {
-            extractFile(opened.get(), index, target);
+        if (fs::path(names[index]).has_filename()) {
+            copyEntry(opened.get(), index, staging / std::to_string(index));
         }
     }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const fs::path target = (folder / names[index]).lexically_normal();
+        journal.makeFolders(target.parent_path());
+        if (target.has_filename()) {
+            const std::string staged = std::to_string(index);
+            journal.place(staging / staged, target, staging / (staged + ".old"));
+        }
+    }
+    journal.keep();
 }
 
 }  // namespace morva

@@ -5,11 +5,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 namespace test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::error_code ignored;
+    if (!fs::is_regular_file(path, ignored)) {
+        return {};
+    }
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace
 
 TempFolder::TempFolder() : m_path(fs::temp_directory_path() / "pelmora-XXXXXX") {
     if (!::mkdtemp(m_path.data())) {
@@ -31,12 +45,25 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
 }
 
 std::string TempFolder::Read(std::string_view name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return ReadFile(Path(name));
 }
 
 bool TempFolder::Has(std::string_view name) const {
     return fs::exists(Path(name));
+}
+
+std::string TempFolder::Listing(std::string_view name) const {
+    std::set<std::string> lines;
+    const fs::path folder = Path(name);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().lexically_relative(folder).string();
+        lines.insert(entry.is_directory() ? path + "/" : path + "=" + ReadFile(entry.path()));
+    }
+    std::string listing;
+    for (const std::string& line : lines) {
+        listing += line + "\n";
+    }
+    return listing;
 }
 
 }  // namespace test

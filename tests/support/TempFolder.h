@@ -21,6 +21,9 @@ public:
     // Empty when there is no such file.
     [[nodiscard]] std::string Read(std::string_view name) const;
     [[nodiscard]] bool Has(std::string_view name) const;
+    // Every file and folder under the name, in order, one a line: a folder's path ends in "/", a file's is followed by
+    // "=" and its bytes. For comparing a folder before and after.
+    [[nodiscard]] std::string Listing(std::string_view name = {}) const;
 
 private:
     std::string m_path;

@@ -207,5 +207,33 @@ TEST_F(ResourceManagerTest, AnArchiveIsUnpackedOnceAndOnlyInsideTheWritableFolde
     EXPECT_THAT(Sent(), IsEmpty());
 }
 
+// The writable folder already holds another pack; each spoiled archive would replace part of it before failing.
+TEST_F(ResourceManagerTest, AnArchiveThatFailsPartWayLeavesNoTraceAndIsDownloadedAgain) {
+    WritableFolder().Write("shared/a.txt", "old");
+    WritableFolder().Write("blocked", "a file");
+    const auto archive = [](const std::string& last) {
+        return test::MakeZip({{"pack/a.txt", "a"}, {"shared/a.txt", "new"}, {last, test::kStoredAsItIs}});
+    };
+    const std::string whole = archive("pack/late.txt");
+    const std::pair<const char*, std::string> spoiled[] = {
+        {"a later entry fails its checksum", test::WithBadChecksum(whole, test::kStoredAsItIs)},
+        {"cut short", whole.substr(0, whole.size() - 1)},
+        {"a file stands where a folder must go", archive("blocked/late.txt")},
+    };
+    const std::string before = WritableFolder().Listing();
+    const std::string call = "LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)";
+    for (const auto& [fault, bytes] : spoiled) {
+        Http().Answer("/pack", {.body = bytes});
+        Http().ClearRequests();
+        EXPECT_EQ(Download(call), "false pack") << fault;
+        EXPECT_EQ(WritableFolder().Listing(), before) << fault;
+        EXPECT_THAT(Sent(), ElementsAre("/pack")) << fault;
+    }
+    Http().Answer("/pack", {.body = whole});
+    EXPECT_EQ(Download(call), "true pack");
+    EXPECT_EQ(WritableFolder().Read("shared/a.txt") + WritableFolder().Read("pack/late.txt"),
+              std::string("new") + test::kStoredAsItIs);
+}
+
 }  // namespace
 }  // namespace Tavrin

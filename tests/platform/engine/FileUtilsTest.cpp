@@ -20,6 +20,8 @@ protected:
     }
     ~Files() override { Settings::reset(); }
 
+    bool Unzip(const std::string& bytes) { return files.unzip(disk.Write("a.zip", bytes), files.getWritablePath()); }
+
     test::TempFolder disk;
     FileUtils& files = *FileUtils::getInstance();
 };
@@ -57,19 +59,43 @@ TEST_F(Files, AnEditionRedirectsTheFirstListedFolderThatMatches) {
 }
 
 TEST_F(Files, AnArchiveUnpacksWholeOrAHostileOneNotAtAll) {
-    const auto unzip = [this](const std::string& bytes) {
-        return files.unzip(disk.Write("a.zip", bytes), files.getWritablePath());
-    };
     for (const std::string& name : {std::string("../escaped"), std::string("a/../../escaped"), disk.Path("escaped")}) {
-        EXPECT_FALSE(unzip(test::MakeZip({{"harmless", "1"}, {name, "2"}}))) << name;
+        EXPECT_FALSE(Unzip(test::MakeZip({{"harmless", "1"}, {name, "2"}}))) << name;
     }
-    EXPECT_FALSE(unzip("not an archive"));
+    EXPECT_FALSE(Unzip("not an archive"));
     EXPECT_FALSE(disk.Has("escaped"));
     EXPECT_TRUE(std::filesystem::is_empty(files.getWritablePath()));
 
-    EXPECT_TRUE(unzip(test::MakeZip({{"empty/", ""}, {"a/b/c..d", "text"}})));
+    EXPECT_TRUE(Unzip(test::MakeZip({{"empty/", ""}, {"a/b/c..d", "text"}})));
     EXPECT_EQ(disk.Read("writable/a/b/c..d"), "text");
     EXPECT_TRUE(disk.Has("writable/empty"));
+}
+
+// Each archive replaces a file and adds a folder before the entry that spoils it.
+TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
+    disk.Write("writable/kept/a.txt", "old");
+    disk.Write("writable/blocked", "a file");
+    disk.Write("writable/taken/inside", "a folder");
+    const auto archive = [](desktop::ZipEntries last) {
+        desktop::ZipEntries entries = {{"kept/a.txt", "new"}, {"fresh/deep/b.txt", "new"}, {"fresh/empty/", ""}};
+        entries.insert(entries.end(), last.begin(), last.end());
+        return test::MakeZip(entries);
+    };
+    const std::string whole = archive({{"late.txt", test::kStoredAsItIs}});
+    const std::pair<const char*, std::string> spoiled[] = {
+        {"a later entry fails its checksum", test::WithBadChecksum(whole, test::kStoredAsItIs)},
+        {"cut short", whole.substr(0, whole.size() - 1)},
+        {"a file stands where a folder must go", archive({{"blocked/c.txt", "c"}})},
+        {"a folder stands where a file must go", archive({{"taken", "c"}})},
+    };
+    const std::string before = disk.Listing("writable");
+    for (const auto& [fault, bytes] : spoiled) {
+        EXPECT_FALSE(Unzip(bytes)) << fault;
+        EXPECT_EQ(disk.Listing("writable"), before) << fault;
+    }
+    EXPECT_TRUE(Unzip(whole));
+    EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/late.txt"),
+              std::string("new") + test::kStoredAsItIs);
 }
 
 TEST_F(Files, SettingsComeOnlyFromThePackedResources) {
