@@ -144,22 +144,27 @@ TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesThe
         EXPECT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish() || !failures.empty(); }));
         return downloader.IsFinish() && failures.empty();
     };
-    for (const auto& [obstacle, answer, keepsOldCopy] : test::SpoiledSteps("checkListBase", "LocalVersionBase.json")) {
+    for (const auto& [obstacle, answer, keepsOldCopy, archive] :
+         test::SpoiledSteps("checkListBase", "LocalVersionBase.json")) {
         SCOPED_TRACE(obstacle);
         std::filesystem::remove_all(disk.Path("save"));
         Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
         ASSERT_TRUE(update(0));
-        Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
+        archive ? Server().Publish(kShelf, "ui.zip", *archive)
+                : Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
         // The download keeps its code before its name.
         const std::string path =
             "save/" + (obstacle.starts_with("ui.zip") ? Server().EntryOf(kShelf, "ui.zip").substr(0, 32) : "") +
             obstacle;
-        answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(disk, path);
+        if (!archive) {
+            answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(disk, path);
+        }
 
         EXPECT_FALSE(update(0));
-        EXPECT_TRUE(!keepsOldCopy || disk.Read("save/ui/old.png") == "old");
+        EXPECT_TRUE(!keepsOldCopy || (disk.Read("save/ui/old.png") == "old" && disk.Read("save/ui/new.png").empty()));
 
         std::filesystem::remove_all(disk.Path(path));
+        Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
         ASSERT_TRUE(update(1));
         EXPECT_EQ(disk.Read("save/ui/new.png"), obstacle);
         EXPECT_EQ(disk.Read("save/LocalVersionBase.json"), Server().VersionList(kShelf));

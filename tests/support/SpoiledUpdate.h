@@ -9,11 +9,13 @@
 
 namespace test {
 
-// One way in which an update of the module "ui" can fail. Its new version brings "ui/new.png", holding the name.
+// One way in which an update of the module "ui" can fail. Its new version brings "ui/new.png", holding the name, and
+// the old one "ui/old.png".
 struct SpoiledStep {
-    std::string name;  // of a file in whose place a folder stands, unless the archive is answered
+    std::string name;  // of a file in whose place a folder stands, unless the archive is answered or published
     std::optional<desktop::HttpServer::Response> answer;
-    bool keepsOldCopy;
+    bool keepsOldCopy;  // whole, and none of the new one; or else the new one may be in place, though not recorded
+    std::optional<std::string> archive = {};  // published, with its own code, as the new version
 };
 
 // Each download and each file step of such an update, whose download is "ui.zip" and whose records are kept in these.

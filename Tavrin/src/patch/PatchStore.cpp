@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
@@ -38,6 +41,17 @@ std::string CheckFileOf(const std::string& name) {
 
 std::string FolderFileOf(const std::string& name) {
     return ModuleOf(name) + "_folder.json";
+}
+
+// Whether one path is the other or lies in it.
+bool Overlap(std::string_view first, std::string_view second) {
+    const auto trimmed = [](std::string_view path) { return path.substr(0, path.find_last_not_of('/') + 1); };
+    first = trimmed(first);
+    second = trimmed(second);
+    const auto nests = [](std::string_view outer, std::string_view inner) {
+        return inner.starts_with(outer) && (inner.size() == outer.size() || inner[outer.size()] == '/');
+    };
+    return nests(first, second) || nests(second, first);
 }
 
 PatchStore::Codes ReadCodes(const std::string& path) {
@@ -101,11 +115,13 @@ PatchState PatchStore::GetPatchState(const Codes& offered) const {
 }
 
 std::vector<std::string> PatchStore::GetListedPaths(const std::string& name) const {
+    return morva::staysInsideFolder(name) ? ListedPaths(GetCheckFolderPath(CheckFileOf(name)))
+                                          : std::vector<std::string>();
+}
+
+std::vector<std::string> PatchStore::ListedPaths(const std::string& checkFile) const {
     std::vector<std::string> paths;
-    if (!morva::staysInsideFolder(name)) {
-        return paths;
-    }
-    for (auto& [path, unused] : GetVersionJSONFile(GetCheckFolderPath(CheckFileOf(name))).value_or(VersionList())) {
+    for (auto& [path, unused] : GetVersionJSONFile(checkFile).value_or(VersionList())) {
         std::ranges::replace(path, '\\', '/');
         if (m_layout.allowsLeadingSlash) {
             path.erase(0, path.find_first_not_of('/'));
@@ -118,25 +134,49 @@ std::vector<std::string> PatchStore::GetListedPaths(const std::string& name) con
 }
 
 bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath) {
-    const bool isInPlace = morva::staysInsideFolder(name) && Remove(name) &&
-                           (IsArchive(name) ? UncompressedFile(name, downloadPath) : KeepPlainFile(name, downloadPath));
+    const bool isInstalled = morva::staysInsideFolder(name) && Replace(name, code, downloadPath);
     Files().removeFile(downloadPath);
     Files().purgeCachedEntries();
-    if (!isInPlace || !Record(name, code)) {
+    return isInstalled;
+}
+
+// The record goes first, and comes back when the new copy cannot be placed; the old copy's files go only once the new
+// copy is wholly in place.
+bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
+    const std::string installedCode = GetInstalledCodes()[name];
+    const std::vector<std::string> oldPaths = GetListedPaths(name);
+    if (!RemoveRecord(name)) {
         return false;
     }
-    for (std::string& path : GetListedPaths(name)) {
-        m_owners[std::move(path)] = name;
+    const std::optional<std::vector<std::string>> newPaths =
+        IsArchive(name) ? UncompressedFile(name, downloadPath) : KeepPlainFile(name, downloadPath);
+    if (!newPaths) {
+        if (!installedCode.empty()) {
+            Reported(AddDataToJSONFile(VersionFilePath(), KeyOf(name), installedCode), VersionFilePath());
+        }
+        return false;
+    }
+    DeleteSuperseded(name, oldPaths, *newPaths);
+    if (!(IsArchive(name) ? AdoptCheckFiles(name) : ListPlainFile(name)) || !Record(name, code)) {
+        return false;
+    }
+    for (const std::string& path : *newPaths) {
+        m_owners[path] = name;
     }
     return true;
 }
 
-bool PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath) const {
+std::optional<std::vector<std::string>> PatchStore::UncompressedFile(const std::string& name,
+                                                                     const std::string& archivePath) const {
     morva::log("| unzip file=%s", name.c_str());
     if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path())) {
-        return false;
+        return std::nullopt;
     }
     morva::log("- unzip file=%s end", name.c_str());
+    return ListedPaths(GetSaveFolderPath(CheckFileOf(name)));
+}
+
+bool PatchStore::AdoptCheckFiles(const std::string& name) const {
     return MoveFileToCheckFolder(CheckFileOf(name)) && MoveFileToCheckFolder(FolderFileOf(name));
 }
 
@@ -149,10 +189,15 @@ bool PatchStore::MoveFileToCheckFolder(const std::string& file) const {
     return Reported(wasCopied, target);
 }
 
-bool PatchStore::KeepPlainFile(const std::string& name, const std::string& downloadPath) const {
+std::optional<std::vector<std::string>> PatchStore::KeepPlainFile(const std::string& name,
+                                                                  const std::string& downloadPath) {
+    return Files().renameFile(downloadPath, GetSaveFolderPath(name)) ? std::optional(std::vector{name}) : std::nullopt;
+}
+
+bool PatchStore::ListPlainFile(const std::string& name) const {
     const std::string checkFile = GetCheckFolderPath(CheckFileOf(name));
-    return Files().renameFile(downloadPath, GetSaveFolderPath(name)) &&
-           Reported(AddDataToJSONFile(checkFile, name, std::string()), checkFile);
+    RemoveCheckFiles(name);
+    return Reported(AddDataToJSONFile(checkFile, name, std::string()), checkFile);
 }
 
 bool PatchStore::Record(const std::string& name, const std::string& code) const {
@@ -165,7 +210,7 @@ bool PatchStore::Remove(const std::string& name) {
     if (!RemoveRecord(name)) {
         return false;
     }
-    DeleteNoUsedFiles(name);
+    DeleteNoUsedFiles(name, GetListedPaths(name));
     RemoveCheckFiles(name);
     return true;
 }
@@ -191,8 +236,18 @@ bool PatchStore::RemoveRecord(const std::string& name) const {
     return Reported(RemoveDataFromJSONFile(VersionFilePath(), KeyOf(name)), VersionFilePath());
 }
 
-void PatchStore::DeleteNoUsedFiles(const std::string& name) const {
-    for (const std::string& listed : GetListedPaths(name)) {
+// Of the old copy's paths, those that the new copy neither lists nor lies in or around.
+void PatchStore::DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
+                                  const std::vector<std::string>& newPaths) const {
+    std::vector<std::string> superseded;
+    std::ranges::copy_if(oldPaths, std::back_inserter(superseded), [&](const std::string& old) {
+        return std::ranges::none_of(newPaths, [&](const std::string& path) { return Overlap(old, path); });
+    });
+    DeleteNoUsedFiles(name, superseded);
+}
+
+void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const {
+    for (const std::string& listed : paths) {
         if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
             const std::string path = GetSaveFolderPath(listed);
             morva::log("removeFile:%s", path.c_str());

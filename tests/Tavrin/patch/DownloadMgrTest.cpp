@@ -109,18 +109,26 @@ TEST_F(DownloadMgrTest, AFileThatMovesToAnotherModuleSurvivesItsFormerOne) {
 }
 
 TEST_F(DownloadMgrTest, WhicheverStepFailsSuccessIsTrueAndTheNextRunCompletesTheContent) {
-    for (const auto& [obstacle, answer, keepsOldCopy] : test::SpoiledSteps("checkList", "LocalVersion.json")) {
+    for (const auto& [obstacle, answer, keepsOldCopy, archive] : test::SpoiledSteps("checkList", "LocalVersion.json")) {
         SCOPED_TRACE(obstacle);
         Wipe();
         Server().PublishModule(kShelf, "ui", {{"ui/old.png", "old"}});
         ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
-        Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
-        answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(m_disk, "save/" + obstacle);
+        if (archive) {
+            Server().Publish(kShelf, "ui.zip", *archive);
+        } else {
+            Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
+            answer ? Http().Answer(ArchivePath("ui.zip"), *answer) : test::PutObstacle(m_disk, "save/" + obstacle);
+        }
 
         EXPECT_FALSE(RelaunchAndUpdate({"ui.zip"}));
-        EXPECT_TRUE(!keepsOldCopy || Read("ui/old.png") == "old");
+        EXPECT_TRUE(!keepsOldCopy || (Read("ui/old.png") == "old" && Read("ui/new.png").empty()));
 
         fs::remove_all(Path(obstacle));
+        if (archive) {
+            Server().PublishModule(kShelf, "ui", {{"ui/new.png", obstacle}});
+            Relaunch();
+        }
         m_manager->UpdateVersion(Server().SiteUrl(1), {"ui.zip"}, {}, kLobbyScene);
         ASSERT_TRUE(StepWhileWaiting([&] { return m_manager->IsFinish(); }));
         EXPECT_EQ(Read("ui/new.png"), obstacle);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ public:
     // `offered` holds an empty code for what the server does not offer.
     [[nodiscard]] PatchState GetPatchState(const Codes& offered) const;
 
-    // Puts a verified download in the place of the module's old copy, and uses the download up. What is no archive
-    // becomes the module's only file.
+    // Puts a verified download in the place of the module's old copy, and uses the download up. The old copy stays
+    // whole until the new one is wholly in place. What is no archive becomes the module's only file.
     bool Install(const std::string& name, const std::string& code, const std::string& downloadPath);
     // False when its record stays, and then so do its files.
     bool Remove(const std::string& name);
@@ -55,13 +56,22 @@ private:
     [[nodiscard]] std::string CheckListPath() const { return GetCheckFolderPath("checkList.json"); }
     // Those that lie inside the writable folder.
     [[nodiscard]] std::vector<std::string> GetListedPaths(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> ListedPaths(const std::string& checkFile) const;
 
-    bool UncompressedFile(const std::string& name, const std::string& archivePath) const;
+    bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
+    // The paths that the new copy lists, once it is in place.
+    std::optional<std::vector<std::string>> UncompressedFile(const std::string& name,
+                                                             const std::string& archivePath) const;
+    static std::optional<std::vector<std::string>> KeepPlainFile(const std::string& name,
+                                                                 const std::string& downloadPath);
+    bool AdoptCheckFiles(const std::string& name) const;
+    bool ListPlainFile(const std::string& name) const;
     bool MoveFileToCheckFolder(const std::string& file) const;
-    bool KeepPlainFile(const std::string& name, const std::string& downloadPath) const;
     bool Record(const std::string& name, const std::string& code) const;
     bool RemoveRecord(const std::string& name) const;
-    void DeleteNoUsedFiles(const std::string& name) const;
+    void DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
+                          const std::vector<std::string>& newPaths) const;
+    void DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
     void RemoveCheckFiles(const std::string& name) const;
     bool Reported(bool wasWritten, const std::string& path) const;
 
