@@ -158,11 +158,23 @@ bool Engine::Run(int loadStatus) {
     return succeeded;
 }
 
+void Engine::ReportOnce(const std::string& text) {
+    if (m_reported.insert(text).second) {
+        Report(LUA_ERRRUN, text);
+    }
+}
+
 // Pops the error.
 void Engine::ReportError(int status) {
     lua_State* state = State();
-    const int below = lua_gettop(state) - 1;
     const std::string text = lua_isstring(state, -1) ? TextAt(state, -1) : "missing error";
+    lua_pop(state, 1);
+    Report(status, text);
+}
+
+void Engine::Report(int status, const std::string& text) {
+    lua_State* state = State();
+    const int below = lua_gettop(state);
     morva::log("Lua error: %s", text.c_str());
 
     lua_pushstring(state, kErrorHook);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // error that result is nil, and the error has been logged and handed to the global "__G__TRACKBACKFILE__".
     bool ProtectedCall(int argumentCount);
 
+    // Logs a script's mistake that raised no Lua error, and hands it to the error hook like one. A text that was
+    // reported before is dropped: the native side asks most callbacks again every frame.
+    void ReportOnce(const std::string& text);
+
 private:
     Engine();
 
@@ -51,10 +56,12 @@ private:
     static int FindModule(lua_State* state);
     bool Run(int loadStatus);
     void ReportError(int status);
+    void Report(int status, const std::string& text);
 
     std::shared_ptr<lua_State> m_state;
     std::string m_key;
     std::string m_sign;
+    std::set<std::string> m_reported;  // by ReportOnce
 };
 
 }  // namespace lua

@@ -1,11 +1,19 @@
 #include "platform/lua/Ref.h"
 
+#include <string>
+
 namespace lua {
 namespace {
 
 int Index(lua_State* state) {
     lua_gettable(state, 1);
     return 1;
+}
+
+// "nil", "a string", "a table"...
+std::string Described(int type) {
+    const std::string name = lua_typename(Engine::Get().State(), type);
+    return type == LUA_TNIL ? name : "a " + name;
 }
 
 }  // namespace
@@ -101,6 +109,15 @@ std::vector<std::pair<Ref, Ref>> Ref::Pairs() const {
         }
     }
     return pairs;
+}
+
+bool IsAnswerOf(std::string_view callback, const Ref& answer, int type) {
+    if (answer.Type() == type) {
+        return true;
+    }
+    Engine::Get().ReportOnce(std::string(callback) + " answered " + Described(answer.Type()) + "; expected " +
+                             Described(type));
+    return false;
 }
 
 Ref NewTable() {

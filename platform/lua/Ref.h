@@ -121,6 +121,11 @@ struct Stack<Ref> {
     static Ref Read(lua_State* state, int index) { return {state, index}; }
 };
 
+// Whether what a script answered the callback has the Lua type (one of the LUA_T... numbers) that the native side
+// reads. An answer of another type is the script's mistake: it goes to the error hook once, as "IsReadyToStop answered
+// a string; expected a table", and the caller goes on with the answer that lets its flow go on. Nil is no exception.
+[[nodiscard]] bool IsAnswerOf(std::string_view callback, const Ref& answer, int type);
+
 [[nodiscard]] Ref NewTable();
 [[nodiscard]] Ref Globals();
 [[nodiscard]] Ref Global(std::string_view name);

@@ -151,7 +151,7 @@ void CoreStrategy::Continue(STRATEGY_STATE state) {
         case Purge:
             return m_state.RequestState(Preload);
         case Preload:
-            return AdvanceIf(m_modules->GetLuaFunc("IsPreloadComplete")().As<bool>(), StartComponents);
+            return AdvanceIf(IsPreloadComplete(), StartComponents);
         case StartComponents:
             return AdvanceIf(m_components->IsAllStarted(), StartModules);
         case StartModules:
@@ -161,6 +161,13 @@ void CoreStrategy::Continue(STRATEGY_STATE state) {
         case EnterModules:
             return AdvanceIf(m_modules->IsAllEntered(), Idle);
     }
+}
+
+// Nil is not yet, and is also what a failing function answers. Another answer than a boolean ends the preload, so
+// that a script's mistake does not hold the scene change.
+bool CoreStrategy::IsPreloadComplete() const {
+    const lua::Ref answer = m_modules->GetLuaFunc("IsPreloadComplete")();
+    return !answer.IsNil() && (!lua::IsAnswerOf("IsPreloadComplete", answer, LUA_TBOOLEAN) || answer.As<bool>());
 }
 
 void CoreStrategy::AdvanceIf(bool isDone, STRATEGY_STATE next) {

@@ -64,8 +64,9 @@ void ModuleMgr::Process(float) {
 
 void ModuleMgr::StopReady() {
     for (const int id : std::set(m_toStop)) {
+        // Any answer but a table lets the module stop, so that a script's mistake does not hold the scene change.
         const lua::Ref answer = m_callbacks.CallMethod("IsReadyToStop", id);
-        if (answer[kMayStop].As<bool>()) {
+        if (!lua::IsAnswerOf("IsReadyToStop", answer, LUA_TTABLE) || answer[kMayStop].As<bool>()) {
             m_callbacks.CallMethod("StopModule", id);
             m_entered.erase(id);
             m_toStop.erase(id);

@@ -32,8 +32,11 @@ void DeviceUtility::SetOrientation(int orientation) {
 }
 
 void DeviceUtility::setTurnRotation(int sceneId) {
-    // Scripts that name no layout leave the screen as it is.
+    // Scripts that name no layout, or answer what is no number, leave the screen as it is.
     const lua::Ref answer = lua::Global("getGameLayoutType").CallIfFunction(sceneId);
+    if (answer.IsNil() || !lua::IsAnswerOf("getGameLayoutType", answer, LUA_TNUMBER)) {
+        return;
+    }
     if (const auto layout = answer.Or<std::optional<int>>(std::nullopt)) {
         TurnRotation(layout == kLandscape ? kLandscape : kPortrait);
     }

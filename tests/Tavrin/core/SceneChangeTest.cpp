@@ -129,6 +129,40 @@ TEST_F(SceneChangeTest, AnErrorInAnyCallbackReachesTheHookAndTheChangeGoesOn) {
     EXPECT_THAT(Change("core:ChangeScene(4)"), Contains("start|50"));
 }
 
+TEST_F(SceneChangeTest, AWrongAnswerIsReportedOnceAndTheChangeGoesOn) {
+    struct WrongAnswer {
+        const char* callback;
+        const char* answer;  // Lua
+        const char* error;
+    };
+    const WrongAnswer wrongAnswers[] = {
+        {"IsReadyToStop", "'yes'", "IsReadyToStop answered a string; expected a table"},
+        {"IsReadyToStop", "true", "IsReadyToStop answered a boolean; expected a table"},
+        {"IsReadyToStop", "nil", "IsReadyToStop answered nil; expected a table"},
+        {"IsPreloadComplete", "'yes'", "IsPreloadComplete answered a string; expected a boolean"},
+        {"IsPreloadComplete", "{}", "IsPreloadComplete answered a table; expected a boolean"},
+        {"getGameLayoutType", "'wide'", "getGameLayoutType answered a string; expected a number"},
+        {"getGameLayoutType", "print", "getGameLayoutType answered a function; expected a number"},
+    };
+    Start();
+    Change("core:ChangeScene(4)");
+    for (const auto& [callback, answer, error] : wrongAnswers) {
+        SCOPED_TRACE(std::string(callback) + " answering " + answer);
+        Run(std::string("name = '") + callback + "' owner = rawget(callbacks, name) and callbacks or _G " +
+            "right = owner[name] owner[name] = function() return " + answer + " end");
+        // Both ways, so that the stop pass asks for module 1 and then for module 3, and the preload is asked twice.
+        for (const int scene : {5, 4}) {
+            Run("core:ChangeScene(" + std::to_string(scene) + ")");
+            StepFrames();
+            ASSERT_TRUE(StepUntil([] { return Core().GetState() == State::Idle; }));
+        }
+        EXPECT_THAT(m_journal.Take(0), testing::IsSupersetOf({"StopModule|1", "StopModule|3", "EnterModule|1"}));
+        EXPECT_THAT(TakeLuaErrors(), ElementsAre(error));
+        Run("owner[name] = right");
+    }
+    EXPECT_EQ(Show("core:GetCurrentSceneId()"), "4");
+}
+
 TEST_F(SceneChangeTest, NewsGoesToTheScriptsAndThenToTheEnteredComponents) {
     Start();
     Change("core:AddSceneModules(6, {50}, {}) core:ChangeScene(6)");

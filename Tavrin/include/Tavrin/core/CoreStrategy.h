@@ -82,6 +82,7 @@ private:
 
     void Enter(STRATEGY_STATE state);
     void Continue(STRATEGY_STATE state);
+    [[nodiscard]] bool IsPreloadComplete() const;
     void AdvanceIf(bool isDone, STRATEGY_STATE next);
     void StartScriptsWhenReady();
 
