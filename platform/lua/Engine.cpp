@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <lua.hpp>
 
@@ -17,6 +18,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Closed by Close() or not at all: at exit, what the scripts' objects refer to may be gone already.
 Engine* g_engine = nullptr;
+Engine::UntakenErrorHandler g_untakenErrorHandler;
 
 // Empty when there is no such script.
 std::string FindScript(std::string_view stem) {
@@ -101,6 +103,10 @@ bool Engine::HasScript(const std::string& name) {
     return !FindScript(Stem(name)).empty();
 }
 
+void Engine::SetUntakenErrorHandler(UntakenErrorHandler handler) {
+    g_untakenErrorHandler = std::move(handler);
+}
+
 bool Engine::ExecuteFile(const std::string& name) {
     const std::string path = FindScript(Stem(name));
     return Run(Load(State(), path.empty() ? name : path));
@@ -111,12 +117,26 @@ bool Engine::ExecuteString(std::string_view source) {
 }
 
 bool Engine::ProtectedCall(int argumentCount) {
-    const int status = lua_pcall(State(), argumentCount, 1, 0);
+    lua_State* state = State();
+    const int function = lua_gettop(state) - argumentCount;
+    lua_pushcfunction(state, &KeepTraceback);
+    lua_insert(state, function);
+    const int status = lua_pcall(state, argumentCount, 1, function);
+    lua_remove(state, function);
     if (status != LUA_OK) {
-        ReportError(status);
-        lua_pushnil(State());
+        ReportRaised(status);
+        lua_pushnil(state);
     }
     return status == LUA_OK;
+}
+
+// The message handler of a call: it runs where the error was raised, while the calls that led there are still on the
+// stack, and leaves the error as it is.
+int Engine::KeepTraceback(lua_State* state) {
+    luaL_traceback(state, state, nullptr, 1);
+    Get().m_traceback = TextAt(state, -1);
+    lua_pop(state, 1);
+    return 1;
 }
 
 // Pushes the script as a function, or the text of an error.
@@ -149,12 +169,15 @@ int Engine::FindModule(lua_State* state) {
 }
 
 bool Engine::Run(int loadStatus) {
-    if (loadStatus != LUA_OK) {
-        ReportError(loadStatus);
-        return false;
+    ++m_scriptsRunning;
+    bool succeeded = loadStatus == LUA_OK;
+    if (succeeded) {
+        succeeded = ProtectedCall(0);
+        lua_pop(State(), 1);
+    } else {
+        ReportRaised(loadStatus);
     }
-    const bool succeeded = ProtectedCall(0);
-    lua_pop(State(), 1);
+    --m_scriptsRunning;
     return succeeded;
 }
 
@@ -164,30 +187,41 @@ void Engine::ReportOnce(const std::string& text) {
     }
 }
 
-// Pops the error.
-void Engine::ReportError(int status) {
+std::optional<std::string> Engine::ReportError(int status) {
     lua_State* state = State();
-    const std::string text = lua_isstring(state, -1) ? TextAt(state, -1) : "missing error";
+    std::string text = lua_isstring(state, -1) ? TextAt(state, -1) : "missing error";
     lua_pop(state, 1);
-    Report(status, text);
+    return Report(status, text) ? std::nullopt : std::optional(std::move(text));
 }
 
-void Engine::Report(int status, const std::string& text) {
+bool Engine::Report(int status, const std::string& text) {
     lua_State* state = State();
     const int below = lua_gettop(state);
     morva::log("Lua error: %s", text.c_str());
 
+    bool isTaken = false;
     lua_pushstring(state, kErrorHook);
     lua_rawget(state, LUA_GLOBALSINDEX);
     if (lua_isfunction(state, -1)) {
         lua_pushboolean(state, false);
         lua_pushinteger(state, status);
         lua_pushlstring(state, text.data(), text.size());
-        if (lua_pcall(state, 3, 0, 0) != LUA_OK) {
+        isTaken = lua_pcall(state, 3, 0, 0) == LUA_OK;
+        if (!isTaken) {
             morva::log("Lua error in %s: %s", kErrorHook, TextAt(state, -1).c_str());
         }
     }
     lua_settop(state, below);
+    return isTaken;
+}
+
+// Of an error that was raised, with the traceback that its message handler kept, if it had one.
+void Engine::ReportRaised(int status) {
+    std::string traceback = std::exchange(m_traceback, {});
+    std::optional<std::string> untaken = ReportError(status);
+    if (untaken && g_untakenErrorHandler) {
+        g_untakenErrorHandler({std::move(*untaken), std::move(traceback), m_scriptsRunning > 0});
+    }
 }
 
 }  // namespace lua

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,13 @@ namespace lua {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A script error that the scripts' error hook did not take, for whoever shows it.
+struct UntakenError {
+    std::string message;                // as the hook would have had it
+    std::string traceback;              // the calls that led to it, innermost first; empty when a script did not load
+    bool isWhileRunningScript = false;  // while a script file or text loaded or ran, not in a later call
 };
 
 // The one Lua state, with the standard libraries and the script loader. Main thread only.
@@ -49,19 +58,30 @@ public:
     // reported before is dropped: the native side asks most callbacks again every frame.
     void ReportOnce(const std::string& text);
 
+    // Hears each error that no hook took: the scripts set none, or theirs raised in turn. An error that a script
+    // catches itself never gets this far. Outlives the state; main thread only.
+    using UntakenErrorHandler = std::function<void(const UntakenError&)>;
+    static void SetUntakenErrorHandler(UntakenErrorHandler handler);
+
 private:
     Engine();
 
     [[nodiscard]] int Load(lua_State* state, const std::string& path) const;
     static int FindModule(lua_State* state);
     bool Run(int loadStatus);
-    void ReportError(int status);
-    void Report(int status, const std::string& text);
+    static int KeepTraceback(lua_State* state);
+    // Pops the error, logs it and hands it to the hook. Answers its text when the hook did not take it.
+    std::optional<std::string> ReportError(int status);
+    void ReportRaised(int status);
+    // Logs the error and hands it to the hook. Whether the hook took it.
+    bool Report(int status, const std::string& text);
 
     std::shared_ptr<lua_State> m_state;
     std::string m_key;
     std::string m_sign;
     std::set<std::string> m_reported;  // by ReportOnce
+    std::string m_traceback;   // of the error being raised
+    int m_scriptsRunning = 0;  // files or texts, one inside the other
 };
 
 }  // namespace lua

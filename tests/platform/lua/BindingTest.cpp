@@ -98,6 +98,43 @@ TEST_F(Binding, AFailedCallGoesToTheHookAndYieldsNil) {
     EXPECT_EQ(lua_gettop(lua::Engine::Get().State()), top);
 }
 
+TEST_F(Binding, AnErrorThatNoHookTakesIsHandedOnWithItsTraceback) {
+    struct Case {
+        const char* source;
+        const char* later;  // a global function that native code calls after the script, if any
+        bool isHandedOn;
+        const char* traceback;  // a part of it; empty when there is none
+    };
+    const Case cases[] = {
+        {"local function Pay() error('no coins') end Pay()", nullptr, true, "in function 'Pay'"},
+        {"function Pay() error('no coins') end", "Pay", true, "[C]: in function 'error'"},
+        {"x = = 1 -- no coins", nullptr, true, ""},
+        {"function __G__TRACKBACKFILE__() error('hook') end error('no coins')", nullptr, true, "in main chunk"},
+        {"function __G__TRACKBACKFILE__() end error('no coins')", nullptr, false, ""},
+        {"assert(not pcall(error, 'no coins'))", nullptr, false, ""},
+    };
+    std::vector<lua::UntakenError> untaken;
+    lua::Engine::SetUntakenErrorHandler([&](const lua::UntakenError& error) { untaken.push_back(error); });
+    for (const auto& [source, later, isHandedOn, traceback] : cases) {
+        Run("__G__TRACKBACKFILE__ = nil");
+        Run(source);
+        if (later) {
+            EXPECT_TRUE(lua::Global(later)().IsNil());
+        }
+        ASSERT_EQ(untaken.size(), isHandedOn ? 1U : 0U) << source;
+        if (isHandedOn) {
+            EXPECT_THAT(untaken[0].message,
+                        testing::HasSubstr(later || *traceback ? ": no coins" : "unexpected symbol near '='"))
+                << source;
+            EXPECT_THAT(untaken[0].traceback, testing::HasSubstr(traceback)) << source;
+            EXPECT_EQ(untaken[0].traceback.empty(), !*traceback) << source;
+            EXPECT_EQ(untaken[0].isWhileRunningScript, !later) << source;
+        }
+        untaken.clear();
+    }
+    lua::Engine::SetUntakenErrorHandler(nullptr);
+}
+
 TEST_F(Binding, ACoroutineCanCallNativeCodeThatCallsBack) {
     lua::Table().Function("Apply", [](const lua::Ref& function, int value) { return function(value); });
     EXPECT_EQ(Show("coroutine.wrap(function() return Apply(function(n) return n + 1 end, 41), pcall(Apply) end)()"),
