@@ -16,17 +16,22 @@ std::chrono::nanoseconds ToDuration(float seconds) {
 
 }  // namespace
 
-FrameLoop::FrameLoop(Options options) : m_options(std::move(options)) {
+FrameLoop::FrameLoop(Options options, const ScriptErrorWatch& errors)
+    : m_options(std::move(options)), m_errors(errors) {
     if (!m_options.headless) {
         m_window.emplace();
     }
 }
 
 void FrameLoop::Run() {
-    const Director& director = Director::getInstance();
-    while (!director.hasEnded() && m_frame != m_options.frames) {
+    while (!HasEnded() && m_frame != m_options.frames) {
         Step();
     }
+}
+
+bool FrameLoop::HasEnded() const {
+    const bool isUnseen = m_options.headless && !m_options.frames;
+    return Director::getInstance().hasEnded() || (m_isShowingError && isUnseen);
 }
 
 void FrameLoop::Step() {
@@ -49,6 +54,9 @@ void FrameLoop::RunFrame() {
     } else {
         director.runFrame();
     }
+    if (!m_isShowingError && m_errors.First()) {
+        ShowError();
+    }
     if (m_window && director.isAnimating()) {
         m_window->present();
     }
@@ -66,6 +74,17 @@ void FrameLoop::DispatchScriptedTouches() const {
             director.getEventDispatcher().dispatchTouch(morva::TouchPhase::Ended, touch);
         }
     }
+}
+
+void FrameLoop::ShowError() {
+    m_isShowingError = true;
+    Director& director = Director::getInstance();
+    // Whatever of the application would run next might raise again, and bury the first error under the ones after it.
+    director.getScheduler().clear();
+    director.getActionManager().clear();
+    director.getEventDispatcher().removeAllListeners();
+    director.runWithScene(MakeErrorScreen(*m_errors.First()));
+    director.runFrame(0);  // so that this frame shows it already
 }
 
 void FrameLoop::WaitForNextFrame() {

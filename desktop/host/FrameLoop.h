@@ -3,28 +3,39 @@
 #include <chrono>
 #include <optional>
 
+#include "desktop/host/ErrorScreen.h"
 #include "desktop/host/Options.h"
 #include "platform/engine/window/Window.h"
 
 namespace desktop {
 
 // Drives the director as the options say: input, one frame, the window, the wait for the next frame.
+//
+// A script error that no hook took ends the run of the application: from the frame in which it was raised on, nothing
+// of the application runs or hears input any more, and the frames show the error until the run ends. Nobody sees
+// a headless run without a number of frames, so such a run ends there.
 class FrameLoop {
 public:
     // Opens the window unless headless; throws std::runtime_error when it cannot.
-    explicit FrameLoop(Options options);
+    FrameLoop(Options options, const ScriptErrorWatch& errors);
 
-    // Until the frames are used up or the director has ended.
+    // Until the frames are used up or the run has ended.
     void Run();
     // One frame, and the wait for the next.
     void Step();
     void RunFrame();
+    // The director has ended, or a script error has ended a run that nobody sees.
+    [[nodiscard]] bool HasEnded() const;
+    [[nodiscard]] bool HasStoppedOnError() const { return m_isShowingError; }
 
 private:
     void DispatchScriptedTouches() const;
     void WaitForNextFrame();
+    void ShowError();
 
     Options m_options;
+    const ScriptErrorWatch& m_errors;
+    bool m_isShowingError = false;
     std::optional<morva::Window> m_window;
     unsigned long m_frame = 0;
     std::chrono::steady_clock::time_point m_frameDue = std::chrono::steady_clock::now();

@@ -43,16 +43,28 @@ struct Session {
     }
 };
 
+// A driver that waits for the application fails once its run has stopped on a script error, which has been told.
+void DriveUntilAnError(FrameLoop& loop, const Options& options, const Driver& drive) {
+    try {
+        drive(loop, options);
+    } catch (const std::exception&) {
+        if (!loop.HasStoppedOnError()) {
+            throw;
+        }
+    }
+}
+
 int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive) {
     PrepareEngine(options);
+    const ScriptErrorWatch errors;
     const Session session{makeApplication(options)};
     if (!session.application->launch()) {
         throw std::runtime_error("the application did not launch");
     }
-    FrameLoop loop(options);
-    drive(loop, options);
+    FrameLoop loop(options, errors);
+    DriveUntilAnError(loop, options, drive);
     const bool saved = options.screenshot.empty() || morva::Director::getInstance().captureScreen(options.screenshot);
-    return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+    return saved && !loop.HasStoppedOnError() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace

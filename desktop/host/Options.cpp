@@ -134,7 +134,9 @@ std::string UsageText() {
         const std::string form = std::string(option.name) + ' ' + std::string(option.valueName);
         text += morva::formatText("  %-25s %s\n", form.c_str(), option.meaning);
     }
-    return text + "\nHeadless and without --frames, the sample lobby plays one round by itself and ends.\n";
+    return text +
+           "\nHeadless and without --frames, the sample lobby plays one round by itself and ends.\n"
+           "A Lua error that no hook takes is shown in the window and ends the run with exit status 1.\n";
 }
 
 }  // namespace desktop

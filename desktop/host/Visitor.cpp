@@ -48,7 +48,7 @@ void Touch(TouchPhase phase, morva::Vec2 point) {
 void Visitor::WaitFor(const std::string& what, const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!condition()) {
-        if (Director::getInstance().hasEnded() || std::chrono::steady_clock::now() > deadline) {
+        if (m_loop.HasEnded() || std::chrono::steady_clock::now() > deadline) {
             throw std::runtime_error("waited in vain for " + what);
         }
         m_loop.Step();

@@ -1,0 +1,156 @@
+#include "desktop/host/ErrorScreen.h"
+
+#include <vector>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
+#include "platform/engine/events/Input.h"
+
+namespace desktop {
+namespace {
+
+using morva::Director;
+using morva::Label;
+
+constexpr morva::Color3B kHeadingColor{255, 120, 110};
+constexpr float kHeadingSize = 26;
+constexpr float kMargin = 24;  // design units, around the heading and the text
+constexpr float kGap = 14;     // between the heading and the text
+constexpr morva::Vec2 kAnchorTopLeft{0, 1};
+// Longer lines are cut, so that one line alone cannot fill the screen.
+constexpr std::size_t kLongestLine = 400;
+constexpr char kCutLineMark[] = "…";
+constexpr char kTracebackStart[] = "stack traceback:";
+constexpr char kTab[] = "    ";
+constexpr char kHowToLeave[] = "Close the window or press Escape to leave.";
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(line.size() + 1, text.size()));
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+// At a character's start, since the text is UTF-8.
+std::string CutLine(std::string line) {
+    if (line.size() <= kLongestLine) {
+        return line;
+    }
+    std::size_t end = kLongestLine;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0U) == 0x80U) {
+        --end;
+    }
+    return line.substr(0, end) + kCutLineMark;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+        text += (index > 0 ? "\n" : "") + lines[index];
+    }
+    return text;
+}
+
+std::string WithCutMark(const std::vector<std::string>& lines, std::size_t count) {
+    const std::size_t missing = lines.size() - count;
+    return Joined(lines, count) + "\n… " + std::to_string(missing) + (missing == 1 ? " more line" : " more lines") +
+           " not shown";
+}
+
+// As many whole lines as fit into the height, or the first line alone.
+void FitInto(Label& label, const std::vector<std::string>& lines, float height) {
+    label.setString(Joined(lines, lines.size()));
+    if (label.getContentSize().height <= height) {
+        return;
+    }
+    std::size_t fitting = 1;
+    std::size_t tooMany = lines.size();
+    while (tooMany - fitting > 1) {
+        const std::size_t middle = (fitting + tooMany) / 2;
+        label.setString(WithCutMark(lines, middle));
+        (label.getContentSize().height <= height ? fitting : tooMany) = middle;
+    }
+    label.setString(WithCutMark(lines, fitting));
+}
+
+std::shared_ptr<Label> MakeLabel(std::string text, float size, float width) {
+    auto label = morva::createNode<Label>(std::move(text), morva::TextStyle{kErrorScreenFont, size, {}, width});
+    label->setAnchorPoint(kAnchorTopLeft);
+    return label;
+}
+
+}  // namespace
+
+ScriptErrorWatch::ScriptErrorWatch() {
+    lua::Engine::SetUntakenErrorHandler([this](const lua::UntakenError& error) {
+        if (!m_first) {
+            m_first = error;
+        }
+    });
+}
+
+ScriptErrorWatch::~ScriptErrorWatch() {
+    lua::Engine::SetUntakenErrorHandler(nullptr);
+}
+
+std::string ErrorScreenHeading(const lua::UntakenError& error) {
+    return error.isWhileRunningScript ? "Lua error while the scripts started" : "Lua error in a running script";
+}
+
+std::string ErrorScreenText(const lua::UntakenError& error) {
+    std::string text = error.message;
+    if (!error.traceback.empty()) {
+        std::string traceback = error.traceback;
+        if (traceback.starts_with(kTracebackStart)) {
+            traceback.replace(0, std::string_view(kTracebackStart).size(), "Traceback:");
+        }
+        for (std::size_t tab = traceback.find('\t'); tab != std::string::npos; tab = traceback.find('\t', tab)) {
+            traceback.replace(tab, 1, kTab);
+        }
+        text += "\n\n" + traceback;
+    }
+    return text;
+}
+
+std::shared_ptr<morva::Scene> MakeErrorScreen(const lua::UntakenError& error) {
+    const morva::Size visible = Director::getInstance().getVisibleSize();
+    const float width = visible.width - 2 * kMargin;
+    auto scene = morva::Scene::create();
+    scene->addChild(morva::LayerColor::create(kErrorScreenGround, visible));
+
+    const auto heading = MakeLabel(ErrorScreenHeading(error), kHeadingSize, width);
+    heading->setColor(kHeadingColor);
+    heading->setPosition(kMargin, visible.height - kMargin);
+    scene->addChild(heading);
+
+    const auto hint = MakeLabel(kHowToLeave, kErrorScreenTextSize, width);
+    hint->setAnchorPoint({});
+    hint->setPosition(kMargin, kMargin);
+    scene->addChild(hint);
+
+    const float textTop = visible.height - kMargin - heading->getContentSize().height - kGap;
+    const float textBottom = kMargin + hint->getContentSize().height + kGap;
+    const auto text = MakeLabel({}, kErrorScreenTextSize, width);
+    std::vector<std::string> lines;
+    for (std::string& line : Lines(ErrorScreenText(error))) {
+        lines.push_back(CutLine(std::move(line)));
+    }
+    FitInto(*text, lines, textTop - textBottom);
+    text->setPosition(kMargin, textTop);
+    scene->addChild(text);
+
+    Director::getInstance().getEventDispatcher().addKeyListener({.onReleased =
+                                                                     [](morva::KeyCode key) {
+                                                                         if (key == morva::KeyCode::Back) {
+                                                                             Director::getInstance().end();
+                                                                         }
+                                                                     }},
+                                                                *scene);
+    return scene;
+}
+
+}  // namespace desktop

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Scene.h"
+#include "platform/lua/Engine.h"
+
+namespace desktop {
+
+// Keeps the first script error that no hook took, from its making to its end. Main thread only.
+class ScriptErrorWatch {
+public:
+    ScriptErrorWatch();
+    ~ScriptErrorWatch();
+    ScriptErrorWatch(const ScriptErrorWatch&) = delete;
+    ScriptErrorWatch& operator=(const ScriptErrorWatch&) = delete;
+
+    [[nodiscard]] const std::optional<lua::UntakenError>& First() const { return m_first; }
+
+private:
+    std::optional<lua::UntakenError> m_first;
+};
+
+// How the error screen writes the message and the traceback, in white on its ground.
+inline constexpr char kErrorScreenFont[] = "DejaVu Sans Mono";
+inline constexpr float kErrorScreenTextSize = 15;
+inline constexpr morva::Color4B kErrorScreenGround{24, 26, 33, morva::kOpaque};
+
+// What the error screen says, in the order it says it: a heading, then the message and the traceback.
+[[nodiscard]] std::string ErrorScreenHeading(const lua::UntakenError& error);
+[[nodiscard]] std::string ErrorScreenText(const lua::UntakenError& error);
+
+// The heading and the text over a dark ground, as large as the visible area. A text too long for it is cut at a line,
+// with a mark that says how many lines are missing. The back key (Escape) ends the director, as closing the window
+// does.
+[[nodiscard]] std::shared_ptr<morva::Scene> MakeErrorScreen(const lua::UntakenError& error);
+
+}  // namespace desktop

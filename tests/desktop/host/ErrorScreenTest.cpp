@@ -1,0 +1,200 @@
+// Whole runs of the host with lobbies whose scripts fail.
+#include <gmock/gmock.h>
+
+#include "desktop/host/ErrorScreen.h"
+#include "desktop/host/Host.h"
+#include "desktop/host/LobbyApplication.h"
+#include "desktop/host/Visitor.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/graphics/TextRasterizer.h"
+#include "tests/support/EngineTest.h"
+
+namespace desktop {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr char kErrorLine[] = "Lua error: ";
+
+// Each raises "main.lua:2: no table named prices" with "Start" below "LoadTables" on the stack.
+constexpr char kRaiseWhileStarting[] = R"(local function LoadTables(name)
+    error("no table named " .. name)
+end
+local function Start()
+    LoadTables("prices")
+end
+Start())";
+
+// Module 1 of scene 4, whose start raises what the line of the table says.
+std::string LobbyWhoseModuleRaises(std::string_view raise, std::string_view hook = "") {
+    return std::string(hook) + "\nlocal Modules = {}\nfunction Modules:StartModule(id) " + std::string(raise) + R"( end
+        function Modules:EnterModule() end
+        function Modules:IsReadyToStop() return { true } end
+        Tavrin.GetModuleMgr():RegisterCallback(Modules)
+        Tavrin.GetCore():AddSceneModules(4, {}, { 1 })
+        Tavrin.GetCore():ChangeScene(4))";
+}
+
+// Whether the screenshot holds the line anywhere, as the error screen writes it.
+bool ShowsLine(const morva::Image& screenshot, const std::string& line) {
+    constexpr std::uint8_t kGlyphCore = 224;
+    constexpr int kBright = 200;
+    constexpr int kGroundTolerance = 8;
+    const morva::Image text = morva::rasterizeText(line, {kErrorScreenFont, kErrorScreenTextSize});
+    std::vector<std::pair<int, int>> cores;
+    std::vector<std::pair<int, int>> ground;
+    for (int y = 0; y < text.getHeight(); ++y) {
+        for (int x = 0; x < text.getWidth(); ++x) {
+            const std::uint8_t alpha = text.at(x, y).a;
+            if (alpha >= kGlyphCore) {
+                cores.emplace_back(x, y);
+            } else if (alpha == 0) {
+                ground.emplace_back(x, y);
+            }
+        }
+    }
+    const auto isAt = [&](int left, int top) {
+        return std::ranges::all_of(
+                   cores, [&](auto at) { return screenshot.at(left + at.first, top + at.second).r >= kBright; }) &&
+               std::ranges::all_of(ground, [&](auto at) {
+                   return std::abs(screenshot.at(left + at.first, top + at.second).r - kErrorScreenGround.r) <=
+                          kGroundTolerance;
+               });
+    };
+    for (int top = 0; top + text.getHeight() <= screenshot.getHeight(); ++top) {
+        for (int left = 0; left + text.getWidth() <= screenshot.getWidth(); ++left) {
+            if (!cores.empty() && isAt(left, top)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class ErrorScreenTest : public test::EngineTest {
+protected:
+    // Answers the exit status; the error that standard error gives lands in m_error, the last frame in m_screenshot.
+    int Run(std::string_view mainScript, std::vector<std::string_view> arguments, const Driver& drive = DriveAsAsked) {
+        m_resources.Write("TavrinLua/main.lua", mainScript);
+        const std::string resources = m_resources.Path();
+        const std::string writable = WritableFolder().Path();
+        const std::string screenshot = WritableFolder().Path("last.png");
+        arguments.insert(arguments.end(), {"--headless", "--fast", "--resources", resources, "--writable", writable,
+                                           "--screenshot", screenshot});
+        testing::internal::CaptureStderr();
+        const int status = RunHost(
+            arguments, [](const Options&) { return std::make_unique<LobbyApplication>(); }, drive);
+        m_stderr = testing::internal::GetCapturedStderr();
+        const std::size_t start = m_stderr.find(kErrorLine);
+        m_error = start == std::string::npos
+                      ? ""
+                      : m_stderr.substr(start + std::strlen(kErrorLine),
+                                        m_stderr.find('\n', start) - start - std::strlen(kErrorLine));
+        m_screenshot = morva::Image::load(screenshot).value_or(morva::Image());
+        return status;
+    }
+
+    // The script's path as the messages give it.
+    [[nodiscard]] std::string ScriptPath() const { return m_error.substr(0, m_error.find(".lua:") + 4); }
+
+    test::TempFolder m_resources;
+    std::string m_stderr;
+    std::string m_error;
+    morva::Image m_screenshot;
+};
+
+TEST_F(ErrorScreenTest, AnErrorThatNoHookTakesIsShownAndEndsTheRunWithStatus1) {
+    struct Lobby {
+        const char* what;
+        std::string mainScript;
+        std::vector<std::string_view> options;
+        int status;
+        const char* error;   // how the error on standard error ends; empty when there is none
+        const char* called;  // a line of the traceback after the script's path, if any
+    };
+    const std::string syntaxError = "local core = Tavrin.GetCore()\ncore:ChangeScene(3\nprint('never')";
+    const Lobby lobbies[] = {
+        {"a main script that does not parse",
+         syntaxError,
+         {"--frames", "30"},
+         1,
+         "main.lua:3: ')' expected (to close '(' at line 2) near 'print'",
+         nullptr},
+        {"the same, where nobody sees the screen", syntaxError, {}, 1, "near 'print'", nullptr},
+        {"a raise at the top level",
+         kRaiseWhileStarting,
+         {"--frames", "30"},
+         1,
+         "main.lua:2: no table named prices",
+         ":5: in function 'Start'"},
+        {"a raise in a started module's callback",
+         LobbyWhoseModuleRaises("local coins = nil; print(coins.count)"),
+         {"--frames", "120"},
+         1,
+         "main.lua:3: attempt to index local 'coins' (a nil value)",
+         nullptr},
+        {"an error that the hook takes",
+         LobbyWhoseModuleRaises("error('no art')", "function __G__TRACKBACKFILE__() end"),
+         {"--frames", "120"},
+         0,
+         "main.lua:3: no art",
+         nullptr},
+        {"a hook that raises in turn",
+         LobbyWhoseModuleRaises("error('no art')", "function __G__TRACKBACKFILE__() error('hook') end"),
+         {"--frames", "120"},
+         1,
+         "main.lua:3: no art",
+         ":3: in function <"},
+        {"an error that the script catches", "assert(not pcall(error, 'caught'))", {"--frames", "30"}, 0, "", nullptr},
+    };
+    for (const Lobby& lobby : lobbies) {
+        SCOPED_TRACE(lobby.what);
+        EXPECT_EQ(Run(lobby.mainScript, lobby.options), lobby.status);
+        EXPECT_THAT(m_error, EndsWith(lobby.error));
+        if (lobby.status == 0) {
+            EXPECT_FALSE(!m_error.empty() && ShowsLine(m_screenshot, m_error));
+        } else {
+            EXPECT_TRUE(ShowsLine(m_screenshot, m_error)) << m_error;
+        }
+        if (lobby.called) {
+            EXPECT_TRUE(ShowsLine(m_screenshot, "    " + ScriptPath() + lobby.called)) << ScriptPath();
+        }
+    }
+}
+
+TEST_F(ErrorScreenTest, ADriverThatWaitsOnALobbyThatStoppedEndsWithTheScriptsErrorAlone) {
+    const auto waitInVain = [](FrameLoop& loop, const Options&) {
+        Visitor(loop).WaitFor("what never comes", [] { return false; });
+    };
+    EXPECT_EQ(Run(kRaiseWhileStarting, {}, waitInVain), 1);
+    EXPECT_THAT(m_stderr, StartsWith(kErrorLine));
+    EXPECT_EQ(std::ranges::count(m_stderr, '\n'), 1) << m_stderr;
+}
+
+TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
+    std::string message = "main.lua:1: the price table is wrong";
+    for (int row = 1; row <= 200; ++row) {
+        message += "\nrow " + std::to_string(row) + " is" + std::string(500, '!');
+    }
+    const auto screen = MakeErrorScreen({message, "stack traceback:\n\t[C]: in function 'error'", true});
+    std::vector<std::shared_ptr<morva::Label>> labels;
+    for (const auto& child : screen->getChildren()) {
+        if (auto label = std::dynamic_pointer_cast<morva::Label>(child)) {
+            labels.push_back(std::move(label));
+        }
+    }
+    ASSERT_EQ(labels.size(), 3U);
+    const auto& text = labels[2];
+    const auto& hint = labels[1];
+    EXPECT_THAT(text->getString(), StartsWith("main.lua:1: the price table is wrong\nrow 1 is!!!"));
+    EXPECT_THAT(text->getString(), EndsWith("more lines not shown"));
+    EXPECT_THAT(text->getString(), HasSubstr("!…\nrow"));
+    const float textBottom = text->getPosition().y - text->getContentSize().height;
+    EXPECT_GT(textBottom, hint->getPosition().y + hint->getContentSize().height);
+    EXPECT_LT(text->getContentSize().width, director().getVisibleSize().width);
+}
+
+}  // namespace
+}  // namespace desktop
