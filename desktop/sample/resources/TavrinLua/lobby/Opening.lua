@@ -5,13 +5,13 @@ local Player = require "TavrinLua.lobby.Player"
 local Scene = require "TavrinLua.lobby.Scene"
 local Ui = require "TavrinLua.lobby.Ui"
 
-local GREETING_SECONDS = 0.8
 local SHATTER_SECONDS = 1.4
 local ABOVE_THE_LOBBY = 1
 
+-- The greeting stays on screen while the next steps run.
 local function Greet(done, showStatus)
     showStatus(Tavrin.GetLocaleMgr():GetLocaleString("WELCOME"))
-    morva.scheduleOnce("greeting", GREETING_SECONDS, done)
+    done()
 end
 
 -- What comes before the lobby, in order. A step calls `done` when it is over, whether it succeeded or not.
