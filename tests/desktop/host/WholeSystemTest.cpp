@@ -127,11 +127,11 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
     };
     EXPECT_EQ(RunLobby({"--resources", resources.Path()}, visit), 0);
 
-    EXPECT_THAT(m_printed,
-                ElementsAre("patched", "scene: opening", "content: up to date", "login: signed in as a guest",
-                            "player: Guest has 50000 coins", "scene: lobby", HasSubstr("coins-16000"), "bought",
-                            "game: varnel", "game: GAME.START", "game: GAME.LEAVE", "game: GAME.END", "game: tessaro",
-                            "game: GAME.START", "game: GAME.END"));
+    EXPECT_THAT(m_printed, ElementsAre("patched", "scene: opening", "content: up to date",
+                                       "login: signed in as a guest", "scene: lobby", "player: Guest has 50000 coins",
+                                       HasSubstr("coins-16000"), "bought", "game: varnel", "game: GAME.LOADING/100",
+                                       "game: GAME.START", "game: GAME.LEAVE", "game: GAME.END", "game: tessaro",
+                                       "game: GAME.LOADING/100", "game: GAME.START", "game: GAME.END"));
     EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
     EXPECT_EQ(Tessaro::kGameView.creditAt(kSeat), std::nullopt);
 }

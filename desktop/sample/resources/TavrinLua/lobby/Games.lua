@@ -15,9 +15,12 @@ local function Tell(command, content)
     Tavrin.GameExpand.GetInstance():luaWithCBridge({ modType = APP, cmdType = command, content = content or "" })
 end
 
+local LOADED = "GAME.LOADING/100"
+
 local function Hear(event, onOver)
     local notice = event == REFUSED and "refused" or tostring(event):match("^brel2io://(.*)")
-    if not notice or notice:find("^GAME.LOADING") then return end
+    -- Of the loading steps, only the end is told: the game plays from its next tick.
+    if not notice or (notice:find("^GAME.LOADING") and notice ~= LOADED) then return end
     print("game: " .. notice)
     if notice == "GAME.START" then
         Tell(SOUND_SETTINGS, soundSettings)

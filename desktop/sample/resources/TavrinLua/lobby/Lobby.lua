@@ -41,9 +41,7 @@ function Lobby.Start()
     end
     Ui.Text(screen, Content.Notice(), 22, width / 2, height - BAR_HEIGHT - 28)
     status = Ui.Text(screen, Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24, width / 2, 70)
-end
-
-function Lobby.Enter()
+    -- The cards take touches from the frame that first draws them, before the scene has been entered.
     print("scene: lobby")
 end
 
