@@ -20,7 +20,7 @@ constexpr std::chrono::seconds kPatience{60};
 constexpr char kFirstCard[] = "varnel";
 constexpr char kMenuArrow[] = "Sprite_1";
 constexpr char kHomeButton[] = "Button_1";
-// A scene has been entered and a menu has slid out by then.
+// A menu has slid out by then.
 constexpr int kSettleFrames = 40;
 constexpr int kRoundFrames = 600;
 
@@ -74,9 +74,8 @@ void Visitor::Tap(const std::string& name) {
     Touch(TouchPhase::Ended, centre);
 }
 
+// A card takes a touch from the frame that first shows it.
 void Visitor::EnterGame(const std::string& game) {
-    WaitToSee(game);
-    Watch(kSettleFrames);
     Tap(game);
     WaitToSee(kMenuArrow);
 }
