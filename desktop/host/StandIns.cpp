@@ -27,7 +27,7 @@ StandIns::StandIns() {
     ServeIdentity(http, settings);
     ServePackedContent(cdn, settings);
     ServeAccounts(http, platform, settings);
-    ServeProducts(http, settings);
+    ServeProducts(http, settings, platform);
     ServeAvatars(http, settings, platform.accounts);
     settings.Supply("varnel", firstGame.LaunchUrl());
     settings.Supply("tessaro", secondGame.LaunchUrl());

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 
 namespace desktop {
@@ -20,6 +21,10 @@ constexpr std::chrono::seconds kPatience{60};
 constexpr char kFirstCard[] = "varnel";
 constexpr char kMenuArrow[] = "Sprite_1";
 constexpr char kHomeButton[] = "Button_1";
+constexpr char kBuyButton[] = "Button_6";
+constexpr char kLobbyStoreButton[] = "store";
+constexpr char kStoreStatus[] = "store status";
+constexpr char kCloseStoreButton[] = "close store";
 // A menu has slid out by then.
 constexpr int kSettleFrames = 40;
 constexpr int kRoundFrames = 600;
@@ -92,6 +97,33 @@ void Visitor::LeaveGame() {
     Watch(kSettleFrames);
     Tap(kHomeButton);
     WaitToSee(kFirstCard);
+}
+
+void Visitor::BuyInLobby(const std::string& pack) {
+    Tap(kLobbyStoreButton);
+    BuyInStore(pack);
+}
+
+void Visitor::BuyInGame(const std::string& pack) {
+    Tap(kMenuArrow);
+    Watch(kSettleFrames);
+    Tap(kBuyButton);
+    BuyInStore(pack);
+    Tap(kMenuArrow);
+    Watch(kSettleFrames);
+}
+
+void Visitor::BuyInStore(const std::string& pack) {
+    WaitToSee(pack);
+    Watch(kSettleFrames);
+    Tap(pack);
+    const auto status = std::dynamic_pointer_cast<morva::Label>(WaitToSee(kStoreStatus));
+    if (!status) {
+        throw std::runtime_error("the store's status is not a text");
+    }
+    const std::string paying = status->getString();
+    WaitFor("the store's word on the purchase of the " + pack, [&] { return status->getString() != paying; });
+    Tap(kCloseStoreButton);
 }
 
 void PlayOneRound(FrameLoop& loop) {

@@ -27,9 +27,14 @@ public:
     static void Fire(const std::function<void()>& meanwhile);
     // Through the game's menu, until the lobby is back.
     void LeaveGame();
+    // Opens the store from the lobby, buys that pack, waits for the store's word on it, and closes the store.
+    void BuyInLobby(const std::string& pack);
+    // The same through the game's menu, which then slides back.
+    void BuyInGame(const std::string& pack);
 
 private:
     std::shared_ptr<morva::Node> WaitToSee(const std::string& name);
+    void BuyInStore(const std::string& pack);
 
     FrameLoop& m_loop;
 };

@@ -5,6 +5,8 @@
 
 #include "Tavrin/device/DeviceCross.h"
 #include "Tavrin/money/PurchaseCross.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace desktop {
@@ -14,13 +16,27 @@ using Arguments = JavaStandIn::Arguments;
 using Tavrin::kAppActivity;
 using Tavrin::PurchaseAdapter;
 
+// The player pays as soon as the page has opened. A paid page reports the bank's receipt before it closes; one that the
+// bank refused only closes.
 java::Value OpenBankPage(Arguments arguments) {
     const std::string& url = TextArgument(arguments, 0);
-    const bool opens = url.starts_with("http://") || url.starts_with("https://");
-    if (opens) {
-        PurchaseAdapter::WebViewClosed();
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        return false;
     }
-    return opens;
+    const auto payment = std::make_shared<morva::HttpRequest>();
+    payment->type = morva::HttpRequest::Type::Post;
+    payment->url = url;
+    payment->onResponse = [](const morva::HttpResponse& response) {
+        if (response.succeeded) {
+            PurchaseAdapter::PurchaseResponse(true, "", response.body);
+        } else {
+            morva::log("cannot pay on the bank page: %s",
+                       response.error.empty() ? response.body.c_str() : response.error.c_str());
+        }
+        PurchaseAdapter::WebViewClosed();
+    };
+    morva::HttpClient::getInstance()->send(payment);
+    return true;
 }
 
 // Main thread only.

@@ -4,7 +4,8 @@
 
 namespace desktop {
 
-// The purchase side of the app's activity. A desktop has no web view, so a bank page closes as soon as it has opened.
+// The purchase side of the app's activity. The bank page pays at once, by posting to its own address, and then
+// closes: the page's answer says whether the bank took the money.
 // The store billing sells its first argument for nothing, once until that is consumed; the info is a JSON receipt.
 void DefinePurchases(JavaStandIn& java);
 

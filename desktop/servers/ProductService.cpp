@@ -1,36 +1,98 @@
 #include "desktop/servers/ProductService.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <variant>
+
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/device/SettingXML.h"
+#include "platform/json/ObjectBuilder.h"
 
 namespace desktop {
 namespace {
 
 struct Pack {
     const char* name;
-    int price;
+    int price;  // in the pack's currency
     int coins;
 };
 
+constexpr char kCurrency[] = "TWD";
 constexpr Pack kPacks[] = {{"pouch", 30, 3'000}, {"chest", 150, 16'000}, {"hoard", 450, 50'000}};
+
+constexpr int kBadRequest = 400;
+constexpr int kForbidden = 403;
+constexpr int kNotFound = 404;
+constexpr int kMethodNotAllowed = 405;
+
+std::string PrizeId(const Pack& pack) {
+    return "coins-" + std::to_string(pack.coins);
+}
 
 std::string ProductList() {
     std::string products;
     for (const Pack& pack : kPacks) {
         products += Kelmar::Sprintf(
-            "<Product><NAME>%s</NAME><ShortName>%d coins</ShortName><CurrencyID>TWD</CurrencyID>"
-            "<Amount>%d</Amount><Point>%d</Point><PRIZE_ID>coins-%d</PRIZE_ID></Product>",
-            pack.name, pack.coins, pack.price, pack.coins, pack.coins);
+            "<Product><NAME>%s</NAME><ShortName>%d coins</ShortName><CurrencyID>%s</CurrencyID>"
+            "<Amount>%d</Amount><Point>%d</Point><PRIZE_ID>%s</PRIZE_ID></Product>",
+            pack.name, pack.coins, kCurrency, pack.price, pack.coins, PrizeId(pack).c_str());
     }
     return "<Products><GroupID>coins</GroupID>" + products + "</Products>";
 }
 
+HttpServer::Response Text(int status, const std::string& text) {
+    return {.status = status, .body = text, .headers = {{"Content-Type", "text/plain"}}};
+}
+
+// What a bank page is asked to sell, and to whom.
+struct Order {
+    std::string account;
+    const Pack* pack = nullptr;
+};
+
+// The pack is the one that the return address names, at the price that it states, and the buyer is the account of the
+// login code.
+std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& request, const Accounts& accounts) {
+    const std::string account = Accounts::NameInLoginCode(request.Field("lc"));
+    if (account.empty() || !accounts.Find(account)) {
+        return Text(kForbidden, "cannot sell: the login code names no account");
+    }
+    const HttpServer::Request returnAddress{.target = request.Field("re")};
+    const std::string prize = returnAddress.Field("prize");
+    const auto pack = std::ranges::find_if(kPacks, [&](const Pack& known) { return PrizeId(known) == prize; });
+    if (pack == std::end(kPacks)) {
+        return Text(kNotFound, "cannot sell " + prize + ": there is no such pack");
+    }
+    const std::string price = Kelmar::Sprintf("%.2f", static_cast<float>(pack->price));
+    if (returnAddress.Field("currency") != kCurrency || returnAddress.Field("amount") != price) {
+        return Text(kBadRequest,
+                    Kelmar::Sprintf("cannot sell %s: its price is %s %s", prize.c_str(), price.c_str(), kCurrency));
+    }
+    return Order{account, pack};
+}
+
 }  // namespace
 
-void ServeProducts(HttpServer& server, SettingsFile& settings) {
+void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform) {
     server.Answer(kProductListPath, {.body = ProductList(), .headers = {{"Content-Type", "text/xml"}}});
-    server.Answer(kBankPagePath,
-                  {.body = "The sample bank takes no money.", .headers = {{"Content-Type", "text/plain"}}});
+    const auto lastOrder = std::make_shared<std::atomic<int>>(0);
+    server.Route(kBankPagePath, [&platform, lastOrder](const HttpServer::Request& request) {
+        auto read = ReadOrder(request, platform.accounts);
+        if (auto* refusal = std::get_if<HttpServer::Response>(&read)) {
+            return std::move(*refusal);
+        }
+        if (request.method != "POST") {
+            return Text(kMethodNotAllowed, "cannot sell: the bank takes payments only by POST");
+        }
+        const auto& [account, pack] = std::get<Order>(read);
+        platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins);
+        const std::string order = "bank-" + std::to_string(++*lastOrder);
+        return HttpServer::Response{
+            .body = json::Write(
+                json::ObjectBuilder().Add("order", order).Add("prize", PrizeId(*pack)).Add("coins", pack->coins)),
+            .headers = {{"Content-Type", "application/json"}}};
+    });
 
     using Tavrin::SettingXML;
     settings.Supply(SettingXML::TAG_ANDROID_PRODUCT_LIST, server.Url(kProductListPath) + "?vip=%d&app=%s&member=%u");

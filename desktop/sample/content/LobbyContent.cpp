@@ -91,6 +91,61 @@ Canvas Coin() {
         .Star({20, 20}, 11, 5, 5, kGold.Darker(0.3F));
 }
 
+Canvas StoreButton() {
+    Canvas canvas(156, 52);
+    canvas.Rectangle({0, 0}, 156, 52, Paint::Vertical(0, kGold.Lighter(0.5F), 52, kGold.Darker(0.35F)), 26)
+        .Rectangle({3, 3}, 150, 46, Paint::Vertical(0, kGold.Lighter(0.2F), 46, kGold.Darker(0.1F)), 23)
+        .Draw(Coin(), 8, 6);
+    return canvas.Text("Store", {96, 26}, 28, kNight);
+}
+
+Canvas Panel() {
+    constexpr float kPanelWidth = 900;
+    constexpr float kPanelHeight = 470;
+    Canvas canvas(static_cast<int>(kPanelWidth), static_cast<int>(kPanelHeight));
+    return canvas
+        .Rectangle({0, 0}, kPanelWidth, kPanelHeight, Paint::Vertical(0, kGold.Lighter(0.4F), 470, kGold.Darker(0.4F)),
+                   30)
+        .Rectangle({6, 6}, kPanelWidth - 12, kPanelHeight - 12, Paint::Vertical(0, Rgb(0x0F4F7A), 470, kNight), 26)
+        .Glow({kPanelWidth / 2, 40}, 300, kWhite.WithAlpha(40));
+}
+
+// The more coins, the higher the pile.
+Canvas PackCard(int rows) {
+    constexpr int kCardWidth = 240;
+    constexpr int kCardHeight = 300;
+    constexpr int kCoinSize = 40;
+    Canvas canvas(kCardWidth, kCardHeight);
+    canvas
+        .Rectangle({0, 0}, kCardWidth, kCardHeight, Paint::Vertical(0, kGold.Lighter(0.4F), 300, kGold.Darker(0.3F)),
+                   22)
+        .Rectangle({4, 4}, kCardWidth - 8, kCardHeight - 8, Paint::Vertical(0, Rgb(0x16769E), 300, Rgb(0x062B4A)), 19)
+        .Glow({120, 100}, 110, kGold.WithAlpha(60));
+    const Canvas coin = Coin();
+    for (int row = 0; row < rows; ++row) {
+        const int count = rows - row + 1;
+        for (int place = 0; place < count; ++place) {
+            const int left = kCardWidth / 2 + (2 * place - count) * kCoinSize / 2;
+            canvas.Draw(coin, left, 110 - row * 30);
+        }
+    }
+    // Where the price goes.
+    return canvas.Rectangle({30, 244}, 180, 40, Paint::Vertical(244, kGold.Lighter(0.3F), 284, kGold.Darker(0.2F)), 20);
+}
+
+Canvas CloseButton() {
+    return Canvas(56, 56)
+        .Circle({28, 28}, 27, kGold.Darker(0.2F))
+        .Circle({28, 28}, 23, Rgb(0x0F4F7A))
+        .Line({19, 19}, {37, 37}, 5, kWhite)
+        .Line({37, 19}, {19, 37}, 5, kWhite);
+}
+
+// Over everything below the store, and taking its touches.
+Canvas Shade() {
+    return Canvas(kWidth, kHeight).Fill(kNight.WithAlpha(170));
+}
+
 }  // namespace
 
 void AddLobbyContent(Content& content) {
@@ -105,6 +160,13 @@ void AddLobbyContent(Content& content) {
     write("bubble", Bubble());
     write("portrait", Portrait());
     write("coin", Coin());
+    write("store", StoreButton());
+    write("panel", Panel());
+    for (const int pile : {1, 2, 3}) {
+        write("pack" + std::to_string(pile), PackCard(pile + 1));
+    }
+    write("close", CloseButton());
+    write("shade", Shade());
     content.WriteSound("TavrinLua/Sound/ogg/click.ogg", Melody({12, 19}, 0.05F));
 }
 

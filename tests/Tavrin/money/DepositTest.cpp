@@ -1,5 +1,6 @@
 #include <thread>
 
+#include <boost/algorithm/string/replace.hpp>
 #include <gmock/gmock.h>
 
 #include "Tavrin/device/DeviceCross.h"
@@ -7,6 +8,7 @@
 #include "Tavrin/device/SettingXML.h"
 #include "Tavrin/money/DepositComp.h"
 #include "Tavrin/money/DepositModelWin32.h"
+#include "Tavrin/money/FinanceProtocol.h"
 #include "desktop/servers/ProductService.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/LobbyTest.h"
@@ -104,6 +106,46 @@ TEST_F(DepositTest, TheBankPageGetsItsAddressAndItsResultReachesLuaOnce) {
         PurchaseAdapter::WebViewClosed();
     }).join();
     EXPECT_THAT(Heard(2), ElementsAre("OnPuchaseTransationInfo GooglePlay receipt", "OnPurchaseResult true 2 chest"));
+}
+
+TEST_F(DepositTest, TheSampleBankSellsAPackOnceToTheAccountOfTheLoginCode) {
+    const auto coins = [] { return Net().GetUserClient()->GetMoney(Brel2::CurrencyType::Coin); };
+    const auto booked = [this] {
+        return Platform().accounts.Find(desktop::PlatformServers::kPlayer)->credit.Find(Finance::kCoinCode).balance;
+    };
+    const int before = booked();
+    ListProducts();
+    EXPECT_THAT(
+        HeardAfter("store:BuyProductWithIndex(2, '')", 2),
+        ElementsAre(R"(OnPuchaseTransationInfo GooglePlay {"order":"bank-1","prize":"coins-16000","coins":16000})",
+                    "OnPurchaseResult true 2 chest"));
+    EXPECT_EQ(booked(), before + 16'000);
+    EXPECT_TRUE(StepWhileWaiting([&] { return coins() == booked(); })) << "the platform tells the player";
+
+    Run("page = [[" + std::get<std::string>(AwaitBankPage()[0]) + "]]");
+    EXPECT_THAT(HeardAfter(R"(Tavrin.GetRscMgr():LoadHttpRequest({
+                                m_type = 0, m_url = page, m_postBody = '', m_loadAmount = 1, m_priority = 1,
+                                m_netBlockTimeout = 10000,
+                                m_callback = function(ok) Hear('GET', ok) end}))"),
+                ElementsAre("GET false"));
+
+    const std::string refer = GetSettingTag(SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER);
+    const std::string page = GetSettingTag(SettingXML::TAG_ANDROID_BUY_PRODUCT);
+    const struct {
+        std::string tag, value;
+    } refusals[] = {
+        {SettingXML::TAG_ANDROID_BUY_PRODUCT, boost::replace_first_copy(page, "lc=%s", "lc=02%s")},
+        {SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, boost::replace_first_copy(refer, "prize=%s", "prize=gold%s")},
+        {SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, boost::replace_first_copy(refer, "amount=%.2f", "amount=0%.1f")},
+        {SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, boost::replace_first_copy(refer, "currency=%s", "currency=US%s")},
+    };
+    for (const auto& [tag, value] : refusals) {
+        SetSetting(tag, value);
+        EXPECT_THAT(HeardAfter("store:BuyProductWithIndex(1, '')"), ElementsAre(kPurchaseFailed)) << value;
+        SetSetting(SettingXML::TAG_ANDROID_BUY_PRODUCT, page);
+        SetSetting(SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, refer);
+    }
+    EXPECT_EQ(booked(), before + 16'000);
 }
 
 TEST_F(DepositTest, AfterAPageThatDidNotOpenTheNextPurchaseOpensAndClosingItIsAFailure) {

@@ -3,11 +3,13 @@
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/money/DepositComp.h"
+#include "Tavrin/money/FinanceProtocol.h"
 #include "desktop/host/Host.h"
 #include "desktop/host/LobbyApplication.h"
 #include "desktop/host/Visitor.h"
 #include "desktop/servers/fish/Bonuses.h"
 #include "platform/engine/AudioEngine.h"
+#include "platform/engine/Label.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/GameView.h"
@@ -134,6 +136,33 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
                                        "game: GAME.LOADING/100", "game: GAME.START", "game: GAME.END"));
     EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
     EXPECT_EQ(Tessaro::kGameView.creditAt(kSeat), std::nullopt);
+}
+
+TEST_F(WholeSystemTest, CoinsBoughtInTheStoreReachTheAccountAndTheLobbyAlsoDuringAGame) {
+    const auto expectBalance = [](Visitor& visitor, int coins, const std::string& shown) {
+        const auto account = App().Outside().platform.accounts.Find(PlatformServers::kGuest);
+        EXPECT_EQ(account->credit.Find(Tavrin::Finance::kCoinCode).balance, coins);
+        visitor.WaitFor("the lobby to show " + shown, [&] {
+            const auto balance = director().getRunningScene()->findDescendant("balance");
+            return std::dynamic_pointer_cast<morva::Label>(balance)->getString() == shown;
+        });
+    };
+    const auto visit = [&](FrameLoop& loop, const Options&) {
+        Visitor visitor(loop);
+        WaitForLine(visitor, "scene: lobby");
+        visitor.BuyInLobby("chest");
+        expectBalance(visitor, 66'000, "66,000");
+
+        Enter(visitor, "varnel", App().Outside().firstGame);
+        visitor.BuyInGame("pouch");
+        expectBalance(visitor, 69'000, "69,000");
+        visitor.LeaveGame();
+    };
+    EXPECT_EQ(RunLobby({}, visit), 0);
+
+    EXPECT_THAT(m_printed,
+                testing::IsSupersetOf({"store: bought chest", "player: Guest has 66000 coins", "game: OPEN.PURCHASE",
+                                       "store: bought pouch", "player: Guest has 69000 coins"}));
 }
 
 TEST_F(WholeSystemTest, ARunThatNobodyCanSeePlaysARoundByItself) {

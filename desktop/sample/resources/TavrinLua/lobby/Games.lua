@@ -1,4 +1,6 @@
--- Launches a fish game over the lobby, and talks with it while it runs.
+-- Launches a fish game over the lobby, and talks with it while it runs. The game's Buy opens the store over it.
+
+local Store = require "TavrinLua.lobby.Store"
 
 local KINDS = { varnel = 1, tessaro = 2 }
 local LANGUAGES = { "cn", "cn", "kh", "th" } -- by the id of the lobby's locale
@@ -25,7 +27,10 @@ local function Hear(event, onOver)
     if notice == "GAME.START" then
         Tell(SOUND_SETTINGS, soundSettings)
     elseif notice == "GAME.END" or event == REFUSED then
+        Store.Close()
         onOver()
+    elseif notice == "OPEN.PURCHASE" then
+        Store.Open()
     else
         soundSettings = notice:match("^GAME.SETTING/(.*)") or soundSettings
     end

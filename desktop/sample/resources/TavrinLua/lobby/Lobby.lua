@@ -1,7 +1,8 @@
--- The lobby: the player's bar at the top, and a card for each game.
+-- The lobby: the player's bar at the top, with the way into the store, and a card for each game.
 
 local Content = require "TavrinLua.lobby.Content"
 local Games = require "TavrinLua.lobby.Games"
+local Store = require "TavrinLua.lobby.Store"
 local Ui = require "TavrinLua.lobby.Ui"
 
 local BAR_HEIGHT = 76
@@ -29,6 +30,8 @@ local function AddPlayerBar(width, height)
     Ui.Picture(bar, "coin", width - 300, middle)
     balance = Ui.Text(bar, "–", 26, width - 268, middle, 0)
     balance:setColor(255, 212, 90)
+    balance:setName("balance")
+    Ui.Button(bar, "store", width - 100, middle, Store.Open):setName("store")
 end
 
 function Lobby.Start()

@@ -24,6 +24,9 @@ local STEPS = {
 local Opening = {}
 local screen, status
 
+-- Given by whoever makes up the lobby scene, which it calls before that opens.
+function Opening.BeforeLobby(isSignedIn) end
+
 local function Shatter()
     local glass = Tavrin.BreakEffectLayer.create()
     morva.getRunningScene():addChild(glass, ABOVE_THE_LOBBY)
@@ -38,6 +41,7 @@ local function RunStep(number)
         STEPS[number](function() RunStep(number + 1) end, function(text) status:setString(text) end)
     else
         Shatter()
+        Opening.BeforeLobby(Tavrin.GetNetComp():GetAccountId() ~= 0)
         Tavrin.GetCore():ChangeScene(Scene.LOBBY)
     end
 end

@@ -1,8 +1,13 @@
 -- The player: signs in as a guest before the lobby, and then fills the lobby's bar.
 
 local Lobby = require "TavrinLua.lobby.Lobby"
+local Ui = require "TavrinLua.lobby.Ui"
+
+-- The platform tells the user client of each change of balance, but not the scripts, so the bar looks this often.
+local FOLLOW_SECONDS = 0.25
 
 local Player = {}
+local shown -- the balance on the bar
 
 -- A step of the opening scene. After a failure the lobby opens without a player.
 function Player.SignIn(done, showStatus)
@@ -27,22 +32,19 @@ function Player.SignIn(done, showStatus)
     Tavrin.GetNetComp():StartGuestLogin()
 end
 
--- 50000 becomes "50,000".
-local function Grouped(amount)
-    local text, commas = tostring(amount), 1
-    while commas > 0 do text, commas = text:gsub("^(-?%d+)(%d%d%d)", "%1,%2") end
-    return text
-end
-
+-- Says so when the balance has changed.
 function Player.ShowBalance()
-    Lobby.ShowBalance(Grouped(Tavrin.GetNetComp():GetMoney()))
+    local net = Tavrin.GetNetComp()
+    local money = net:GetMoney()
+    if net:GetAccountId() == 0 or money == shown then return end
+    shown = money
+    Lobby.ShowBalance(Ui.Grouped(money))
+    print(("player: %s has %d coins"):format(net:GetNickname(), money))
 end
 
 function Player.OnConnected()
-    local net = Tavrin.GetNetComp()
-    Lobby.ShowNickname(net:GetNickname())
+    Lobby.ShowNickname(Tavrin.GetNetComp():GetNickname())
     Player.ShowBalance()
-    print(("player: %s has %d coins"):format(net:GetNickname(), net:GetMoney()))
 end
 
 function Player.OnDisconnected()
@@ -51,6 +53,12 @@ end
 
 function Player.Start()
     if Tavrin.GetNetComp():GetAccountId() ~= 0 then Player.OnConnected() end
+    morva.schedule("balance", FOLLOW_SECONDS, Player.ShowBalance)
+end
+
+function Player.Stop()
+    morva.unschedule("balance")
+    shown = nil
 end
 
 return Player

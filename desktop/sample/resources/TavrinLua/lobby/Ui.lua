@@ -1,9 +1,17 @@
--- The few kinds of node that the scenes are built from. Each function adds its node to a parent and answers it.
+-- The few kinds of node that the scenes are built from, and how they write an amount. Each node function adds its
+-- node to a parent and answers it.
 
 local ART = "TavrinLua/art/"
 local BUBBLES_RISEN = 600 -- frames
 
 local Ui = {}
+
+-- 50000 becomes "50,000".
+function Ui.Grouped(amount)
+    local text, commas = tostring(amount), 1
+    while commas > 0 do text, commas = text:gsub("^(-?%d+)(%d%d%d)", "%1,%2") end
+    return text
+end
 
 local function Place(parent, node, x, y)
     node:setPosition(x, y)
@@ -22,8 +30,18 @@ function Ui.Text(parent, text, size, x, y, anchor)
     return label
 end
 
+-- An empty node, to gather others.
+function Ui.Group(parent)
+    return Place(parent, morva.Node.create(), 0, 0)
+end
+
+-- A picture that takes the touches on it, so that nothing below hears them.
+function Ui.Cover(parent, picture, x, y)
+    return Place(parent, morva.Button.create(ART .. picture .. ".png"), x, y)
+end
+
 function Ui.Button(parent, picture, x, y, onClick)
-    local button = Place(parent, morva.Button.create(ART .. picture .. ".png"), x, y)
+    local button = Ui.Cover(parent, picture, x, y)
     button:setClickCallback(function()
         Tavrin.GetSoundMgr():PlayEffect("TavrinLua", "click", false)
         onClick()
