@@ -165,6 +165,22 @@ TEST_F(WholeSystemTest, CoinsBoughtInTheStoreReachTheAccountAndTheLobbyAlsoDurin
                                        "store: bought pouch", "player: Guest has 69000 coins"}));
 }
 
+TEST_F(WholeSystemTest, WithoutASignedInPlayerTheStoreAsksForOne) {
+    lua::Table().Function("__G__TRACKBACKFILE__", [](bool, int, const std::string& text) { ADD_FAILURE() << text; });
+    const auto visit = [this](FrameLoop& loop, const Options&) {
+        App().Outside().platform.base.DenyNextRegistration(BrelLegacy::PERMISSION_TYPE_ACCESS_DENIED);
+        Visitor visitor(loop);
+        WaitForLine(visitor, "scene: lobby");
+        visitor.Tap("store");
+        visitor.WaitFor("the store to ask for a player", [] {
+            const auto status = director().getRunningScene()->findDescendant("store status");
+            return std::dynamic_pointer_cast<morva::Label>(status)->getString() == "Sign in to buy coins";
+        });
+    };
+    EXPECT_EQ(RunLobby({}, visit), 0);
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"login: failed", "store: open"}));
+}
+
 TEST_F(WholeSystemTest, ARunThatNobodyCanSeePlaysARoundByItself) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunLobby({}), 0);

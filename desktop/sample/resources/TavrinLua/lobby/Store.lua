@@ -70,6 +70,14 @@ local callbacks = {
     OnHasNoConsumeItem = function() end,
 }
 
+-- Also for a click that comes before this module has started.
+local function FindDeposit()
+    -- The component binds its accessor when it first starts.
+    deposit = deposit or Tavrin.GetDepositComp and Tavrin.GetDepositComp()
+    if deposit then deposit:SetCallback(callbacks) end
+    return deposit
+end
+
 function Store.Close()
     if root then root:removeFromParent() end
     root, packs, status = nil, nil, nil
@@ -88,7 +96,7 @@ function Store.Open()
     packs = Ui.Group(root)
     status = Ui.Text(root, "", 24, width / 2, height / 2 - 196)
     status:setName("store status")
-    if deposit then
+    if FindDeposit() then
         Show("Fetching the packs")
         deposit:RequestProductList()
     else
@@ -96,10 +104,7 @@ function Store.Open()
     end
 end
 
-function Store.Start()
-    deposit = Tavrin.GetDepositComp()
-    if deposit then deposit:SetCallback(callbacks) end
-end
+function Store.Start() FindDeposit() end
 
 function Store.Stop()
     Store.Close()
