@@ -80,8 +80,8 @@ private:
     std::string m_key;
     std::string m_sign;
     std::set<std::string> m_reported;  // by ReportOnce
-    std::string m_traceback;   // of the error being raised
-    int m_scriptsRunning = 0;  // files or texts, one inside the other
+    std::string m_traceback;           // of the error being raised
+    int m_scriptsRunning = 0;          // files or texts, one inside the other
 };
 
 }  // namespace lua
