@@ -70,7 +70,8 @@ local callbacks = {
     OnHasNoConsumeItem = function() end,
 }
 
--- Also for a click that comes before this module has started.
+-- The store takes the component's callbacks when it opens, and also finds the component for a click that comes
+-- before this module has started.
 local function FindDeposit()
     -- The component binds its accessor when it first starts.
     deposit = deposit or Tavrin.GetDepositComp and Tavrin.GetDepositComp()
@@ -103,8 +104,6 @@ function Store.Open()
         Show("Sign in to buy coins")
     end
 end
-
-function Store.Start() FindDeposit() end
 
 function Store.Stop()
     Store.Close()
