@@ -120,6 +120,10 @@ bool IsAnswerOf(std::string_view callback, const Ref& answer, int type) {
     return false;
 }
 
+bool IsYes(std::string_view callback, const Ref& answer) {
+    return !answer.IsNil() && (!IsAnswerOf(callback, answer, LUA_TBOOLEAN) || answer.As<bool>());
+}
+
 Ref NewTable() {
     lua_State* state = Engine::Get().State();
     const StackGuard guard(state);

@@ -126,6 +126,10 @@ struct Stack<Ref> {
 // a string; expected a table", and the caller goes on with the answer that lets its flow go on. Nil is no exception.
 [[nodiscard]] bool IsAnswerOf(std::string_view callback, const Ref& answer, int type);
 
+// A yes-or-no answer: nil is no, a boolean is itself, and an answer of another type is reported as by IsAnswerOf and
+// read as yes, which is the answer that lets each caller's flow go on.
+[[nodiscard]] bool IsYes(std::string_view callback, const Ref& answer);
+
 [[nodiscard]] Ref NewTable();
 [[nodiscard]] Ref Globals();
 [[nodiscard]] Ref Global(std::string_view name);

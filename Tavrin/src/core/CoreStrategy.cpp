@@ -166,8 +166,7 @@ void CoreStrategy::Continue(STRATEGY_STATE state) {
 // Nil is not yet, and is also what a failing function answers. Another answer than a boolean ends the preload, so
 // that a script's mistake does not hold the scene change.
 bool CoreStrategy::IsPreloadComplete() const {
-    const lua::Ref answer = m_modules->GetLuaFunc("IsPreloadComplete")();
-    return !answer.IsNil() && (!lua::IsAnswerOf("IsPreloadComplete", answer, LUA_TBOOLEAN) || answer.As<bool>());
+    return lua::IsYes("IsPreloadComplete", m_modules->GetLuaFunc("IsPreloadComplete")());
 }
 
 void CoreStrategy::AdvanceIf(bool isDone, STRATEGY_STATE next) {

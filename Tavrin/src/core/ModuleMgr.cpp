@@ -14,6 +14,10 @@ constexpr char kScriptsStartedEvent[] = "70002";
 constexpr int kMayStop = 1;
 constexpr int kOthersMayGoFirst = 2;
 
+bool IsReadyToStop(const lua::Ref& mayStop) {
+    return !lua::IsAnswerOf("IsReadyToStop[1]", mayStop, LUA_TBOOLEAN) || mayStop.As<bool>();
+}
+
 }  // namespace
 
 void ModuleMgr::StartLua() {
@@ -64,13 +68,14 @@ void ModuleMgr::Process(float) {
 
 void ModuleMgr::StopReady() {
     for (const int id : std::set(m_toStop)) {
-        // Any answer but a table lets the module stop, so that a script's mistake does not hold the scene change.
+        // Any answer but a table, or a first element that is no boolean ({} and {ready = true} among them), lets the
+        // module stop, so that a script's mistake does not hold the scene change.
         const lua::Ref answer = m_callbacks.CallMethod("IsReadyToStop", id);
-        if (!lua::IsAnswerOf("IsReadyToStop", answer, LUA_TTABLE) || answer[kMayStop].As<bool>()) {
+        if (!lua::IsAnswerOf("IsReadyToStop", answer, LUA_TTABLE) || IsReadyToStop(answer[kMayStop])) {
             m_callbacks.CallMethod("StopModule", id);
             m_entered.erase(id);
             m_toStop.erase(id);
-        } else if (!answer[kOthersMayGoFirst].As<bool>()) {
+        } else if (!lua::IsYes("IsReadyToStop[2]", answer[kOthersMayGoFirst])) {
             return;
         }
     }

@@ -139,6 +139,8 @@ TEST_F(SceneChangeTest, AWrongAnswerIsReportedOnceAndTheChangeGoesOn) {
         {"IsReadyToStop", "'yes'", "IsReadyToStop answered a string; expected a table"},
         {"IsReadyToStop", "true", "IsReadyToStop answered a boolean; expected a table"},
         {"IsReadyToStop", "nil", "IsReadyToStop answered nil; expected a table"},
+        {"IsReadyToStop", "{ready = true}", "IsReadyToStop[1] answered nil; expected a boolean"},
+        {"IsReadyToStop", "{'no'}", "IsReadyToStop[1] answered a string; expected a boolean"},
         {"IsPreloadComplete", "'yes'", "IsPreloadComplete answered a string; expected a boolean"},
         {"IsPreloadComplete", "{}", "IsPreloadComplete answered a table; expected a boolean"},
         {"getGameLayoutType", "'wide'", "getGameLayoutType answered a string; expected a number"},
@@ -161,6 +163,15 @@ TEST_F(SceneChangeTest, AWrongAnswerIsReportedOnceAndTheChangeGoesOn) {
         Run("owner[name] = right");
     }
     EXPECT_EQ(Show("core:GetCurrentSceneId()"), "4");
+}
+
+TEST_F(SceneChangeTest, ASecondElementThatIsNoBooleanIsReportedOnceAndLetsTheStopPassGoOn) {
+    Start();
+    Change("core:AddSceneModules(6, {}, {2, 4}) core:ChangeScene(6)");
+    Run("answers = {[2] = {false, 'yes'}} core:ChangeScene(7)");
+    EXPECT_THAT(Frames(30), ElementsAre("StopModule|4"));
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre("IsReadyToStop[2] answered a string; expected a boolean"));
+    EXPECT_THAT(Change("answers = {}"), Contains("StopModule|2"));
 }
 
 TEST_F(SceneChangeTest, NewsGoesToTheScriptsAndThenToTheEnteredComponents) {
