@@ -9,7 +9,8 @@ namespace Tavrin {
 
 void WebComp::SetOnShouldStartLoadingForLuaWithKey(const lua::Ref& function, const std::string& key) {
     // A function that fails yields nil, and so stops the load.
-    SetOnShouldStartLoading([function](const std::string& url) { return function(url).As<bool>(); }, key);
+    SetOnShouldStartLoading(
+        [function](const std::string& url) { return lua::IsYes("OnShouldStartLoading", function(url)); }, key);
 }
 
 void WebComp::SetOnDidFinishLoadingForLuaWithKey(lua::Ref function, const std::string& key) {

@@ -93,6 +93,13 @@ TEST_F(WebViews, ALoadThatIsStoppedReplacedOrRefusedIsNeverReported) {
     EXPECT_EQ(Http().RequestsTo("/page/kept").at(0).headers["cache-control"], "no-cache");
 }
 
+TEST_F(WebViews, AnAnswerThatIsNoBooleanIsReportedOnceAndLetsTheLoadGoOn) {
+    Run("web:SetOnShouldStartLoadingWithKey(function() return 'yes' end, 'shop')");
+    EXPECT_THAT(NewsAfter("web:LoadURLWithKey(site .. '/page/a', false, 'shop')"), ElementsAre("finished /page/a"));
+    EXPECT_THAT(NewsAfter("web:LoadURLWithKey(site .. '/page/b', false, 'shop')"), ElementsAre("finished /page/b"));
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre("OnShouldStartLoading answered a string; expected a boolean"));
+}
+
 TEST_F(WebViews, AnAddressOfTheInterfaceSchemeIsAMessage) {
     Run("web:SetJavascriptInterfaceSchemeWithKey('app', 'shop') web:SetOnJSCallbackWithKey(note('message'), 'shop')");
     EXPECT_THAT(NewsAfter("web:LoadURLWithKey('app://buy/7', false, 'shop')"), ElementsAre("message app://buy/7"));
