@@ -163,10 +163,11 @@ void CoreStrategy::Continue(STRATEGY_STATE state) {
     }
 }
 
-// Nil is not yet, and is also what a failing function answers. Another answer than a boolean ends the preload, so
-// that a script's mistake does not hold the scene change.
+// False is not yet. Any other answer than a boolean ends the preload, nil among them, which is what a missing or
+// failing function gives: a script's mistake is reported once and does not hold the scene change.
 bool CoreStrategy::IsPreloadComplete() const {
-    return lua::IsYes("IsPreloadComplete", m_modules->GetLuaFunc("IsPreloadComplete")());
+    const lua::Ref answer = m_modules->GetLuaFunc("IsPreloadComplete")();
+    return !lua::IsAnswerOf("IsPreloadComplete", answer, LUA_TBOOLEAN) || answer.As<bool>();
 }
 
 void CoreStrategy::AdvanceIf(bool isDone, STRATEGY_STATE next) {

@@ -143,6 +143,7 @@ TEST_F(SceneChangeTest, AWrongAnswerIsReportedOnceAndTheChangeGoesOn) {
         {"IsReadyToStop", "{'no'}", "IsReadyToStop[1] answered a string; expected a boolean"},
         {"IsPreloadComplete", "'yes'", "IsPreloadComplete answered a string; expected a boolean"},
         {"IsPreloadComplete", "{}", "IsPreloadComplete answered a table; expected a boolean"},
+        {"IsPreloadComplete", "nil", "IsPreloadComplete answered nil; expected a boolean"},
         {"getGameLayoutType", "'wide'", "getGameLayoutType answered a string; expected a number"},
         {"getGameLayoutType", "print", "getGameLayoutType answered a function; expected a number"},
     };
