@@ -1,3 +1,4 @@
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -8,6 +9,8 @@ namespace desktop {
 namespace {
 
 constexpr int kWantedSeat = 3;
+// Each visit comes under one of these names.
+constexpr std::array kNames{"Marlin", "Coral", "Nautilus", "Pearl", "Skipper", "Tidewater"};
 constexpr int kAwaySeconds = 10;
 constexpr int kStaySeconds = 60;
 
@@ -22,7 +25,8 @@ public:
     void operator()(FishTable& table) {
         ++m_second;
         if (m_second == kAwaySeconds) {
-            m_seat = table.Sit({.name = "Guest"}, kWantedSeat);
+            const auto name = kNames.at(static_cast<std::size_t>(table.Random(0, int{kNames.size()} - 1)));
+            m_seat = table.Sit({.name = name}, kWantedSeat);
         } else if (m_second == kAwaySeconds + kStaySeconds) {
             Leave(table);
         } else if (m_seat) {

@@ -1,6 +1,8 @@
 #include <future>
+#include <string>
 #include <thread>
 
+#include "platform/engine/Label.h"
 #include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
@@ -211,6 +213,9 @@ TEST_F(SeatMessagesTest, GameAndServerAgreeOnEveryCreditAfterARound) {
     EXPECT_THAT(Sent("w2"), testing::Not(IsEmpty()));
     constexpr int kGuestSeat = 3;
     EXPECT_TRUE(Player[kGuestSeat]->isLogin);
+    const std::string guest = Server().WithTable([](FishTable& table) { return table.PlayerAt(kGuestSeat).name; });
+    EXPECT_EQ(Player[kGuestSeat]->nameLabel->getString(), guest);
+    EXPECT_THAT(guest, testing::Not(testing::AnyOf("Guest", "Player"))) << "one whom the server plays has a name";
 
     // Nothing more is caught, so that the last bonus game can end and the last coins land.
     Server().WithTable([](FishTable& table) { table.FixVerdicts(false); });
