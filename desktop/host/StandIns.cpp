@@ -10,9 +10,17 @@
 #include "desktop/servers/AvatarService.h"
 #include "desktop/servers/IdentityService.h"
 #include "desktop/servers/ProductService.h"
+#include "platform/engine/FileUtils.h"
 #include "sdk/FacebookAgent.h"
 
 namespace desktop {
+
+std::string StandIns::AccountsFile() {
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    const std::string folder = files.getWritablePath() + "platform/";
+    files.createDirectory(folder);
+    return folder + "accounts.json";
+}
 
 StandIns::StandIns() {
     DefineDevice(*java, http.Url());
@@ -29,8 +37,8 @@ StandIns::StandIns() {
     ServeAccounts(http, platform, settings);
     ServeProducts(http, settings, platform);
     ServeAvatars(http, settings, platform.accounts);
-    settings.Supply("varnel", firstGame.LaunchUrl());
-    settings.Supply("tessaro", secondGame.LaunchUrl());
+    settings.Supply("varnel", firstGame.LobbyLaunchUrl());
+    settings.Supply("tessaro", secondGame.LobbyLaunchUrl());
     settings.Write();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "desktop/java/JavaStandIn.h"
 #include "desktop/servers/Cdn.h"
@@ -8,6 +9,7 @@
 #include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/FinanceService.h"
+#include "desktop/servers/platform/PlatformCashier.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {
@@ -18,14 +20,18 @@ struct StandIns {
     StandIns();
     ~StandIns();
 
+    // The platform's store of accounts, in the writable folder.
+    [[nodiscard]] static std::string AccountsFile();
+
     std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
     SettingsFile settings;
-    PlatformServers platform;
+    PlatformServers platform{AccountsFile()};
     std::shared_ptr<FinanceService> finance = FinanceService::Serve(platform.base, platform.accounts);
     HttpServer http;
     Cdn cdn{http};
-    FishServer firstGame{FishGame::First, FishServer::Life::Scripted};
-    FishServer secondGame{FishGame::Second, FishServer::Life::Scripted};
+    PlatformCashier cashier{platform};
+    FishServer firstGame{FishGame::First, FishServer::Life::Scripted, &cashier};
+    FishServer secondGame{FishGame::Second, FishServer::Life::Scripted, &cashier};
 };
 
 }  // namespace desktop

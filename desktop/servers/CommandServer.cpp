@@ -1,7 +1,5 @@
 #include "desktop/servers/CommandServer.h"
 
-#include <optional>
-
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
 #include "platform/json/ObjectBuilder.h"
@@ -76,6 +74,12 @@ void CommandServer::OnLogin(LoginCheck check) {
     m_loginCheck = std::move(check);
 }
 
+std::optional<CommandServer::Account> CommandServer::LoginOf(const std::string& orbekId) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_logins.find(orbekId);
+    return found == m_logins.end() ? std::nullopt : std::optional(found->second);
+}
+
 std::string CommandServer::TokenOf(const std::string& orbekId) const {
     const std::lock_guard lock(m_mutex);
     return "token-" + orbekId + "-" + std::to_string(m_tokenGeneration);
@@ -125,6 +129,7 @@ HttpServer::Response CommandServer::Login(const json::Value& request) {
     lock.lock();
     const std::string nextId = std::to_string(kFirstOrbekId + m_players.size());
     const std::string& player = m_players.try_emplace({account.type, account.id}, nextId).first->second;
+    m_logins.insert_or_assign(player, account);
     json::ObjectBuilder reply;
     reply.Add("auto_id", std::string(kAutoIdPrefix) + player).Add("invite_code", kInviteCodePrefix + player);
     return Encoded(json::Write(reply));

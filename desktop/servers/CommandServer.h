@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     // Without a check, every account is let in; a refused one is answered 403.
     void OnLogin(LoginCheck check);
 
+    // The account of the latest login that was let in as that player.
+    [[nodiscard]] std::optional<Account> LoginOf(const std::string& orbekId) const;
+
     // The token that "auth" gives that player now. Those from before ExpireTokens() are refused.
     [[nodiscard]] std::string TokenOf(const std::string& orbekId) const;
     void ExpireTokens();
@@ -73,6 +77,7 @@ private:
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     LoginCheck m_loginCheck;
     std::map<std::pair<std::string, std::string>, std::string> m_players;  // by account type and id
+    std::map<std::string, Account> m_logins;                               // by player
     int m_tokenGeneration = 1;
     HttpServer m_http;  // last, so that it stops first
 };

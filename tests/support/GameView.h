@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace test {
 
@@ -9,6 +10,7 @@ namespace test {
 struct GameView {
     // Empty for a seat that nobody has, and outside a game.
     std::optional<int> (*creditAt)(int seat);
+    std::optional<std::string> (*nameAt)(int seat);
     bool (*showsFish)(int serverId);
     bool (*playsBonusGameAt)(int seat);
 };

@@ -31,7 +31,8 @@ void FishServer::Request::TellAll(const json::Value& data) const {
     table.Broadcast(command.system, command.name, data);
 }
 
-FishServer::FishServer(FishGame game, Life life) : m_game(game), m_webAddress(m_web.Url() + "/") {
+FishServer::FishServer(FishGame game, Life life, Cashier* cashier)
+    : m_game(game), m_cashier(cashier), m_webAddress(m_web.Url() + "/") {
     AddWebCommands();
     // Seat 0 is also what a message without a seat stands for, so a test learns more at another.
     AddSeatingRules(*this, life == Life::Scripted ? 0 : 1);
@@ -42,10 +43,34 @@ FishServer::FishServer(FishGame game, Life life) : m_game(game), m_webAddress(m_
         AddGuest(*this);
     }
     PollTimers();
+    if (m_cashier) {
+        // Posted, for a watcher must not wait for the table.
+        m_accountWatcher = m_cashier->WatchAccounts([this](const std::string& account) {
+            m_socket.After(std::chrono::milliseconds(0),
+                           [this, account] { WithTable([&](FishTable& table) { m_wallet.TakeIn(table, account); }); });
+        });
+    }
+}
+
+FishServer::~FishServer() {
+    if (m_cashier) {
+        m_cashier->StopWatching(m_accountWatcher);
+    }
+    m_socket.Stop();
+    // The connections closed without a word to the rules.
+    WithTable([this](FishTable& table) {
+        for (const int seat : table.TakenSeats()) {
+            m_wallet.Settle(table.PlayerAt(seat));
+        }
+    });
 }
 
 std::string FishServer::LaunchUrl() const {
-    return m_webAddress + "&uid=player&token=sample&gameID=" + std::to_string(static_cast<int>(m_game)) + "&";
+    return LobbyLaunchUrl() + "uid=player&token=sample&";
+}
+
+std::string FishServer::LobbyLaunchUrl() const {
+    return m_webAddress + "&gameID=" + std::to_string(static_cast<int>(m_game)) + "&";
 }
 
 void FishServer::ServeDeveloperForm() {
@@ -61,6 +86,7 @@ void FishServer::AddWebCommands() {
     m_web.Answer("game", "GET_ALL_GAMES_INFO", Accepted(json::ObjectBuilder().Add("games_info", games)));
     m_web.Answer("game", "LOGIN", Accepted(json::ObjectBuilder()));
     m_web.Answer("game", "SET_PLAYER_E_LOG", Accepted(json::ObjectBuilder()));
+    m_web.OnLogin([this](const CommandServer::Account& login) { return m_wallet.Admits(login); });
 
     json::ObjectBuilder table;
     m_web.Answer("table", "connect", Accepted(table.Add("url", m_socket.Address())));

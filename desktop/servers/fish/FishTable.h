@@ -37,6 +37,8 @@ public:
         int gun = 0;
         bool autoFire = false;
         std::vector<std::shared_ptr<BonusRound>> rounds{};  // the bonus games that are not yet scored
+        std::string account{};  // the platform account whose coins it plays; empty for the house's credit
+        int synced = 0;         // that account's coins when the seat last agreed with it
     };
 
     // What a carrier gives its catcher in place of coins.

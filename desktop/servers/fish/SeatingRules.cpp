@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -11,15 +12,38 @@ namespace {
 using Command = TableServer::Command;
 using Request = FishServer::Request;
 
-// The lobby holds no reservations; it only remembers the seat that was asked for until the next join.
+constexpr char kAcceptedAuth[] = R"({"status":0})";
+constexpr char kRefusedAuth[] = R"({"status":{"id":1},"msg":"the token is not that player's"})";
+
+// The lobby holds no reservations; it only remembers the seat that was asked for until the next join, and whose
+// account each connection plays.
 struct Lobby {
     int usualSeat;
     int wantedSeat = usualSeat;
+    std::map<const TableServer::Peer*, std::string> accounts{};  // empty: the house's credit
 };
 
-void Join(FishTable& table, Lobby& lobby, const Command& command) {
-    const auto seat =
-        table.Sit({.name = "Player", .peer = command.peer}, std::exchange(lobby.wantedSeat, lobby.usualSeat));
+// The orbek id and token of the web server's "auth".
+void Authorise(FishServer& server, Lobby& lobby, const Command& command) {
+    const std::string player = json::TextOr(command.data, "orbek_id", "");
+    if (json::TextOr(command.data, "orbek_token", "") != server.Web().TokenOf(player)) {
+        command.Reply(kRefusedAuth);
+        command.peer->HangUp();
+        return;
+    }
+    const auto login = server.Web().LoginOf(player);
+    lobby.accounts[command.peer.get()] = login ? server.Money().AccountOf(*login) : std::string();
+    command.Reply(kAcceptedAuth);
+}
+
+void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& command) {
+    const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);
+    auto player = server.Money().PlayerFor(lobby.accounts[command.peer.get()], command.peer);
+    if (!player) {
+        command.Reply(R"({"status":{"id":1},"msg":"the account has gone"})");
+        return;
+    }
+    const auto seat = table.Sit(std::move(*player), wantedSeat);
     if (!seat) {
         command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
         return;
@@ -74,14 +98,19 @@ void AddSeatingRules(FishServer& server, int usualSeat) {
         command.Reply(json::Write(json::ObjectBuilder().Add("data", json::ObjectBuilder().Add("url", url))));
     });
 
+    socket.On("auth", [&server, lobby](const Command& command) {
+        server.WithTable([&](FishTable&) { Authorise(server, *lobby, command); });
+    });
     for (const char* name : {"join", "any"}) {
         socket.On(name, [&server, lobby](const Command& command) {
-            server.WithTable([&](FishTable& table) { Join(table, *lobby, command); });
+            server.WithTable([&](FishTable& table) { Join(server, table, *lobby, command); });
         });
     }
-    socket.OnDisconnect([&server](const std::shared_ptr<TableServer::Peer>& peer) {
+    socket.OnDisconnect([&server, lobby](const std::shared_ptr<TableServer::Peer>& peer) {
         server.WithTable([&](FishTable& table) {
+            lobby->accounts.erase(peer.get());
             if (const auto seat = table.SeatOf(*peer)) {
+                server.Money().Settle(table.PlayerAt(*seat));
                 table.Leave(*seat);
             }
         });

@@ -28,7 +28,7 @@ Brel2::ThemeInfo SampleTheme(std::string name, std::wstring title, std::wstring 
 
 }  // namespace
 
-PlatformServers::PlatformServers() {
+PlatformServers::PlatformServers(std::string accountsFile) : accounts(std::move(accountsFile)) {
     accounts.Add(kPlayer, kPassword, L"Player One");
     accounts.Add(kGuest, {}, L"Guest");
     accounts.Add(kFacebookUser, {}, L"Facebook Friend");

@@ -23,7 +23,8 @@ struct PlatformServers {
     static constexpr char kMobileUser[] = "mobile";
     static constexpr char kAsetUser[] = "aset";
 
-    PlatformServers();
+    // With the accounts in that file (Accounts), or in memory only. The sample's accounts are added when missing.
+    explicit PlatformServers(std::string accountsFile = {});
     ~PlatformServers();
 
     Accounts accounts;

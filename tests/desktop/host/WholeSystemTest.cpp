@@ -51,6 +51,14 @@ protected:
         visitor.WaitFor(start, [&] { return !m_printed.empty() && m_printed.back().starts_with(start); });
     }
 
+    // The lobby's line for a balance, which may come before or after the game's last notice.
+    static std::string BalanceLine(int coins) { return "player: Guest has " + std::to_string(coins) + " coins"; }
+
+    void WaitForBalance(Visitor& visitor, int coins) {
+        visitor.WaitFor(BalanceLine(coins), [&] { return std::ranges::count(m_printed, BalanceLine(coins)) > 0; });
+        std::erase(m_printed, BalanceLine(coins));
+    }
+
     void Buy(Visitor& visitor) {
         test::FrameworkTest::StartComponents({Tavrin::DepositComp::kId});
         Run(kPurchase);
@@ -62,6 +70,10 @@ protected:
         server.WithTable([](FishTable& table) { table.FixVerdicts(false); });
         visitor.EnterGame(card);
         EXPECT_EQ(morva::AudioEngine::getInstance()->getBackgroundMusicVolume(), 1) << "the lobby unmutes the game";
+    }
+
+    static int GuestCoins() {
+        return App().Outside().platform.accounts.Find("guest")->credit.GetBalance(Brel2::CurrencyType::Coin);
     }
 
     static int Booked(FishServer& server) {
@@ -107,7 +119,8 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
     resources.Write("TavrinLua/ps.file", R"({"PREPATCH_ENABLE": 1, "CDN_SITE": "stand-in"})");
     resources.Write("cdn/base/scripts/TavrinLua/lobby/Scene.lua", "print('patched') return {OPENING = 2, LOBBY = 3}");
 
-    const auto visit = [this](FrameLoop& loop, const Options&) {
+    int atClose = 0;
+    const auto visit = [&](FrameLoop& loop, const Options&) {
         Visitor visitor(loop);
         EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized()) << "the pre-patch scene comes first";
         WaitForLine(visitor, "scene: lobby");
@@ -115,16 +128,25 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
         Buy(visitor);
 
         FishServer& first = App().Outside().firstGame;
+        const int beforeFirst = GuestCoins();
         Enter(visitor, "varnel", first);
+        EXPECT_EQ(Booked(first), beforeFirst);
+        EXPECT_EQ(Varnel::kGameView.nameAt(kSeat), "Guest") << "the seat has the account's nickname";
         Shoot(visitor, first, Varnel::kGameView);
         Win(visitor, Bonus::ThunderDragon, first, Varnel::kGameView);
+        const int afterFirst = Booked(first);
+        EXPECT_EQ(GuestCoins(), beforeFirst)
+            << "the account holds the coins of a seated player only once the seat has been left";
         visitor.LeaveGame();
+        WaitForBalance(visitor, afterFirst);
 
         FishServer& second = App().Outside().secondGame;
         Enter(visitor, "tessaro", second);
+        EXPECT_EQ(Booked(second), afterFirst) << "the second game seats the coins that the first left";
         Win(visitor, Bonus::KingCrab, second, Tessaro::kGameView);
         GoAwayAndReturn(visitor);
         Shoot(visitor, second, Tessaro::kGameView);
+        atClose = Booked(second);
         // The player closes the app in the middle of this game.
     };
     EXPECT_EQ(RunLobby({"--resources", resources.Path()}, visit), 0);
@@ -136,6 +158,11 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
                                        "game: GAME.LOADING/100", "game: GAME.START", "game: GAME.END"));
     EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
     EXPECT_EQ(Tessaro::kGameView.creditAt(kSeat), std::nullopt);
+    EXPECT_EQ(Accounts(WritableFolder().Path("platform/accounts.json"))
+                  .Find("guest")
+                  ->credit.GetBalance(Brel2::CurrencyType::Coin),
+              atClose)
+        << "a table that closes books the seats that are still taken";
 }
 
 TEST_F(WholeSystemTest, CoinsBoughtInTheStoreReachTheAccountAndTheLobbyAlsoDuringAGame) {

@@ -3,6 +3,7 @@
 #include "Classes/Game/fevergame.h"
 #include "Classes/Game/fish.h"
 #include "Classes/Game/player.h"
+#include "platform/engine/Label.h"
 
 namespace GAME_VARIANT {
 namespace {
@@ -10,6 +11,11 @@ namespace {
 std::optional<int> CreditAt(int seat) {
     const auto& player = Player.at(seat);
     return player && player->isLogin ? std::optional(player->credit) : std::nullopt;
+}
+
+std::optional<std::string> NameAt(int seat) {
+    const auto& player = Player.at(seat);
+    return player && player->isLogin ? std::optional(player->nameLabel->getString()) : std::nullopt;
 }
 
 bool ShowsFish(int serverId) {
@@ -27,6 +33,6 @@ bool PlaysBonusGameAt(int seat) {
 
 }  // namespace
 
-constinit const test::GameView kGameView = {CreditAt, ShowsFish, PlaysBonusGameAt};
+constinit const test::GameView kGameView = {CreditAt, NameAt, ShowsFish, PlaysBonusGameAt};
 
 }  // namespace GAME_VARIANT

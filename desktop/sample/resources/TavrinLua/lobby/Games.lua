@@ -36,13 +36,16 @@ local function Hear(event, onOver)
     end
 end
 
--- The game's name is also the setting that holds its URL. `onOver` is called when it has gone, or could not start.
+-- The game's name is also the setting that holds its URL, to which the player is added: the game signs in with the
+-- account's id and the check key of this sign-in. `onOver` is called when it has gone, or could not start.
 function Games.Play(game, onOver)
     print("game: " .. game)
+    local net = Tavrin.GetNetComp()
+    local player = ("uid=%d&token=%d&"):format(net:GetAccountId(), net:GetCheckKey())
     local launcher = Tavrin.GameExpand.GetInstance()
     launcher:setCommandEvent(function(event) Hear(event, onOver) end)
     launcher:launchGame(0, KINDS[game], {
-        url = Tavrin.GetEnvironment():GetSetting():GetTagData(game),
+        url = Tavrin.GetEnvironment():GetSetting():GetTagData(game) .. player,
         versionCode = Tavrin.GetDeviceUtiliy():GetVersionCode(),
         imei = Tavrin.GetDeviceUtiliy():GetIMEIFromDevice(),
         ip = "127.0.0.1",

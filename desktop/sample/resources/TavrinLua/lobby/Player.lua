@@ -3,11 +3,12 @@
 local Lobby = require "TavrinLua.lobby.Lobby"
 local Ui = require "TavrinLua.lobby.Ui"
 
--- The platform tells the user client of each change of balance, but not the scripts, so the bar looks this often.
-local FOLLOW_SECONDS = 0.25
+-- The platform sends the balances again whenever they change, after a game or a purchase. It tells the user client,
+-- but not the scripts, so the bar looks this often.
+local WATCH_SECONDS = 0.25
 
 local Player = {}
-local shown -- the balance on the bar
+local shown -- the nickname and the coins on the bar
 
 -- A step of the opening scene. After a failure the lobby opens without a player.
 function Player.SignIn(done, showStatus)
@@ -32,33 +33,33 @@ function Player.SignIn(done, showStatus)
     Tavrin.GetNetComp():StartGuestLogin()
 end
 
--- Says so when the balance has changed.
-function Player.ShowBalance()
+local function Show()
     local net = Tavrin.GetNetComp()
-    local money = net:GetMoney()
-    if net:GetAccountId() == 0 or money == shown then return end
-    shown = money
-    Lobby.ShowBalance(Ui.Grouped(money))
-    print(("player: %s has %d coins"):format(net:GetNickname(), money))
+    local nickname, coins = net:GetNickname(), net:GetMoney()
+    if shown and shown.nickname == nickname and shown.coins == coins then return end
+    shown = { nickname = nickname, coins = coins }
+    Lobby.ShowNickname(nickname)
+    Lobby.ShowBalance(Ui.Grouped(coins))
+    print(("player: %s has %d coins"):format(nickname, coins))
 end
 
 function Player.OnConnected()
-    Lobby.ShowNickname(Tavrin.GetNetComp():GetNickname())
-    Player.ShowBalance()
+    Show()
+    morva.schedule("player's bar", WATCH_SECONDS, Show)
 end
 
 function Player.OnDisconnected()
+    morva.unschedule("player's bar")
     Lobby.ShowStatus("The connection was lost")
 end
 
 function Player.Start()
+    shown = nil
     if Tavrin.GetNetComp():GetAccountId() ~= 0 then Player.OnConnected() end
-    morva.schedule("balance", FOLLOW_SECONDS, Player.ShowBalance)
 end
 
 function Player.Stop()
-    morva.unschedule("balance")
-    shown = nil
+    morva.unschedule("player's bar")
 end
 
 return Player

@@ -1,0 +1,173 @@
+// A table's books in the platform's accounts: seating, leaving, and coins that come from elsewhere meanwhile.
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/write.hpp>
+#include <gmock/gmock.h>
+
+#include "desktop/servers/fish/FishServer.h"
+#include "desktop/servers/platform/PlatformCashier.h"
+#include "platform/crypto/Base64.h"
+#include "tests/support/Wait.h"
+
+namespace desktop {
+namespace {
+
+namespace asio = boost::asio;
+
+constexpr char kAccount[] = "guest";
+constexpr int kSeat = 2;
+
+// A client of the table that only listens.
+class Listener final : public TableServer::Peer {
+public:
+    void Send(std::string text) override { texts.push_back(std::move(text)); }
+    void SendBytes(std::string) override {}
+    void HangUp() override {}
+
+    std::vector<std::string> texts;
+};
+
+class WalletTest : public testing::Test {
+protected:
+    int Coins() const { return m_platform.accounts.Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin); }
+
+    // As a purchase does.
+    void AddCoinsFromElsewhere(int amount) {
+        m_platform.accounts.Update(kAccount, [&](Account& account) {
+            for (Brel2::Currency& held : account.credit.currencies) {
+                held.balance += held.type == Brel2::CurrencyType::Coin ? amount : 0;
+            }
+        });
+    }
+
+    FishTable::Player& SitDown(FishTable& table, const Wallet& wallet) const {
+        table.Sit(wallet.PlayerFor(kAccount, m_listener).value(), kSeat);
+        m_listener->texts.clear();
+        return table.PlayerAt(kSeat);
+    }
+
+    PlatformServers m_platform;
+    PlatformCashier m_cashier{m_platform};
+    Wallet m_wallet{&m_cashier};
+    FishTable m_table;
+    std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
+};
+
+TEST_F(WalletTest, ASeatPlaysItsAccountsCoinsUnderItsNicknameAndLeavesItsResultThere) {
+    FishTable::Player& player = SitDown(m_table, m_wallet);
+    EXPECT_EQ(player.name, "Guest");
+    EXPECT_EQ(player.credit, Accounts::kStartingCoins);
+    m_table.Charge(kSeat, 300);
+    m_table.Pay(kSeat, 1'000);
+    EXPECT_EQ(Coins(), Accounts::kStartingCoins) << "nothing is booked while the player sits";
+
+    m_wallet.Settle(player);
+    m_wallet.Settle(player);
+    EXPECT_EQ(Coins(), Accounts::kStartingCoins + 700);
+
+    const FishTable::Player house = m_wallet.PlayerFor({}, m_listener).value();
+    EXPECT_EQ(std::tie(house.name, house.credit, house.account), std::tuple("Player", FishTable::kStartCredit, ""));
+    EXPECT_FALSE(m_wallet.PlayerFor("nobody", m_listener));
+}
+
+TEST_F(WalletTest, CoinsFromElsewhereReachTheSeatAndAreNeitherLostNorCountedTwice) {
+    struct Case {
+        const char* name;
+        int fromElsewhere;
+        bool takenInBeforeLeaving;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"a credit that the seat has taken in",
+         2'000,
+         true,
+         {R"({"sys":"fish_player","cmd":"reflash","data":{"trans_id":1,"seat":2,"change_coin":2000,"coin":52500}})"}},
+        {"a credit that comes as the seat leaves", 2'000, false, {}},
+        {"a debit, which no client takes in", -1'000, true, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const int before = Coins();
+        FishTable table;
+        FishTable::Player& player = SitDown(table, m_wallet);
+        table.Pay(kSeat, 500);
+
+        AddCoinsFromElsewhere(test.fromElsewhere);
+        if (test.takenInBeforeLeaving) {
+            m_wallet.TakeIn(table, kAccount);
+            m_wallet.TakeIn(table, kAccount);
+            EXPECT_EQ(player.credit, before + 500 + test.fromElsewhere);
+        }
+        EXPECT_EQ(m_listener->texts, test.told);
+        m_wallet.Settle(player);
+        table.Leave(kSeat);
+        m_wallet.TakeIn(table, kAccount);
+        EXPECT_EQ(Coins(), before + 500 + test.fromElsewhere);
+    }
+}
+
+TEST_F(WalletTest, TheLobbysLoginMustCarryTheCheckKeyOfTheAccountsSignIn) {
+    const std::uint32_t key = m_platform.accounts.IssueKey(Accounts::KeyKind::Transfer, kAccount);
+    const std::string id = std::to_string(m_platform.accounts.Find(kAccount)->profile.accountId);
+    const std::string wrongKey = std::to_string(key ^ 1U);
+    struct Case {
+        CommandServer::Account login;
+        bool admitted;
+        std::string account;
+    };
+    const Case cases[] = {
+        {{Wallet::kLobbyLogin, id, std::to_string(key)}, true, kAccount},
+        {{Wallet::kLobbyLogin, id, wrongKey}, false, kAccount},
+        {{Wallet::kLobbyLogin, id + "x", std::to_string(key)}, false, ""},
+        {{Wallet::kLobbyLogin, "999", std::to_string(key)}, false, ""},
+        {{Wallet::kLobbyLogin, id, ""}, false, kAccount},
+        {{"guest", id, std::to_string(key)}, true, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.login.type + " " + test.login.id + " " + test.login.token);
+        EXPECT_EQ(m_wallet.Admits(test.login), test.admitted);
+        EXPECT_EQ(m_wallet.AccountOf(test.login), test.account);
+    }
+    EXPECT_TRUE(Wallet(nullptr).Admits({Wallet::kLobbyLogin, id, wrongKey})) << "without a platform, all is house play";
+}
+
+// One text each way over the table's socket.
+std::string Ask(const TableServer& socket, const std::string& text) {
+    asio::io_context context;
+    asio::ip::tcp::socket client(context);
+    client.connect({asio::ip::address_v4::loopback(), socket.Port()});
+    asio::write(client, asio::buffer(morva::base64Encode(text) + '\0'));
+    std::string answer;
+    const std::size_t end = asio::read_until(client, asio::dynamic_buffer(answer), '\0');
+    return morva::base64Decode(answer.substr(0, end - 1)).value_or("");
+}
+
+TEST_F(WalletTest, TheTableServerAdmitsOnlyTheTokenOfThePlayerWhoseSocketItIs) {
+    FishServer server(FishGame::First, FishServer::Life::Still, &m_cashier);
+    const std::string token = server.Web().TokenOf("10001");
+    const auto auth = [&](const std::string& sentToken) {
+        return Ask(server.Socket(),
+                   R"({"cmd":"auth","sn":1,"data":{"orbek_id":"10001","orbek_token":")" + sentToken + R"("}})");
+    };
+    EXPECT_EQ(auth(token), R"({"ret":"auth","sn":1,"data":{"status":0}})");
+    EXPECT_THAT(auth("token-10002-1"), testing::HasSubstr(R"("status":{"id":1})"));
+}
+
+TEST_F(WalletTest, AServerTakesInWhatTheAccountGetsMeanwhileAndBooksTheSeatsThatAreLeftWhenItCloses) {
+    {
+        FishServer server(FishGame::First, FishServer::Life::Still, &m_cashier);
+        server.WithTable([&](FishTable& table) { SitDown(table, server.Money()); });
+        AddCoinsFromElsewhere(300);
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return server.WithTable([](FishTable& table) { return table.PlayerAt(kSeat).credit; }) ==
+                   Accounts::kStartingCoins + 300;
+        }));
+        server.WithTable([](FishTable& table) { table.Pay(kSeat, 50); });
+        EXPECT_EQ(Coins(), Accounts::kStartingCoins + 300);
+    }
+    EXPECT_EQ(Coins(), Accounts::kStartingCoins + 350);
+}
+
+}  // namespace
+}  // namespace desktop
