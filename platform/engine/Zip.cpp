@@ -78,12 +78,18 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
     ~Journal() {
+        std::error_code ignored;
         if (!m_isKept) {
             undo();
         }
-        std::error_code ignored;
         if (!m_staging.empty()) {
             fs::remove_all(m_staging, ignored);
+        }
+        if (!m_isKept) {
+            // Last, since the staging folder lies in the first of them.
+            for (auto created = m_folders.rbegin(); created != m_folders.rend(); ++created) {
+                fs::remove(*created, ignored);
+            }
         }
     }
 
@@ -98,13 +104,16 @@ public:
 
     void makeFolders(const fs::path& folder) {
         std::vector<fs::path> missing;
-        for (fs::path step = folder; !step.empty() && !fs::exists(fs::symlink_status(step));
-             step = step.parent_path()) {
-            missing.push_back(step);
+        fs::path standing = folder;
+        for (; !standing.empty() && !fs::exists(fs::symlink_status(standing)); standing = standing.parent_path()) {
+            missing.push_back(standing);
+        }
+        if (!standing.empty() && !fs::is_directory(standing)) {
+            throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
         }
         for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
             if (fs::create_directory(*step)) {
-                m_changes.push_back({.path = *step});
+                m_folders.push_back(*step);
             }
         }
     }
@@ -127,7 +136,7 @@ public:
     void keep() { m_isKept = true; }
 
 private:
-    // A created folder, or a placed file and what it replaced.
+    // A placed file and what it replaced.
     struct Change {
         fs::path path;
         fs::path aside;
@@ -145,6 +154,7 @@ private:
     }
 
     std::vector<Change> m_changes;
+    std::vector<fs::path> m_folders;
     fs::path m_staging;
     bool m_isKept = false;
 };

@@ -71,7 +71,7 @@ TEST_F(Files, AnArchiveUnpacksWholeOrAHostileOneNotAtAll) {
     EXPECT_TRUE(disk.Has("writable/empty"));
 }
 
-// Each archive replaces a file and adds a folder before the entry that spoils it.
+// Each archive replaces a file and adds folders before the entry that spoils it.
 TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
     disk.Write("writable/kept/a.txt", "old");
     disk.Write("writable/blocked", "a file");
@@ -86,6 +86,7 @@ TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
         {"a later entry fails its checksum", test::WithBadChecksum(whole, test::kStoredAsItIs)},
         {"cut short", whole.substr(0, whole.size() - 1)},
         {"a file stands where a folder must go", archive({{"blocked/c.txt", "c"}})},
+        {"a file stands where an empty folder must go", archive({{"blocked/", ""}})},
         {"a folder stands where a file must go", archive({{"taken", "c"}})},
     };
     const std::string before = disk.Listing("writable");
@@ -93,6 +94,9 @@ TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
         EXPECT_FALSE(Unzip(bytes)) << fault;
         EXPECT_EQ(disk.Listing("writable"), before) << fault;
     }
+    // Nor does a folder stay that the archive had to make.
+    EXPECT_FALSE(files.unzip(disk.Write("a.zip", spoiled[0].second), disk.Path("absent/deeper")));
+    EXPECT_FALSE(disk.Has("absent"));
     EXPECT_TRUE(Unzip(whole));
     EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/late.txt"),
               std::string("new") + test::kStoredAsItIs);
