@@ -173,7 +173,10 @@ std::optional<std::vector<std::string>> PatchStore::UncompressedFile(const std::
         return std::nullopt;
     }
     morva::log("- unzip file=%s end", name.c_str());
-    return ListedPaths(GetSaveFolderPath(CheckFileOf(name)));
+    // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now
+    // be the new one's.
+    const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
+    return GetVersionJSONFile(checkFile) ? ListedPaths(checkFile) : GetListedPaths(name);
 }
 
 bool PatchStore::AdoptCheckFiles(const std::string& name) const {

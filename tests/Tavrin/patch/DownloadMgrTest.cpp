@@ -108,6 +108,26 @@ TEST_F(DownloadMgrTest, AFileThatMovesToAnotherModuleSurvivesItsFormerOne) {
     EXPECT_EQ(Read("shared.png"), "2");
 }
 
+// A check file that the archive does not bring, or that does not parse, names none of the files it brings.
+TEST_F(DownloadMgrTest, AFileThatTheNewVersionBringsAgainStaysWhateverItsCheckFileSays) {
+    const std::pair<const char*, desktop::ZipEntries> checkFiles[] = {
+        {"listed", {{"ui.json", R"({"ui/kept.png":""})"}}},
+        {"absent", {}},
+        {"damaged", {{"ui.json", "{damaged"}}},
+    };
+    for (const auto& [checkFile, entries] : checkFiles) {
+        SCOPED_TRACE(checkFile);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/kept.png", "old"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        desktop::ZipEntries files = entries;
+        files.emplace_back("ui/kept.png", "new");
+        Server().Publish(kShelf, "ui.zip", MakeZip(files));
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_EQ(Read("ui/kept.png"), "new");
+    }
+}
+
 TEST_F(DownloadMgrTest, WhicheverStepFailsSuccessIsTrueAndTheNextRunCompletesTheContent) {
     for (const auto& [obstacle, answer, keepsOldCopy, archive] : test::SpoiledSteps("checkList", "LocalVersion.json")) {
         SCOPED_TRACE(obstacle);

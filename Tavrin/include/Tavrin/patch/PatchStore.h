@@ -59,7 +59,7 @@ private:
     [[nodiscard]] std::vector<std::string> ListedPaths(const std::string& checkFile) const;
 
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
-    // The paths that the new copy lists, once it is in place.
+    // The paths that the new copy lists, once it is in place; the old copy's, when it brings no check file that parses.
     std::optional<std::vector<std::string>> UncompressedFile(const std::string& name,
                                                              const std::string& archivePath) const;
     static std::optional<std::vector<std::string>> KeepPlainFile(const std::string& name,
