@@ -77,6 +77,7 @@ private:
     void initialise();
     void run(float step);
     void watchClock();
+    void showTime(std::time_t now);
     void leave();
 
     void endModules();

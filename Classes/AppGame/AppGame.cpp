@@ -97,8 +97,10 @@ bool AppGame::init() {
     m_clock->setAnchorPoint({1, 0});
     m_clock->setPosition(kClockCorner);
     GameUILayer->addChild(m_clock, kClockDepth);
+    const std::time_t now = std::chrono::system_clock::to_time_t(morva::Clock::wall());
+    showTime(now);
 
-    std::srand(morva::fixedRandomSeed().value_or(std::chrono::system_clock::to_time_t(morva::Clock::wall())));
+    std::srand(morva::fixedRandomSeed().value_or(now));
     if (skipsLogin()) {
         orbeksdk31::OrbekStorage::init(morva::Settings::text(orbeksdk31::kSdkKeySetting), kStorageFile,
                                        kStorageFlushSeconds);

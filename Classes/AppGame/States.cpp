@@ -164,8 +164,8 @@ void AppGame::run(float step) {
 
 void AppGame::watchClock() {
     const std::time_t now = std::chrono::system_clock::to_time_t(morva::Clock::wall());
-    if (std::tm local{}; now % kSecondsPerMinute == 0 && localtime_r(&now, &local) != nullptr) {
-        m_clock->setString(morva::formatText("%02d:%02d", local.tm_hour, local.tm_min));
+    if (now % kSecondsPerMinute == 0) {
+        showTime(now);
     }
     // The server has given up on a player who was away that long.
     const bool resumed = std::exchange(m_resumeCheck, false);
@@ -174,6 +174,13 @@ void AppGame::watchClock() {
         enter(AppGameState::Stopped);
     }
     m_lastTickTime = now;
+}
+
+// Local hour and minute.
+void AppGame::showTime(std::time_t now) {
+    if (std::tm local{}; localtime_r(&now, &local) != nullptr) {
+        m_clock->setString(morva::formatText("%02d:%02d", local.tm_hour, local.tm_min));
+    }
 }
 
 void AppGame::endModules() {

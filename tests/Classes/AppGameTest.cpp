@@ -307,18 +307,22 @@ TEST_F(AppGameTest, OnlyAnAbsenceOfMoreThanNinetySecondsStopsTheGame) {
     EXPECT_EQ(iGameStateGet(), AppGameState::Leaving);
 }
 
-TEST_F(AppGameTest, TheCornerClockShowsTheLocalTimeFromTheFirstWholeMinuteOn) {
+TEST_F(AppGameTest, TheCornerClockShowsTheLocalTimeAtOnceAndOnEveryWholeMinute) {
+    const auto localTime = [](std::chrono::system_clock::time_point when) {
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+        std::tm local{};
+        EXPECT_NE(localtime_r(&seconds, &local), nullptr);
+        return morva::formatText("%02d:%02d", local.tm_hour, local.tm_min);
+    };
     LaunchAndReach(AppGameState::Running);
     const morva::Label& clock = CornerClock();
-    EXPECT_EQ(clock.getString(), "00:00");
-    ASSERT_TRUE(StepTicksUntil([&] { return clock.getString() != "00:00"; }));
+    EXPECT_EQ(clock.getString(), localTime(kStartTime));
 
-    const std::time_t minute =
-        std::chrono::system_clock::to_time_t(std::chrono::ceil<std::chrono::minutes>(kStartTime));
-    EXPECT_EQ(std::chrono::system_clock::to_time_t(morva::Clock::wall()), minute);
-    std::tm local{};
-    ASSERT_NE(localtime_r(&minute, &local), nullptr);
-    EXPECT_EQ(clock.getString(), morva::formatText("%02d:%02d", local.tm_hour, local.tm_min));
+    const std::string started = clock.getString();
+    ASSERT_TRUE(StepTicksUntil([&] { return clock.getString() != started; }));
+    const auto minute = std::chrono::ceil<std::chrono::minutes>(kStartTime);
+    EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(morva::Clock::wall()), minute);
+    EXPECT_EQ(clock.getString(), localTime(minute));
 }
 
 TEST_F(AppGameTest, HeedsTheLobbysEventsAndReportsBadOnes) {
