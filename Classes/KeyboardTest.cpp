@@ -88,16 +88,24 @@ int key_iGetKeyRepeatPress(morva::KeyCode code) {
 
 MouseTest::MouseTest() {
     const auto begin = [this](const morva::Touch& touch) {
-        record(touch, true);
+        record(touch);
+        m_down = true;
+        m_seenByTick = false;
+        m_liftDeferred = false;
         return morva::TouchClaim::Swallow;
     };
     const auto move = [this](const morva::Touch& touch) {
         setPrePosToNowPos();
-        record(touch, true);
+        record(touch);
+        m_down = true;
     };
     const auto lift = [this](const morva::Touch& touch) {
-        record(touch, false);
-        m_pulseTaken = false;
+        record(touch);
+        if (m_seenByTick) {
+            letGo();
+        } else {
+            m_liftDeferred = m_down;
+        }
     };
     m_listener = Dispatcher().addTouchListener({begin, move, lift, lift}, kTouchPriority);
 }
@@ -106,9 +114,20 @@ MouseTest::~MouseTest() {
     Dispatcher().removeListener(m_listener);
 }
 
-void MouseTest::record(const morva::Touch& touch, bool down) {
-    m_down = down;
+void MouseTest::record(const morva::Touch& touch) {
     m_current = {static_cast<int>(touch.location.x), kScreenHeight - static_cast<int>(touch.location.y)};
+}
+
+void MouseTest::letGo() {
+    m_down = false;
+    m_pulseTaken = false;
+}
+
+void MouseTest::endTick() {
+    if (std::exchange(m_liftDeferred, false)) {
+        letGo();
+    }
+    m_seenByTick = m_down;
 }
 
 bool MouseTest::getPulseStatus(enumMouseTouch index) {

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] bool getStatus(enumMouseTouch index) const { return index == enumMouseTouch::Finger && m_down; }
     // True once per press: the first caller uses it up.
     bool getPulseStatus(enumMouseTouch index);
+    // After each of the game's ticks. A touch that ends before any tick has seen it is held until the end of the next
+    // one, so that a quick tap, or a slow frame that brings both its events, still presses what it touched.
+    void endTick();
 
     // The game layer never scrolls, so raw positions and those relative to it are the same.
     void getCurPos(int& x, int& y, bool raw) const;
@@ -83,12 +86,15 @@ private:
         int y = 0;
     };
 
-    void record(const morva::Touch& touch, bool down);
+    void record(const morva::Touch& touch);
+    void letGo();
 
     morva::ListenerId m_listener;
     Point m_current;
     Point m_previous;
     bool m_down = false;
+    bool m_seenByTick = false;  // a tick has ended while the finger was down
+    bool m_liftDeferred = false;
     bool m_pulseTaken = false;
 };
 

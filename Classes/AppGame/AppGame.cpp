@@ -135,6 +135,9 @@ void AppGame::update(float seconds) {
     for (int i = 0; i < ticks && ticksRun && GameLayer == this; ++i) {
         ++m_stateTicks;
         tick(step);
+        if (GameMouse != nullptr) {
+            GameMouse->endTick();
+        }
     }
     SceneZoomCheck();
 }

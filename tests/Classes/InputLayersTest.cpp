@@ -47,6 +47,7 @@ TEST_F(InputLayersTest, ATouchIsRecordedFromTheTopAndPulsesOncePerPress) {
         mouse.getCurPos(point.first, point.second, true);
         EXPECT_EQ(point, std::pair(300, 600));
 
+        mouse.endTick();
         Touch(lift, {300, 40});
         EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
     }
@@ -57,6 +58,31 @@ TEST_F(InputLayersTest, ATouchIsRecordedFromTheTopAndPulsesOncePerPress) {
     EXPECT_TRUE(mouse.touchSprite(&button));
     button.setPosition(290, 590);
     EXPECT_FALSE(mouse.touchSprite(&button));
+}
+
+TEST_F(InputLayersTest, ATouchThatEndsBeforeAnyTickIsHeldUntilTheNextTickHasEnded) {
+    RunEmptyScene();
+    MouseTest mouse;
+    for (const TouchPhase lift : {TouchPhase::Cancelled, TouchPhase::Ended}) {
+        Touch(TouchPhase::Began, {100, 600});
+        Touch(lift, {100, 600});
+        EXPECT_TRUE(mouse.getStatus(enumMouseTouch::Finger));
+        EXPECT_TRUE(mouse.getPulseStatus(enumMouseTouch::Finger));
+        EXPECT_FALSE(mouse.getPulseStatus(enumMouseTouch::Finger));
+        mouse.endTick();
+        EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
+        EXPECT_FALSE(mouse.getPulseStatus(enumMouseTouch::Finger));
+    }
+
+    // Pressed again before the tick, the finger is down as a new press.
+    Touch(TouchPhase::Began, {100, 600});
+    Touch(TouchPhase::Ended, {100, 600});
+    Touch(TouchPhase::Began, {100, 600});
+    mouse.endTick();
+    EXPECT_TRUE(mouse.getStatus(enumMouseTouch::Finger));
+    EXPECT_TRUE(mouse.getPulseStatus(enumMouseTouch::Finger));
+    Touch(TouchPhase::Ended, {100, 600});
+    EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
 }
 
 }  // namespace

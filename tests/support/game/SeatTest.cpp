@@ -49,9 +49,19 @@ void SeatTest::TapAt(ActionVector at) {
 }
 
 void SeatTest::TapPicture(int handle) {
+    TapAt(MiddleOf(handle));
+}
+
+void SeatTest::QuickTapAt(ActionVector at) {
+    TouchAt(morva::TouchPhase::Began, at.x, at.y);
+    TouchAt(morva::TouchPhase::Ended, at.x, at.y);
+    StepTicks();
+}
+
+ActionVector SeatTest::MiddleOf(int handle) {
     const auto sprite = ActionGetccSprite(handle);
     const morva::Vec2 middle = sprite->convertToWorldSpace(sprite->getContentSize().center());
-    TapAt({middle.x, director().getVisibleSize().height - middle.y});
+    return {middle.x, director().getVisibleSize().height - middle.y};
 }
 
 int SeatTest::TicksUntil(const std::function<bool()>& condition) {

@@ -26,6 +26,10 @@ public:
     // A press that lasts one tick, and a tick without it.
     static void TapAt(ActionVector at);
     static void TapPicture(int handle);
+    // A press and release between two ticks, and the tick.
+    static void QuickTapAt(ActionVector at);
+    // The middle of a picture, in game coordinates.
+    [[nodiscard]] static ActionVector MiddleOf(int handle);
     // How many ticks it takes until the condition holds; -1 when it never does.
     [[nodiscard]] static int TicksUntil(const std::function<bool()>& condition);
 

@@ -70,16 +70,20 @@ TEST_F(BonusRulesTest, AWheelPaysTheFirstSegmentWithAValueOrElseTheGold) {
 TEST_F(BonusRulesTest, ATapOrASignalStopsAWheelEarly) {
     constexpr int kSpinningAtTick = 600;
     constexpr int kLongestStop = 1300;  // with the report, and less than either time limit leaves
-    for (const int seat : {MainPlayerID, kOtherSeat}) {
+    enum class Stop { Tap, TapBetweenTicks, Signal };
+    for (const auto& [seat, stop] : {std::pair(MainPlayerID, Stop::Tap), std::pair(MainPlayerID, Stop::TapBetweenTicks),
+                                     std::pair(kOtherSeat, Stop::Signal)}) {
         AssignWheel(seat, {1});
         Win(seat, BonusGameRowOf(WheelCrab));
         StepTicks(kSpinningAtTick);
-        if (seat == MainPlayerID) {
-            TouchAt(TouchPhase::Began, 568, 320);
-            StepTicks();
-            TouchAt(TouchPhase::Ended, 568, 320);
-        } else {
+        if (stop == Stop::Signal) {
             FeverGameOtherFire(seat, WheelCrab);
+        } else {
+            TouchAt(TouchPhase::Began, 568, 320);
+            if (stop == Stop::Tap) {
+                StepTicks();
+            }
+            TouchAt(TouchPhase::Ended, 568, 320);
         }
         EXPECT_TRUE(StepTicksUntil([seat] { return !FeverGameCheckBusy(seat, WheelCrab); }, kLongestStop)) << seat;
     }

@@ -122,6 +122,30 @@ TEST_F(SeatControlTest, TheBetButtonsWalkTheLadderWithinTheCredit) {
     EXPECT_EQ(Me().bet, 100);
 }
 
+TEST_F(SeatControlTest, AButtonPressedAndReleasedBetweenTwoTicksIsPressedOnce) {
+    const auto gun = [] { return static_cast<int>(Me().gun); };
+    const auto bet = [] { return Me().bet; };
+    const struct {
+        const char* button;
+        int handle;
+        std::function<int()> reads;
+        int after;
+    } buttons[] = {
+        {"plus", Me().hBetButton[2], bet, 10},
+        {"minus", Me().hBetButton[3], bet, 1},
+        {"fort", Me().hFortBase[0], gun, static_cast<int>(enumPlayerGun::Lock)},
+        {"fort", Me().hFortBase[1], gun, static_cast<int>(enumPlayerGun::Speed)},
+    };
+    for (const auto& [button, handle, reads, after] : buttons) {
+        QuickTapAt(MiddleOf(handle));
+        EXPECT_EQ(reads(), after) << button;
+        StepTicks(2);
+        EXPECT_EQ(reads(), after) << button;
+    }
+    EXPECT_EQ(LiveBullets(), 0);
+    EXPECT_EQ(Me().credit, kStartCredit);
+}
+
 TEST_F(SeatControlTest, BelowTheLadderTheWholeCreditIsTheBetUntilThereIsMore) {
     PlayerBetList[0] = 8;
     Me().credit = 5;
