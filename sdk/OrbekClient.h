@@ -18,10 +18,17 @@ using LoginResultCallback = std::function<void(const std::string& result)>;
 using BindResultCallback = std::function<void(std::string result)>;
 using NetworkStateCallback = std::function<void(bool available)>;
 
-// A login ends with one of these two, on the client's update thread. The same callback later hears, on the main
-// thread, how each re-authentication went, in texts that begin with "ReAuth".
+// A login ends with "Success" or a text that begins with "Failed", on the client's update thread: kLoginFailed when the
+// network failed, else one that names the cause. The same callback later hears, on the main thread, how each
+// re-authentication went, in texts that begin with "ReAuth".
 inline constexpr char kLoginSucceeded[] = "Success";
 inline constexpr char kLoginFailed[] = "Failed, please check your network";
+inline constexpr char kLoginRefused[] = "Failed, the server refused the login";
+inline constexpr char kLoginUnreadable[] = "Failed, the server's reply could not be read";
+
+// Whether the message of a failed WebCommandCallback says that no server answered, or that its answer broke off. The
+// other failures are the server's refusals, replies that could not be read, and requests that were never sent.
+[[nodiscard]] bool IsNetworkFailure(const std::string& message);
 
 // What getKey() answers.
 inline constexpr char kKeyReceived[] = "true";

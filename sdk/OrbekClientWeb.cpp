@@ -1,6 +1,9 @@
 // The signed requests and their replies. The login machine is in OrbekClientWebLogin.cpp.
 #include "sdk/OrbekClientWeb.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/BackendLogFormat.h"
 #include "sdk/Callback.h"
@@ -19,6 +22,9 @@ constexpr char kAuthSerial[] = "-102";
 constexpr char kKeyMissing[] = "key is null";
 constexpr char kTokenExpired[] = "token Timeout";
 constexpr char kUnreadableReply[] = "500";
+constexpr char kStatusSeparator[] = "  ";
+constexpr int kHttpStatusClass = 100;
+constexpr int kHttpSuccessClass = 2;
 
 void Refuse(const WebCommandCallback& callback, const std::string& name, const char* reason) {
     CallIfSet(callback, kFailed, name, json::Value(), "", reason);
@@ -28,7 +34,47 @@ void Refuse(const BindResultCallback& callback, const std::string& /*name*/, con
     CallIfSet(callback, reason);
 }
 
+void Refuse(const SignedOutcomeCallback& callback, const std::string& name, const char* reason) {
+    CallIfSet(callback, SignedOutcome{.kind = name, .message = reason, .failure = RequestFailure::NotSent});
+}
+
+// Without a status of its own, a failed exchange had no answer, or one that broke off.
+bool HadNoAnswer(int httpStatus) {
+    return httpStatus == 0 || httpStatus / kHttpStatusClass == kHttpSuccessClass;
+}
+
+RequestFailure FailureOf(const morva::HttpResponse& response) {
+    return HadNoAnswer(response.status) ? RequestFailure::Network : RequestFailure::Refused;
+}
+
+// The HTTP status, two spaces, and the engine's error text.
+std::string ExchangeFailure(const morva::HttpResponse& response) {
+    return std::to_string(response.status) + kStatusSeparator + response.error;
+}
+
 }  // namespace
+
+std::string DescribeFailure(const FailureTexts& texts, RequestFailure failure, const std::string& message) {
+    switch (failure) {
+        case RequestFailure::NotSent:
+            return texts.notSent + message;
+        case RequestFailure::Refused:
+            return texts.refused;
+        case RequestFailure::Unreadable:
+            return texts.unreadable;
+        case RequestFailure::None:
+        case RequestFailure::Network:
+            break;
+    }
+    return texts.network;
+}
+
+bool IsNetworkFailure(const std::string& message) {
+    int status = 0;
+    const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), status);
+    return error == std::errc() &&
+           std::string_view(end, message.data() + message.size()).starts_with(kStatusSeparator) && HadNoAnswer(status);
+}
 
 OrbekClientWeb::OrbekClientWeb(const std::string& host, const std::string& port, const std::string& /*serviceName*/,
                                int connectTimeout, int readTimeout, bool secure)
@@ -175,13 +221,24 @@ const char* OrbekClientWeb::missingIdentity() const {
     return m_credentials.orbekToken.empty() ? "orbek_token is null" : nullptr;
 }
 
-void OrbekClientWeb::onHttpRequestCompleted(const LoginResultCallback& callback, const morva::HttpResponse& response) {
-    const bool gotKey = response.succeeded && !response.body.empty();
-    if (gotKey) {
-        const std::lock_guard lock(m_mutex);
-        m_credentials.signingKey = response.body;
+RequestFailure OrbekClientWeb::takeKey(const morva::HttpResponse& response) {
+    if (!response.succeeded) {
+        return FailureOf(response);
     }
-    CallIfSet(callback, gotKey ? kKeyReceived : kKeyNotReceived);
+    if (response.body.empty()) {
+        return RequestFailure::Unreadable;
+    }
+    const std::lock_guard lock(m_mutex);
+    m_credentials.signingKey = response.body;
+    return RequestFailure::None;
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const LoginResultCallback& callback, const morva::HttpResponse& response) {
+    CallIfSet(callback, takeKey(response) == RequestFailure::None ? kKeyReceived : kKeyNotReceived);
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const KeyOutcomeCallback& callback, const morva::HttpResponse& response) {
+    CallIfSet(callback, takeKey(response));
 }
 
 void OrbekClientWeb::onHttpRequestCompleted(const BindResultCallback& callback, const morva::HttpResponse& response) {
@@ -189,19 +246,33 @@ void OrbekClientWeb::onHttpRequestCompleted(const BindResultCallback& callback, 
     CallIfSet(callback, answered ? OrbekCypto::base64Decode(response.body) : response.error);
 }
 
-void OrbekClientWeb::onHttpRequestCompleted(const WebCommandCallback& callback, const morva::HttpResponse& response) {
+SignedOutcome OrbekClientWeb::conclude(const morva::HttpResponse& response) {
     if (!response.succeeded && response.status != kUnauthorized) {
-        const std::string message = std::to_string(response.status) + "  " + response.error;
-        return CallIfSet(callback, kFailed, "", json::Value(), "", message);
+        return {.message = ExchangeFailure(response), .failure = FailureOf(response)};
     }
     const OrbekStatusInfo info = jsonParse(response.succeeded ? OrbekCypto::base64Decode(response.body) : "");
     if (info.data.empty()) {
         reauthenticate();
-        return CallIfSet(callback, kFailed, info.kind, json::Value(), "", kTokenExpired);
+        // A 401 or a null "auto_id" is the server's word that the token has expired; a body that does not parse is
+        // no reply that could be read.
+        const bool isUnreadable = response.succeeded && info.message == kUnreadableReply;
+        return {.kind = info.kind,
+                .message = kTokenExpired,
+                .failure = isUnreadable ? RequestFailure::Unreadable : RequestFailure::Refused};
     }
-    json::Document reply;
-    OrbekCypto::string2json(info.data, reply);
-    CallIfSet(callback, 0, info.kind, reply, "", "");
+    SignedOutcome outcome{.status = 0, .kind = info.kind};
+    OrbekCypto::string2json(info.data, outcome.reply);
+    return outcome;
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const WebCommandCallback& callback, const morva::HttpResponse& response) {
+    const SignedOutcome outcome = conclude(response);
+    CallIfSet(callback, outcome.status, outcome.kind, outcome.reply, "", outcome.message);
+}
+
+void OrbekClientWeb::onHttpRequestCompleted(const SignedOutcomeCallback& callback,
+                                            const morva::HttpResponse& response) {
+    CallIfSet(callback, conclude(response));
 }
 
 OrbekStatusInfo OrbekClientWeb::jsonParse(const std::string& text) {
@@ -245,21 +316,25 @@ void OrbekClientWeb::reauthenticate() {
             return;
         }
     }
-    auth([this](int status, const auto&, const json::Value& reply, const auto&, const auto&) {
-        dataHandlerReAuthResult(status, reply);
-    });
+    sendSigned(SignedOutcomeCallback([this](const SignedOutcome& outcome) { dataHandlerReAuthResult(outcome); }),
+               "auth", prepareAuth());
 }
 
-void OrbekClientWeb::dataHandlerReAuthResult(int status, const json::Value& reply) {
+void OrbekClientWeb::dataHandlerReAuthResult(const SignedOutcome& outcome) {
     {
         const std::lock_guard lock(m_mutex);
         m_reauthenticating = false;
     }
-    if (status != 0) {
-        reportLogin("ReAuth Failed Please check your networkState");
+    if (outcome.status != 0) {
+        reportLogin(DescribeFailure(kReAuthFailures, outcome.failure, outcome.message));
     } else {
-        reportLogin(credentialText(json::Member(reply, "orbek_id")) ? "ReAuth Success" : "ReAuth Failed");
+        reportLogin(credentialText(json::Member(outcome.reply, "orbek_id")) ? "ReAuth Success" : kReAuthRefused);
     }
 }
+
+// For the login machine's steps, in OrbekClientWebLogin.cpp.
+template void OrbekClientWeb::send(const KeyOutcomeCallback& callback, const std::string& tag, const std::string& body);
+template void OrbekClientWeb::sendSigned(const SignedOutcomeCallback& callback, const std::string& name,
+                                         const Prepared& request);
 
 }  // namespace orbeksdk31

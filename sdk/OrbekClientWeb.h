@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -23,6 +24,44 @@ struct OrbekStatusInfo {
     std::string extra;
     std::string message;
 };
+
+// Why an exchange with the server failed, so that its report can say so.
+enum class RequestFailure {
+    None,
+    NotSent,     // a local check stopped it; the message says which
+    Network,     // no server answered, or its answer broke off
+    Refused,     // the server said no: an HTTP error, or an expired token
+    Unreadable,  // the server's reply could not be read
+};
+
+// How a signed request ended, as the client's own steps hear it.
+struct SignedOutcome {
+    int status = -1;
+    std::string kind;
+    json::Document reply;
+    std::string message;
+    RequestFailure failure = RequestFailure::None;
+};
+
+using SignedOutcomeCallback = std::function<void(const SignedOutcome& outcome)>;
+using KeyOutcomeCallback = std::function<void(RequestFailure failure)>;
+
+// What a failure reports, by its cause. A request that was never sent reports the last text followed by the message
+// of the check that stopped it.
+struct FailureTexts {
+    const char* network;
+    const char* refused;
+    const char* unreadable;
+    const char* notSent;
+};
+
+inline constexpr FailureTexts kLoginFailures{kLoginFailed, kLoginRefused, kLoginUnreadable, "Failed, "};
+inline constexpr char kReAuthRefused[] = "ReAuth Failed";
+inline constexpr FailureTexts kReAuthFailures{"ReAuth Failed Please check your networkState", kReAuthRefused,
+                                              "ReAuth Failed, the reply could not be read", "ReAuth Failed, "};
+
+[[nodiscard]] std::string DescribeFailure(const FailureTexts& texts, RequestFailure failure,
+                                          const std::string& message);
 
 // The account and command client over signed HTTP, with the login machine that its update thread steps.
 // The destructor waits for callbacks that run on other threads; none is called afterwards.
@@ -81,6 +120,12 @@ private:
     void onHttpRequestCompleted(const LoginResultCallback& callback, const morva::HttpResponse& response);
     void onHttpRequestCompleted(const BindResultCallback& callback, const morva::HttpResponse& response);
     void onHttpRequestCompleted(const WebCommandCallback& callback, const morva::HttpResponse& response);
+    void onHttpRequestCompleted(const KeyOutcomeCallback& callback, const morva::HttpResponse& response);
+    void onHttpRequestCompleted(const SignedOutcomeCallback& callback, const morva::HttpResponse& response);
+    // The reply to the key fetch, whose body becomes the signing key.
+    RequestFailure takeKey(const morva::HttpResponse& response);
+    // Decodes the reply to a signed request. An expired token has started a re-authentication.
+    SignedOutcome conclude(const morva::HttpResponse& response);
     void reauthenticate();
     // A text, or the digits of an integer. Anything else counts as null.
     [[nodiscard]] static std::optional<std::string> credentialText(const json::Value& value);
@@ -88,11 +133,13 @@ private:
     [[nodiscard]] bool canStartLogin() const;
     void setLoginState(LoginState state);
     void reportLogin(const std::string& result);
-    void dataHandlerGetKeyResult(const std::string& result);
-    void dataHandlerOldGetKeyResult(const std::string& result);
-    void dataHandlerLoginResult(int status);
-    void dataHandlerAuthResult(int status, const json::Value& reply);
-    void dataHandlerReAuthResult(int status, const json::Value& reply);
+    // Moves to the failure report, which names the cause.
+    void failLogin(RequestFailure failure, const std::string& message);
+    void dataHandlerGetKeyResult(RequestFailure failure);
+    void dataHandlerOldGetKeyResult(RequestFailure failure);
+    void dataHandlerLoginResult(const SignedOutcome& outcome);
+    void dataHandlerAuthResult(const SignedOutcome& outcome);
+    void dataHandlerReAuthResult(const SignedOutcome& outcome);
 
     // The account that "login" names.
     struct Account {
@@ -103,6 +150,7 @@ private:
 
     std::list<std::unique_ptr<OrbekCBHandler>> m_pending;
     LoginResultCallback m_loginResultCallback;
+    std::string m_loginFailure = kLoginFailed;  // what a failure of the running login reports
     bool m_reauthenticating = false;
     Account m_from;
     int m_gameId = 0;

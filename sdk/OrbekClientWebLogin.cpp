@@ -66,6 +66,7 @@ void OrbekClientWeb::fastLogin(const LoginResultCallback& callback, const std::s
     // Assumed until the Java side says otherwise.
     m_networkAvailable = true;
     m_loginResultCallback = callback;
+    m_loginFailure = kLoginFailed;
     m_loginState = Requested;
 }
 
@@ -91,6 +92,7 @@ void OrbekClientWeb::oldPlayerLogin(const LoginResultCallback& callback) {
     m_autoId = OrbekStorage::userDefaultLoad("auto_id");
     m_inviteCode = OrbekStorage::userDefaultLoad("invite_code");
     m_loginResultCallback = callback;
+    m_loginFailure = kLoginFailed;
     m_loginState = OldPlayerRequested;
 }
 
@@ -150,24 +152,27 @@ void OrbekClientWeb::update(float /*seconds*/) {
     m_loginState = NextState(state, m_networkAvailable);
     // Copied with the step, because a new login may replace it as soon as this one has ended.
     const LoginResultCallback report = m_loginResultCallback;
+    const std::string failure = m_loginFailure;
     lock.unlock();
 
     switch (state) {
         case KeyDue:
-            return getKey([this](const std::string& result) { dataHandlerGetKeyResult(result); });
+            return send(KeyOutcomeCallback([this](RequestFailure failure) { dataHandlerGetKeyResult(failure); }),
+                        "GetKey", "");
         case OldPlayerRequested:
-            return getKey([this](const std::string& result) { dataHandlerOldGetKeyResult(result); });
+            return send(KeyOutcomeCallback([this](RequestFailure failure) { dataHandlerOldGetKeyResult(failure); }),
+                        "GetKey", "");
         case LoginDue:
-            return login([this](int status, const auto&...) { dataHandlerLoginResult(status); });
+            return sendSigned(SignedOutcomeCallback([this](const auto& outcome) { dataHandlerLoginResult(outcome); }),
+                              "login", prepareLogin());
         case AuthDue:
-            return auth([this](int status, const auto&, const json::Value& reply, const auto&...) {
-                dataHandlerAuthResult(status, reply);
-            });
+            return sendSigned(SignedOutcomeCallback([this](const auto& outcome) { dataHandlerAuthResult(outcome); }),
+                              "auth", prepareAuth());
         case SuccessDue:
             OpenLogQueues();
             return CallIfSet(report, kLoginSucceeded);
         case FailureDue:
-            return CallIfSet(report, kLoginFailed);
+            return CallIfSet(report, failure);
         default:
             return;
     }
@@ -186,20 +191,42 @@ void OrbekClientWeb::reportLogin(const std::string& result) {
     CallIfSet(CopyUnder(m_mutex, m_loginResultCallback), result);
 }
 
-void OrbekClientWeb::dataHandlerGetKeyResult(const std::string& result) {
-    setLoginState(result == kKeyReceived ? LoginDue : FailureDue);
+void OrbekClientWeb::failLogin(RequestFailure failure, const std::string& message) {
+    const std::lock_guard lock(m_mutex);
+    m_loginFailure = DescribeFailure(kLoginFailures, failure, message);
+    m_loginState = FailureDue;
 }
 
-void OrbekClientWeb::dataHandlerOldGetKeyResult(const std::string& result) {
-    setLoginState(result == kKeyReceived ? AuthDue : FailureDue);
+void OrbekClientWeb::dataHandlerGetKeyResult(RequestFailure failure) {
+    if (failure == RequestFailure::None) {
+        return setLoginState(LoginDue);
+    }
+    failLogin(failure, "");
 }
 
-void OrbekClientWeb::dataHandlerLoginResult(int status) {
-    setLoginState(status == 0 ? AuthDue : FailureDue);
+void OrbekClientWeb::dataHandlerOldGetKeyResult(RequestFailure failure) {
+    if (failure == RequestFailure::None) {
+        return setLoginState(AuthDue);
+    }
+    failLogin(failure, "");
 }
 
-void OrbekClientWeb::dataHandlerAuthResult(int status, const json::Value& reply) {
-    setLoginState(status == 0 && credentialText(json::Member(reply, "orbek_id")) ? SuccessDue : FailureDue);
+void OrbekClientWeb::dataHandlerLoginResult(const SignedOutcome& outcome) {
+    if (outcome.status == 0) {
+        return setLoginState(AuthDue);
+    }
+    failLogin(outcome.failure, outcome.message);
+}
+
+// A reply without an identity is the server's refusal.
+void OrbekClientWeb::dataHandlerAuthResult(const SignedOutcome& outcome) {
+    if (outcome.status != 0) {
+        return failLogin(outcome.failure, outcome.message);
+    }
+    if (!credentialText(json::Member(outcome.reply, "orbek_id"))) {
+        return failLogin(RequestFailure::Refused, "");
+    }
+    setLoginState(SuccessDue);
 }
 
 }  // namespace orbeksdk31

@@ -80,11 +80,15 @@ TEST_F(LoginTest, AFailureOfAnyStepEndsTheLoginAndAllowsANewOne) {
         desktop::HttpServer::Response response;
         test::Journal::Lines reports;
     } cases[] = {
-        {"/", {.status = 500}, {kFailure}},
-        {"/", {.body = "a key that the server does not sign with"}, {kFailure}},
-        {"/login", {.status = 401}, {"ReAuth Failed Please check your networkState", kFailure}},
-        {"/login", CommandServer::Encoded("{}"), {kFailure}},
-        {"/auth", CommandServer::Encoded(R"({"orbek_id":null})"), {kFailure}},
+        {"/", {.fault = desktop::HttpServer::Fault::Drop}, {kFailure}},
+        {"/", {.status = 500}, {kLoginRefused}},
+        {"/", {.body = ""}, {kLoginUnreadable}},
+        {"/", {.body = "a key that the server does not sign with"}, {kLoginRefused}},
+        {"/login", {.fault = desktop::HttpServer::Fault::Drop}, {kFailure}},
+        {"/login", {.status = 401}, {"ReAuth Failed, AutoID is null", kLoginRefused}},
+        {"/login", {.body = "not base64 JSON"}, {"ReAuth Failed, AutoID is null", kLoginUnreadable}},
+        {"/login", CommandServer::Encoded("{}"), {"Failed, AutoID is null"}},
+        {"/auth", CommandServer::Encoded(R"({"orbek_id":null})"), {kLoginRefused}},
     };
     for (const auto& [path, response, reports] : cases) {
         m_server.Http().AnswerOnce(path, response);
@@ -93,7 +97,7 @@ TEST_F(LoginTest, AFailureOfAnyStepEndsTheLoginAndAllowsANewOne) {
     }
     m_server.OnLogin([](const CommandServer::Account& account) { return account.token == "right"; });
     m_client->thirdPartyLogin(NoteResult(), "user", "wrong");
-    EXPECT_THAT(Await(), ElementsAre(kFailure));
+    EXPECT_THAT(Await(), ElementsAre(kLoginRefused));
     m_client->thirdPartyLogin(NoteResult(), "user", "right");
     EXPECT_THAT(Await(), ElementsAre("Success"));
 }

@@ -101,22 +101,30 @@ TEST_F(OrbekClientWebTest, LocalChecksAnswerAtOnceAndSendNothing) {
 TEST_F(OrbekClientWebTest, EveryFaultCallsBackOnce) {
     m_client = MakeClient(1);
     GiveCredentials(*m_client);
-    const std::pair<HttpServer::Response, std::string> cases[] = {
-        {{.status = 404}, "-1||null|404  "},
-        {{.status = 401}, "-1||null|token Timeout"},
-        {{.body = ""}, "-1||null|token Timeout"},
-        {CommandServer::Encoded("<html>"), "-1||null|token Timeout"},
-        {CommandServer::Encoded("[1]"), "-1||null|token Timeout"},
-        {CommandServer::Encoded(R"({"auto_id":null})"), "-1||null|token Timeout"},
-        {{.body = "e30=e30=", .fault = HttpServer::Fault::Truncate}, "-1||null|"},
-        {{.fault = HttpServer::Fault::Drop}, "-1||null|0  "},
-        {{.fault = HttpServer::Fault::Stall}, "-1||null|0  "},
+    const struct {
+        HttpServer::Response response;
+        std::string expected;
+        bool isNetworkFailure;
+    } cases[] = {
+        {{.status = 404}, "-1||null|404  ", false},
+        {{.status = 401}, "-1||null|token Timeout", false},
+        {{.body = ""}, "-1||null|token Timeout", false},
+        {CommandServer::Encoded("<html>"), "-1||null|token Timeout", false},
+        {CommandServer::Encoded("[1]"), "-1||null|token Timeout", false},
+        {CommandServer::Encoded(R"({"auto_id":null})"), "-1||null|token Timeout", false},
+        {{.body = "e30=e30=", .fault = HttpServer::Fault::Truncate}, "-1||null|200  ", true},
+        {{.fault = HttpServer::Fault::Drop}, "-1||null|0  ", true},
+        {{.fault = HttpServer::Fault::Stall}, "-1||null|0  ", true},
     };
-    for (const auto& [response, expected] : cases) {
+    constexpr std::size_t kMessageStart = std::string_view("-1||null|").size();
+    for (const auto& [response, expected, isNetworkFailure] : cases) {
         m_server.Http().Answer("/command", response);
         SendCommand();
-        EXPECT_THAT(Await(), ElementsAre(StartsWith(expected)));
+        const test::Journal::Lines lines = Await();
+        ASSERT_THAT(lines, ElementsAre(StartsWith(expected)));
+        EXPECT_EQ(IsNetworkFailure(lines[0].substr(kMessageStart)), isNetworkFailure) << expected;
     }
+    EXPECT_FALSE(IsNetworkFailure("orbek_id is null"));
 }
 
 TEST_F(OrbekClientWebTest, RepliesRefreshTheCredentialsUpToTheFirstNull) {
@@ -155,8 +163,9 @@ TEST_F(OrbekClientWebTest, AFailedReauthenticationStartsNoOther) {
     LogIn();
     m_server.ExpireTokens();
     const std::pair<HttpServer::Response, std::string> cases[] = {
-        {{.status = 401}, "ReAuth Failed Please check your networkState"},
-        {{.body = ""}, "ReAuth Failed Please check your networkState"},
+        {{.fault = HttpServer::Fault::Drop}, "ReAuth Failed Please check your networkState"},
+        {{.status = 401}, "ReAuth Failed"},
+        {{.body = ""}, "ReAuth Failed, the reply could not be read"},
         {CommandServer::Encoded("{}"), "ReAuth Failed"},
     };
     for (const auto& [response, report] : cases) {
@@ -182,7 +191,7 @@ TEST_F(OrbekClientWebTest, OneReauthenticationRunsAtATime) {
     EXPECT_THAT(Await(2), ElementsAre("-1||null|token Timeout", "-1||null|token Timeout"));
     EXPECT_TRUE(test::WaitUntil([this] { return m_server.Requests("auth").size() == 2; }));
     answerAuth.set_value();
-    EXPECT_THAT(Await(), ElementsAre("ReAuth Failed Please check your networkState"));
+    EXPECT_THAT(Await(), ElementsAre("ReAuth Failed"));
     EXPECT_EQ(m_server.Requests("auth").size(), 2U);
 }
 
