@@ -59,8 +59,9 @@ void OrbekOnlineBilling::release() {
 
 void OrbekOnlineBilling::getPayData() {
     const std::lock_guard lock(m_mutex);
-    sendCommand("get_pay_data", json::ObjectBuilder().Add("pay_type", m_thirdParty),
-                [this](int code, const json::Value& result) { getPayDataCallback(code, result); });
+    sendCommand(
+        "get_pay_data", json::ObjectBuilder().Add("pay_type", m_thirdParty),
+        [this](int code, const json::Value& result, const auto& /*message*/) { getPayDataCallback(code, result); });
 }
 
 void OrbekOnlineBilling::getPayDataCallback(int code, const json::Value& result) {
@@ -124,13 +125,14 @@ void OrbekOnlineBilling::sendStoredReceipt() {
 void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, ReplyHandler handler) {
     const auto client = OrbekSDK::currentClient();
     if (!client) {
-        return handler(kCommandFailed, json::Value());
+        return handler(kCommandFailed, json::Value(), kNoClient);
     }
     const auto onReply = [service = weak_from_this(), handler = std::move(handler)](
-                             int code, const auto& /*kind*/, const json::Value& reply, const auto&...) {
+                             int code, const auto& /*kind*/, const json::Value& reply, const auto& /*extra*/,
+                             const std::string& message) {
         if (const auto alive = service.lock()) {
             const std::lock_guard lock(alive->m_mutex);
-            handler(code, json::Member(reply, "cmd_data"));
+            handler(code, json::Member(reply, "cmd_data"), message);
         }
     };
     json::Document request = json::Copy(data);

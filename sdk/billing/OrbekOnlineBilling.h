@@ -60,8 +60,9 @@ protected:
     friend class OrderHandler;
 
     static constexpr int kCommandFailed = -1;
-    // Given the reply's "cmd_data".
-    using ReplyHandler = std::function<void(int code, const json::Value& result)>;
+    static constexpr char kNoClient[] = "SDK not running";
+    // Given the reply's "cmd_data" and, on failure, the client's message (kNoClient without a client).
+    using ReplyHandler = std::function<void(int code, const json::Value& result, const std::string& message)>;
 
     explicit OrbekOnlineBilling(float intervalSeconds);
 

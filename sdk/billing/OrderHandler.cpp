@@ -4,13 +4,18 @@
 
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
+#include "sdk/OrbekClient.h"
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
 
 namespace orbeksdk31 {
 namespace {
 
-constexpr char kOrderNotCreated[] = "CreateOrderFailed: Network Error";
+constexpr char kCreateOrderFailed[] = "CreateOrderFailed: ";
+constexpr char kNetworkFailed[] = "CreateOrderFailed: Network Error";
+constexpr char kReplyUnreadable[] = "CreateOrderFailed: Reply parse error";
+constexpr char kOrderRefused[] = "CreateOrderFailed: Refused by server";
+constexpr char kNoStore[] = "CreateOrderFailed: Store not available";
 constexpr char kOrderNotFound[] = "orderNotFound";
 
 // Null unless the text is a JSON object.
@@ -106,7 +111,7 @@ void OrderHandler::createOrder(const std::string& productId, bool clientGive, co
     }
     const auto backendLog = OrbekSDK::currentBackendLog();
     if (!backendLog) {
-        return returnError(kOrderNotCreated);
+        return returnError(std::string(kCreateOrderFailed) + OrbekOnlineBilling::kNoClient);
     }
     const std::string logData = backendLog->GetGameConsume("", m_payType, json::IntOr(m_productData, "backend_id", 0),
                                                            saleCode, json::DoubleOr(m_productData, "price", 0),
@@ -118,12 +123,19 @@ void OrderHandler::createOrder(const std::string& productId, bool clientGive, co
     send("create_order", request, &OrderHandler::createOrderCallback);
 }
 
-void OrderHandler::createOrderCallback(int code, const json::Value& result) {
+void OrderHandler::createOrderCallback(int code, const json::Value& result, const std::string& message) {
+    if (code != 0) {
+        return returnError(IsNetworkFailure(message) ? kNetworkFailed : kCreateOrderFailed + message);
+    }
+    // Nobody is asked to pay for an order without an id, which could never be completed. A refusal carries the
+    // server's status.
     const std::string purchaseId = json::TextOr(result, "purchase_id", "");
+    if (purchaseId.empty()) {
+        return returnError(json::IntOr(result, "status", 0) != 0 ? kOrderRefused : kReplyUnreadable);
+    }
     const std::shared_ptr<OrbekIAP> iap = m_iap.lock();
-    // Nobody is asked to pay for an order without an id, which could never be completed.
-    if (code != 0 || purchaseId.empty() || !iap) {
-        return returnError(kOrderNotCreated);
+    if (!iap) {
+        return returnError(kNoStore);
     }
     const std::int64_t createTime = json::Int64Or(result, "CreateTime", 0);
     json::ObjectBuilder logChanges;
@@ -175,7 +187,7 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
     send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
 }
 
-void OrderHandler::sendReceiptCallback(int code, const json::Value& result) {
+void OrderHandler::sendReceiptCallback(int code, const json::Value& result, const std::string& /*message*/) {
     if (code != 0) {
         return returnResult(code, json::Write(m_orderRecord), json::ObjectBuilder());
     }
@@ -209,7 +221,7 @@ void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
          &OrderHandler::notifyItemGivenCallback);
 }
 
-void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/) {
+void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/, const std::string& /*message*/) {
     if (code == 0) {
         discardRecord();
     }
@@ -252,11 +264,12 @@ void OrderHandler::saveState(const char* state) {
 }
 
 void OrderHandler::send(const char* command, const json::Value& data, ReplyStep onReply) {
-    m_billing.sendCommand(command, data, [order = weak_from_this(), onReply](int code, const json::Value& result) {
-        if (const auto open = order.lock()) {
-            (*open.*onReply)(code, result);
-        }
-    });
+    m_billing.sendCommand(
+        command, data, [order = weak_from_this(), onReply](int code, const json::Value& result, const auto& message) {
+            if (const auto open = order.lock()) {
+                (*open.*onReply)(code, result, message);
+            }
+        });
 }
 
 void OrderHandler::returnResult(int code, const std::string& message, const json::Value& data) {

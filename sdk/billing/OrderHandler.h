@@ -37,14 +37,15 @@ public:
 
 private:
     enum class Verdict { Verified = 0, Rejected = 1, Undecided = 2 };
-    using ReplyStep = void (OrderHandler::*)(int code, const json::Value& result);
+    // Given the reply's "cmd_data" and, on failure, the client's message.
+    using ReplyStep = void (OrderHandler::*)(int code, const json::Value& result, const std::string& message);
 
     void createOrder(const std::string& productId, bool clientGive, const std::string& saleCode,
                      const std::string& userMemo);
-    void createOrderCallback(int code, const json::Value& result);
-    void sendReceiptCallback(int code, const json::Value& result);
+    void createOrderCallback(int code, const json::Value& result, const std::string& message);
+    void sendReceiptCallback(int code, const json::Value& result, const std::string& message);
     void returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId);
-    void notifyItemGivenCallback(int code, const json::Value& result);
+    void notifyItemGivenCallback(int code, const json::Value& result, const std::string& message);
 
     // False when the order has no record and the payment leads to none.
     [[nodiscard]] bool findRecord(const json::Value& payment, bool paymentIsRecord);

@@ -269,17 +269,39 @@ TEST_F(BillingTest, AnOrderThatCannotBeMadeIsReportedAndNeverPaid) {
     Open();
     Order("iron");
     EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: Product not found")));
-    for (const char* reply : {"null", R"({"purchase_id":5})"}) {
+    const std::pair<const char*, const char*> replies[] = {
+        {"null", "Reply parse error"},
+        {"[]", "Reply parse error"},
+        {R"({"purchase_id":5})", "Reply parse error"},
+        {R"({"purchase_id":["order-9"]})", "Reply parse error"},
+        {R"({"purchase_id":""})", "Reply parse error"},
+        {R"({"status":3,"msg":"sold out"})", "Refused by server"},
+    };
+    for (const auto& [reply, cause] : replies) {
         m_server.Answer("store", "create_order", reply);
         Order();
-        EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: Network Error"))) << reply;
+        EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: "s + cause))) << reply;
+    }
+    const std::pair<desktop::HttpServer::Response, const char*> failures[] = {
+        {{.fault = desktop::HttpServer::Fault::Drop}, "Network Error"},
+        {{.status = 500}, "500  the server answered 500"},
+        {{.status = 401}, "token Timeout"},
+    };
+    for (const auto& [response, cause] : failures) {
+        m_server.Http().AnswerOnce("/command", response);
+        Order();
+        EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: "s + cause))) << cause;
     }
     EXPECT_EQ(Receipts().count(), 0U);
+
+    m_server.Answer("store", "create_order", R"({"purchase_id":"order-9"})");
+    OrderHandler::create(*m_billing, std::make_shared<Store>(m_journal, nullptr), "gold", true, "Play", "", "");
+    EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: Store not available")));
 
     StopApp();
     Order();
     m_billing->getPayData();
-    EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: Network Error"), Error("getPayDataFailed", false)));
+    EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: SDK not running"), Error("getPayDataFailed", false)));
 }
 
 TEST_F(BillingTest, AStoreWithoutProductsIsAnError) {
