@@ -50,8 +50,12 @@ Connector::Connector(Descriptor socket, std::unique_ptr<TlsSession> tls)
 
 Connector Connector::Dial(const std::string& host, std::uint16_t port, bool secure) {
     std::unique_ptr<TlsSession> tls = secure ? TlsSession::ForClient(host) : nullptr;
-    Descriptor socket = secure && !tls ? Descriptor() : StartConnecting(host, port);
-    return {std::move(socket), std::move(tls)};
+    if (secure && !tls) {
+        Connector untrusted;
+        untrusted.m_state = State::Untrusted;
+        return untrusted;
+    }
+    return {StartConnecting(host, port), std::move(tls)};
 }
 
 bool Connector::CompleteDial() {
@@ -87,7 +91,7 @@ void Connector::Take(std::string_view bytes) {
             m_state = State::Open;
         }
     } else {
-        m_state = State::Failed;
+        m_state = State::Untrusted;
     }
 }
 

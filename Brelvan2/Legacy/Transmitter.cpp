@@ -49,7 +49,10 @@ bool Transmitter::OpenSocket() {
     m_pulsedAt = m_openedAt;
     m_pulseUnanswered = false;
     if (!m_connector->IsAlive()) {
-        Trace::Fail("Connect", "Connect to remote server failed", {Sprintf("  ip: %s, port: %u", m_host, m_port)});
+        const bool isUntrusted = m_connector->GetState() == Connector::State::Untrusted;
+        Trace::Fail("Connect", isUntrusted ? "TLS with the server cannot be set up" : "Connect to remote server failed",
+                    {Sprintf("  ip: %s, port: %u", m_host, m_port)});
+        m_disconnectStatus = isUntrusted ? DISCNT_WRONG_PROTOCOL : DISCNT_NETWORK_FAILED;
     }
     return m_connector->IsAlive();
 }
@@ -131,9 +134,14 @@ void Transmitter::StatusProcess() {
         End(DISCNT_WRONG_PROTOCOL);
     }
     if (m_status != Status::Closing && !m_connector->IsAlive()) {
-        const bool byPeer = m_connector->GetState() == Connector::State::ClosedByPeer;
+        const Connector::State state = m_connector->GetState();
+        // The network carried the bytes; they were not those of a server that can be trusted.
+        if (state == Connector::State::Untrusted) {
+            Trace::Fail("StatusProcess", "TLS with the server failed", {Sprintf("  ip: %s, port: %u", m_host, m_port)});
+            return OnSocketEnded(DISCNT_WRONG_PROTOCOL);
+        }
         OnNetworkFail();
-        OnSocketEnded(byPeer ? DISCNT_RESET_BY_PEER : DISCNT_NETWORK_FAILED);
+        OnSocketEnded(state == Connector::State::ClosedByPeer ? DISCNT_RESET_BY_PEER : DISCNT_NETWORK_FAILED);
     }
 }
 

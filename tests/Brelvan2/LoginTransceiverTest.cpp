@@ -98,6 +98,7 @@ TEST_F(LoginTransceiverTest, TellsAnUntrustedServerNothing) {
         Login login(0);
         login.Connect(Player());
         EXPECT_EQ(Settle(login), Login::CS_CONNECT_FAILED) << caFile;
+        EXPECT_EQ(login.GetDisconnectStatus(), DISCNT_WRONG_PROTOCOL) << caFile;
     }
     EXPECT_TRUE(m_servers.login.Attempts().empty());
 }
@@ -121,6 +122,7 @@ TEST_F(LoginTransceiverTest, TriesAgainAsOftenAsAsked) {
     Login hopeless(0);
     hopeless.Connect(parameters);
     EXPECT_EQ(Settle(hopeless), Login::CS_CONNECT_FAILED);
+    EXPECT_EQ(hopeless.GetDisconnectStatus(), DISCNT_RESET_BY_PEER);
 
     m_servers.login.SetFault(LoginServer::Fault::None);
     Login login(0);

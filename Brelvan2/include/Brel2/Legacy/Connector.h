@@ -32,13 +32,14 @@ private:
 // A TCP connection that carries frames, plainly or inside TLS, and never blocks.
 class Connector {
 public:
-    enum class State { Closed, Connecting, Open, ClosedByPeer, Failed };
+    // Untrusted: TLS could not be set up, or the peer's TLS could not be trusted or read.
+    enum class State { Closed, Connecting, Open, ClosedByPeer, Failed, Untrusted };
 
     Connector() = default;
     // Takes over a non-blocking socket that is connected, or about to be. `tls` may be null.
     Connector(Descriptor socket, std::unique_ptr<TlsSession> tls);
 
-    // Failed when the attempt could not even start. Looking up a name does block.
+    // Failed when the attempt could not even start, Untrusted when TLS could not. Looking up a name does block.
     [[nodiscard]] static Connector Dial(const std::string& host, std::uint16_t port, bool secure);
 
     // Reads one packet, if there is one.
