@@ -1,14 +1,17 @@
 // The game's shell: its scene, its state machine on a fixed logic step, and its talk with the lobby.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Classes/GameEntry.h"
 #include "Classes/KeyboardTest.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Scene.h"
 
 namespace morva {
@@ -78,6 +81,8 @@ private:
     void run(float step);
     void watchClock();
     void showTime(std::time_t now);
+    // Shows an error box once the server has kept the login, or the start of play, waiting too long.
+    void watchReplies();
     void leave();
 
     void endModules();
@@ -93,6 +98,8 @@ private:
     bool m_resumeCheck = false;  // the app has come back to the foreground since the last running tick
     float m_unspentSeconds = 0;
     std::optional<std::time_t> m_lastTickTime;
+    std::optional<morva::Clock::SteadyTime> m_replyDeadline;  // while the shell waits for the network lock
+    bool m_started = false;                                   // "GAME.START" has been told
     std::shared_ptr<morva::Label> m_clock;
 };
 
@@ -110,9 +117,25 @@ extern bool GameFunMode;
 // The language's folder below the resource root: "cn", "en", "kh" or "th". Null for a value that is no language.
 [[nodiscard]] const char* GameLanguageFolder();
 
-// The network lock counts the server replies that the shell waits for, and wraps below 0. Any thread.
+// The server replies that the shell waits for: for the login, the table's state and the player's seat; for the start
+// of play, the seats and the fish.
+enum class AwaitedReply : std::uint8_t {
+    TableState = 1U << 0U,
+    MainSeat = 1U << 1U,
+    Seats = 1U << 2U,
+    Fish = 1U << 3U
+};
+
+// How long of the clock the login, and then the start of play, wait for the awaited replies before an error box.
+inline constexpr std::chrono::seconds kReplyPatience{60};
+
+// The network lock counts the awaited replies that have not yet come. Each counts once, however often it comes, and a
+// reply that is not awaited counts nothing. Any thread.
+void AppGameAwaitReplies(std::initializer_list<AwaitedReply> replies);
+// Awaits that many replies, of any kinds.
 void AppGameSetNetworkLock(std::uint8_t count);
-void AppGameSubNetworkLock();
+void AppGameSubNetworkLock(AwaitedReply reply);
+[[nodiscard]] bool AppGameAwaitsReply(AwaitedReply reply);
 [[nodiscard]] std::uint8_t AppGameGetNetworkLock();
 
 // Leaves on the next frame without "GAME.LEAVE", and returns the engine to its root scene.

@@ -1,5 +1,7 @@
 // What a tick does in each state of the shell.
-#include <atomic>
+#include <bit>
+#include <chrono>
+#include <mutex>
 #include <utility>
 
 #include "Classes/Action/action.h"
@@ -13,6 +15,7 @@
 #include "Classes/Game/sound.h"
 #include "Classes/MsgBox.h"
 #include "Classes/Network/LoginScene.h"
+#include "Classes/Network/NetworkErrors.h"
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/loading.h"
 #include "platform/engine/Director.h"
@@ -29,16 +32,26 @@ constexpr float kModuleStep = 0.016666f;
 constexpr char kLoginSceneName[] = "DeroZururiLogin";
 constexpr int kLoginSceneDepth = 10;
 
-// The login waits for the table's state and the player's; the start of play for the seats and the fish.
-constexpr std::uint8_t kAwaitedReplies = 2;
-constexpr std::uint8_t kLockOnceStarted = 255;
 constexpr int kTicksBeforeStart = 181;
 
 constexpr std::time_t kSecondsPerMinute = 60;
 constexpr std::time_t kLongestAbsenceSeconds = 90;
 constexpr int kAwayTooLongCode = -102;
 
-std::atomic<std::uint8_t> NetworkLock = 0;
+// Replies are counted on the socket's receive thread and on the game thread.
+struct {
+    std::mutex mutex;
+    std::uint8_t count = 0;
+    std::uint8_t awaited = 0;  // a bit for each AwaitedReply
+} g_networkLock;
+
+constexpr std::uint8_t kAnyReply = 0xFF;
+
+void SetLock(std::uint8_t count, std::uint8_t awaited) {
+    const std::scoped_lock lock(g_networkLock.mutex);
+    g_networkLock.count = count;
+    g_networkLock.awaited = awaited;
+}
 
 template <typename NodeType>
 void RemoveLayer(NodeType*& layer) {
@@ -47,16 +60,35 @@ void RemoveLayer(NodeType*& layer) {
 
 }  // namespace
 
-void AppGameSetNetworkLock(std::uint8_t count) {
-    NetworkLock = count;
+void AppGameAwaitReplies(std::initializer_list<AwaitedReply> replies) {
+    std::uint8_t awaited = 0;
+    for (const AwaitedReply reply : replies) {
+        awaited |= static_cast<std::uint8_t>(reply);
+    }
+    SetLock(static_cast<std::uint8_t>(std::popcount(awaited)), awaited);
 }
 
-void AppGameSubNetworkLock() {
-    --NetworkLock;
+void AppGameSetNetworkLock(std::uint8_t count) {
+    SetLock(count, kAnyReply);
+}
+
+void AppGameSubNetworkLock(AwaitedReply reply) {
+    const std::scoped_lock lock(g_networkLock.mutex);
+    const std::uint8_t bit = static_cast<std::uint8_t>(reply);
+    if (g_networkLock.count > 0 && (g_networkLock.awaited & bit) != 0) {
+        g_networkLock.awaited &= static_cast<std::uint8_t>(~bit);
+        --g_networkLock.count;
+    }
+}
+
+bool AppGameAwaitsReply(AwaitedReply reply) {
+    const std::scoped_lock lock(g_networkLock.mutex);
+    return g_networkLock.count > 0 && (g_networkLock.awaited & static_cast<std::uint8_t>(reply)) != 0;
 }
 
 std::uint8_t AppGameGetNetworkLock() {
-    return NetworkLock;
+    const std::scoped_lock lock(g_networkLock.mutex);
+    return g_networkLock.count;
 }
 
 void AppGame::enter(AppGameState state) {
@@ -87,8 +119,7 @@ void AppGame::tick(float step) {
 
 void AppGame::allocate() {
     morva::Director::getInstance().setAnimationInterval(kFrameInterval);
-    // An earlier game has left its mark of having started.
-    NetworkLock = 0;
+    AppGameSetNetworkLock(0);
     GameAllocate();
     m_modulesAllocated = true;
     MsgBoxAllocate();
@@ -97,7 +128,7 @@ void AppGame::allocate() {
 
 void AppGame::openLogin() {
     // Before the login starts, because its replies count down on other threads.
-    NetworkLock = kAwaitedReplies;
+    AppGameAwaitReplies({AwaitedReply::TableState, AwaitedReply::MainSeat});
     const auto& [uid, token, host, port, versionCode, imei, ip, vipLv] = g_launchTexts;
     GameScene->addChild(m_launchedFromLobby
                             ? LoginScene::createScene(host, port, uid, token, versionCode, imei, ip, vipLv)
@@ -108,9 +139,28 @@ void AppGame::openLogin() {
 
 void AppGame::waitForLogin() {
     MsgBoxProcess();
-    if (NetworkLock == 0) {
+    if (AppGameGetNetworkLock() == 0) {
         GameScene->removeChildByName(kLoginSceneName);
         enter(AppGameState::Loading);
+    } else if (NetworkTool::getInstance() == nullptr) {
+        // The developer form waits for its confirm.
+        m_replyDeadline.reset();
+    } else {
+        watchReplies();
+    }
+}
+
+void AppGame::watchReplies() {
+    const morva::Clock::SteadyTime now = morva::Clock::steady();
+    if (!m_replyDeadline) {
+        m_replyDeadline = now + kReplyPatience;
+    } else if (now >= *m_replyDeadline) {
+        if (const NetworkTool* hub = NetworkTool::getInstance()) {
+            hub->lobbySystem().reportError(kErrorNoAnswer);
+        } else {
+            MsgBoxSetErrCode(kErrorNoAnswer);
+        }
+        enter(AppGameState::Stopped);
     }
 }
 
@@ -130,8 +180,9 @@ void AppGame::initialise() {
     // Until the lobby sends the player's sound settings.
     setMute(true);
     notifyVelt("GAME.LOADING/100");
+    m_replyDeadline.reset();
     if (NetworkTool* hub = NetworkTool::getInstance()) {
-        NetworkLock = kAwaitedReplies;
+        AppGameAwaitReplies({AwaitedReply::Seats, AwaitedReply::Fish});
         FishDelaySyncReset();
         hub->playerSystem().sendUpdatePlayer();
         hub->fishSystem().sendInitFish();
@@ -143,11 +194,13 @@ void AppGame::run(float step) {
     if (m_stateTicks == 0) {
         SceneMusicOnOff(true);
     }
-    if (m_stateTicks >= kTicksBeforeStart && NetworkLock == 0) {
+    if (!m_started && m_stateTicks >= kTicksBeforeStart && AppGameGetNetworkLock() == 0) {
         notifyVelt("GAME.START");
         FeverGameStart();
         GameUIShowMenu(true);
-        NetworkLock = kLockOnceStarted;
+        m_started = true;
+    } else if (!m_started && AppGameGetNetworkLock() != 0) {
+        watchReplies();
     }
     GameSoundProcess(step);
     GameProcess(kModuleStep);

@@ -10,6 +10,10 @@ inline constexpr int kErrorJoinRefused = -904;
 inline constexpr int kErrorNoSocket = -906;
 inline constexpr int kErrorSocketNotConnected = -908;
 inline constexpr int kErrorNoServerAddress = -910;
+// A reply of the login that names no table, no seat that exists, or that does not come in time.
+inline constexpr int kErrorNoTable = -912;
+inline constexpr int kErrorNoSuchSeat = -914;
+inline constexpr int kErrorNoAnswer = -916;
 // Only logged, with the report as its text.
 inline constexpr int kErrorFaultReport = 999;
 

@@ -5,6 +5,7 @@
 #include "Classes/Action/utils.h"
 #include "Classes/Game/player.h"
 #include "Classes/Game/scene.h"
+#include "Classes/Network/NetworkErrors.h"
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/Network/ScriptEvents.h"
 #include "platform/json/ObjectBuilder.h"
@@ -32,6 +33,13 @@ void NetworkSystem_Game::onJoinTable(const json::Document& message) {
     const json::Value& data = dataOf(message);
     m_gameId = json::TextOr(data, "game_id", m_gameId);
     m_playerId = json::TextOr(data, "player_id", m_playerId);
+    if (m_gameId.empty()) {
+        // Neither request could say which table it is about.
+        if (const NetworkTool* hub = NetworkTool::getInstance()) {
+            hub->lobbySystem().reportError(kErrorNoTable);
+        }
+        return;
+    }
     sendInitGameRequest();
     if (const NetworkTool* hub = NetworkTool::getInstance()) {
         hub->playerSystem().sendInitPlayer(m_playerId, m_gameId);

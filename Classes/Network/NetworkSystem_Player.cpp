@@ -7,6 +7,8 @@
 #include "Classes/Action/utils.h"
 #include "Classes/AppGame.h"
 #include "Classes/Game/player.h"
+#include "Classes/Network/NetworkErrors.h"
+#include "Classes/Network/NetworkTool.h"
 #include "Classes/Network/WireNumbers.h"
 #include "Classes/variant.h"
 #include "platform/json/ObjectBuilder.h"
@@ -47,9 +49,13 @@ BetLadder ReadBetLadder(const json::Value& data) {
     return ladder;
 }
 
+void ReportMissingSeat(int seat) {
+    REPORT_FAULT("[Error] a player message names seat %d, which does not exist", seat);
+}
+
 bool CheckSeat(int seat) {
     if (!PlayerIsSeat(seat)) {
-        REPORT_FAULT("[Error] a player message names seat %d, which does not exist", seat);
+        ReportMissingSeat(seat);
     }
     return PlayerIsSeat(seat);
 }
@@ -76,7 +82,14 @@ void NetworkSystem_Player::init() {
 void NetworkSystem_Player::onInitPlayer(const json::Document& message) {
     const json::Value& data = dataOf(message);
     const int seat = json::IntOr(data, "seat", 0);
-    if (!CheckSeat(seat)) {
+    if (!PlayerIsSeat(seat)) {
+        // Without a seat of its own the player cannot play, so a login that waits for it fails.
+        const NetworkTool* hub = NetworkTool::getInstance();
+        if (hub != nullptr && AppGameAwaitsReply(AwaitedReply::MainSeat)) {
+            hub->lobbySystem().reportError(kErrorNoSuchSeat);
+        } else {
+            ReportMissingSeat(seat);
+        }
         return;
     }
     if (const json::Value& id = json::Member(data, "id"); id.IsString()) {
@@ -90,7 +103,7 @@ void NetworkSystem_Player::onInitPlayer(const json::Document& message) {
     m_mainSeat = seat;
     postToGameThread([seat, ladder = std::move(ladder)] {
         PlayerSetMainPlayerData(seat, ladder.bets, ladder.lowestIndex, ladder.highestIndex);
-        AppGameSubNetworkLock();
+        AppGameSubNetworkLock(AwaitedReply::MainSeat);
     });
 }
 
@@ -116,9 +129,7 @@ void NetworkSystem_Player::onUpdatePlayer(const json::Document& message) {
             });
         }
     }
-    if (!std::exchange(m_playersCounted, true)) {
-        AppGameSubNetworkLock();
-    }
+    AppGameSubNetworkLock(AwaitedReply::Seats);
 }
 
 void NetworkSystem_Player::onUpdateBet(const json::Document& message) {
@@ -187,9 +198,7 @@ void NetworkSystem_Player::sendInitPlayer(const std::string& name, const std::st
 void NetworkSystem_Player::sendUpdatePlayer() {
     json::ObjectBuilder request;
     {
-        // Before sending, for the reply may be handled before the send returns.
         const std::scoped_lock lock(m_bufferMutex);
-        m_playersCounted = false;
         request.Add("game_id", m_gameId);
     }
     sendCmd("update_player", request);

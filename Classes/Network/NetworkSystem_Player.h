@@ -67,8 +67,6 @@ private:
     std::vector<ONUPDATEBETINFO> m_betQueue;
     std::vector<ONREFLASHCREDITINFO> m_creditQueue;
     std::string m_gameId;
-    // False only while the reply to sendUpdatePlayer is awaited: news of a seat during login must not lower the lock.
-    bool m_playersCounted = true;
 };
 
 }  // namespace GAME_VARIANT

@@ -283,7 +283,7 @@ TEST_F(AppGameTest, TheStartWaitsForTheNetworkLock) {
     AppGameSetNetworkLock(1);
     StepTicks(200);
     EXPECT_EQ(CountNotices("GAME.START"), 0);
-    AppGameSubNetworkLock();
+    AppGameSubNetworkLock(AwaitedReply::Fish);
     StepTicks();
     EXPECT_EQ(CountNotices("GAME.START"), 1);
 }

@@ -139,7 +139,7 @@ void FishDelaySyncSub() {
         }
         g_delaySync.counting = false;
     }
-    AppGameSubNetworkLock();
+    AppGameSubNetworkLock(AwaitedReply::Fish);
 }
 
 void FishDelaySyncFinish() {

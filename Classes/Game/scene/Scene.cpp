@@ -104,7 +104,7 @@ void SceneSetOnlineData(enumClientState state, bool bossStage) {
         REPORT_FAULT("[Error]");
     }
     if (state != enumClientState::Unknown) {
-        AppGameSubNetworkLock();
+        AppGameSubNetworkLock(AwaitedReply::TableState);
     }
 }
 
@@ -116,7 +116,7 @@ void SceneSetClinetState(enumClientState state) {
         if (!IsPlaying(state)) {
             REPORT_FAULT("[Error]");
         }
-        AppGameSubNetworkLock();
+        AppGameSubNetworkLock(AwaitedReply::TableState);
         return;
     }
     if (IsPlaying(state)) {

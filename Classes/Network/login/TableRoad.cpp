@@ -61,6 +61,7 @@ void TableRoad::onFastGameResult(int status, const json::Value& cmdData) {
     } else if (url.IsNull() || (!url.IsString() && !variant::kConnectsToMalformedAddress)) {
         failWith(kErrorNoServerAddress);
     } else if (const auto words = orbeksdk31::tokens(json::TextOr(url, "")); words.size() == 2) {
+        // Without "assign_table" the join asks for the empty table id, and the server's answer decides.
         connectAndJoin(words[0], LeadingInt(words[1]), json::TextOr(data, "assign_table", ""));
     } else {
         failWith(kErrorNoTableConnection);

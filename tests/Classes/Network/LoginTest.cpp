@@ -1,5 +1,6 @@
 #include "Classes/Network/LoginScene.h"
 #include "Classes/variant.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "sdk/TableReplies.h"
 #include "tests/support/SdkLogin.h"
@@ -56,6 +57,81 @@ protected:
             ConfirmError();
             EXPECT_THAT(Lobby().getChildren(), IsEmpty());
         }
+    }
+
+    // How a road of the login goes, and where it ends: in the error box with that code and that log, or at the start.
+    struct Road {
+        const char* name;
+        std::function<void(FishServer&)> arrange;
+        // Once the client has sent it, only the clock can end the wait.
+        const char* unanswered;
+        std::optional<int> shown;
+        std::vector<int> logged;
+    };
+
+    static auto AnswersWith(const char* command, const char* data) {
+        return [=](FishServer& server) {
+            server.On(command,
+                      [data](const FishServer::Request& request) { request.Answer(json::Parse(data).value()); });
+        };
+    }
+
+    static auto Ignores(const char* command) {
+        return [=](FishServer& server) { server.Socket().On(command, {}); };
+    }
+
+    // The rule of a command, run twice.
+    static auto Twice(const char* command, FishServer::Rule rule) {
+        return [=](FishServer& server) {
+            server.On(command, [rule](const FishServer::Request& request) {
+                rule(request);
+                rule(request);
+            });
+        };
+    }
+
+    void ExpectRoadsEnd(const std::vector<Road>& roads, const std::function<void()>& launch) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            const std::size_t earlierNotices = Notices().size();
+            const int earlierStarts = CountNotices("GAME.START");
+            NewServer();
+            road.arrange(Server());
+            launch();
+            if (road.unanswered != nullptr) {
+                ASSERT_TRUE(test::StepWhileLoggingIn([&] { return !Sent(road.unanswered).empty(); }));
+                // The state that waits has had a tick to begin its wait.
+                StepTicks(2);
+                ASSERT_EQ(ShownError(), std::nullopt);
+                morva::Clock::advance(kReplyPatience);
+            }
+            if (!road.shown) {
+                PlayUntilStarted();
+                EXPECT_EQ(ShownError(), std::nullopt);
+                EXPECT_THAT(LoggedErrors(), IsEmpty());
+                LeaveGame();
+                continue;
+            }
+            EXPECT_EQ(AwaitError(), road.shown);
+            EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == road.logged; }));
+            ConfirmError();
+            EXPECT_EQ(CountNotices("GAME.START"), earlierStarts);
+            const std::vector<std::string>& notices = Notices();
+            EXPECT_THAT(std::vector(notices.begin() + static_cast<std::ptrdiff_t>(earlierNotices), notices.end()),
+                        testing::IsSupersetOf({"GAME.LEAVE", "GAME.END"}));
+            EXPECT_EQ(notices.back(), "GAME.END");
+        }
+    }
+
+    // The roads that every way in shares once it has reached a table.
+    static std::vector<Road> RoadsFromTheTable() {
+        return {
+            {"init_player names seat 7", AnswersWith("init_player", R"({"seat":7})"), nullptr, -914, {-914}},
+            {"init_game never answered", Ignores("init_game"), "init_game", -916, {-916}},
+            {"init_player never answered", Ignores("init_player"), "init_player", -916, {-916}},
+            {"update_player never answered", Ignores("update_player"), "update_player", -916, {-916}},
+            {"table closed at init_game", HangsUpOn("init_game"), "init_game", -916, {-916}},
+        };
     }
 
     void ConfirmForm() {
@@ -130,6 +206,113 @@ TEST_F(LoginTest, EachFailureAfterALaunchShowsItsCode) {
             {"refused join", SocketAnswers("join", R"({"status":{"id":3}})"), -1, {-904}},
         },
         [this] { LaunchOnline(); });
+}
+
+TEST_F(LoginTest, EveryRoadFromALaunchEndsInTheStartOrInAnErrorBox) {
+    const auto mapOf = [](const FishServer::Request& request) {
+        request.Answer(json::ObjectBuilder().Add("bg", request.table.Map()));
+    };
+    const auto seatOf = [](const FishServer::Request& request) {
+        request.Answer(json::ObjectBuilder().Add("seat", request.seat));
+    };
+    // Before it answers init_game, the server pushes that message once.
+    const auto pushesFirst = [mapOf](const char* system, const char* command, auto data) {
+        return [=](FishServer& server) {
+            server.On("init_game", [=, pushed = std::make_shared<bool>(false)](const FishServer::Request& request) {
+                if (!std::exchange(*pushed, true)) {
+                    request.command.peer->Push(system, command, data(request));
+                }
+                mapOf(request);
+            });
+        };
+    };
+    const auto tableNews = [](const FishServer::Request&) {
+        return formatText(R"({"game_id":"%s","player_id":"1001"})", FishServer::kTableId);
+    };
+    const auto seatNews = [](const FishServer::Request& request) { return formatText(R"({"seat":%d})", request.seat); };
+    const auto playersNews = [](const FishServer::Request& request) {
+        return json::Write(request.table.DescribePlayers());
+    };
+
+    std::vector<Road> roads{
+        {"init_game answered twice", Twice("init_game", mapOf), nullptr, std::nullopt, {}},
+        {"init_player answered twice", Twice("init_player", seatOf), nullptr, std::nullopt, {}},
+        {"update_player answered twice",
+         Twice("update_player", [](const auto& request) { request.Answer(request.table.DescribePlayers()); }),
+         nullptr,
+         std::nullopt,
+         {}},
+        {"f4 answered twice",
+         Twice("f4", [](const auto& request) { request.Answer(request.table.DescribeFish()); }),
+         nullptr,
+         std::nullopt,
+         {}},
+        {"join_table pushed twice", pushesFirst("dero_zururi", "join_table", tableNews), nullptr, std::nullopt, {}},
+        {"init_player pushed and answered",
+         pushesFirst("fish_player", "init_player", seatNews),
+         nullptr,
+         std::nullopt,
+         {}},
+        {"players listed during the login",
+         pushesFirst("fish_player", "update_player", playersNews),
+         nullptr,
+         std::nullopt,
+         {}},
+        {"init_game answered after init_player",
+         [](FishServer& server) {
+             server.Socket().On("init_game", {});
+             server.On("init_player", [](const FishServer::Request& request) {
+                 request.Answer(json::ObjectBuilder().Add("seat", request.seat));
+                 request.command.peer->Push("dero_zururi", "init_game",
+                                            json::Write(json::ObjectBuilder().Add("bg", request.table.Map())));
+             });
+         },
+         nullptr,
+         std::nullopt,
+         {}},
+        {"fast game names no table, so that the server's join answer decides",
+         [](FishServer& server) {
+             server.Web().Answer("table", "fast_game",
+                                 formatText(R"({"data":{"url":"%s"}})", server.Socket().Address().c_str()));
+         },
+         nullptr,
+         std::nullopt,
+         {}},
+        {"join_table names no table",
+         [](FishServer& server) {
+             server.Socket().On("join", [](const TableServer::Command& received) {
+                 received.Reply(R"({"status":{"id":0},"id":"1"})");
+                 received.peer->Push("dero_zururi", "join_table", R"({"player_id":"1001","seat":1})");
+             });
+         },
+         nullptr,
+         -912,
+         {-912}},
+        {"auth never answered", Ignores("auth"), "auth", -916, {-916}},
+        {"join never answered", Ignores("join"), "join", -916, {-916}},
+        {"f4 never answered", Ignores("f4"), "f4", -916, {-916}},
+        // The scene's own code takes the box first.
+        {"table closed at join", HangsUpOn("join"), nullptr, -1, {-904}},
+        {"table closed at update_player", HangsUpOn("update_player"), "update_player", -916, {-916}},
+    };
+    std::ranges::copy(RoadsFromTheTable(), std::back_inserter(roads));
+    ExpectRoadsEnd(roads, [this] { LaunchOnline(); });
+}
+
+TEST_F(LoginTest, EveryRoadFromTheDeveloperFormEndsInTheStartOrInAnErrorBox) {
+    std::vector<Road> roads{
+        {"lobby_join never answered", Ignores("lobby_join"), "lobby_join", -916, {-916}},
+        {"get_table_url never answered", Ignores("get_table_url"), "get_table_url", -916, {-916}},
+    };
+    std::ranges::copy(RoadsFromTheTable(), std::back_inserter(roads));
+    ExpectRoadsEnd(roads, [this] { LaunchAtChosenTable(); });
+
+    ExpectRoadsEnd({{"any never answered", Ignores("any"), "any", -916, {-916}},
+                    {"init_player names seat 7", AnswersWith("init_player", R"({"seat":7})"), nullptr, -914, {-914}}},
+                   [this] {
+                       LaunchDeveloperForm();
+                       ConfirmForm();
+                   });
 }
 
 TEST_F(LoginTest, TheGameServersUrlNeedsNoClosingSlashAndOneOfSeveralIsTaken) {
