@@ -81,7 +81,7 @@ protected:
     }
 
     // The rule of a command, run twice.
-    static auto Twice(const char* command, FishServer::Rule rule) {
+    static auto Twice(const char* command, const FishServer::Rule& rule) {
         return [=](FishServer& server) {
             server.On(command, [rule](const FishServer::Request& request) {
                 rule(request);
@@ -120,6 +120,7 @@ protected:
             EXPECT_THAT(std::vector(notices.begin() + static_cast<std::ptrdiff_t>(earlierNotices), notices.end()),
                         testing::IsSupersetOf({"GAME.LEAVE", "GAME.END"}));
             EXPECT_EQ(notices.back(), "GAME.END");
+            EXPECT_THAT(Lobby().getChildren(), IsEmpty());
         }
     }
 
