@@ -47,6 +47,11 @@ struct {
 
 constexpr std::uint8_t kAnyReply = 0xFF;
 
+// With the mutex held.
+bool Awaits(AwaitedReply reply) {
+    return g_networkLock.count > 0 && (g_networkLock.awaited & static_cast<std::uint8_t>(reply)) != 0;
+}
+
 void SetLock(std::uint8_t count, std::uint8_t awaited) {
     const std::scoped_lock lock(g_networkLock.mutex);
     g_networkLock.count = count;
@@ -74,16 +79,15 @@ void AppGameSetNetworkLock(std::uint8_t count) {
 
 void AppGameSubNetworkLock(AwaitedReply reply) {
     const std::scoped_lock lock(g_networkLock.mutex);
-    const std::uint8_t bit = static_cast<std::uint8_t>(reply);
-    if (g_networkLock.count > 0 && (g_networkLock.awaited & bit) != 0) {
-        g_networkLock.awaited &= static_cast<std::uint8_t>(~bit);
+    if (Awaits(reply)) {
+        g_networkLock.awaited &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(reply));
         --g_networkLock.count;
     }
 }
 
 bool AppGameAwaitsReply(AwaitedReply reply) {
     const std::scoped_lock lock(g_networkLock.mutex);
-    return g_networkLock.count > 0 && (g_networkLock.awaited & static_cast<std::uint8_t>(reply)) != 0;
+    return Awaits(reply);
 }
 
 std::uint8_t AppGameGetNetworkLock() {
