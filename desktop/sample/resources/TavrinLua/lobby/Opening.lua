@@ -51,9 +51,7 @@ function Opening.Start()
     screen = Ui.Screen("dusk")
     Ui.Picture(screen, "emblem", width / 2, 380)
     status = Ui.Text(screen, "", 26, width / 2, 170)
-end
-
-function Opening.Enter()
+    -- The steps need the components, which have started by now, and not the scene's entry.
     print("scene: opening")
     RunStep(1)
 end
