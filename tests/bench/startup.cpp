@@ -43,7 +43,7 @@ constexpr char kLobbyDrawn[] = "scene: lobby";
 constexpr char kFirstGameChosen[] = "game: varnel";
 constexpr char kGameLoaded[] = "game: GAME.LOADING/100";
 // The first game's card, in the window's pixels, clicked on a frame by which a lobby that is up at all is up (it is
-// drawn on about the 50th). A click that comes too early starts no game, and the case fails.
+// drawn on about the 42nd). A click that comes too early starts no game, and the case fails.
 constexpr char kClickOnFirstCard[] = "368,325,240,240";
 // A run that outlasts either ends by itself.
 constexpr std::chrono::seconds kPatience{60};
