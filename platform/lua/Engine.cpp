@@ -199,14 +199,18 @@ bool Engine::Report(int status, const std::string& text) {
     const int below = lua_gettop(state);
     morva::log("Lua error: %s", text.c_str());
 
+    // An error in what the hook calls is not handed to the hook again: a hook that fails so every time would
+    // never return.
     bool isTaken = false;
     lua_pushstring(state, kErrorHook);
     lua_rawget(state, LUA_GLOBALSINDEX);
-    if (lua_isfunction(state, -1)) {
+    if (lua_isfunction(state, -1) && !m_isInHook) {
         lua_pushboolean(state, false);
         lua_pushinteger(state, status);
         lua_pushlstring(state, text.data(), text.size());
+        m_isInHook = true;
         isTaken = lua_pcall(state, 3, 0, 0) == LUA_OK;
+        m_isInHook = false;
         if (!isTaken) {
             morva::log("Lua error in %s: %s", kErrorHook, TextAt(state, -1).c_str());
         }

@@ -73,7 +73,7 @@ private:
     // Pops the error, logs it and hands it to the hook. Answers its text when the hook did not take it.
     std::optional<std::string> ReportError(int status);
     void ReportRaised(int status);
-    // Logs the error and hands it to the hook. Whether the hook took it.
+    // Logs the error and hands it to the hook, unless it comes from the hook's own calls. Whether the hook took it.
     bool Report(int status, const std::string& text);
 
     std::shared_ptr<lua_State> m_state;
@@ -82,6 +82,7 @@ private:
     std::set<std::string> m_reported;  // by ReportOnce
     std::string m_traceback;           // of the error being raised
     int m_scriptsRunning = 0;          // files or texts, one inside the other
+    bool m_isInHook = false;           // while the error hook runs
 };
 
 }  // namespace lua

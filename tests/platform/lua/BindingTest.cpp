@@ -111,8 +111,11 @@ TEST_F(Binding, AnErrorThatNoHookTakesIsHandedOnWithItsTraceback) {
         {"x = = 1 -- no coins", nullptr, true, ""},
         {"function __G__TRACKBACKFILE__() error('hook') end error('no coins')", nullptr, true, "in main chunk"},
         {"function __G__TRACKBACKFILE__() end error('no coins')", nullptr, false, ""},
+        {"function __G__TRACKBACKFILE__() Apply(function() error('no coins') end) end error('hook')", nullptr, true,
+         "in function 'Apply'"},
         {"assert(not pcall(error, 'no coins'))", nullptr, false, ""},
     };
+    lua::Table().Function("Apply", [](const lua::Ref& function) { return function(); });
     std::vector<lua::UntakenError> untaken;
     lua::Engine::SetUntakenErrorHandler([&](const lua::UntakenError& error) { untaken.push_back(error); });
     for (const auto& [source, later, isHandedOn, traceback] : cases) {
