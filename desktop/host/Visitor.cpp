@@ -61,7 +61,7 @@ void Visitor::WaitFor(const std::string& what, const std::function<bool()>& cond
 }
 
 void Visitor::Watch(int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && !m_loop.HasEnded(); ++frame) {
         m_loop.Step();
     }
 }

@@ -17,6 +17,7 @@ public:
 
     // `what` completes "waited in vain for ...".
     void WaitFor(const std::string& what, const std::function<bool()>& condition);
+    // Fewer frames when the run ends before.
     void Watch(int frames);
     // Waits until a node of that name is on screen.
     void Tap(const std::string& name);

@@ -164,13 +164,22 @@ TEST_F(ErrorScreenTest, AnErrorThatNoHookTakesIsShownAndEndsTheRunWithStatus1) {
     }
 }
 
-TEST_F(ErrorScreenTest, ADriverThatWaitsOnALobbyThatStoppedEndsWithTheScriptsErrorAlone) {
-    const auto waitInVain = [](FrameLoop& loop, const Options&) {
-        Visitor(loop).WaitFor("what never comes", [] { return false; });
+TEST_F(ErrorScreenTest, ADriverOnALobbyThatStoppedEndsAtOnceWithTheScriptsErrorAlone) {
+    constexpr int kLongWatch = 20000;
+    unsigned long framesWatched = 0;
+    const Driver drivers[] = {
+        [](FrameLoop& loop, const Options&) { Visitor(loop).WaitFor("what never comes", [] { return false; }); },
+        [&](FrameLoop& loop, const Options&) {
+            Visitor(loop).Watch(kLongWatch);
+            framesWatched = director().getTotalFrames();
+        },
     };
-    EXPECT_EQ(Run(kRaiseWhileStarting, {}, waitInVain), 1);
-    EXPECT_THAT(m_stderr, StartsWith(kErrorLine));
-    EXPECT_EQ(std::ranges::count(m_stderr, '\n'), 1) << m_stderr;
+    for (const Driver& drive : drivers) {
+        EXPECT_EQ(Run(kRaiseWhileStarting, {}, drive), 1);
+        EXPECT_THAT(m_stderr, StartsWith(kErrorLine));
+        EXPECT_EQ(std::ranges::count(m_stderr, '\n'), 1) << m_stderr;
+    }
+    EXPECT_LT(framesWatched, kLongWatch);
 }
 
 TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
