@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "Brel2/Protocol/Messages.h"
 #include "Kelmar/TextEncoding.h"
 #include "platform/crypto/Digest.h"
@@ -124,12 +128,40 @@ std::string AsideName(const std::string& file) {
     }
 }
 
+// Holds another program's changes to the store back while it lives. Without a lock file, the store goes unlocked.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& file) {
+        if (!file.empty()) {
+            m_descriptor = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
+        }
+        if (m_descriptor >= 0) {
+            ::flock(m_descriptor, LOCK_EX);
+        }
+    }
+    ~StoreLock() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);  // which unlocks it
+        }
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    static constexpr mode_t kLockFileMode = 0644;
+    int m_descriptor = -1;
+};
+
 }  // namespace
 
 Accounts::Accounts(std::string file) : m_file(std::move(file)) {
+    Reload();
+}
+
+void Accounts::Reload() {
     std::error_code error;
     if (m_file.empty() || (!std::filesystem::exists(m_file, error) && !error)) {
-        return;  // a new store
+        return;  // a new store, or one that is kept only in memory from now on
     }
     try {
         m_accounts = ReadStore(m_file);
@@ -193,23 +225,18 @@ std::uint32_t Accounts::NextId() const {
 }
 
 bool Accounts::Add(const std::string& name, const std::string& password, const std::wstring& nickname) {
-    std::unique_lock lock(m_mutex);
-    const Account account{
-        .name = name,
-        .password = password,
-        .profile = {NextId(), nickname},
-        .status = {.verified = !password.empty()},
-        .credit = {{MakeCurrency(CurrencyType::Coin, "00020001", kStartingCoins),
-                    MakeCurrency(CurrencyType::Diamond, "00020002", kStartingDiamonds),
-                    MakeCurrency(CurrencyType::RedDiamond, "00060005", 0)}},
-    };
-    if (!m_accounts.try_emplace(name, account).second) {
-        return false;
-    }
-    Save();
-    lock.unlock();
-    Tell(name);
-    return true;
+    return Change(name, [&] {
+        const Account account{
+            .name = name,
+            .password = password,
+            .profile = {NextId(), nickname},
+            .status = {.verified = !password.empty()},
+            .credit = {{MakeCurrency(CurrencyType::Coin, "00020001", kStartingCoins),
+                        MakeCurrency(CurrencyType::Diamond, "00020002", kStartingDiamonds),
+                        MakeCurrency(CurrencyType::RedDiamond, "00060005", 0)}},
+        };
+        return m_accounts.try_emplace(name, account).second;
+    });
 }
 
 std::optional<Account> Accounts::Find(const std::string& name) const {
@@ -226,14 +253,26 @@ std::optional<Account> Accounts::FindById(std::uint32_t accountId) const {
 }
 
 bool Accounts::Update(const std::string& name, const std::function<void(Account&)>& change) {
-    std::unique_lock lock(m_mutex);
-    const auto found = m_accounts.find(name);
-    if (found == m_accounts.end()) {
-        return false;
+    return Change(name, [&] {
+        const auto found = m_accounts.find(name);
+        if (found == m_accounts.end()) {
+            return false;
+        }
+        change(found->second);
+        return true;
+    });
+}
+
+bool Accounts::Change(const std::string& name, const std::function<bool()>& change) {
+    {
+        const std::lock_guard lock(m_mutex);
+        const StoreLock storeLock(m_file);
+        Reload();
+        if (!change()) {
+            return false;
+        }
+        Save();
     }
-    change(found->second);
-    Save();
-    lock.unlock();
     Tell(name);
     return true;
 }

@@ -23,8 +23,9 @@ struct Account {
 // Safe on any thread.
 //
 // With a file, it is the platform's one store of accounts: it reads the file when it is made and writes it anew after
-// every change, so that a crash leaves either the old file or the new one. A file that cannot be read is renamed
-// aside, with an error line, and the store starts empty. Keys live in memory only.
+// every change, so that a crash leaves either the old file or the new one. Each change first reads what another
+// program on the same file stored, under a lock of the file's own (the file's name with ".lock"). A file that cannot
+// be read is renamed aside, with an error line, and the store starts empty. Keys live in memory only.
 class Accounts {
 public:
     static constexpr std::uint32_t kFirstId = 1001;
@@ -64,7 +65,11 @@ public:
     [[nodiscard]] bool IsValidKey(KeyKind kind, const std::string& name, std::uint32_t key) const;
 
 private:
+    // Under m_mutex, unless in the constructor.
+    void Reload();
     void KeepAside(const std::string& cause);
+    // `change` runs under m_mutex and the file's lock, on the accounts as stored, and answers whether it changed them.
+    bool Change(const std::string& name, const std::function<bool()>& change);
     // Under m_mutex.
     [[nodiscard]] std::uint32_t NextId() const;
     // Under m_mutex.

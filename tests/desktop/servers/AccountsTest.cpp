@@ -99,6 +99,21 @@ TEST_F(AccountsTest, AStoreThatIsNoFileIsKeptAsideToo) {
     EXPECT_TRUE(Accounts(Store()).Find("ann"));
 }
 
+TEST_F(AccountsTest, TwoProgramsOnOneStoreKeepEachOthersChanges) {
+    Accounts first(Store());
+    Accounts second(Store());
+    ASSERT_TRUE(first.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(second.Add("bob", {}, L"Bob"));
+    AddCoins(first, "ann", 3'000);
+    AddCoins(second, "ann", 20);
+    AddCoins(first, "bob", -5);
+
+    const Accounts reopened(Store());
+    EXPECT_EQ(Coins(reopened, "ann"), Accounts::kStartingCoins + 3'020);
+    EXPECT_EQ(Coins(reopened, "bob"), Accounts::kStartingCoins - 5);
+    EXPECT_EQ(reopened.Find("bob")->profile.accountId, Accounts::kFirstId + 1) << "each account has an id of its own";
+}
+
 TEST_F(AccountsTest, WatchersHearOfEachChangeOnceItIsStored) {
     Accounts accounts(Store());
     std::vector<std::pair<std::string, int>> heard;
