@@ -25,6 +25,7 @@ constexpr int kBadRequest = 400;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
 constexpr int kMethodNotAllowed = 405;
+constexpr int kConflict = 409;
 
 std::string PrizeId(const Pack& pack) {
     return "coins-" + std::to_string(pack.coins);
@@ -86,7 +87,9 @@ void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& 
             return Text(kMethodNotAllowed, "cannot sell: the bank takes payments only by POST");
         }
         const auto& [account, pack] = std::get<Order>(read);
-        platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins);
+        if (!platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins)) {
+            return Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
+        }
         const std::string order = "bank-" + std::to_string(++*lastOrder);
         return HttpServer::Response{
             .body = json::Write(

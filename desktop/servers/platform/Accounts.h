@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,7 @@ public:
     static constexpr std::uint32_t kFirstId = 1001;
     static constexpr std::int32_t kStartingCoins = 50'000;
     static constexpr std::int32_t kStartingDiamonds = 20;
+    static constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
 
     enum class KeyKind { Verified, Transfer };
 

@@ -116,13 +116,19 @@ void BaseServer::Refresh(const std::string& account) {
     }
 }
 
-void BaseServer::AddMoney(const std::string& account, CurrencyType currency, std::int32_t amount) {
+bool BaseServer::AddMoney(const std::string& account, CurrencyType currency, std::int32_t amount) {
+    bool isAdded = false;
     m_accounts.Update(account, [&](Account& found) {
         for (Currency& held : found.credit.currencies) {
-            held.balance += held.type == currency ? amount : 0;
+            const std::int64_t balance = std::int64_t{held.balance} + amount;
+            if (held.type == currency && balance >= 0 && balance <= Accounts::kMaxBalance) {
+                held.balance = static_cast<std::int32_t>(balance);
+                isAdded = true;
+            }
         }
     });
     Refresh(account);
+    return isAdded;
 }
 
 void BaseServer::LogOutAll() {

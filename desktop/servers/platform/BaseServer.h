@@ -45,8 +45,9 @@ public:
     void PushFromService(Brel2::ServiceType service, const Brel2::Command& command, const std::string& account = {});
     // Sends the account's profile, status and balances again.
     void Refresh(const std::string& account);
-    // Changes a balance and tells the user.
-    void AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int32_t amount);
+    // Changes a balance and tells the user. False, with no change, when the account holds no such currency or the
+    // balance would fall below 0 or pass Accounts::kMaxBalance.
+    bool AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int32_t amount);
     void LogOutAll();
     void DenyAll(std::uint32_t reason);
 

@@ -146,6 +146,11 @@ TEST_F(DepositTest, TheSampleBankSellsAPackOnceToTheAccountOfTheLoginCode) {
         SetSetting(SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, refer);
     }
     EXPECT_EQ(booked(), before + 16'000);
+
+    const int nearlyFull = static_cast<int>(desktop::Accounts::kMaxBalance) - 15'999;
+    Platform().base.AddMoney(desktop::PlatformServers::kPlayer, Brel2::CurrencyType::Coin, nearlyFull - booked());
+    EXPECT_THAT(HeardAfter("store:BuyProductWithIndex(2, '')"), ElementsAre(kPurchaseFailed));
+    EXPECT_EQ(booked(), nearlyFull) << "a balance that cannot hold the pack is left as it was";
 }
 
 TEST_F(DepositTest, AfterAPageThatDidNotOpenTheNextPurchaseOpensAndClosingItIsAFailure) {
