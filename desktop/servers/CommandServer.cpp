@@ -1,5 +1,7 @@
 #include "desktop/servers/CommandServer.h"
 
+#include <random>
+
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
 #include "platform/json/ObjectBuilder.h"
@@ -13,6 +15,7 @@ constexpr int kNotFound = 404;
 constexpr std::size_t kFirstOrbekId = 10001;
 constexpr std::string_view kAutoIdPrefix = "auto-";
 constexpr char kInviteCodePrefix[] = "invite-";
+constexpr std::size_t kSecretBytes = 16;
 
 std::optional<json::Document> Decode(const std::string& base64) {
     return json::Parse(morva::base64Decode(base64).value_or(""));
@@ -33,18 +36,34 @@ CommandServer::Account AccountOf(const json::Value& request) {
             json::TextOr(request, "from_token", "")};
 }
 
+// Made once for every server of the process, so that an invite code or a token cannot be told from an orbek id alone.
+const std::string& Secret() {
+    static const std::string secret = [] {
+        std::random_device random;
+        std::string bytes(kSecretBytes, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+        return morva::toHex(bytes);
+    }();
+    return secret;
+}
+
+}  // namespace
+
+std::string CommandServer::InviteCodeOf(const std::string& orbekId) {
+    return kInviteCodePrefix + orbekId + "-" + Secret();
+}
+
 // The orbek id that a request's auto id and invite code prove.
-std::optional<std::string> ProvenPlayer(const json::Value& request) {
+std::optional<std::string> CommandServer::ProvenPlayer(const json::Value& request) {
     const std::string autoId = json::TextOr(request, "auto_id", "");
     if (!autoId.starts_with(kAutoIdPrefix)) {
         return std::nullopt;
     }
     const std::string player = autoId.substr(kAutoIdPrefix.size());
-    return json::TextOr(request, "invite_code", "") == kInviteCodePrefix + player ? std::optional(player)
-                                                                                  : std::nullopt;
+    return json::TextOr(request, "invite_code", "") == InviteCodeOf(player) ? std::optional(player) : std::nullopt;
 }
-
-}  // namespace
 
 CommandServer::CommandServer() {
     m_http.Route("/", [](const HttpServer::Request& request) {
@@ -82,7 +101,7 @@ std::optional<CommandServer::Account> CommandServer::LoginOf(const std::string& 
 
 std::string CommandServer::TokenOf(const std::string& orbekId) const {
     const std::lock_guard lock(m_mutex);
-    return "token-" + orbekId + "-" + std::to_string(m_tokenGeneration);
+    return "token-" + orbekId + "-" + std::to_string(m_tokenGeneration) + "-" + Secret();
 }
 
 void CommandServer::ExpireTokens() {
@@ -131,7 +150,7 @@ HttpServer::Response CommandServer::Login(const json::Value& request) {
     const std::string& player = m_players.try_emplace({account.type, account.id}, nextId).first->second;
     m_logins.insert_or_assign(player, account);
     json::ObjectBuilder reply;
-    reply.Add("auto_id", std::string(kAutoIdPrefix) + player).Add("invite_code", kInviteCodePrefix + player);
+    reply.Add("auto_id", std::string(kAutoIdPrefix) + player).Add("invite_code", InviteCodeOf(player));
     return Encoded(json::Write(reply));
 }
 

@@ -16,8 +16,9 @@ namespace desktop {
 // The SDK's account and command server on a loopback port. It hands out its key, checks every signature (403) and
 // token (401), gives each account its own ids, and leaves commands to OnCommand(). Safe on any thread.
 //
-// An account's ids follow from the order of first logins: the first has the auto id "auto-10001", the invite code
-// "invite-10001" and the orbek id "10001". Any server of this class accepts the key and tokens of another.
+// An account's ids follow from the order of first logins: the first has the auto id "auto-10001" and the orbek id
+// "10001". Its invite code and tokens carry a secret of the process, so that only the login learns them. Any server
+// of this class accepts the key, invite codes and tokens of another.
 class CommandServer {
 public:
     static constexpr char kSigningKey[] = "loopback-signing-key";
@@ -55,6 +56,8 @@ public:
     // The account of the latest login that was let in as that player.
     [[nodiscard]] std::optional<Account> LoginOf(const std::string& orbekId) const;
 
+    // What the login gives that player, which "auth" and "bind" take.
+    [[nodiscard]] static std::string InviteCodeOf(const std::string& orbekId);
     // The token that "auth" gives that player now. Those from before ExpireTokens() are refused.
     [[nodiscard]] std::string TokenOf(const std::string& orbekId) const;
     void ExpireTokens();
@@ -67,6 +70,7 @@ public:
 private:
     using SignedHandler = HttpServer::Response (CommandServer::*)(const json::Value& request);
 
+    [[nodiscard]] static std::optional<std::string> ProvenPlayer(const json::Value& request);
     void RouteSigned(const std::string& path, SignedHandler handler);
     HttpServer::Response Login(const json::Value& request);
     HttpServer::Response Auth(const json::Value& request);

@@ -60,7 +60,8 @@ TEST_F(OrbekClientWebTest, SendsACommandAndHandsOnTheWholeReply) {
     EXPECT_TRUE(data.IsNull());
     EXPECT_THAT(Await(), ElementsAre(R"(0||{"cmd_data":{"status":0}}|)"));
     EXPECT_THAT(m_server.Requests("command"),
-                ElementsAre(R"({"orbek_id":"10001","orbek_token":"token-10001-1","cmd_id":"player","cmd_name":"exit",)"
+                ElementsAre(R"({"orbek_id":"10001","orbek_token":")" + m_server.TokenOf("10001") +
+                            R"(","cmd_id":"player","cmd_name":"exit",)"
                             R"("cmd_data":{"seat":2},"cmd_sn":")" +
                             serial + R"("})"));
     const HttpServer::Request request = m_server.Http().Requests().at(0);

@@ -81,8 +81,8 @@ TEST_F(SocketTableSystemTest, LogsInAndTakesASeatOverEitherTransport) {
         EXPECT_THAT(
             table.Received(),
             ElementsAre(
-                StartsWith(
-                    R"({"cmd":"auth","data":{"orbek_id":"10001","orbek_token":"token-10001-1","exdata":3},"sn")"),
+                StartsWith(R"({"cmd":"auth","data":{"orbek_id":"10001","orbek_token":")" + m_server.TokenOf(kPlayer) +
+                           R"(","exdata":3},"sn")"),
                 StartsWith(R"({"cmd":"any","data":{"type":"fish","game_id":3,"magnify":"5","exdata":1},"sys":"table")"),
                 R"({"cmd":"close"})"));
     }

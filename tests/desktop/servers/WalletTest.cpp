@@ -151,7 +151,10 @@ TEST_F(WalletTest, TheTableServerAdmitsOnlyTheTokenOfThePlayerWhoseSocketItIs) {
                    R"({"cmd":"auth","sn":1,"data":{"orbek_id":"10001","orbek_token":")" + sentToken + R"("}})");
     };
     EXPECT_EQ(auth(token), R"({"ret":"auth","sn":1,"data":{"status":0}})");
-    EXPECT_THAT(auth("token-10002-1"), testing::HasSubstr(R"("status":{"id":1})"));
+    for (const std::string& forged : {"token-10002-1", "token-10001-1", "token-10001"}) {
+        EXPECT_THAT(auth(forged), testing::HasSubstr(R"("status":{"id":1})")) << forged;
+    }
+    EXPECT_NE(CommandServer::InviteCodeOf("10001"), "invite-10001") << "the login alone tells the invite code";
 }
 
 TEST_F(WalletTest, AServerTakesInWhatTheAccountGetsMeanwhileAndBooksTheSeatsThatAreLeftWhenItCloses) {
