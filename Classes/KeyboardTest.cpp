@@ -88,6 +88,10 @@ int key_iGetKeyRepeatPress(morva::KeyCode code) {
 
 MouseTest::MouseTest() {
     const auto begin = [this](const morva::Touch& touch) {
+        // The game follows one finger: another that comes down meanwhile would move it and press again.
+        if (std::exchange(m_fingerOn, true)) {
+            return morva::TouchClaim::Ignore;
+        }
         record(touch);
         m_down = true;
         m_seenByTick = false;
@@ -101,6 +105,7 @@ MouseTest::MouseTest() {
     };
     const auto lift = [this](const morva::Touch& touch) {
         record(touch);
+        m_fingerOn = false;
         if (m_seenByTick) {
             letGo();
         } else {

@@ -60,7 +60,7 @@ void KeyboardSetEscapeFunction(void (*function)());
 // A touch screen only ever sets Finger.
 enum class enumMouseTouch { Finger = 0, SecondButton = 1, WheelUp = 2, WheelDown = 3 };
 
-// Takes every touch that no widget has taken. Positions are in game coordinates, y downwards.
+// Takes every touch that no widget has taken, one finger at a time. Positions are in game coordinates, y downwards.
 class MouseTest : public morva::Layer {
 public:
     MouseTest();
@@ -93,6 +93,7 @@ private:
     Point m_current;
     Point m_previous;
     bool m_down = false;
+    bool m_fingerOn = false;    // the finger followed is on the screen, though m_down may still wait for a tick
     bool m_seenByTick = false;  // a tick has ended while the finger was down
     bool m_liftDeferred = false;
     bool m_pulseTaken = false;

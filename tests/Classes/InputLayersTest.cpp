@@ -85,5 +85,32 @@ TEST_F(InputLayersTest, ATouchThatEndsBeforeAnyTickIsHeldUntilTheNextTickHasEnde
     EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
 }
 
+TEST_F(InputLayersTest, ASecondFingerIsNotHeardWhileTheFirstIsDown) {
+    RunEmptyScene();
+    MouseTest mouse;
+    auto& dispatcher = director().getEventDispatcher();
+    constexpr int kFirst = 0;
+    constexpr int kSecond = 1;
+    dispatcher.dispatchTouch(TouchPhase::Began, {{100, 600}, kFirst});
+    EXPECT_TRUE(mouse.getPulseStatus(enumMouseTouch::Finger));
+    mouse.endTick();
+    for (const bool tickBetween : {false, true}) {
+        dispatcher.dispatchTouch(TouchPhase::Began, {{500, 100}, kSecond});
+        if (tickBetween) {
+            mouse.endTick();
+        }
+        dispatcher.dispatchTouch(TouchPhase::Ended, {{500, 100}, kSecond});
+        mouse.endTick();
+        dispatcher.dispatchTouch(TouchPhase::Moved, {{110, 600}, kFirst});
+        EXPECT_TRUE(mouse.getStatus(enumMouseTouch::Finger)) << tickBetween;
+        EXPECT_FALSE(mouse.getPulseStatus(enumMouseTouch::Finger)) << tickBetween;
+        std::pair<int, int> point;
+        mouse.getCurPos(point.first, point.second, true);
+        EXPECT_EQ(point, std::pair(110, 40)) << tickBetween;
+    }
+    dispatcher.dispatchTouch(TouchPhase::Ended, {{110, 600}, kFirst});
+    EXPECT_FALSE(mouse.getStatus(enumMouseTouch::Finger));
+}
+
 }  // namespace
 }  // namespace GAME_VARIANT
