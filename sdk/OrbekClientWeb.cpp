@@ -144,6 +144,11 @@ void OrbekClientWeb::command(const WebCommandCallback& callback, const std::stri
     sendSigned(callback, "command", prepareCommand(cmdId, cmdName, cmdData));
 }
 
+void OrbekClientWeb::command(const SignedOutcomeCallback& callback, const std::string& cmdId,
+                             const std::string& cmdName, json::Value& cmdData) {
+    sendSigned(callback, "command", prepareCommand(cmdId, cmdName, cmdData));
+}
+
 void OrbekClientWeb::enterGame(const WebCommandCallback& callback, json::Value& cmdData) {
     command(callback, "player", "enter", cmdData);
 }

@@ -77,6 +77,9 @@ public:
     void auth(const WebCommandCallback& callback) override;
     void command(const WebCommandCallback& callback, const std::string& cmdId, const std::string& cmdName,
                  json::Value& cmdData) override;
+    // The same request, heard with the cause of a failure.
+    void command(const SignedOutcomeCallback& callback, const std::string& cmdId, const std::string& cmdName,
+                 json::Value& cmdData);
     void enterGame(const WebCommandCallback& callback, json::Value& cmdData) override;
     void exitGame(const WebCommandCallback& callback, json::Value& cmdData) override;
     void bind(const BindResultCallback& callback, const std::string& autoId, const std::string& inviteCode,

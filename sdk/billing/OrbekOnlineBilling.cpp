@@ -61,7 +61,7 @@ void OrbekOnlineBilling::getPayData() {
     const std::lock_guard lock(m_mutex);
     sendCommand(
         "get_pay_data", json::ObjectBuilder().Add("pay_type", m_thirdParty),
-        [this](int code, const json::Value& result, const auto& /*message*/) { getPayDataCallback(code, result); });
+        [this](int code, const json::Value& result, const auto& /*outcome*/) { getPayDataCallback(code, result); });
 }
 
 void OrbekOnlineBilling::getPayDataCallback(int code, const json::Value& result) {
@@ -125,14 +125,14 @@ void OrbekOnlineBilling::sendStoredReceipt() {
 void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, ReplyHandler handler) {
     const auto client = OrbekSDK::currentClient();
     if (!client) {
-        return handler(kCommandFailed, json::Value(), kNoClient);
+        return handler(kCommandFailed, json::Value(),
+                       SignedOutcome{.message = kNoClient, .failure = RequestFailure::NotSent});
     }
-    const auto onReply = [service = weak_from_this(), handler = std::move(handler)](
-                             int code, const auto& /*kind*/, const json::Value& reply, const auto& /*extra*/,
-                             const std::string& message) {
+    const SignedOutcomeCallback onReply = [service = weak_from_this(),
+                                           handler = std::move(handler)](const SignedOutcome& outcome) {
         if (const auto alive = service.lock()) {
             const std::lock_guard lock(alive->m_mutex);
-            handler(code, json::Member(reply, "cmd_data"), message);
+            handler(outcome.status, json::Member(outcome.reply, "cmd_data"), outcome);
         }
     };
     json::Document request = json::Copy(data);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/json/Json.h"
+#include "sdk/OrbekClientWeb.h"
 #include "sdk/ThreadUpdate.h"
 #include "sdk/billing/ReceiptStorage.h"
 
@@ -61,8 +62,8 @@ protected:
 
     static constexpr int kCommandFailed = -1;
     static constexpr char kNoClient[] = "SDK not running";
-    // Given the reply's "cmd_data" and, on failure, the client's message (kNoClient without a client).
-    using ReplyHandler = std::function<void(int code, const json::Value& result, const std::string& message)>;
+    // Given the reply's "cmd_data" and, on failure, its cause and the client's message (kNoClient without a client).
+    using ReplyHandler = std::function<void(int code, const json::Value& result, const SignedOutcome& outcome)>;
 
     explicit OrbekOnlineBilling(float intervalSeconds);
 

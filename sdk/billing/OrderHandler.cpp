@@ -4,7 +4,7 @@
 
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
-#include "sdk/OrbekClient.h"
+#include "sdk/OrbekClientWeb.h"
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
 
@@ -17,6 +17,20 @@ constexpr char kReplyUnreadable[] = "CreateOrderFailed: Reply parse error";
 constexpr char kOrderRefused[] = "CreateOrderFailed: Refused by server";
 constexpr char kNoStore[] = "CreateOrderFailed: Store not available";
 constexpr char kOrderNotFound[] = "orderNotFound";
+
+std::string CreateFailureText(const SignedOutcome& outcome) {
+    switch (outcome.failure) {
+        case RequestFailure::Network:
+            return kNetworkFailed;
+        case RequestFailure::Unreadable:
+            return kReplyUnreadable;
+        case RequestFailure::None:
+        case RequestFailure::NotSent:
+        case RequestFailure::Refused:
+            break;
+    }
+    return kCreateOrderFailed + outcome.message;
+}
 
 // Null unless the text is a JSON object.
 json::Document ParseObject(const std::string& text) {
@@ -123,9 +137,9 @@ void OrderHandler::createOrder(const std::string& productId, bool clientGive, co
     send("create_order", request, &OrderHandler::createOrderCallback);
 }
 
-void OrderHandler::createOrderCallback(int code, const json::Value& result, const std::string& message) {
+void OrderHandler::createOrderCallback(int code, const json::Value& result, const SignedOutcome& outcome) {
     if (code != 0) {
-        return returnError(IsNetworkFailure(message) ? kNetworkFailed : kCreateOrderFailed + message);
+        return returnError(CreateFailureText(outcome));
     }
     // Nobody is asked to pay for an order without an id, which could never be completed. A refusal carries the
     // server's status.
@@ -187,7 +201,7 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
     send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
 }
 
-void OrderHandler::sendReceiptCallback(int code, const json::Value& result, const std::string& /*message*/) {
+void OrderHandler::sendReceiptCallback(int code, const json::Value& result, const SignedOutcome& /*outcome*/) {
     if (code != 0) {
         return returnResult(code, json::Write(m_orderRecord), json::ObjectBuilder());
     }
@@ -221,7 +235,7 @@ void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
          &OrderHandler::notifyItemGivenCallback);
 }
 
-void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/, const std::string& /*message*/) {
+void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/, const SignedOutcome& /*outcome*/) {
     if (code == 0) {
         discardRecord();
     }
@@ -265,9 +279,9 @@ void OrderHandler::saveState(const char* state) {
 
 void OrderHandler::send(const char* command, const json::Value& data, ReplyStep onReply) {
     m_billing.sendCommand(
-        command, data, [order = weak_from_this(), onReply](int code, const json::Value& result, const auto& message) {
+        command, data, [order = weak_from_this(), onReply](int code, const json::Value& result, const auto& outcome) {
             if (const auto open = order.lock()) {
-                (*open.*onReply)(code, result, message);
+                (*open.*onReply)(code, result, outcome);
             }
         });
 }

@@ -37,15 +37,15 @@ public:
 
 private:
     enum class Verdict { Verified = 0, Rejected = 1, Undecided = 2 };
-    // Given the reply's "cmd_data" and, on failure, the client's message.
-    using ReplyStep = void (OrderHandler::*)(int code, const json::Value& result, const std::string& message);
+    // Given the reply's "cmd_data" and, on failure, its cause and the client's message.
+    using ReplyStep = void (OrderHandler::*)(int code, const json::Value& result, const SignedOutcome& outcome);
 
     void createOrder(const std::string& productId, bool clientGive, const std::string& saleCode,
                      const std::string& userMemo);
-    void createOrderCallback(int code, const json::Value& result, const std::string& message);
-    void sendReceiptCallback(int code, const json::Value& result, const std::string& message);
+    void createOrderCallback(int code, const json::Value& result, const SignedOutcome& outcome);
+    void sendReceiptCallback(int code, const json::Value& result, const SignedOutcome& outcome);
     void returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId);
-    void notifyItemGivenCallback(int code, const json::Value& result, const std::string& message);
+    void notifyItemGivenCallback(int code, const json::Value& result, const SignedOutcome& outcome);
 
     // False when the order has no record and the payment leads to none.
     [[nodiscard]] bool findRecord(const json::Value& payment, bool paymentIsRecord);

@@ -286,6 +286,11 @@ TEST_F(BillingTest, AnOrderThatCannotBeMadeIsReportedAndNeverPaid) {
         {{.fault = desktop::HttpServer::Fault::Drop}, "Network Error"},
         {{.status = 500}, "500  the server answered 500"},
         {{.status = 401}, "token Timeout"},
+        {{.status = 502, .body = "<html>bad gateway</html>"}, "502  the server answered 502"},
+        {{.body = "<html>down</html>"}, "Reply parse error"},
+        {{.body = "bnVsbA=="}, "Reply parse error"},  // null
+        {{.body = ""}, "Reply parse error"},
+        {{.body = "eyJhdXRvX2lkIjo3LCJkYXRhIjp7fX0=", .fault = desktop::HttpServer::Fault::Truncate}, "Network Error"},
     };
     for (const auto& [response, cause] : failures) {
         m_server.Http().AnswerOnce("/command", response);
