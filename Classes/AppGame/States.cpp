@@ -221,7 +221,8 @@ void AppGame::run(float step) {
 
 void AppGame::watchClock() {
     const std::time_t now = std::chrono::system_clock::to_time_t(morva::Clock::wall());
-    if (now % kSecondsPerMinute == 0) {
+    // On the minute, and at once after a pause or a slow frame that took in the minute's first second.
+    if (!m_lastTickTime || now / kSecondsPerMinute != *m_lastTickTime / kSecondsPerMinute) {
         showTime(now);
     }
     // The server has given up on a player who was away that long.

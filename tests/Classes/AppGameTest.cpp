@@ -323,6 +323,11 @@ TEST_F(AppGameTest, TheCornerClockShowsTheLocalTimeAtOnceAndOnEveryWholeMinute) 
     const auto minute = std::chrono::ceil<std::chrono::minutes>(kStartTime);
     EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(morva::Clock::wall()), minute);
     EXPECT_EQ(clock.getString(), localTime(minute));
+
+    // Back from an absence that took in a whole minute, it shows the new minute at once.
+    ComeBackAfter(75s);
+    StepTicks();
+    EXPECT_EQ(clock.getString(), localTime(morva::Clock::wall()));
 }
 
 TEST_F(AppGameTest, HeedsTheLobbysEventsAndReportsBadOnes) {
