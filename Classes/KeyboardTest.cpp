@@ -88,10 +88,12 @@ int key_iGetKeyRepeatPress(morva::KeyCode code) {
 
 MouseTest::MouseTest() {
     const auto begin = [this](const morva::Touch& touch) {
-        // The game follows one finger: another that comes down meanwhile would move it and press again.
-        if (std::exchange(m_fingerOn, true)) {
-            return morva::TouchClaim::Ignore;
+        // The game follows one finger: another that comes down meanwhile is taken, so that nothing under the game
+        // hears it, but would only move the first and press again.
+        if (m_finger) {
+            return morva::TouchClaim::Swallow;
         }
+        m_finger = touch.id;
         record(touch);
         m_down = true;
         m_seenByTick = false;
@@ -99,13 +101,19 @@ MouseTest::MouseTest() {
         return morva::TouchClaim::Swallow;
     };
     const auto move = [this](const morva::Touch& touch) {
+        if (touch.id != m_finger) {
+            return;
+        }
         setPrePosToNowPos();
         record(touch);
         m_down = true;
     };
     const auto lift = [this](const morva::Touch& touch) {
+        if (touch.id != m_finger) {
+            return;
+        }
+        m_finger.reset();
         record(touch);
-        m_fingerOn = false;
         if (m_seenByTick) {
             letGo();
         } else {

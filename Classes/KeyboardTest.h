@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,8 +93,8 @@ private:
     morva::ListenerId m_listener;
     Point m_current;
     Point m_previous;
+    std::optional<int> m_finger;  // the id of the touch followed, while it lasts; m_down may wait for a tick
     bool m_down = false;
-    bool m_fingerOn = false;    // the finger followed is on the screen, though m_down may still wait for a tick
     bool m_seenByTick = false;  // a tick has ended while the finger was down
     bool m_liftDeferred = false;
     bool m_pulseTaken = false;
