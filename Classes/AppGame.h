@@ -83,6 +83,8 @@ private:
     void showTime(std::time_t now);
     // Shows an error box once the server has kept the login, or the start of play, waiting too long.
     void watchReplies();
+    // Shows the error box, and logs the code when the game is online.
+    void stopWith(int errorCode);
     void leave();
 
     void endModules();
@@ -126,7 +128,8 @@ enum class AwaitedReply : std::uint8_t {
     Fish = 1U << 3U
 };
 
-// How long of the clock the login, and then the start of play, wait for the awaited replies before an error box.
+// How long of the clock the login, and then the start of play, wait for the awaited replies before an error box. A
+// table socket that the server closes ends the wait at once.
 inline constexpr std::chrono::seconds kReplyPatience{60};
 
 // The network lock counts the awaited replies that have not yet come. Each counts once, however often it comes, and a

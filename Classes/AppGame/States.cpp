@@ -155,17 +155,25 @@ void AppGame::waitForLogin() {
 }
 
 void AppGame::watchReplies() {
+    const NetworkTool* hub = NetworkTool::getInstance();
     const morva::Clock::SteadyTime now = morva::Clock::steady();
-    if (!m_replyDeadline) {
+    if (hub != nullptr && hub->lostTable()) {
+        // No reply can come any more.
+        stopWith(kErrorTableClosed);
+    } else if (!m_replyDeadline) {
         m_replyDeadline = now + kReplyPatience;
     } else if (now >= *m_replyDeadline) {
-        if (const NetworkTool* hub = NetworkTool::getInstance()) {
-            hub->lobbySystem().reportError(kErrorNoAnswer);
-        } else {
-            MsgBoxSetErrCode(kErrorNoAnswer);
-        }
-        enter(AppGameState::Stopped);
+        stopWith(kErrorNoAnswer);
     }
+}
+
+void AppGame::stopWith(int errorCode) {
+    if (const NetworkTool* hub = NetworkTool::getInstance()) {
+        hub->lobbySystem().reportError(errorCode);
+    } else {
+        MsgBoxSetErrCode(errorCode);
+    }
+    enter(AppGameState::Stopped);
 }
 
 void AppGame::load() {

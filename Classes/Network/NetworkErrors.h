@@ -14,6 +14,8 @@ inline constexpr int kErrorNoServerAddress = -910;
 inline constexpr int kErrorNoTable = -912;
 inline constexpr int kErrorNoSuchSeat = -914;
 inline constexpr int kErrorNoAnswer = -916;
+// The server closed the table's socket while the login, or the start of play, waited for a reply.
+inline constexpr int kErrorTableClosed = -918;
 // Only logged, with the report as its text.
 inline constexpr int kErrorFaultReport = 999;
 

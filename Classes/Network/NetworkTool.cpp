@@ -118,6 +118,10 @@ void NetworkTool::onTablesList(const std::vector<orbeksdk31::TableInfo>& tables)
     }
 }
 
+bool NetworkTool::lostTable() const {
+    return m_tableRoad->lostTable();
+}
+
 void NetworkTool::registSystem(const std::string& name, const NetworkSystem_Base& system) {
     m_systemTable.try_emplace(name, &system);
 }

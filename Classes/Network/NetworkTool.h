@@ -66,6 +66,8 @@ public:
     void doConnectTable(RoadCallback callback);
     // A table road goes on from a list of tables: to the first of them, or to the server's lobby when there is none.
     void onTablesList(const std::vector<orbeksdk31::TableInfo>& tables);
+    // True once the server has closed the socket of the table that the road joined. Any thread.
+    [[nodiscard]] bool lostTable() const;
 
     // ---- Messages ----
 

@@ -30,10 +30,13 @@ TableRoad::TableRoad(WebClients& clients, const NetworkSystem_Lobby& lobby, cons
       m_lobby(lobby),
       m_lifeline(lifeline),
       m_onMessage(lifeline.guard(
-          [onMessage = std::move(onMessage)](SocketTableSystem*, const std::string& text) { onMessage(text); })) {}
+          [onMessage = std::move(onMessage)](SocketTableSystem*, const std::string& text) { onMessage(text); })),
+      m_onClose(lifeline.guard([this](SocketTableSystem*) { m_lostTable = m_joined.load(); })) {}
 
 void TableRoad::begin(RoadCallback callback, const ServerAddress& gameServer, bool secure, int connectTimeout) {
     m_result.Await(std::move(callback));
+    m_joined = false;
+    m_lostTable = false;
     if (m_tableSystem) {
         m_gameClient->setCredentials(m_clients.Platform().getCredentials());
         return;
@@ -80,10 +83,9 @@ void TableRoad::doConnectTable(RoadCallback callback, const ServerAddress& gameS
 }
 
 void TableRoad::doFastJoinTable() {
-    m_tableSystem->tableFastJoin(joinCallback(), {}, m_onMessage, {}, kTableType, GAME_ID, kRoom);
+    m_tableSystem->tableFastJoin(joinCallback(), {}, m_onMessage, m_onClose, kTableType, GAME_ID, kRoom);
 }
 
-// There is no close callback: the packet watchdog notices a connection that has ended.
 void TableRoad::connect(const std::string& host, int port, const orbeksdk31::TableMessageCallback& onMessage,
                         std::function<void()> next) {
     const auto onConnected = [this, next = std::move(next)](const SocketTableSystem* connected) {
@@ -96,7 +98,7 @@ void TableRoad::connect(const std::string& host, int port, const orbeksdk31::Tab
             next();
         }
     };
-    m_tableSystem->tryConnect(host, port, m_lifeline.guard(onConnected), {}, onMessage, {}, false);
+    m_tableSystem->tryConnect(host, port, m_lifeline.guard(onConnected), {}, onMessage, m_onClose, false);
 }
 
 void TableRoad::connectAndJoin(const std::string& host, int port, const std::string& tableId) {
@@ -110,6 +112,7 @@ orbeksdk31::TableResultCallback TableRoad::joinCallback() {
 
 void TableRoad::onFastConnected(int code) {
     if (code == 0) {
+        m_joined = true;
         report(kRoadSucceeded);
         return;
     }

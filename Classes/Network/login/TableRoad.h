@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     void onTablesList(const std::vector<orbeksdk31::TableInfo>& tables);
 
     void onUnreadableFrame();
+    // True once the server has closed the socket of a table that this road joined. Any thread.
+    [[nodiscard]] bool lostTable() const { return m_lostTable; }
 
     // Null until a road has begun.
     [[nodiscard]] const orbeksdk31::SocketTableSystem* tableSystem() const { return m_tableSystem.get(); }
@@ -72,6 +75,11 @@ private:
     const NetworkSystem_Lobby& m_lobby;
     const orbeksdk31::Lifeline& m_lifeline;
     const orbeksdk31::TableMessageCallback m_onMessage;
+    const orbeksdk31::TableEventCallback m_onClose;
+
+    // Written on the socket's threads. A socket that fails before the join is the road's own failure.
+    std::atomic<bool> m_joined = false;
+    std::atomic<bool> m_lostTable = false;
 
     RoadResult m_result;
     // The first road makes both, on the game thread and before any socket exists.

@@ -97,6 +97,7 @@ protected:
             const int earlierStarts = CountNotices("GAME.START");
             NewServer();
             road.arrange(Server());
+            const morva::Clock::SteadyTime launched = morva::Clock::steady();
             launch();
             if (road.unanswered != nullptr) {
                 ASSERT_TRUE(test::StepWhileLoggingIn([&] { return !Sent(road.unanswered).empty(); }));
@@ -113,6 +114,9 @@ protected:
                 continue;
             }
             EXPECT_EQ(AwaitError(), road.shown);
+            if (road.unanswered == nullptr) {
+                EXPECT_LT(morva::Clock::steady() - launched, kReplyPatience) << "the box waited for the clock";
+            }
             EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == road.logged; }));
             ConfirmError();
             EXPECT_EQ(CountNotices("GAME.START"), earlierStarts);
@@ -131,7 +135,8 @@ protected:
             {"init_game never answered", Ignores("init_game"), "init_game", -916, {-916}},
             {"init_player never answered", Ignores("init_player"), "init_player", -916, {-916}},
             {"update_player never answered", Ignores("update_player"), "update_player", -916, {-916}},
-            {"table closed at init_game", HangsUpOn("init_game"), "init_game", -916, {-916}},
+            {"table closed at init_game", HangsUpOn("init_game"), nullptr, -918, {-918}},
+            {"table closed at init_player", HangsUpOn("init_player"), nullptr, -918, {-918}},
         };
     }
 
@@ -294,7 +299,8 @@ TEST_F(LoginTest, EveryRoadFromALaunchEndsInTheStartOrInAnErrorBox) {
         {"f4 never answered", Ignores("f4"), "f4", -916, {-916}},
         // The scene's own code takes the box first.
         {"table closed at join", HangsUpOn("join"), nullptr, -1, {-904}},
-        {"table closed at update_player", HangsUpOn("update_player"), "update_player", -916, {-916}},
+        {"table closed at update_player", HangsUpOn("update_player"), nullptr, -918, {-918}},
+        {"table closed at f4", HangsUpOn("f4"), nullptr, -918, {-918}},
     };
     std::ranges::copy(RoadsFromTheTable(), std::back_inserter(roads));
     ExpectRoadsEnd(roads, [this] { LaunchOnline(); });
