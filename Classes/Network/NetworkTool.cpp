@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Classes/Action/utils.h"
+#include "Classes/AppGame.h"
 #include "Classes/MsgBox.h"
 #include "Classes/Network/NetworkErrors.h"
 #include "Classes/Network/NetworkSettings.h"
@@ -128,7 +129,8 @@ void NetworkTool::registSystem(const std::string& name, const NetworkSystem_Base
 
 void NetworkTool::SendCmd(const std::string& command, const json::Document& data, const std::string& systemName) const {
     const orbeksdk31::SocketTableSystem* tableSystem = m_working ? m_tableRoad->tableSystem() : nullptr;
-    if (tableSystem == nullptr) {
+    // While a reply is awaited, the shell shows a closed table under its own code.
+    if (tableSystem == nullptr || (lostTable() && AppGameGetNetworkLock() != 0)) {
         return;
     }
     const auto socket = tableSystem->getSocketClient();
