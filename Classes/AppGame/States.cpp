@@ -143,6 +143,10 @@ void AppGame::openLogin() {
 
 void AppGame::waitForLogin() {
     MsgBoxProcess();
+    if (MsgBoxIsErrVisble()) {
+        // The road has failed: the box's confirm leaves, and a reply that comes after it starts nothing.
+        return;
+    }
     if (AppGameGetNetworkLock() == 0) {
         GameScene->removeChildByName(kLoginSceneName);
         enter(AppGameState::Loading);
@@ -206,7 +210,7 @@ void AppGame::run(float step) {
     if (m_stateTicks == 0) {
         SceneMusicOnOff(true);
     }
-    if (!m_started && m_stateTicks >= kTicksBeforeStart && AppGameGetNetworkLock() == 0) {
+    if (!m_started && m_stateTicks >= kTicksBeforeStart && AppGameGetNetworkLock() == 0 && !MsgBoxIsErrVisble()) {
         notifyVelt("GAME.START");
         FeverGameStart();
         GameUIShowMenu(true);

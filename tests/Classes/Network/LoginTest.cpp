@@ -21,6 +21,8 @@ using testing::StartsWith;
 
 constexpr morva::Vec2 kConfirmButton{568, 20};
 constexpr morva::Vec2 kSecondPresetButton{968, 270};
+// Enough for a game that has logged in to load and tell "GAME.START".
+constexpr int kTicksUntilStarted = 300;
 
 class LoginTest : public OnlineGameTest {
 protected:
@@ -114,6 +116,10 @@ protected:
                 continue;
             }
             EXPECT_EQ(AwaitError(), road.shown);
+            // A reply that comes after the box starts nothing, however long the player takes to confirm it.
+            const std::size_t noticesAtTheBox = Notices().size();
+            StepTicks(kTicksUntilStarted);
+            EXPECT_EQ(Notices().size(), noticesAtTheBox) << "the road went on behind its box";
             if (road.unanswered == nullptr) {
                 EXPECT_LT(morva::Clock::steady() - launched, kReplyPatience) << "the box waited for the clock";
             }
@@ -259,6 +265,11 @@ TEST_F(LoginTest, EveryRoadFromALaunchEndsInTheStartOrInAnErrorBox) {
          nullptr,
          std::nullopt,
          {}},
+        {"init_player pushed with seat 7, then answered",
+         pushesFirst("fish_player", "init_player", [](const FishServer::Request&) { return R"({"seat":7})"; }),
+         nullptr,
+         -914,
+         {-914}},
         {"players listed during the login",
          pushesFirst("fish_player", "update_player", playersNews),
          nullptr,
