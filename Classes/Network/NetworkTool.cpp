@@ -133,13 +133,12 @@ void NetworkTool::SendCmd(const std::string& command, const json::Document& data
     if (tableSystem == nullptr || (lostTable() && AppGameGetNetworkLock() != 0)) {
         return;
     }
+    // A table that closed its socket has let go of the socket's client as well.
     const auto socket = tableSystem->getSocketClient();
-    if (!socket) {
-        MsgBoxSetErrCode(kErrorNoSocket);
-    } else if (!socket->isConnected()) {
-        MsgBoxSetErrCode(kErrorSocketNotConnected);
-    } else {
+    if (socket && socket->isConnected()) {
         socket->sendCmd(command, data, systemName);
+    } else {
+        MsgBoxSetErrCode(socket || lostTable() ? kErrorSocketNotConnected : kErrorNoSocket);
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(ConnectionTest, AServerThatDiesDuringPlayIsNoticedByTheNextRequest) {
     Server().Socket().Stop();
 
     ASSERT_TRUE(test::WaitUntil(MsgBoxIsErrVisble, [] { Hub().fishSystem().sendFishScriptTime(); }));
-    EXPECT_THAT(AwaitError().value(), testing::AnyOf(-906, -908));
+    EXPECT_EQ(AwaitError().value(), -908) << "the socket existed, and is no longer connected";
     TouchAt(morva::TouchPhase::Ended, 500, 300);
     ConfirmError();
     EXPECT_EQ(Notices().back(), "GAME.END");
