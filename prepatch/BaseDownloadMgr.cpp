@@ -50,6 +50,14 @@ PatchStore::Codes SplitEntries(const std::vector<std::string>& entries) {
     return codes;
 }
 
+std::vector<std::string> NamesOf(const PatchStore::Codes& codes) {
+    std::vector<std::string> names;
+    for (const auto& [name, code] : codes) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 // In the archive's folder, with the code before its name.
 std::string DownloadPathOf(const std::string& name, const std::string& code) {
     std::filesystem::path path = PatchStore::GetSaveFolderPath(name);
@@ -83,11 +91,7 @@ Tavrin::PatchState BaseDownloadMgr::GetPatchState(const std::vector<std::string>
 }
 
 bool BaseDownloadMgr::CheckEssentialFiles() {
-    std::vector<std::string> names;
-    for (const auto& [name, code] : m_offered) {
-        names.push_back(name);
-    }
-    return m_store.CheckEssentialFiles(names);
+    return m_store.CheckEssentialFiles(NamesOf(m_offered));
 }
 
 float BaseDownloadMgr::GetPercentage() const {
@@ -111,19 +115,17 @@ void BaseDownloadMgr::WriteCheckVersionFile(const std::map<std::string, std::str
 }
 
 void BaseDownloadMgr::StartRequestFile() {
+    m_store.ForgetUntrusted(NamesOf(m_offered));
     PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
+    std::vector<std::string> withdrawn;
     for (const auto& [name, code] : m_offered) {
         morva::log("%s(): file = %s, remoteCode = %s. isMD5 = %d", __func__, name.c_str(), code.c_str(), !code.empty());
-        if (code == installed[name]) {
-            continue;
-        }
-        if (code.empty()) {
-            m_store.Remove(name);
-        } else {
-            changed.push_back(name);
+        if (code != installed[name]) {
+            (code.empty() ? withdrawn : changed).push_back(name);
         }
     }
+    m_store.Remove(withdrawn);
     m_queue = Tavrin::DownloadQueue(changed);
     morva::log("%s(): DownloadList size = %d", __func__, GetTotalFiles());
     SendGameEvent(Event::kPlanned, std::to_string(GetTotalFiles()));

@@ -1,4 +1,7 @@
-// An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller.
+// An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller. And a
+// start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none.
+
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -45,5 +48,53 @@ void InstallArchives(benchmark::State& state) {
 }
 
 BENCHMARK(InstallArchives)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool Update(Tavrin::DownloadMgr& manager, const std::string& site, const std::vector<std::string>& names) {
+    std::string failure;
+    manager.UpdateVersion(
+        site, names, [&](auto, const std::string& text) { failure = text; }, 0);
+    while (!manager.IsFinish() && failure.empty()) {
+        morva::Director::getInstance().runFrame();
+    }
+    return failure.empty();
+}
+
+// The installed module is up to date; each stale one has its two records, as after a server has withdrawn it.
+void StartWithStaleRecords(benchmark::State& state) {
+    desktop::HttpServer server;
+    Cdn cdn(server);
+    cdn.PublishModule(Cdn::Shelf::Scenes, "lobby", {{"lobby/picture", std::string(kFileBytes, 'x')}});
+    const test::TempFolder folder;
+    morva::FileUtils::getInstance()->setWritablePath(folder.Path());
+    folder.Write("Version.json", cdn.VersionList(Cdn::Shelf::Scenes));
+    std::optional<Tavrin::DownloadMgr> manager(std::in_place);
+    manager->LoadVersionData();
+    if (!Update(*manager, cdn.SiteUrl(0), {"lobby.zip"})) {
+        state.SkipWithError("cannot install the module");
+        return;
+    }
+    std::string records = folder.Read("LocalVersion.json");
+    records.pop_back();
+    for (int number = 0; number < state.range(); ++number) {
+        records += ",\"/stale" + std::to_string(number) + ".zip\":\"0123456789abcdef0123456789abcdef\"";
+    }
+    records += '}';
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.Write("LocalVersion.json", records);
+        folder.Write("checkList/checkList.json", records);
+        manager.emplace();
+        manager->LoadVersionData();
+        state.ResumeTiming();
+        if (!Update(*manager, cdn.SiteUrl(0), {"lobby.zip"})) {
+            state.SkipWithError("cannot start");
+            break;
+        }
+    }
+    manager.reset();
+    server.Stop();
+}
+
+BENCHMARK(StartWithStaleRecords)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -148,11 +148,13 @@ void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
         return;
     }
     const PatchStore::Codes installed = m_store.GetInstalledCodes();
+    std::vector<std::string> stale;
     for (const std::string& name : names) {
         if (installed.contains(name) && GetVersionCode(name).empty()) {
-            m_store.Remove(name);
+            stale.push_back(name);
         }
     }
+    m_store.Remove(stale);
 }
 
 void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files,
@@ -173,6 +175,7 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
 }
 
 void DownloadMgr::StartRequestFile() {
+    m_store.ForgetUntrusted(m_requestList);
     PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
     for (const std::string& name : m_requestList) {

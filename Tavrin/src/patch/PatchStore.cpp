@@ -6,10 +6,13 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/json/Json.h"
 
 namespace Tavrin {
 namespace {
@@ -29,6 +32,14 @@ bool Exists(const std::string& path) {
 
 std::string KeyOf(const std::string& name) {
     return "/" + name;
+}
+
+KeySet KeysOf(const std::vector<std::string>& names) {
+    KeySet keys;
+    for (const std::string& name : names) {
+        keys.insert(KeyOf(name));
+    }
+    return keys;
 }
 
 std::string ModuleOf(const std::string& name) {
@@ -103,10 +114,10 @@ PatchState PatchStore::GetPatchState(const Codes& offered) const {
     Codes installed = GetInstalledCodes();
     PatchState state = PatchState::UpToDate;
     for (const auto& [name, code] : offered) {
-        if (installed[name] == code) {
+        if (installed[name] == code && (code.empty() || TrustedPaths(name))) {
             continue;
         }
-        if (!installed[name].empty()) {
+        if (!installed[name].empty() && installed[name] != code) {
             return PatchState::Outdated;
         }
         state = PatchState::NotInstalled;
@@ -120,8 +131,32 @@ std::vector<std::string> PatchStore::GetListedPaths(const std::string& name) con
 }
 
 std::vector<std::string> PatchStore::ListedPaths(const std::string& checkFile) const {
+    return std::get<0>(ReadCheckFile(checkFile)).value_or(std::vector<std::string>());
+}
+
+// An empty file is what an archive that lists nothing leaves; anything else must be an object that lists something.
+std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::ReadCheckFile(
+    const std::string& checkFile) const {
+    if (std::error_code ignored; !fs::is_regular_file(checkFile, ignored)) {
+        return {std::nullopt, Exists(checkFile) ? "is no file" : "is missing"};
+    }
+    const std::optional<std::string> bytes = Files().readFile(checkFile);
+    if (!bytes) {
+        return {std::nullopt, "cannot be read"};
+    }
+    if (bytes->empty()) {
+        return {std::vector<std::string>(), ""};
+    }
+    const auto document = json::Parse(*bytes);
+    if (!document || !document->IsObject()) {
+        return {std::nullopt, "is no list"};
+    }
+    if (json::Members(*document).empty()) {
+        return {std::nullopt, "lists nothing"};
+    }
     std::vector<std::string> paths;
-    for (auto& [path, unused] : GetVersionJSONFile(checkFile).value_or(VersionList())) {
+    for (const auto& member : json::Members(*document)) {
+        std::string path = json::TextOr(member.name, "");
         std::ranges::replace(path, '\\', '/');
         if (m_layout.allowsLeadingSlash) {
             path.erase(0, path.find_first_not_of('/'));
@@ -130,7 +165,32 @@ std::vector<std::string> PatchStore::ListedPaths(const std::string& checkFile) c
             paths.push_back(std::move(path));
         }
     }
-    return paths;
+    return {std::move(paths), ""};
+}
+
+std::optional<std::vector<std::string>> PatchStore::TrustedPaths(const std::string& name) const {
+    if (!morva::staysInsideFolder(name)) {
+        return std::nullopt;
+    }
+    const std::string checkFile = GetCheckFolderPath(CheckFileOf(name));
+    auto [paths, cause] = ReadCheckFile(checkFile);
+    if (!paths) {
+        morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause);
+    }
+    return std::move(paths);
+}
+
+void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
+    const Codes installed = GetInstalledCodes();
+    std::vector<std::string> untrusted;
+    for (const std::string& name : names) {
+        if (installed.contains(name) && !TrustedPaths(name)) {
+            untrusted.push_back(name);
+        }
+    }
+    if (!untrusted.empty() && RemoveRecords(untrusted)) {
+        RemoveCheckFiles(untrusted);
+    }
 }
 
 bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath) {
@@ -179,15 +239,23 @@ std::optional<std::vector<std::string>> PatchStore::UncompressedFile(const std::
     return GetVersionJSONFile(checkFile) ? ListedPaths(checkFile) : GetListedPaths(name);
 }
 
+// An archive whose check file lists nothing, or nothing that can be read, leaves an empty one: its module lists no
+// files.
 bool PatchStore::AdoptCheckFiles(const std::string& name) const {
-    return MoveFileToCheckFolder(CheckFileOf(name)) && MoveFileToCheckFolder(FolderFileOf(name));
+    const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
+    std::string listing = Files().getStringFromFile(checkFile);
+    if (!std::get<0>(ReadCheckFile(checkFile))) {
+        listing.clear();
+    }
+    return MoveFileToCheckFolder(CheckFileOf(name), listing) &&
+           MoveFileToCheckFolder(FolderFileOf(name), Files().getStringFromFile(GetSaveFolderPath(FolderFileOf(name))));
 }
 
 // An archive that brought no such file leaves an empty one.
-bool PatchStore::MoveFileToCheckFolder(const std::string& file) const {
+bool PatchStore::MoveFileToCheckFolder(const std::string& file, const std::string& bytes) const {
     const std::string source = GetSaveFolderPath(file);
     const std::string target = GetCheckFolderPath(file);
-    const bool wasCopied = SaveToFile(Files().getStringFromFile(source), target);
+    const bool wasCopied = SaveToFile(bytes, target);
     Files().removeFile(source);
     return Reported(wasCopied, target);
 }
@@ -199,7 +267,7 @@ std::optional<std::vector<std::string>> PatchStore::KeepPlainFile(const std::str
 
 bool PatchStore::ListPlainFile(const std::string& name) const {
     const std::string checkFile = GetCheckFolderPath(CheckFileOf(name));
-    RemoveCheckFiles(name);
+    RemoveCheckFiles({name});
     return Reported(AddDataToJSONFile(checkFile, name, std::string()), checkFile);
 }
 
@@ -210,11 +278,21 @@ bool PatchStore::Record(const std::string& name, const std::string& code) const 
 }
 
 bool PatchStore::Remove(const std::string& name) {
-    if (!RemoveRecord(name)) {
+    return Remove(std::vector{name});
+}
+
+// Each record file is rewritten once for them all, so that a start with many stale modules costs what they are.
+bool PatchStore::Remove(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return true;
+    }
+    if (!RemoveRecords(names)) {
         return false;
     }
-    DeleteNoUsedFiles(name, GetListedPaths(name));
-    RemoveCheckFiles(name);
+    for (const std::string& name : names) {
+        DeleteNoUsedFiles(name, GetListedPaths(name));
+    }
+    RemoveCheckFiles(names);
     return true;
 }
 
@@ -228,15 +306,24 @@ void PatchStore::RemoveAllExcept(const Codes& wanted) {
     PutFilesIntoVector(CheckListPath(), installedKeys);
     std::vector<std::string> unusedKeys;
     PickUpNotUsedModule(wantedKeys, installedKeys, unusedKeys);
+    std::vector<std::string> unused;
     for (const std::string& key : unusedKeys) {
         if (key.starts_with('/')) {
-            Remove(key.substr(1));
+            unused.push_back(key.substr(1));
         }
     }
+    if (!unused.empty()) {
+        morva::log("removing %zu modules that are no longer offered", unused.size());
+    }
+    Remove(unused);
 }
 
 bool PatchStore::RemoveRecord(const std::string& name) const {
-    return Reported(RemoveDataFromJSONFile(VersionFilePath(), KeyOf(name)), VersionFilePath());
+    return RemoveRecords({name});
+}
+
+bool PatchStore::RemoveRecords(const std::vector<std::string>& names) const {
+    return Reported(RemoveDataFromJSONFile(VersionFilePath(), KeysOf(names)), VersionFilePath());
 }
 
 // Of the old copy's paths, those that the new copy neither lists nor lies in or around.
@@ -260,12 +347,14 @@ void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<st
     Files().purgeCachedEntries();
 }
 
-void PatchStore::RemoveCheckFiles(const std::string& name) const {
-    if (morva::staysInsideFolder(name)) {
-        Files().removeFile(GetCheckFolderPath(CheckFileOf(name)));
-        Files().removeFile(GetCheckFolderPath(FolderFileOf(name)));
+void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        if (morva::staysInsideFolder(name)) {
+            Files().removeFile(GetCheckFolderPath(CheckFileOf(name)));
+            Files().removeFile(GetCheckFolderPath(FolderFileOf(name)));
+        }
     }
-    Reported(RemoveDataFromJSONFile(CheckListPath(), KeyOf(name)), CheckListPath());
+    Reported(RemoveDataFromJSONFile(CheckListPath(), KeysOf(names)), CheckListPath());
 }
 
 bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
@@ -277,11 +366,16 @@ bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
         }
         return true;
     };
+    const Codes installed = GetInstalledCodes();
     return std::ranges::all_of(names, [&](const std::string& name) {
-        const bool isComplete = std::ranges::all_of(GetListedPaths(name), isPresent);
-        if (!isComplete || !Exists(GetCheckFolderPath(CheckFileOf(name)))) {
+        if (!installed.contains(name)) {
+            return true;
+        }
+        const std::optional<std::vector<std::string>> listed = TrustedPaths(name);
+        const bool isComplete = listed && std::ranges::all_of(*listed, isPresent);
+        if (!isComplete) {
             RemoveRecord(name);
-            RemoveCheckFiles(name);
+            RemoveCheckFiles({name});
         }
         return isComplete;
     });

@@ -105,8 +105,25 @@ bool SaveToFile(std::string_view bytes, const std::string& path) {
 }
 
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {
+    return RemoveDataFromJSONFile(path, KeySet{key});
+}
+
+// One pass and one write, however many go: the kept members move into a new object in their order.
+bool RemoveDataFromJSONFile(const std::string& path, const KeySet& keys) {
     auto document = ReadObject(path);
-    return !document || !document->RemoveMember(Borrow(key)) || SaveToFile(json::Write(*document), path);
+    if (!document) {
+        return true;
+    }
+    json::Document kept(rapidjson::kObjectType);
+    bool isChanged = false;
+    for (auto& member : document->GetObject()) {
+        if (keys.contains(std::string_view(member.name.GetString(), member.name.GetStringLength()))) {
+            isChanged = true;
+        } else {
+            kept.AddMember(member.name, member.value, kept.GetAllocator());
+        }
+    }
+    return !isChanged || SaveToFile(json::Write(kept), path);
 }
 
 }  // namespace Tavrin

@@ -1,6 +1,9 @@
 #include <filesystem>
+#include <map>
 
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
@@ -18,6 +21,35 @@ using testing::SizeIs;
 
 constexpr auto kShelf = Cdn::Shelf::Scenes;
 constexpr int kLobbyScene = 3;
+
+// Counts the files that are replaced in a folder, by name: each write moves a temporary into place. The temporaries'
+// creation is watched too, since the kernel merges a repeated event with the one before it.
+class Replacements {
+public:
+    explicit Replacements(const std::string& folder) : m_descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(m_descriptor, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    Replacements(const Replacements&) = delete;
+    Replacements& operator=(const Replacements&) = delete;
+    ~Replacements() { ::close(m_descriptor); }
+
+    // Of those since the last call.
+    std::map<std::string, int> Count() const {
+        std::map<std::string, int> counts;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size = 0; (size = ::read(m_descriptor, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                counts[event->name] += (event->mask & IN_MOVED_TO) != 0 ? 1 : 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int m_descriptor;
+};
 
 // The writable folder lies beside a file that nothing may touch.
 class DownloadMgrTest : public test::FrameworkTest {
@@ -216,6 +248,74 @@ TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {
     m_manager->GetPatchState({"ui.zip"});
     EXPECT_FALSE(Has("a"));
     EXPECT_EQ(Read("LocalVersion.json"), "{}");
+}
+
+TEST_F(DownloadMgrTest, StaleModulesGoWithOneWriteOfEachRecordFile) {
+    constexpr int kStale = 300;
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    std::string records = Read("LocalVersion.json");
+    records.pop_back();
+    for (int number = 0; number < kStale; ++number) {
+        const std::string module = "stale" + std::to_string(number);
+        records += ",\"/" + module + ".zip\":\"0123\"";
+        Write("checkList/" + module + ".json", "{\"" + module + "/a\":\"\"}");
+        Write(module + "/a", "old");
+    }
+    records += "}";
+    Write("LocalVersion.json", records);
+    Write("checkList/checkList.json", records);
+
+    const Replacements inSave(Path("")), inCheckFolder(Path("checkList"));
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+    EXPECT_EQ(Read("checkList/checkList.json"), Server().VersionList(kShelf));
+    EXPECT_FALSE(Has("stale0/a") || Has("stale299/a") || Has("checkList/stale299.json"));
+    EXPECT_EQ(Read("ui/a"), "1");
+    EXPECT_EQ(inSave.Count()["LocalVersion.json"], 1);
+    EXPECT_EQ(inCheckFolder.Count()["checkList.json"], 1);
+}
+
+// With its folder gone, such a module must not count as whole.
+TEST_F(DownloadMgrTest, AModuleWhoseCheckFileCannotBeTrustedIsNotInstalled) {
+    const std::pair<const char*, std::string> spoiled[] = {
+        {"random bytes", std::string("\x93\x1f\0\xc4{", 5)},
+        {"an empty object", "{}"},
+        {"an array", R"(["ui/a"])"},
+        {"a folder", ""},
+        {"missing", ""},
+    };
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    for (const auto& [spoil, bytes] : spoiled) {
+        SCOPED_TRACE(spoil);
+        Wipe();
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        fs::remove_all(Path("ui"));
+        fs::remove(Path("checkList/ui.json"));
+        if (spoil == std::string_view("a folder")) {
+            fs::create_directory(Path("checkList/ui.json"));
+        } else if (spoil != std::string_view("missing")) {
+            Write("checkList/ui.json", bytes);
+        }
+        Relaunch();
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+        EXPECT_TRUE(Update({"ui.zip"}));
+        EXPECT_THAT(Http().Requests(), SizeIs(1));
+        EXPECT_EQ(Read("ui/a"), "1");
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::UpToDate);
+    }
+    // An archive that lists nothing, or nothing readable, installs a module that lists no files and stays installed.
+    for (const desktop::ZipEntries& listing : {desktop::ZipEntries{}, desktop::ZipEntries{{"ui.json", "{}"}},
+                                               desktop::ZipEntries{{"ui.json", "{damaged"}}}) {
+        Wipe();
+        desktop::ZipEntries files = listing;
+        files.emplace_back("ui/a", "1");
+        Server().Publish(kShelf, "ui.zip", MakeZip(files));
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().Requests(), SizeIs(0));
+        EXPECT_EQ(Read("checkList/ui.json"), "");
+    }
 }
 
 TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOthers) {

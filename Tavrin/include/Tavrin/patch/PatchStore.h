@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tavrin {
@@ -46,9 +47,14 @@ public:
     bool Install(const std::string& name, const std::string& code, const std::string& downloadPath);
     // False when its record stays, and then so do its files.
     bool Remove(const std::string& name);
+    // The same for many, with one write of each record file.
+    bool Remove(const std::vector<std::string>& names);
     void RemoveAllExcept(const Codes& wanted);
 
-    // Forgets each module that has no check file. At the first that lacks a file, forgets it and answers false.
+    // Forgets each installed one whose check file is missing or cannot be read, or lists nothing unless it is empty.
+    void ForgetUntrusted(const std::vector<std::string>& names);
+    // At the first installed one that lacks a listed file or a check file that can be trusted, forgets it and answers
+    // false.
     bool CheckEssentialFiles(const std::vector<std::string>& names);
 
 private:
@@ -57,6 +63,11 @@ private:
     // Those that lie inside the writable folder.
     [[nodiscard]] std::vector<std::string> GetListedPaths(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> ListedPaths(const std::string& checkFile) const;
+    // Its paths that lie inside the writable folder, or empty with the cause.
+    [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, const char*> ReadCheckFile(
+        const std::string& checkFile) const;
+    // Empty, with a line, when the check file cannot be trusted.
+    [[nodiscard]] std::optional<std::vector<std::string>> TrustedPaths(const std::string& name) const;
 
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
     // The paths that the new copy lists, once it is in place; the old copy's, when it brings no check file that parses.
@@ -66,13 +77,14 @@ private:
                                                                  const std::string& downloadPath);
     bool AdoptCheckFiles(const std::string& name) const;
     bool ListPlainFile(const std::string& name) const;
-    bool MoveFileToCheckFolder(const std::string& file) const;
+    bool MoveFileToCheckFolder(const std::string& file, const std::string& bytes) const;
     bool Record(const std::string& name, const std::string& code) const;
     bool RemoveRecord(const std::string& name) const;
+    bool RemoveRecords(const std::vector<std::string>& names) const;
     void DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
                           const std::vector<std::string>& newPaths) const;
     void DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
-    void RemoveCheckFiles(const std::string& name) const;
+    void RemoveCheckFiles(const std::vector<std::string>& names) const;
     bool Reported(bool wasWritten, const std::string& path) const;
 
     Layout m_layout;

@@ -1,7 +1,9 @@
 // Version lists and check files: one JSON object each, written compactly and replaced atomically. Paths are full.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,5 +37,8 @@ bool SaveToFile(std::string_view bytes, const std::string& path);
 
 // False when the file may still have the member.
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key);
+using KeySet = std::set<std::string, std::less<>>;
+// Every member of those names, rewriting the file once.
+bool RemoveDataFromJSONFile(const std::string& path, const KeySet& keys);
 
 }  // namespace Tavrin
