@@ -19,6 +19,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Closed by Close() or not at all: at exit, what the scripts' objects refer to may be gone already.
 Engine* g_engine = nullptr;
 Engine::UntakenErrorHandler g_untakenErrorHandler;
+int g_boundCalls = 0;  // that run for a script now, one inside the other
 
 // Empty when there is no such script.
 std::string FindScript(std::string_view stem) {
@@ -117,17 +118,60 @@ bool Engine::ExecuteString(std::string_view source) {
 }
 
 bool Engine::ProtectedCall(int argumentCount) {
+    const int status = Call(argumentCount);
+    if (status != LUA_OK) {
+        ReportRaised(status);
+        lua_pushnil(State());
+    }
+    return status == LUA_OK;
+}
+
+int Engine::UnreportedCall(int argumentCount) {
+    const int status = Call(argumentCount);
+    m_traceback.clear();
+    return status;
+}
+
+int Engine::Call(int argumentCount) {
     lua_State* state = State();
     const int function = lua_gettop(state) - argumentCount;
     lua_pushcfunction(state, &KeepTraceback);
     lua_insert(state, function);
+    // What native code calls runs for native code, not for the script whose bound function may have made the call.
+    const int boundCalls = std::exchange(g_boundCalls, 0);
     const int status = lua_pcall(state, argumentCount, 1, function);
+    g_boundCalls = boundCalls;
     lua_remove(state, function);
-    if (status != LUA_OK) {
-        ReportRaised(status);
-        lua_pushnil(state);
+    return status;
+}
+
+Engine::BoundCall::BoundCall() {
+    ++g_boundCalls;
+}
+
+Engine::BoundCall::~BoundCall() {
+    --g_boundCalls;
+}
+
+bool Engine::IsInBoundCall() {
+    return g_boundCalls > 0;
+}
+
+std::string Engine::ErrorText(lua_State* state, int index) {
+    if (lua_isstring(state, index)) {
+        return TextAt(state, index);
     }
-    return status == LUA_OK;
+    const int value = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(state) + index + 1;
+    std::string text = morva::formatText("(error object is a %s value)", luaL_typename(state, value));
+    // Protected, because __tostring is a script's own code; an answer that is no text counts as none.
+    if (luaL_getmetafield(state, value, "__tostring")) {
+        lua_pushvalue(state, value);
+        if (lua_pcall(state, 1, 1, 0) == LUA_OK && lua_isstring(state, -1)) {
+            text = TextAt(state, -1);
+        }
+        lua_pop(state, 1);
+    }
+    return text;
 }
 
 // The message handler of a call: it runs where the error was raised, while the calls that led there are still on the
@@ -189,7 +233,7 @@ void Engine::ReportOnce(const std::string& text) {
 
 std::optional<std::string> Engine::ReportError(int status) {
     lua_State* state = State();
-    std::string text = lua_isstring(state, -1) ? TextAt(state, -1) : "missing error";
+    std::string text = ErrorText(state, -1);
     lua_pop(state, 1);
     return Report(status, text) ? std::nullopt : std::optional(std::move(text));
 }
@@ -212,7 +256,7 @@ bool Engine::Report(int status, const std::string& text) {
         isTaken = lua_pcall(state, 3, 0, 0) == LUA_OK;
         m_isInHook = false;
         if (!isTaken) {
-            morva::log("Lua error in %s: %s", kErrorHook, TextAt(state, -1).c_str());
+            morva::log("Lua error in %s: %s", kErrorHook, ErrorText(state, -1).c_str());
         }
     }
     lua_settop(state, below);

@@ -53,6 +53,24 @@ public:
     // Calls the function that lies below its arguments on the stack, and leaves one result in their place. After an
     // error that result is nil, and the error has been logged and handed to the global "__G__TRACKBACKFILE__".
     bool ProtectedCall(int argumentCount);
+    // As ProtectedCall, but the error is neither logged nor handed on: it is left in the result's place. Answers Lua's
+    // status.
+    int UnreportedCall(int argumentCount);
+
+    // Lives while a bound function runs for the script that called it; the binding makes one for each such call.
+    class BoundCall {
+    public:
+        BoundCall();
+        ~BoundCall();
+        BoundCall(const BoundCall&) = delete;
+        BoundCall& operator=(const BoundCall&) = delete;
+    };
+    // Whether a bound function runs for a script now, so that what it reads of a value is that script's own read.
+    [[nodiscard]] static bool IsInBoundCall();
+
+    // The text of the error value at the index: a string or number as it is, what the __tostring of any other value
+    // gives, or else its type, as "(error object is a table value)". Raises nothing.
+    [[nodiscard]] static std::string ErrorText(lua_State* state, int index);
 
     // Logs a script's mistake that raised no Lua error, and hands it to the error hook like one. A text that was
     // reported before is dropped: the native side asks most callbacks again every frame.
@@ -68,6 +86,8 @@ private:
 
     [[nodiscard]] int Load(lua_State* state, const std::string& path) const;
     static int FindModule(lua_State* state);
+    // Calls as UnreportedCall does, and keeps the traceback of an error for its report.
+    int Call(int argumentCount);
     bool Run(int loadStatus);
     static int KeepTraceback(lua_State* state);
     // Pops the error, logs it and hands it to the hook. Answers its text when the hook did not take it.

@@ -1,4 +1,5 @@
-// Turns a C++ callable into a Lua function. This is the one place where exceptions become Lua errors.
+// Turns a C++ callable into a Lua function. This is the one place where exceptions become Lua errors, and where a
+// script's error that a bound function met in reading a value goes back to that script as it was raised.
 #pragma once
 
 #include <exception>
@@ -40,7 +41,10 @@ struct Trampoline<Callable, std::function<Result(Parameters...)>> {
     static int Enter(lua_State* state) {
         int argument = 0;
         try {
+            const Engine::BoundCall running;
             return Run(state, argument);
+        } catch (const RaisedError& error) {
+            error.Value().Push(state);
         } catch (const std::exception& error) {
             PushErrorText(state, argument, error.what());
         }

@@ -1,6 +1,7 @@
 #include "platform/lua/Ref.h"
 
 #include <string>
+#include <utility>
 
 namespace lua {
 namespace {
@@ -69,7 +70,11 @@ Ref Ref::Member(const Ref& key) const {
     lua_pushcfunction(state, &Index);
     Push(state);
     key.Push(state);
-    Engine::Get().ProtectedCall(2);
+    if (!Engine::IsInBoundCall()) {
+        Engine::Get().ProtectedCall(2);
+    } else if (Engine::Get().UnreportedCall(2) != LUA_OK) {
+        throw RaisedError({state, -1});
+    }
     return {state, -1};
 }
 
@@ -109,6 +114,13 @@ std::vector<std::pair<Ref, Ref>> Ref::Pairs() const {
         }
     }
     return pairs;
+}
+
+RaisedError::RaisedError(Ref value) : m_value(std::move(value)) {
+    lua_State* state = Engine::Get().State();
+    const StackGuard guard(state);
+    m_value.Push(state);
+    m_text = Engine::ErrorText(state, -1);
 }
 
 bool IsAnswerOf(std::string_view callback, const Ref& answer, int type) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,8 +12,9 @@
 namespace lua {
 
 // A Lua value held from native code. No operation lets a Lua error through: it goes to the error hook, and the result
-// is nil. Copies share one registry slot, so copying is safe anywhere; using one, or dropping the last, is for the main
-// thread.
+// is nil. The one exception is a read of a member while a bound function runs for a script: that read is the script's
+// own, and its error is thrown as RaisedError, which the binding raises in the script. Copies share one registry slot,
+// so copying is safe anywhere; using one, or dropping the last, is for the main thread.
 class Ref {
 public:
     Ref() = default;  // nil
@@ -113,6 +116,18 @@ private:
     void SetMember(const Ref& key, const Ref& value) const;
 
     std::shared_ptr<const Slot> m_slot;  // null for nil
+};
+
+// A Lua error that a bound function hands back to the script that called it. The binding raises the very value again.
+class RaisedError : public std::exception {
+public:
+    explicit RaisedError(Ref value);
+    [[nodiscard]] const Ref& Value() const { return m_value; }
+    [[nodiscard]] const char* what() const noexcept override { return m_text.c_str(); }
+
+private:
+    Ref m_value;
+    std::string m_text;
 };
 
 template <>

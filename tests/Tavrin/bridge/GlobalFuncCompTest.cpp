@@ -111,7 +111,7 @@ TEST_F(GlobalFunctions, PictureAndAdResultsComeOnceAndInALaterFrame) {
     EXPECT_EQ(TakeHeard(), "");
     StepFrames(2);
     EXPECT_EQ(TakeHeard(), "[false][true][clip.png][false][][0][0]");
-    EXPECT_THAT(TakeLuaErrors(), ElementsAre("missing error"));
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre("(error object is a boolean value)"));
 }
 
 TEST_F(GlobalFunctions, APictureThatComesAfterTheFrameworkHasEndedIsDropped) {

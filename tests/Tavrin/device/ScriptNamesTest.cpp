@@ -33,7 +33,36 @@ const std::pair<std::string, std::string> kCalls[] = {
      "OpenDB('a') IsDBOpened('a') ExecuteNonQuery(statement) Execute(statement) CloseDB('a') CloseAllDB()"},
 };
 
+// Every bound function that reads a table argument, by the object and a call that hands it `trap`, all of whose reads
+// raise. The query's request reads fine until sqlite hands it a row.
+const std::pair<std::string, std::string> kTableReaders[] = {
+    {"Tavrin.GetPatchMgr()",
+     "SetTestMode(trap) CheckVersion(trap) CheckPlatformStatus(trap) SetDownloadCB(trap) DownloadSceneData(7,trap) "
+     "AddSceneRequireDataList({trap})"},
+    {"Tavrin.GetRscMgr()", "LoadHttpRequest(trap)"},
+    {"Tavrin.GetSQLiteComp()", "ExecuteNonQuery(trap) Execute(trap) Execute(query)"},
+    {"Tavrin.GetNetComp()", "RegisterCallback(trap) FBFriendsCallback(trap) PostToFBWallWithCb(trap)"},
+    {"Tavrin.GetLocaleMgr()", "GetLocaleStringFromLua('k',trap) GetLocaleStringFromLuaByKey('k','g',trap)"},
+};
+
 using ScriptNamesTest = test::FrameworkTest;
+
+TEST_F(ScriptNamesTest, AnErrorInReadingATableArgumentReachesTheCallingScript) {
+    StartFramework();
+    Run(R"(function Raise(_, key) error('cannot read ' .. tostring(key), 0) end
+           trap = setmetatable({}, {__index = Raise})
+           query = setmetatable({m_dbName = 'a', m_cmd = 'select 1', m_columnLen = 1}, {__index = Raise})
+           Tavrin.GetSQLiteComp():OpenDB('a'))");
+    for (const auto& [object, calls] : kTableReaders) {
+        std::istringstream words(calls);
+        for (std::string call; words >> call;) {
+            EXPECT_THAT(Show("pcall(function() return " + object + ':' + call + " end)"),
+                        testing::StartsWith("false cannot read "))
+                << object << ':' << call;
+            EXPECT_THAT(TakeLuaErrors(), testing::IsEmpty()) << object << ':' << call;
+        }
+    }
+}
 
 TEST_F(ScriptNamesTest, EveryNameIsCallableAndEveryCallbackComes) {
     StartFramework();

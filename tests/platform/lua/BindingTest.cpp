@@ -94,8 +94,31 @@ TEST_F(Binding, AFailedCallGoesToTheHookAndYieldsNil) {
     EXPECT_TRUE(lua::Global("lobby").CallMethod("Absent").IsNil());
     EXPECT_EQ(Show("unpack(reported)"), "false 2 attempt to call a nil value");
     EXPECT_TRUE(lua::Global("trap")["key"].IsNil());
-    EXPECT_EQ(Show("unpack(reported)"), "false 2 missing error");
+    EXPECT_EQ(Show("unpack(reported)"), "false 2 (error object is a table value)");
     EXPECT_EQ(lua_gettop(lua::Engine::Get().State()), top);
+}
+
+TEST_F(Binding, AnErrorThatIsNoTextIsReportedByItsTostringOrItsType) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"error({})", "(error object is a table value)"},
+        {"error(setmetatable({}, {__tostring = function() return 'no coins' end}))", "no coins"},
+        {"error(setmetatable({}, {__tostring = function() error('twice') end}))", "(error object is a table value)"},
+        {"error(setmetatable({}, {__tostring = function() return {} end}))", "(error object is a table value)"},
+        {"error(nil)", "(error object is a nil value)"},
+        {"error(true)", "(error object is a boolean value)"},
+        {"error(42, 0)", "42"},
+    };
+    std::vector<std::string> untaken;
+    lua::Engine::SetUntakenErrorHandler([&](const lua::UntakenError& error) { untaken.push_back(error.message); });
+    Run("hook = __G__TRACKBACKFILE__");
+    for (const auto& [source, text] : cases) {
+        Run(source);
+        EXPECT_THAT(TakeLuaErrors(), ElementsAre(text)) << source;
+        Run("__G__TRACKBACKFILE__ = nil " + std::string(source));
+        EXPECT_THAT(std::exchange(untaken, {}), ElementsAre(text)) << source;
+        Run("__G__TRACKBACKFILE__ = hook");
+    }
+    lua::Engine::SetUntakenErrorHandler(nullptr);
 }
 
 TEST_F(Binding, AnErrorThatNoHookTakesIsHandedOnWithItsTraceback) {
@@ -136,6 +159,27 @@ TEST_F(Binding, AnErrorThatNoHookTakesIsHandedOnWithItsTraceback) {
         untaken.clear();
     }
     lua::Engine::SetUntakenErrorHandler(nullptr);
+}
+
+TEST_F(Binding, AnErrorInReadingAnArgumentReachesTheCallingScript) {
+    lua::Table()
+        .Function("Coins", [](const lua::Ref& purse) { return purse["coins"].Or(0); })
+        .Function("Apply", [](const lua::Ref& function, const lua::Ref& argument) { return function(argument); });
+    Run(R"(failure = {}
+           empty = setmetatable({}, {__index = function(_, key) error('no ' .. key, 0) end})
+           trap = setmetatable({}, {__index = function() error(failure) end}))");
+
+    // The script's pcall has the very error, and the hook has nothing.
+    EXPECT_EQ(Show("pcall(Coins, empty)"), "false no coins");
+    EXPECT_EQ(Show("select(2, pcall(Coins, trap)) == failure"), "true");
+    EXPECT_EQ(Show("Apply(function(purse) return pcall(Coins, purse) end, empty)"), "false");
+    EXPECT_THAT(TakeLuaErrors(), testing::IsEmpty());
+
+    // Uncaught, it is the script's error like any other; what native code reads or calls on its own still reports.
+    Run("Coins(empty)");
+    EXPECT_TRUE(lua::Global("Apply")(lua::Global("Coins"), lua::Global("empty")).IsNil());
+    EXPECT_TRUE(lua::Global("empty")["coins"].IsNil());
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre("no coins", "no coins", "no coins"));
 }
 
 TEST_F(Binding, ACoroutineCanCallNativeCodeThatCallsBack) {
