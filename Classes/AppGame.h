@@ -101,7 +101,8 @@ private:
     float m_unspentSeconds = 0;
     std::optional<std::time_t> m_lastTickTime;
     std::optional<morva::Clock::SteadyTime> m_replyDeadline;  // while the shell waits for the network lock
-    bool m_started = false;                                   // "GAME.START" has been told
+    morva::PeerWait m_replyWait;
+    bool m_started = false;  // "GAME.START" has been told
     std::shared_ptr<morva::Label> m_clock;
 };
 

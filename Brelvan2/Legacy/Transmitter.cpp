@@ -108,6 +108,7 @@ void Transmitter::MainProcess() {
         m_status = Status::Closed;
         OnDisconnect();
     }
+    m_serverWait.set(AwaitsServer());
 }
 
 void Transmitter::StatusProcess() {
@@ -204,11 +205,21 @@ void Transmitter::KeepAlivePulse() {
     }
 }
 
+bool Transmitter::AwaitsReady() const {
+    return (m_status == Status::Connecting && !m_reconnectAt) || m_status == Status::Connected;
+}
+
+bool Transmitter::AwaitsPulseAnswer() const {
+    return IsReady() && m_pulseUnanswered;
+}
+
+bool Transmitter::AwaitsServer() const {
+    return AwaitsReady() || AwaitsPulseAnswer();
+}
+
 void Transmitter::CheckTimers() {
-    const bool awaitsReady = (m_status == Status::Connecting && !m_reconnectAt) || m_status == Status::Connected;
-    const bool awaitsAnswer = IsReady() && m_pulseUnanswered;
-    if ((awaitsReady && GetTickCount() - m_openedAt >= m_timeoutMs) ||
-        (awaitsAnswer && GetTickCount() - m_pulsedAt >= kAnswerTimeoutMs)) {
+    if ((AwaitsReady() && GetTickCount() - m_openedAt >= m_timeoutMs) ||
+        (AwaitsPulseAnswer() && GetTickCount() - m_pulsedAt >= kAnswerTimeoutMs)) {
         OnTimeout();
         OnSocketEnded(DISCNT_TIMEOUT);
     }

@@ -90,6 +90,7 @@ bool Connection::Step() {
         case State::Disconnected:
             break;
     }
+    m_registrationWait.set(m_base != nullptr && !m_registered);
     return m_state != State::Disconnected;
 }
 

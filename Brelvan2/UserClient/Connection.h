@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Brelvan2/UserClient/Transceivers.h"
+#include "platform/engine/Clock.h"
 
 namespace Brel2 {
 
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<BaseTransceiver> m_base;
     bool m_registered = false;
     std::uint64_t m_deadline = 0;  // of the retry or of the registration
+    morva::PeerWait m_registrationWait;
 };
 
 }  // namespace Brel2

@@ -101,6 +101,7 @@ void AppGame::enter(AppGameState state) {
 }
 
 void AppGame::tick(float step) {
+    m_replyWait.set(m_state == AppGameState::WaitForLogin && m_replyDeadline.has_value());
     switch (m_state) {
         case AppGameState::Allocate:
             return allocate();

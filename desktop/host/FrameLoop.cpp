@@ -36,7 +36,8 @@ bool FrameLoop::HasEnded() const {
 
 void FrameLoop::Step() {
     RunFrame();
-    if (!m_options.fast || !Director::getInstance().isAnimating()) {
+    // Servers keep real time, so a fast run does too while one's answer is due within a limit.
+    if (!m_options.fast || !Director::getInstance().isAnimating() || morva::PeerWait::isAnyHeld()) {
         WaitForNextFrame();
     }
 }

@@ -89,7 +89,7 @@ constexpr Option kOptions[] = {
      [](Options& options, std::string_view) { options.headless = true; }},
     {"--frames", "N", "leave cleanly after N frames",
      [](Options& options, std::string_view value) { options.frames = ParseNumber<unsigned long>(value); }},
-    {"--fast", "", "every frame is 1/60 s, with no waiting between frames",
+    {"--fast", "", "every frame is 1/60 s, with no waiting between frames but while a server's answer is due",
      [](Options& options, std::string_view) { options.fast = true; }},
     {"--seed", "N", "seeds every random source",
      [](Options& options, std::string_view value) { options.seed = ParseNumber<std::uint32_t>(value); }},

@@ -47,6 +47,8 @@ struct Sleeper {
 
 constinit Sleeper* g_sleepers = nullptr;
 
+constinit std::atomic<int> g_peerWaits = 0;
+
 void wakeSleepers() {
     for (Sleeper* sleeper = g_sleepers; sleeper; sleeper = sleeper->next) {
         // One whose time has not come must only reckon anew while the clock runs.
@@ -118,6 +120,16 @@ void Clock::advance(std::chrono::nanoseconds amount) {
 void Clock::setWall(WallTime time) {
     const std::lock_guard lock(g_mutex);
     g_wall.shift(time - g_wall.read());
+}
+
+void PeerWait::set(bool awaiting) {
+    if (m_held.exchange(awaiting) != awaiting) {
+        g_peerWaits += awaiting ? 1 : -1;
+    }
+}
+
+bool PeerWait::isAnyHeld() {
+    return g_peerWaits > 0;
 }
 
 }  // namespace morva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <stop_token>
 
@@ -23,6 +24,24 @@ public:
     static void advance(std::chrono::nanoseconds amount);
     // Sets the wall clock alone, as the device's owner can.
     static void setWall(WallTime time);
+};
+
+// Held while something awaits a peer that keeps real time, such as a server's reply, against a limit on the Clock.
+// A run faster than real time paces its frames in real time while any is held, so that the limit means what it says.
+// Safe on any thread; one object is set from one thread at a time.
+class PeerWait {
+public:
+    PeerWait() = default;
+    PeerWait(const PeerWait&) = delete;
+    PeerWait& operator=(const PeerWait&) = delete;
+    ~PeerWait() { set(false); }
+
+    // May be called again with the same value.
+    void set(bool awaiting);
+    [[nodiscard]] static bool isAnyHeld();
+
+private:
+    std::atomic<bool> m_held = false;
 };
 
 }  // namespace morva

@@ -91,8 +91,10 @@ TEST_F(TransmitterTest, ReportsServersThatCannotBeUsed) {
     Advance(2999);
     m_client.MainProcess();
     EXPECT_EQ(m_client.journal.Read(), Lines{});
+    EXPECT_TRUE(morva::PeerWait::isAnyHeld()) << "a fast run must keep real time while the ready is due";
     Advance(1);
     EXPECT_EQ(Take(2), (Lines{"timeout", "DISCNT_TIMEOUT"}));
+    EXPECT_FALSE(morva::PeerWait::isAnyHeld());
 
     m_servers.verify.Stop();
     Connect();
@@ -105,8 +107,10 @@ TEST_F(TransmitterTest, OutlivesALongPauseButNotASilentServer) {
     EXPECT_EQ(Take(1), Lines{"pulse"});
 
     m_servers.verify.SetFault(FrameServer::Fault::Stall);
+    EXPECT_FALSE(morva::PeerWait::isAnyHeld()) << "nothing is due of a ready server between its pulses";
     Advance(Transmitter::kKeepAliveIntervalMs);
     m_client.MainProcess();
+    EXPECT_TRUE(morva::PeerWait::isAnyHeld()) << "the answer to the pulse is due";
     Advance(Transmitter::kAnswerTimeoutMs);
     EXPECT_EQ(Take(2), (Lines{"timeout", "DISCNT_TIMEOUT"}));
 }

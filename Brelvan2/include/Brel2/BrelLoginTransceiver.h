@@ -65,6 +65,10 @@ private:
     void OnAccessDenied(BrelLegacy::PERMISSION_TYPE permission) override;
     bool OnCommand(std::uint8_t type, const void* data, std::uint16_t length) override;
     bool IsReconnectable() override { return m_reconnects < m_parameters.reconnectCount; }
+    // The permit and the transfer too are due within a limit once the server is ready.
+    [[nodiscard]] bool AwaitsServer() const override {
+        return Transmitter::AwaitsServer() || (IsReady() && !m_hasTransferTarget);
+    }
 
     const unsigned m_baseId;
     const std::string m_configSection;

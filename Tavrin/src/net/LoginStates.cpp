@@ -40,6 +40,7 @@ void NetComp::Process(float) {
         EnterState(state);
     }
     RunState(state);
+    m_guestCodeWait.set(state == STATE_GUEST_LC_WAIT);
 }
 
 void NetComp::EnterState(STATE state) {

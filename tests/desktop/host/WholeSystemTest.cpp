@@ -217,5 +217,14 @@ TEST_F(WholeSystemTest, ARunThatNobodyCanSeePlaysARoundByItself) {
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"game: GAME.START", "game: GAME.LEAVE", "game: GAME.END"}));
 }
 
+// Its frames come as fast as they can, apart from those in which a server's answer is due.
+TEST_F(WholeSystemTest, AFastRunThatNobodyCanSeeSignsInAndPlaysItsRound) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunLobby({"--fast"}), 0);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("screenshot: "));
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"login: signed in as a guest", "game: GAME.START", "game: GAME.LEAVE",
+                                                  "game: GAME.END"}));
+}
+
 }  // namespace
 }  // namespace desktop

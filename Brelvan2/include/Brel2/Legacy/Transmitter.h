@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Brel2/Legacy/Types.h"
+#include "platform/engine/Clock.h"
 
 namespace BrelLegacy {
 
@@ -78,6 +79,8 @@ protected:
     // Whether a server that could not be reached is tried again.
     virtual bool IsReconnectable() { return false; }
     virtual void OnReceiveDiagnosticCommand(const DiagnosticInfo&) {}
+    // Whether an answer of the server is due within a limit: the ready of a connection, or that of a keep-alive.
+    [[nodiscard]] virtual bool AwaitsServer() const;
 
     struct Options {
         std::string userName;  // for traces
@@ -96,6 +99,8 @@ private:
     void CompleteConnection();
     void Handle(const Frame& frame);
     void HandleStatus(const Frame& frame);
+    [[nodiscard]] bool AwaitsReady() const;
+    [[nodiscard]] bool AwaitsPulseAnswer() const;
     void CheckTimers();
     void OnSocketEnded(DISCNT_STATUS cause);
     void End(DISCNT_STATUS cause);
@@ -115,6 +120,7 @@ private:
     std::uint64_t m_pulsedAt = 0;
     bool m_pulseUnanswered = false;
     std::optional<std::uint64_t> m_reconnectAt;
+    morva::PeerWait m_serverWait;
 };
 
 }  // namespace BrelLegacy

@@ -17,6 +17,7 @@
 #include "Tavrin/net/LoginCode.h"
 #include "Tavrin/net/LoginType.h"
 #include "Tavrin/net/VerifyCodeModel.h"
+#include "platform/engine/Clock.h"
 #include "platform/lua/Ref.h"
 
 namespace Tavrin {
@@ -241,6 +242,7 @@ private:
     std::optional<Brel2::BrelLoginTransceiver> m_loginTransceiver;
     std::optional<VerifyCodeModel> m_verifyModel;
     GuestRequest m_guestRequest;
+    morva::PeerWait m_guestCodeWait;
 
     bool m_isFacebookLoggedIn = false;
     std::string m_facebookErrorCode;
