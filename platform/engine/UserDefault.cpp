@@ -1,7 +1,10 @@
 #include "platform/engine/UserDefault.h"
 
+#include <filesystem>
+
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 #include "platform/json/Json.h"
 
 namespace morva {
@@ -60,23 +63,54 @@ void UserDefault::load() {
     m_loadedPath = path;
     m_values.clear();
     m_unsaved = false;
+    m_mayReplace = true;
 
     const auto text = FileUtils::getInstance()->readFile(path);
     if (!text) {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+        if (type == std::filesystem::file_type::directory) {
+            setAside(path, "a folder stands in its place");
+        } else if (type != std::filesystem::file_type::not_found) {
+            setAside(path, "it cannot be opened");
+        }
         return;
     }
     const auto document = json::Parse(*text);
     if (!document || !document->IsObject()) {
-        log("cannot read %s: it is not a JSON object, and is set aside as .damaged", path.c_str());
-        FileUtils::getInstance()->renameFile(path, path + ".damaged");
+        setAside(path, "it is not a JSON object");
         return;
     }
+    std::string others;
     for (const auto& member : document->GetObject()) {
-        m_values[json::TextOr(member.name, "")] = json::TextOr(member.value, "");
+        const std::string key = json::TextOr(member.name, "");
+        if (member.value.IsString()) {
+            m_values[key] = json::TextOr(member.value, "");
+        } else {
+            others += (others.empty() ? "" : ", ") + key;
+        }
+    }
+    if (!others.empty()) {
+        keepCopy(path, *text, "the values of " + others + " are not texts, and are left out");
     }
 }
 
+void UserDefault::setAside(const std::string& path, const std::string& cause) {
+    // What cannot be moved away is not replaced either: the values then live in memory alone.
+    m_mayReplace = morva::setAside(path, cause);
+}
+
+void UserDefault::keepCopy(const std::string& path, const std::string& text, const std::string& cause) {
+    const std::string copy = setAsideName(path);
+    log("cannot read all of %s: %s; the file is kept as %s", path.c_str(), cause.c_str(), copy.c_str());
+    m_mayReplace = FileUtils::getInstance()->writeFile(copy, text);
+}
+
 void UserDefault::save() {
+    if (!m_mayReplace) {
+        m_unsaved = true;
+        return;
+    }
     json::Document document(rapidjson::kObjectType);
     for (const auto& [key, value] : m_values) {
         document.AddMember(rapidjson::StringRef(key), rapidjson::StringRef(value), document.GetAllocator());

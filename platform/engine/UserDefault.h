@@ -7,7 +7,8 @@
 namespace morva {
 
 // Small texts that survive a restart, kept in one file of the writable folder. Every change is saved at once, by
-// replacing the file atomically. Safe on any thread.
+// replacing the file atomically. A file that cannot be read, or holds values that are not texts, is kept beside it as
+// UserValues.json.damaged (or .damaged.2, ...), with an error line, before a save replaces it. Safe on any thread.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -28,11 +29,16 @@ private:
 
     void load();
     void save();
+    // Moves the file out of the way of the next save, with an error line.
+    void setAside(const std::string& path, const std::string& cause);
+    // Keeps the text as it was beside the file, with an error line, before a save replaces it.
+    void keepCopy(const std::string& path, const std::string& text, const std::string& cause);
 
     std::mutex m_mutex;
     std::string m_loadedPath;
     std::map<std::string, std::string> m_values;
     bool m_unsaved = false;
+    bool m_mayReplace = true;  // false while a file that could not be read stays where a save would write
 };
 
 }  // namespace morva

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <thread>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
@@ -129,6 +129,51 @@ TEST_F(Files, ADamagedUserFileIsSetAsideAndNotOverwritten) {
     files.writeFile(UserDefault::getFilePath(), R"({"a":"tor)");
     UserDefault::getInstance()->setStringForKey("b", "new");
     EXPECT_EQ(files.readFile(UserDefault::getFilePath() + ".damaged"), R"({"a":"tor)");
+}
+
+// Root reads any file, so a folder and a broken link stand for a file that cannot be read.
+TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveReplacesIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*spoil)(const test::TempFolder& disk, const std::string& file);
+        const char* keptAs;  // beside the file, under this suffix
+        const char* line;
+        const char* savedThen;
+    };
+    const Case cases[] = {
+        {"folder", [](const test::TempFolder& disk, const std::string& file) { disk.Write(file + "/inside", "held"); },
+         ".damaged.2/inside", "a folder stands in its place", R"({"b":"new"})"},
+        {"broken link",
+         [](const test::TempFolder& disk, const std::string& file) { fs::create_symlink("nowhere", disk.Path(file)); },
+         "", "it cannot be opened", R"({"b":"new"})"},
+        {"other types",
+         [](const test::TempFolder& disk, const std::string& file) {
+             disk.Write(file, R"({"a":"kept","n":5,"o":{}})");
+         },
+         ".damaged.2", "the values of n, o are not texts", R"({"a":"kept","b":"new"})"},
+    };
+    for (const Case& spoiled : cases) {
+        SCOPED_TRACE(spoiled.name);
+        UserDefault::destroyInstance();
+        files.setWritablePath(disk.Path(spoiled.name) + "/");
+        const std::string path = UserDefault::getFilePath();
+        const std::string file = std::string(spoiled.name) + "/UserValues.json";
+        disk.Write(file + ".damaged", "an earlier copy");
+        spoiled.spoil(disk, file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey("n", "none"), "none");
+        UserDefault::getInstance()->setStringForKey("b", "new");
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::AllOf(testing::HasSubstr(path), testing::HasSubstr(spoiled.line)));
+        EXPECT_EQ(files.readFile(path + ".damaged"), "an earlier copy");
+        if (*spoiled.keptAs != 0) {
+            EXPECT_TRUE(files.readFile(path + spoiled.keptAs));
+        } else {
+            EXPECT_TRUE(fs::is_symlink(path + ".damaged.2"));
+        }
+        EXPECT_EQ(files.readFile(path), spoiled.savedThen);
+    }
 }
 
 }  // namespace
