@@ -1,12 +1,25 @@
 #include "Tavrin/device/SqliteComp.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/FileManager.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace Tavrin {
+namespace {
+
+// What SQLite says of a file that is no database of its kind, or of a statement that does not fit the tables it holds.
+bool IsForeign(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
 
 bool SqliteComp::IsReadyToStart() {
     return AreStarted({CompId::FileManager});
@@ -22,11 +35,14 @@ int SqliteComp::OpenDB(const std::string& name) {
         return kAlreadyOpen;
     }
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open((m_folder + name + ".db").c_str(), &handle);
+    const int code = sqlite3_open(PathOf(name).c_str(), &handle);
     // A failed open has a handle to release too.
     std::shared_ptr<sqlite3> database(handle, sqlite3_close);
     if (code == SQLITE_OK) {
         m_databases[name] = std::move(database);
+    } else {
+        morva::log("cannot open the database %s: %s", PathOf(name).c_str(),
+                   handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
     }
     return code;
 }
@@ -49,7 +65,44 @@ SqliteComp::Result SqliteComp::Execute(const std::string& name, const std::strin
     char* message = nullptr;
     const int code = sqlite3_exec(database.get(), sql.c_str(), onRow, context, &message);
     const std::unique_ptr<char, void (*)(void*)> owner(message, sqlite3_free);
+    if (code != SQLITE_OK) {
+        morva::log("cannot run a statement on the database %s: %s", PathOf(name).c_str(),
+                   message != nullptr ? message : sqlite3_errstr(code));
+    }
     return {code, message ? message : ""};
+}
+
+SqliteComp::TableState SqliteComp::OpenOwnTable(const std::string& name, const std::string& create,
+                                                const std::string& read, void* context, RowCallback onRow) {
+    const int opened = OpenDB(name);
+    if (opened != kSuccess && opened != kAlreadyOpen) {
+        return TableState::Unusable;
+    }
+    Result result = ExecuteNonQuery(name, create);
+    if (result.code == SQLITE_OK) {
+        result = Execute(name, read, context, onRow);
+    }
+    if (result.code == SQLITE_OK) {
+        return TableState::Read;
+    }
+    if (!IsForeign(result.code)) {
+        return TableState::Unusable;
+    }
+    SetAside(name, "it is not this client's database (" + result.message + ")");
+    const bool madeAnew = OpenDB(name) == kSuccess && ExecuteNonQuery(name, create).code == SQLITE_OK;
+    return madeAnew ? TableState::MadeAnew : TableState::Unusable;
+}
+
+void SqliteComp::SetAside(const std::string& name, const std::string& cause) {
+    CloseDB(name);
+    const std::string path = PathOf(name);
+    morva::setAside(path, cause);
+    // A journal left beside it would be played into the new database.
+    for (const char* journal : {"-journal", "-wal", "-shm"}) {
+        if (std::error_code error; std::filesystem::exists(path + journal, error)) {
+            morva::setAside(path + journal, "it is the journal of a database that is set aside");
+        }
+    }
 }
 
 }  // namespace Tavrin

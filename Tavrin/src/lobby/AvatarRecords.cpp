@@ -24,10 +24,10 @@ std::string LocalDateOf(std::int64_t seconds) {
 }  // namespace
 
 void AvatarRecords::Open() {
-    if (const auto databases = GetComp<SqliteComp>()) {
-        databases->OpenDB(kDatabase);
-        databases->ExecuteNonQuery(kDatabase, kCreateStatement);
-        databases->Execute(kDatabase, kReadStatement, this, &HandleRecord);
+    const auto databases = GetComp<SqliteComp>();
+    if (databases && databases->OpenOwnTable(kDatabase, kCreateStatement, kReadStatement, this, &HandleRecord) !=
+                         SqliteComp::TableState::Read) {
+        m_recordTimes.clear();
     }
 }
 

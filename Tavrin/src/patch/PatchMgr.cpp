@@ -10,6 +10,7 @@
 #include "Tavrin/device/SqliteColumn.h"
 #include "Tavrin/device/SqliteComp.h"
 #include "Tavrin/patch/DownloadMgr.h"
+#include "platform/engine/Log.h"
 
 namespace Tavrin {
 namespace {
@@ -52,10 +53,10 @@ bool PatchMgr::IsReadyToStart() {
 
 void PatchMgr::OnStart() {
     m_installedVersions.clear();
-    if (const auto sqlite = GetComp<SqliteComp>()) {
-        sqlite->OpenDB(kDatabase);
-        sqlite->ExecuteNonQuery(kDatabase, kCreateTable);
-        sqlite->Execute(kDatabase, kReadVersions, &m_installedVersions, &HandleVersion);
+    const auto sqlite = GetComp<SqliteComp>();
+    if (sqlite && sqlite->OpenOwnTable(kDatabase, kCreateTable, kReadVersions, &m_installedVersions, &HandleVersion) !=
+                      SqliteComp::TableState::Read) {
+        m_installedVersions.clear();
     }
 }
 
@@ -236,8 +237,12 @@ void PatchMgr::RecordInstalledVersion() {
         return;
     }
     const std::string statement = Kelmar::Sprintf(kWriteVersion, m_currentSceneId, versionCode);
-    if (sqlite->ExecuteNonQuery(kDatabase, statement).code == SqliteComp::kSuccess) {
+    if (const SqliteComp::Result result = sqlite->ExecuteNonQuery(kDatabase, statement);
+        result.code == SqliteComp::kSuccess) {
         m_installedVersions[m_currentSceneId] = versionCode;
+    } else {
+        morva::log("cannot record version %d of scene %d in the database %s: %s", versionCode, m_currentSceneId,
+                   kDatabase, result.code == SqliteComp::kNotOpen ? "it is not open" : result.message.c_str());
     }
 }
 

@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "Tavrin/patch/PatchMgr.h"
 #include "tests/support/FrameworkTest.h"
@@ -8,7 +11,20 @@ namespace {
 
 using desktop::Cdn;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::SizeIs;
+
+// The bytes of a database made by the statements, cut to the length if it is given.
+std::string DatabaseOf(const test::TempFolder& folder, const char* statements, std::size_t length = std::string::npos) {
+    const std::string path = folder.Path("made.db");
+    sqlite3* database = nullptr;
+    sqlite3_open(path.c_str(), &database);
+    sqlite3_exec(database, statements, nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+    std::string bytes = folder.Read("made.db");
+    std::filesystem::remove(path);
+    return bytes.substr(0, length);
+}
 
 constexpr char kListener[] = R"(
     patcher = Tavrin.GetPatchMgr()
@@ -143,6 +159,53 @@ TEST_F(PatchMgrTest, AppUpdateNewsReachesTheFunctionsThatTheTableHoldsByThen) {
     Run("function listener:OnApkInstallCancel() Note('cancelled') end");
     Comp<PatchMgr>().ApkInstallCancel();
     EXPECT_EQ(Hear(), "40 cancelled");
+}
+
+TEST_F(PatchMgrTest, ADatabaseThatIsNotTheClientsIsSetAsideWithALineAndMadeAnew) {
+    const test::TempFolder scratch;
+    const std::string rows = "CREATE TABLE filler(a); INSERT INTO filler VALUES (zeroblob(20000));";
+    const std::pair<const char*, std::string> cases[] = {
+        {"random bytes", std::string(3000, '\x5A')},
+        {"another table",
+         DatabaseOf(scratch, "CREATE TABLE LastUpdateVersion(a, b); INSERT INTO LastUpdateVersion VALUES (1, 2)")},
+        {"cut short",
+         DatabaseOf(scratch,
+                    (rows + "CREATE TABLE LastUpdateVersion(SceneId INT PRIMARY KEY, VersionCode INT);").c_str(),
+                    4096)},
+    };
+    const std::string file = "sql/PatchManager.db";
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        StopFramework();
+        WritableFolder().Write(file, bytes);
+        testing::internal::CaptureStderr();
+        StartFramework();
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    HasSubstr("cannot read " + WritableFolder().Path(file) + ": it is not this client's database"));
+        EXPECT_EQ(WritableFolder().Read(file + ".damaged"), bytes);
+        std::filesystem::remove(WritableFolder().Path(file + ".damaged"));
+
+        Run(kListener);
+        Run("patcher:AddSceneRequireDataList{{sceneId = 4, files = {'ui.zip'}}} patcher:DownloadSceneData(4, "
+            "listener)");
+        EXPECT_EQ(Hear(), "4,true,true");
+        StopFramework();
+        StartFramework();
+        EXPECT_EQ(Show("Tavrin.GetPatchMgr():IsDownloadBefore(4)"), "true") << "recorded in the new database";
+    }
+
+    StopFramework();
+    std::filesystem::remove(WritableFolder().Path(file));
+    std::filesystem::create_directory(WritableFolder().Path(file));
+    testing::internal::CaptureStderr();
+    StartFramework();
+    Run(kListener);
+    Run("patcher:AddSceneRequireDataList{{sceneId = 5, files = {'ui.zip'}}} patcher:DownloadSceneData(5, listener)");
+    EXPECT_EQ(Hear(), "5,true,true");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::AllOf(HasSubstr("cannot open the database " + WritableFolder().Path(file)),
+                               HasSubstr("cannot record version")));
+    EXPECT_TRUE(std::filesystem::is_directory(WritableFolder().Path(file))) << "a folder is no file to set aside";
 }
 
 }  // namespace

@@ -33,9 +33,17 @@ public:
     int CloseDB(const std::string& name);
     void CloseAllDB() { m_databases.clear(); }
 
-    // The text may hold several statements.
+    // The text may hold several statements. A failure is logged too.
     Result ExecuteNonQuery(const std::string& name, const std::string& sql);
     Result Execute(const std::string& name, const std::string& sql, void* context, RowCallback onRow);
+
+    enum class TableState { Read, MadeAnew, Unusable };
+    // Opens one of the client's own databases, makes its table if it is missing, and reads its rows. A file that is no
+    // SQLite database, or holds another table of that name, is set aside with its journals and the database made anew;
+    // the rows read before that are then no longer its own. Unusable, after an error line, when it cannot be opened or
+    // read for another cause, such as a lock or a lack of rights.
+    TableState OpenOwnTable(const std::string& name, const std::string& create, const std::string& read, void* context,
+                            RowCallback onRow);
 
     bool IsReadyToStart() override;
     void OnStart() override;
@@ -44,6 +52,10 @@ public:
     void RegisterLua() override;
 
 private:
+    [[nodiscard]] std::string PathOf(const std::string& name) const { return m_folder + name + ".db"; }
+    // Closes the database and moves its files out of the way.
+    void SetAside(const std::string& name, const std::string& cause);
+
     std::string m_folder;
     std::map<std::string, std::shared_ptr<sqlite3>> m_databases;
 };
