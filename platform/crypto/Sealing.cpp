@@ -55,7 +55,7 @@ std::optional<std::string> readKey() {
 std::optional<std::string> makeKey() {
     const std::string key = randomBytes(kKeySize);
     const std::string path = keyPath();
-    std::string draft = path + ".XXXXXX";
+    std::string draft = path + ".tmp-XXXXXX";  // the next start removes it, as it does other temporaries
     const int file = ::mkstemp(draft.data());
     const bool made = file >= 0 && ::write(file, key.data(), kKeySize) == ssize_t{kKeySize} && ::fsync(file) == 0 &&
                       ::rename(draft.c_str(), path.c_str()) == 0;

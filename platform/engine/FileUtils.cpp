@@ -1,6 +1,7 @@
 #include "platform/engine/FileUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRedirectedTree = "TavrinLua";
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;  // of mkostemp
 
 std::string asFolder(std::string path) {
     if (!path.empty() && !path.ends_with('/')) {
@@ -62,21 +65,65 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
     return ::fdatasync(descriptor) == 0 ? std::error_code() : lastError();
 }
 
-std::error_code replaceFile(const std::string& path, std::string_view bytes) {
-    std::string temporary = path + ".XXXXXX";
+// A new file beside the path, whole and synced.
+std::error_code writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary) {
+    temporary = path + std::string(kTemporaryMark) + "XXXXXX";
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return lastError();
     }
-    std::error_code error = writeAndSync(descriptor, bytes);
+    const std::error_code error = writeAndSync(descriptor, bytes);
     ::close(descriptor);
-    if (!error) {
-        fs::rename(temporary, path, error);
-    }
     if (error) {
         ::unlink(temporary.c_str());
     }
     return error;
+}
+
+std::error_code replaceFile(const std::string& path, std::string_view bytes) {
+    std::string temporary;
+    std::error_code error = writeTemporary(path, bytes, temporary);
+    if (!error) {
+        fs::rename(temporary, path, error);
+        if (error) {
+            ::unlink(temporary.c_str());
+        }
+    }
+    return error;
+}
+
+// Of a name that writeTemporary gave.
+bool isTemporaryName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + kTemporaryLetters &&
+           std::ranges::all_of(name.substr(mark + kTemporaryMark.size()),
+                               [](unsigned char each) { return std::isalnum(each) != 0; });
+}
+
+// What a run that ended part-way left in the folder: the staging folders of unpacks, which are undone, and temporaries.
+void clearLeftovers(const std::string& folder) {
+    std::vector<fs::path> staging;
+    std::vector<fs::path> temporaries;
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        if (entry->is_directory(error) && !entry->is_symlink(error) && isStagingFolderName(name)) {
+            staging.push_back(entry->path());
+            entry.disable_recursion_pending();
+        } else if (entry->is_regular_file(error) && isTemporaryName(name)) {
+            temporaries.push_back(entry->path());
+        }
+    }
+    for (const fs::path& path : staging) {
+        const bool wasPlanned = undoExtraction(path);
+        log("removed %s, the staging folder of an unpack that did not end%s", path.c_str(),
+            wasPlanned ? ", and put back what it had moved" : "");
+    }
+    for (const fs::path& path : temporaries) {
+        log("removed %s, a file that was being written when a run ended", path.c_str());
+        fs::remove(path, error);
+    }
 }
 
 }  // namespace
@@ -107,8 +154,10 @@ std::vector<std::string> FileUtils::getResourceRoots() const {
 
 void FileUtils::setWritablePath(const std::string& folder) {
     createDirectory(folder);
+    clearLeftovers(folder);
     const std::lock_guard lock(m_mutex);
     m_writablePath = asFolder(fs::absolute(folder));
+    m_found.clear();
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -299,10 +348,17 @@ bool FileUtils::removeDirectory(const std::string& path) {
     return succeeded("remove the folder", path, error);
 }
 
-bool FileUtils::unzip(const std::string& archive, const std::string& folder) {
+std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes) {
+    std::string temporary;
+    const std::error_code error = writeTemporary(path, bytes, temporary);
+    return succeeded("write", path, error) ? std::optional(temporary) : std::nullopt;
+}
+
+bool FileUtils::unzip(const std::string& archive, const std::string& folder,
+                      const std::function<bool()>& beforeKeeping) {
     bool unpacked = true;
     try {
-        extractZip(archive, folder);
+        extractZip(archive, folder, beforeKeeping);
     } catch (const std::runtime_error& error) {
         log("cannot unpack %s: %s", archive.c_str(), error.what());
         unpacked = false;

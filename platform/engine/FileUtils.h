@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,7 +23,8 @@ public:
     void setResourceRoots(const std::vector<std::string>& folders);
     [[nodiscard]] std::vector<std::string> getResourceRoots() const;
 
-    // Creates the folder.
+    // Creates the folder. What a run that ended part-way left there goes first: an unpack that did not end is undone,
+    // and a file being written through a temporary keeps its old content.
     void setWritablePath(const std::string& folder);
     // Ends in "/".
     [[nodiscard]] std::string getWritablePath() const;
@@ -69,8 +71,12 @@ public:
     bool createDirectory(const std::string& path);
     // With everything in it; true when it did not exist.
     bool removeDirectory(const std::string& path);
-    // Writes nothing when an entry is absolute or leaves the folder.
-    bool unzip(const std::string& archive, const std::string& folder);
+    // A new file beside the path, under a name that marks it as a temporary (the path, ".tmp-" and six characters),
+    // which the next setWritablePath removes if it is still there; empty when it cannot be written.
+    std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes);
+    // Writes nothing when an entry is absolute or leaves the folder. `beforeKeeping` is called once every file is in
+    // place, while they can still be taken back: false takes them back.
+    bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {});
 
 private:
     FileUtils() = default;

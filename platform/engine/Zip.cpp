@@ -13,6 +13,8 @@
 #include <zip.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
 
 namespace morva {
 namespace {
@@ -23,6 +25,15 @@ using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using Entry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
 constexpr char kStagingPattern[] = ".unzip-XXXXXX";
+// In the staging folder, from before the first file moves into place until the last has: what the moves change.
+constexpr char kPlanFile[] = "plan";
+constexpr char kPlanDraft[] = "plan.draft";
+constexpr char kAsideSuffix[] = ".old";
+
+ExtractionHook& hook() {
+    static ExtractionHook each;
+    return each;
+}
 
 Archive openArchive(const fs::path& path) {
     int code = 0;
@@ -103,6 +114,15 @@ public:
     }
 
     void makeFolders(const fs::path& folder) {
+        for (const fs::path& missing : missingFolders(folder)) {
+            if (fs::create_directory(missing)) {
+                m_folders.push_back(missing);
+            }
+        }
+    }
+
+    // Parents first.
+    static std::vector<fs::path> missingFolders(const fs::path& folder) {
         std::vector<fs::path> missing;
         fs::path standing = folder;
         for (; !standing.empty() && !fs::exists(fs::symlink_status(standing)); standing = standing.parent_path()) {
@@ -111,11 +131,37 @@ public:
         if (!standing.empty() && !fs::is_directory(standing)) {
             throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
         }
-        for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
-            if (fs::create_directory(*step)) {
-                m_folders.push_back(*step);
-            }
+        std::ranges::reverse(missing);
+        return missing;
+    }
+
+    // Written whole before the first move, so that a later start can put the folder back as it was (undoPlan).
+    void writePlan(const std::vector<fs::path>& folders, const std::vector<std::pair<fs::path, std::string>>& moves) {
+        json::Document plan(rapidjson::kObjectType);
+        auto& allocator = plan.GetAllocator();
+        json::Value made(rapidjson::kArrayType);
+        for (const auto& folder : m_folders) {
+            made.PushBack(json::Value(folder.c_str(), allocator), allocator);
         }
+        for (const auto& folder : folders) {
+            made.PushBack(json::Value(folder.c_str(), allocator), allocator);
+        }
+        json::Value placed(rapidjson::kArrayType);
+        for (const auto& [target, staged] : moves) {
+            json::Value move(rapidjson::kArrayType);
+            move.PushBack(json::Value(target.c_str(), allocator), allocator);
+            move.PushBack(json::Value(staged.c_str(), allocator), allocator);
+            placed.PushBack(move, allocator);
+        }
+        plan.AddMember("made", made, allocator);
+        plan.AddMember("moves", placed, allocator);
+        const std::string bytes = json::Write(plan);
+        std::ofstream draft(m_staging / kPlanDraft, std::ios::binary);
+        if (!draft.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
+            throw std::runtime_error("cannot write the plan in " + m_staging.string());
+        }
+        draft.close();
+        fs::rename(m_staging / kPlanDraft, m_staging / kPlanFile);
     }
 
     // The file that stood there waits in the staging folder under `aside`.
@@ -133,7 +179,11 @@ public:
         fs::rename(staged, target);
     }
 
-    void keep() { m_isKept = true; }
+    // Once the plan is gone, a later start leaves the files in place.
+    void keep() {
+        fs::remove(m_staging / kPlanFile);
+        m_isKept = true;
+    }
 
 private:
     // A placed file and what it replaced.
@@ -159,28 +209,83 @@ private:
     bool m_isKept = false;
 };
 
+// Each move's state shows in the staging folder: its staged file is still there until it has moved in, and what it
+// replaced waits beside it. Taken back last first, so that a target that two entries name ends as it was.
+void undoMoves(const fs::path& staging, const json::Value& moves) {
+    const auto placed = json::Elements(moves);
+    for (auto move = placed.rbegin(); move != placed.rend(); ++move) {
+        const fs::path target = json::TextOr(json::Element(*move, 0), "");
+        const std::string staged = json::TextOr(json::Element(*move, 1), "");
+        if (target.empty() || staged.empty()) {
+            continue;
+        }
+        std::error_code ignored;
+        const fs::path aside = staging / (staged + kAsideSuffix);
+        if (fs::exists(fs::symlink_status(aside, ignored))) {
+            fs::rename(aside, target, ignored);
+        } else if (!fs::exists(fs::symlink_status(staging / staged, ignored))) {
+            fs::remove(target, ignored);
+        }
+    }
+}
+
 }  // namespace
 
-void extractZip(const fs::path& archive, const fs::path& folder) {
+void setExtractionHook(ExtractionHook each) {
+    hook() = std::move(each);
+}
+
+void extractZip(const fs::path& archive, const fs::path& folder, const std::function<bool()>& beforeKeeping) {
     const Archive opened = openArchive(archive);
     const std::vector<std::string> names = checkedNames(opened.get());
     Journal journal;
     journal.makeFolders(folder);
     const fs::path staging = journal.stage(folder);
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (fs::path(names[index]).has_filename()) {
-            copyEntry(opened.get(), index, staging / std::to_string(index));
-        }
-    }
+    std::vector<std::pair<fs::path, std::string>> moves;
+    std::vector<fs::path> folders;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const fs::path target = (folder / names[index]).lexically_normal();
-        journal.makeFolders(target.parent_path());
+        for (fs::path& missing : Journal::missingFolders(target.parent_path())) {
+            if (std::ranges::find(folders, missing) == folders.end()) {
+                folders.push_back(std::move(missing));
+            }
+        }
         if (target.has_filename()) {
-            const std::string staged = std::to_string(index);
-            journal.place(staging / staged, target, staging / (staged + ".old"));
+            moves.emplace_back(target, std::to_string(index));
+            copyEntry(opened.get(), index, staging / moves.back().second);
         }
     }
+    journal.writePlan(folders, moves);
+    for (const fs::path& missing : folders) {
+        journal.makeFolders(missing);
+    }
+    for (std::size_t step = 0; step < moves.size(); ++step) {
+        if (hook()) {
+            hook()(step);
+        }
+        const auto& [target, staged] = moves[step];
+        journal.place(staging / staged, target, staging / (staged + kAsideSuffix));
+    }
+    if (beforeKeeping && !beforeKeeping()) {
+        throw std::runtime_error("the unpacked files cannot be kept");
+    }
     journal.keep();
+}
+
+bool undoExtraction(const fs::path& staging) {
+    std::error_code ignored;
+    const auto plan = json::Parse(FileUtils::getInstance()->getStringFromFile(staging / kPlanFile));
+    if (plan) {
+        undoMoves(staging, json::Member(*plan, "moves"));
+    }
+    fs::remove_all(staging, ignored);
+    if (plan) {
+        const auto made = json::Elements(json::Member(*plan, "made"));
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+            fs::remove(json::TextOr(*folder, ""), ignored);  // only while it is empty
+        }
+    }
+    return plan.has_value();
 }
 
 }  // namespace morva

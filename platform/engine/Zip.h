@@ -1,12 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace morva {
 
 // Unpacks an archive into a folder, or throws std::runtime_error with the cause and leaves the folder as it was. Every
-// name is checked and every entry unpacked into a staging folder inside it before the first file moves into place, and
-// a failure while they move puts back what they replaced.
-void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder);
+// name is checked and every entry unpacked into a staging folder inside it (".unzip-" and six characters) before the
+// first file moves into place, and a failure while they move puts back what they replaced. A plan of the moves waits
+// in the staging folder until the last has been made and `beforeKeeping` has answered true, so that after a crash
+// undoExtraction can put the folder back as it was.
+void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                const std::function<bool()>& beforeKeeping = {});
+
+// Of a staging folder that a crash left: puts back what its moves changed, as far as its plan shows them, and removes
+// it and the folders that the extraction made, while they are empty. Whether there was a plan to follow.
+bool undoExtraction(const std::filesystem::path& staging);
+[[nodiscard]] inline bool isStagingFolderName(std::string_view name) {
+    return name.starts_with(".unzip-");
+}
+
+// Called with the number of each file before it moves into place; for tests that stop an extraction there.
+using ExtractionHook = std::function<void(std::size_t step)>;
+void setExtractionHook(ExtractionHook each);
 
 }  // namespace morva

@@ -34,13 +34,15 @@ bool StoreImage(const std::string& bytes, const std::string& path) {
     return true;
 }
 
+// Under a temporary's name, so that an archive that a crash leaves goes at the next start.
 bool Unpack(const std::string& bytes, const std::string& archive) {
     morva::FileUtils& files = *morva::FileUtils::getInstance();
-    if (!files.writeFile(archive, bytes)) {
+    const std::optional<std::string> written = files.writeTemporaryFile(archive, bytes);
+    if (!written) {
         return false;
     }
-    const bool unpacked = files.unzip(archive, files.getWritablePath());
-    files.removeFile(archive);
+    const bool unpacked = files.unzip(*written, files.getWritablePath());
+    files.removeFile(*written);
     return unpacked;
 }
 

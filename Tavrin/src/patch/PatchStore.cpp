@@ -200,16 +200,17 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
     return isInstalled;
 }
 
-// The record goes first, and comes back when the new copy cannot be placed; the old copy's files go only once the new
-// copy is wholly in place.
+// The record goes while the old copy can still come back: before a plain file takes its place, and once an archive's
+// files are all in place but before the unpack is kept, so that neither a failure nor a crash leaves a record that
+// claims another copy. It comes back when the new copy cannot be placed; the old copy's files go only once the new copy
+// is wholly in place.
 bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
     const std::string installedCode = GetInstalledCodes()[name];
     const std::vector<std::string> oldPaths = GetListedPaths(name);
-    if (!RemoveRecord(name)) {
-        return false;
-    }
+    const auto removeRecord = [&] { return RemoveRecord(name); };
     const std::optional<std::vector<std::string>> newPaths =
-        IsArchive(name) ? UncompressedFile(name, downloadPath) : KeepPlainFile(name, downloadPath);
+        IsArchive(name) ? UncompressedFile(name, downloadPath, removeRecord)
+                        : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
     if (!newPaths) {
         if (!installedCode.empty()) {
             Reported(AddDataToJSONFile(VersionFilePath(), KeyOf(name), installedCode), VersionFilePath());
@@ -227,9 +228,10 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
 }
 
 std::optional<std::vector<std::string>> PatchStore::UncompressedFile(const std::string& name,
-                                                                     const std::string& archivePath) const {
+                                                                     const std::string& archivePath,
+                                                                     const std::function<bool()>& beforeKeeping) const {
     morva::log("| unzip file=%s", name.c_str());
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path())) {
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
         return std::nullopt;
     }
     morva::log("- unzip file=%s end", name.c_str());

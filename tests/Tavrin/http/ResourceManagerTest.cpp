@@ -4,8 +4,10 @@
 
 #include "Kelmar/Exception.h"
 #include "Tavrin/http/ResourceManager.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/Killed.h"
 #include "tests/support/ZipArchive.h"
 
 namespace Tavrin {
@@ -233,6 +235,25 @@ TEST_F(ResourceManagerTest, AnArchiveThatFailsPartWayLeavesNoTraceAndIsDownloade
     EXPECT_EQ(Download(call), "true pack");
     EXPECT_EQ(WritableFolder().Read("shared/a.txt") + WritableFolder().Read("pack/late.txt"),
               std::string("new") + test::kStoredAsItIs);
+}
+
+// The unpack is killed as the archive's first files have moved into place, and the next start undoes it.
+TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterTheRestart) {
+    const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
+    const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);  // as a download leaves it
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        test::KillBeforeMove(2);
+        files.unzip(archive, files.getWritablePath());
+    }));
+    ASSERT_TRUE(WritableFolder().Has("pack/b.txt"));
+
+    files.setWritablePath(files.getWritablePath());
+    EXPECT_FALSE(WritableFolder().Has("pack") || WritableFolder().Has("pack.zip.tmp-Ab12Cd"));
+    Http().Answer("/pack", {.body = whole});
+    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
+    EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
+    EXPECT_THAT(Sent(), ElementsAre("/pack"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/Killed.h"
 #include "tests/support/SpoiledUpdate.h"
 
 namespace Tavrin {
@@ -315,6 +316,35 @@ TEST_F(DownloadMgrTest, AModuleWhoseCheckFileCannotBeTrustedIsNotInstalled) {
         EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
         EXPECT_THAT(Http().Requests(), SizeIs(0));
         EXPECT_EQ(Read("checkList/ui.json"), "");
+    }
+}
+
+// The old copy stays whole on disk and recorded, so that an offline start still has the module.
+TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
+    constexpr PatchStore::Layout kLayout{
+        .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+    for (const std::size_t step : {1, 2}) {
+        SCOPED_TRACE(step);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        const PatchStore::Codes installed = PatchStore(kLayout).GetInstalledCodes();
+        const std::string before = m_disk.Listing("save");
+        const std::string update = MakeZip({{"ui/a", "new"}, {"ui/b", "new"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}});
+        const std::string download = Path("ui.zip");
+        m_disk.Write("save/ui.zip", update);
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            PatchStore(kLayout).Install("ui.zip", "0123", download);
+        }));
+        EXPECT_EQ(Read("ui/a"), "new");
+
+        fs::remove(download);
+        morva::FileUtils::getInstance()->setWritablePath(Path(""));
+        EXPECT_EQ(m_disk.Listing("save"), before);
+        PatchStore store(kLayout);
+        EXPECT_EQ(store.GetInstalledCodes(), installed);
+        EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
     }
 }
 

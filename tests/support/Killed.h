@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace test {
+
+// Runs the work in a child process, which is to end by KillThisProcess. Whether it died of that kill.
+[[nodiscard]] bool DiesOfKill(const std::function<void()>& work);
+// As a crash ends a process: at once, with nothing unwound.
+[[noreturn]] void KillThisProcess();
+// Kills the process just before the file of that number moves into place in an extraction.
+void KillBeforeMove(std::size_t step);
+
+}  // namespace test
