@@ -339,12 +339,13 @@ TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
         }));
         EXPECT_EQ(Read("ui/a"), "new");
 
-        fs::remove(download);
         morva::FileUtils::getInstance()->setWritablePath(Path(""));
-        EXPECT_EQ(m_disk.Listing("save"), before);
         PatchStore store(kLayout);
         EXPECT_EQ(store.GetInstalledCodes(), installed);
         EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().Requests(), SizeIs(0));
+        EXPECT_EQ(m_disk.Listing("save"), before);
     }
 }
 
