@@ -1,5 +1,6 @@
 #include "platform/engine/Settings.h"
 
+#include <charconv>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,22 @@ std::string Settings::text(std::string_view name) {
         }
     }
     return {};
+}
+
+std::int64_t Settings::number(std::string_view name, std::int64_t fallback) {
+    const std::string value = text(name);
+    if (value.empty()) {
+        return fallback;
+    }
+    std::int64_t number = 0;
+    const char* end = value.data() + value.size();
+    if (const auto [stop, error] = std::from_chars(value.data(), end, number);
+        error != std::errc() || stop != end || number < 1) {
+        log("cannot use setting %.*s: \"%s\" is not a whole number above 0; %lld holds instead",
+            static_cast<int>(name.size()), name.data(), value.c_str(), static_cast<long long>(fallback));
+        return fallback;
+    }
+    return number;
 }
 
 void Settings::set(std::string_view name, std::string_view value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ class Settings {
 public:
     // Empty when the setting is absent.
     [[nodiscard]] static std::string text(std::string_view name);
+    // A whole number above 0, written in decimal digits: `fallback` when the setting is absent or, with a line in the
+    // log, when it is no such number.
+    [[nodiscard]] static std::int64_t number(std::string_view name, std::int64_t fallback);
 
     // Overrides a value, as the desktop host does with the addresses of the servers that it starts.
     static void set(std::string_view name, std::string_view value);

@@ -79,7 +79,7 @@ void ResourceManager::LoadZipFromURL(const std::string& url, const std::string& 
             Report(callback, false, "");
         }
     };
-    LoadHttpRequest({.m_url = url, .m_callback = onResponse});
+    LoadHttpRequest({.m_url = url, .m_callback = onResponse, .m_isBulk = true});
 }
 
 }  // namespace Tavrin

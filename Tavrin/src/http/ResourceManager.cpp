@@ -121,6 +121,8 @@ void ResourceManager::ExecuteRequest() {
     request->tag = element.m_tag;
     request->headers = element.m_headers;
     request->body = BodyOf(element);
+    request->timeLimit = std::chrono::milliseconds(element.m_netBlockTimeout);
+    request->isBulk = element.m_isBulk;
     request->onResponse = [owner = weak_from_this()](const morva::HttpResponse& response) {
         if (const auto queue = owner.lock()) {
             queue->OnHttpResponseHandler(response);

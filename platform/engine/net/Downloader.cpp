@@ -89,8 +89,11 @@ private:
     }
 
     Transfer describe(const JobPointer& job) {
-        Transfer transfer{
-            .url = job->task.url, .connectTimeout = m_options.connectTimeout, .stallTimeout = m_options.stallTimeout};
+        // A file may be large and the link slow, so no total time bounds it; its rate does.
+        Transfer transfer{.url = job->task.url,
+                          .connectTimeout = m_options.connectTimeout,
+                          .stallTimeout = m_options.stallTimeout,
+                          .rateFloor = RateFloor::forDownloads()};
         transfer.onData = [job](std::string_view piece) { return !job->isCancelled && job->file << piece; };
         transfer.onProgress = [this, job](std::int64_t received, std::int64_t total) {
             job->total = total;

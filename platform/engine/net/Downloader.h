@@ -14,7 +14,8 @@ struct DownloadTask {
     std::string identifier;
 };
 
-// Downloads to files, a limited number at a time. A file appears at its path, whose folder is created, only when it is
+// Downloads to files, a limited number at a time. A download ends as timed out when its rate stays below the floor of
+// RateFloor::forDownloads(). A file appears at its path, whose folder is created, only when it is
 // complete. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
 class Downloader {
 public:

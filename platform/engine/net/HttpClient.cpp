@@ -7,10 +7,16 @@
 #include <tuple>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/TransferLoop.h"
 
 namespace morva {
 namespace {
+
+constexpr char kMaxBodySetting[] = "http.maxBodyBytes";
+constexpr char kTimeLimitSetting[] = "http.requestLimitMs";
+constexpr std::int64_t kDefaultMaxBodyBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kDefaultTimeLimitMilliseconds = 60'000;
 
 Transfer describe(const HttpRequest& request) {
     static constexpr std::array kMethods{"GET", "POST", "PUT", "DELETE"};
@@ -77,6 +83,15 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     Transfer transfer = describe(*request);
     transfer.connectTimeout = m_connectTimeout;
     transfer.stallTimeout = m_readTimeout;
+    transfer.maxBodyBytes = Settings::number(kMaxBodySetting, kDefaultMaxBodyBytes);
+    if (request->isBulk) {
+        transfer.rateFloor = RateFloor::forDownloads();
+    } else {
+        transfer.timeLimit =
+            request->timeLimit.count() > 0
+                ? request->timeLimit
+                : std::chrono::milliseconds(Settings::number(kTimeLimitSetting, kDefaultTimeLimitMilliseconds));
+    }
     transfer.onProgress = [&counters = *request](std::int64_t received, std::int64_t total) {
         counters.totalBytes = static_cast<double>(total);
         counters.receivedBytes = static_cast<double>(received);

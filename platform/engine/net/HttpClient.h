@@ -21,6 +21,10 @@ struct HttpRequest {
     std::vector<std::string> headers;  // whole lines
     std::string body;
     std::function<void(const HttpResponse&)> onResponse;
+    // Of the whole exchange; zero for the client's overall limit, "http.requestLimitMs" in settings.json.
+    std::chrono::milliseconds timeLimit{};
+    // A large body, such as an archive, which ends at the downloads' rate floor (RateFloor) instead of at a time.
+    bool isBulk = false;
 
     // Of the response's body, kept up to date while it arrives. The total is 0 until it is known.
     std::atomic<double> totalBytes = 0;
@@ -37,7 +41,8 @@ struct HttpResponse {
 };
 
 // Sends http and https requests, each independently of the others, from any thread. Every request ends in exactly one
-// call of its onResponse, on the main thread, where the client also lets go of it.
+// call of its onResponse, on the main thread, where the client also lets go of it. A body is held in memory up to
+// "http.maxBodyBytes" of settings.json; a longer one fails the request.
 class HttpClient {
 public:
     static HttpClient* getInstance();

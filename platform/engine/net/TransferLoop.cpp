@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace morva {
 namespace {
@@ -21,6 +22,11 @@ constexpr char kSchemes[] = "http,https";
 constexpr long kMaxRedirects = 10;
 constexpr int kBusyPollMilliseconds = 50;
 constexpr int kIdlePollMilliseconds = 60'000;
+
+constexpr char kFloorBytesSetting[] = "download.floorBytesPerSecond";
+constexpr char kFloorSecondsSetting[] = "download.floorSeconds";
+constexpr std::int64_t kDefaultFloorBytesPerSecond = 1024;
+constexpr std::int64_t kDefaultFloorSeconds = 30;
 
 // A transfer while it belongs to libcurl.
 class RunningTransfer {
@@ -45,8 +51,10 @@ public:
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
         m_result.status = static_cast<int>(status);
-        if (code == CURLE_ABORTED_BY_CALLBACK) {
-            m_result.error = "the server stopped sending";
+        if (!m_limitReached.empty() && (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR)) {
+            m_result.error = std::move(m_limitReached);
+        } else if (code == CURLE_FILESIZE_EXCEEDED) {
+            m_result.error = tooLong();
         } else if (code != CURLE_OK) {
             m_result.error = m_errorText[0] ? m_errorText.data() : curl_easy_strerror(code);
         } else if (status / 100 != 2) {
@@ -67,6 +75,8 @@ private:
         set(CURLOPT_PROXY, "");
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_transfer.connectTimeout.count()));
+        // Refuses at once a body whose declared length is over the limit; onBody catches one that does not declare it.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_transfer.maxBodyBytes));
         if (m_transfer.body) {
             set(CURLOPT_POSTFIELDS, m_transfer.body->data());
             set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_transfer.body->size()));
@@ -106,19 +116,56 @@ private:
     }
 
     static std::size_t onBody(const char* bytes, std::size_t, std::size_t size, RunningTransfer* self) {
+        self->m_bodyBytes += static_cast<std::int64_t>(size);
+        const std::int64_t limit = self->m_transfer.maxBodyBytes;
+        if (limit > 0 && self->m_bodyBytes > limit) {
+            self->m_limitReached = self->tooLong();
+            return CURL_WRITEFUNC_ERROR;
+        }
         return self->m_transfer.onData({bytes, size}) ? size : CURL_WRITEFUNC_ERROR;
     }
 
     // Called on every turn of the loop, with or without progress. True ends the transfer.
     static int onPulse(RunningTransfer* self, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t sent) {
+        const RealClock::time_point now = RealClock::now();
         if (std::exchange(self->m_bytesMoved, received + sent) != received + sent) {
-            self->m_lastActivity = RealClock::now();
+            self->m_lastActivity = now;
             if (self->m_transfer.onProgress) {
                 self->m_transfer.onProgress(received, total);
             }
         }
-        const auto limit = self->m_transfer.stallTimeout;
-        return limit.count() > 0 && self->m_lastActivity && RealClock::now() - *self->m_lastActivity > limit;
+        if (self->m_limitReached.empty()) {
+            self->m_limitReached = self->limitReached(now);
+        }
+        return self->m_limitReached.empty() ? 0 : 1;
+    }
+
+    // Empty while the transfer may go on.
+    [[nodiscard]] std::string limitReached(RealClock::time_point now) {
+        const Transfer& transfer = m_transfer;
+        if (transfer.timeLimit.count() > 0 && now - m_startedAt > transfer.timeLimit) {
+            return formatText("timed out: the transfer took longer than %lld ms",
+                              static_cast<long long>(transfer.timeLimit.count()));
+        }
+        if (transfer.stallTimeout.count() > 0 && m_lastActivity && now - *m_lastActivity > transfer.stallTimeout) {
+            return "the server stopped sending";
+        }
+        const RateFloor& floor = transfer.rateFloor;
+        if (floor.bytesPerSecond <= 0 || now - m_floorWindowStart < floor.period) {
+            return {};
+        }
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_floorWindowStart).count();
+        if (m_bytesMoved - m_floorWindowBytes < floor.bytesPerSecond * seconds) {
+            return formatText("timed out: fewer than %lld bytes a second came for %lld s",
+                              static_cast<long long>(floor.bytesPerSecond), static_cast<long long>(seconds));
+        }
+        m_floorWindowStart = now;
+        m_floorWindowBytes = m_bytesMoved;
+        return {};
+    }
+
+    [[nodiscard]] std::string tooLong() const {
+        return formatText("the reply is longer than %lld bytes", static_cast<long long>(m_transfer.maxBodyBytes));
     }
 
     CURLM* m_multi;
@@ -129,6 +176,11 @@ private:
     Transfer::Result m_result;
     std::optional<RealClock::time_point> m_lastActivity;  // empty until connected
     curl_off_t m_bytesMoved = 0;
+    std::int64_t m_bodyBytes = 0;
+    const RealClock::time_point m_startedAt = RealClock::now();
+    RealClock::time_point m_floorWindowStart = m_startedAt;
+    curl_off_t m_floorWindowBytes = 0;
+    std::string m_limitReached;  // why the transfer was ended, when one of its limits did so
 };
 
 CURLM* createMulti() {
@@ -137,6 +189,11 @@ CURLM* createMulti() {
 }
 
 }  // namespace
+
+RateFloor RateFloor::forDownloads() {
+    return {.bytesPerSecond = Settings::number(kFloorBytesSetting, kDefaultFloorBytesPerSecond),
+            .period = std::chrono::seconds(Settings::number(kFloorSecondsSetting, kDefaultFloorSeconds))};
+}
 
 struct TransferLoop::State {
     void run(const std::stop_token& stop) {

@@ -11,6 +11,15 @@
 
 namespace morva {
 
+// A transfer that moves fewer bytes than `bytesPerSecond` a second, on average over `period`, ends as timed out.
+struct RateFloor {
+    std::int64_t bytesPerSecond = 0;  // zero for no floor
+    std::chrono::seconds period{};
+
+    // Of a download of an archive: "download.floorBytesPerSecond" and "download.floorSeconds" in settings.json.
+    [[nodiscard]] static RateFloor forDownloads();
+};
+
 // One http or https exchange. Redirects are followed within those two schemes, and certificates are verified.
 struct Transfer {
     struct Result {
@@ -25,8 +34,12 @@ struct Transfer {
     std::optional<std::string> body;
     std::chrono::milliseconds connectTimeout{};  // zero for libcurl's own
     std::chrono::milliseconds stallTimeout{};    // zero for none
+    std::chrono::milliseconds timeLimit{};       // of the whole exchange; zero for none
+    RateFloor rateFloor;
+    std::int64_t maxBodyBytes = 0;  // zero for no limit
 
-    // These run on the loop's thread. Answering false to a piece of the body fails the transfer.
+    // These run on the loop's thread. Answering false to a piece of the body fails the transfer. A transfer that ends
+    // at one of its limits is cancelled and its connection closed; the error says which limit.
     std::function<bool(std::string_view piece)> onData;
     std::function<void(std::int64_t received, std::int64_t total)> onProgress;
     std::function<void(Result)> onDone;

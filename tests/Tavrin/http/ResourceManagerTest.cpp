@@ -7,7 +7,9 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/Killed.h"
+#include "tests/support/Wait.h"
 #include "tests/support/ZipArchive.h"
 
 namespace Tavrin {
@@ -121,6 +123,19 @@ TEST_F(ResourceManagerTest, ACallbackMayQueueMoreAndThrow) {
     };
     QueueHttpRequest(first);
     EXPECT_THAT(Sent(), ElementsAre("/ok/first", "/ok/more", "/ok/more", "/ok/more"));
+}
+
+TEST_F(ResourceManagerTest, EachAttemptEndsAtTheRequestsBlockTimeOut) {
+    test::HostilePeer trickle({.opening = test::HostilePeer::kEndlessHttpHead, .pause = std::chrono::milliseconds(10)});
+    std::vector<std::string> errors;
+    QueueHttpRequest({.m_url = trickle.Url("/trickle"),
+                      .m_callback = [&](const morva::HttpResponse& response) { errors.push_back(response.error); },
+                      .m_loadAmount = 2,
+                      .m_netBlockTimeout = 200});
+    DrainHttpQueue();
+    EXPECT_THAT(errors, ElementsAre("timed out: the transfer took longer than 200 ms"));
+    EXPECT_EQ(trickle.AcceptedConnections(), 2);
+    EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
 }
 
 TEST_F(ResourceManagerTest, ScriptsDescribeARequestAsATable) {

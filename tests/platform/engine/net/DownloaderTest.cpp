@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/Downloader.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HostilePeer.h"
+#include "tests/support/Wait.h"
 
 namespace morva {
 namespace {
 
 using Fault = desktop::HttpServer::Fault;
 using testing::ElementsAre;
+using namespace std::chrono_literals;
 
 class DownloaderTest : public test::EngineTest {
 protected:
@@ -23,6 +27,7 @@ protected:
 
     desktop::HttpServer m_server;
     std::vector<std::string> m_outcomes;
+    std::string m_cause;  // of the last error
     std::pair<std::int64_t, std::int64_t> m_progress;
     Downloader m_downloader{
         {.maxTasks = 1},
@@ -31,7 +36,11 @@ protected:
                  m_progress = {received, total};
              },
          .onSuccess = [this](const DownloadTask& task) { m_outcomes.push_back("got " + task.identifier); },
-         .onError = [this](const DownloadTask& task, auto&) { m_outcomes.push_back("lost " + task.identifier); }}};
+         .onError =
+             [this](const DownloadTask& task, const std::string& cause) {
+                 m_outcomes.push_back("lost " + task.identifier);
+                 m_cause = cause;
+             }}};
 };
 
 TEST_F(DownloaderTest, OnlyACompleteAnswerReplacesTheFile) {
@@ -65,6 +74,20 @@ TEST_F(DownloaderTest, ALaterTaskSupersedesOneForTheSamePathAndCancellingLeavesN
     EXPECT_THAT(m_outcomes, ElementsAre("got /new"));
     EXPECT_EQ(WritableFolder().Read("b"), "new");
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path())), 1);
+}
+
+TEST_F(DownloaderTest, ADownloadThatStaysBelowTheRateFloorEndsAsTimedOutAndLeavesNoFile) {
+    Settings::set("download.floorBytesPerSecond", "1000");
+    Settings::set("download.floorSeconds", "1");
+    test::HostilePeer trickle({.opening = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n", .pause = 10ms});
+    m_downloader.download({trickle.Url("/big.zip"), WritableFolder().Path("big.zip"), "/big.zip"});
+    ASSERT_TRUE(AwaitOutcomes(1));
+
+    EXPECT_THAT(m_outcomes, ElementsAre("lost /big.zip"));
+    EXPECT_EQ(m_cause, "timed out: fewer than 1000 bytes a second came for 1 s");
+    EXPECT_GT(m_progress.first, 0) << "bytes came";
+    EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
+    EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
 }
 
 }  // namespace

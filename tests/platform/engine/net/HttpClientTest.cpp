@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/net/Url.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HostilePeer.h"
+#include "tests/support/Wait.h"
 
 namespace morva {
 namespace {
 
 using desktop::HttpServer;
+using test::HostilePeer;
 using namespace std::chrono_literals;
 
 class Http : public test::EngineTest {
@@ -99,6 +103,43 @@ TEST_F(Http, AStalledRequestHoldsUpNoOtherAndEndsAtTheReadTimeOut) {
     EXPECT_EQ(abandoned.use_count(), 1);
     HttpClient::getInstance()->setTimeoutForRead(20ms);
     EXPECT_EQ(Fetch(server.Url("/stall")).error, "the server stopped sending");
+}
+
+TEST_F(Http, ABodyPastTheLimitFailsTheRequestAndClosesItsConnection) {
+    Settings::set("http.maxBodyBytes", "65536");
+    HostilePeer endless({.opening = HostilePeer::kEndlessHttpHead, .filler = std::string(1000, 'x')});
+    HostilePeer declared({.opening = "HTTP/1.1 200 OK\r\nContent-Length: 65537\r\n\r\n"});
+    for (const HostilePeer* peer : {&endless, &declared}) {
+        const HttpResponse response = Fetch(peer->Url());
+        EXPECT_FALSE(response.succeeded);
+        EXPECT_EQ(response.error, "the reply is longer than 65536 bytes");
+        EXPECT_LE(response.body.size(), 65536U);
+        EXPECT_TRUE(test::WaitUntil([&] { return peer->OpenConnections() == 0; }));
+    }
+    server.Answer("/whole", {.body = std::string(65536, 'y')});
+    EXPECT_TRUE(Fetch(server.Url("/whole")).succeeded);
+}
+
+TEST_F(Http, ATrickleEndsAtTheRequestsTimeLimitAndABulkOneAtTheRateFloor) {
+    Settings::set("http.requestLimitMs", "300");
+    Settings::set("download.floorBytesPerSecond", "1000");
+    Settings::set("download.floorSeconds", "1");
+    HostilePeer trickle({.opening = HostilePeer::kEndlessHttpHead, .pause = 10ms});
+    const struct {
+        std::function<void(HttpRequest&)> fill;
+        std::string error;
+    } cases[] = {
+        {{}, "timed out: the transfer took longer than 300 ms"},
+        {[](HttpRequest& request) { request.timeLimit = 150ms; }, "timed out: the transfer took longer than 150 ms"},
+        {[](HttpRequest& request) { request.isBulk = true; }, "timed out: fewer than 1000 bytes a second came for 1 s"},
+    };
+    for (const auto& [fill, error] : cases) {
+        const HttpResponse response = Fetch(trickle.Url(), fill);
+        EXPECT_FALSE(response.succeeded);
+        EXPECT_EQ(response.error, error);
+        EXPECT_FALSE(response.body.empty()) << "the server did send";
+        EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; })) << error;
+    }
 }
 
 TEST(Url, EscapesEverythingThatMeansSomething) {
