@@ -1,15 +1,22 @@
 #include "sdk/Framing.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "platform/engine/Settings.h"
 #include "sdk/OrbekCypto.h"
 
 namespace orbeksdk31 {
 
-Framer::Framer(ProtocolVersion version, int maxFrameSize)
+Framer::Framer(ProtocolVersion version, int maxFrameSize, std::size_t frameLimit)
     : m_hasHeader(version == ProtocolVersion::LengthHeader),
       m_headerWidth(std::to_string(maxFrameSize).size()),
+      m_frameLimit(frameLimit),
       m_incomingHeaderWidth(m_headerWidth) {}
+
+Framer::Framer(ProtocolVersion version, int maxFrameSize)
+    : Framer(version, maxFrameSize,
+             static_cast<std::size_t>(morva::Settings::number(kFrameLimitSetting, kDefaultFrameLimit))) {}
 
 std::optional<std::string> Framer::encode(std::string_view text) const {
     if (!m_hasHeader) {
@@ -27,6 +34,9 @@ std::string Framer::decode(std::string_view frame) const {
 }
 
 void Framer::append(std::string_view bytes) {
+    if (isBroken()) {
+        return;
+    }
     // Moving the rest forward only when more than that has been framed keeps the cost linear.
     if (m_start > unread().size()) {
         m_buffer.erase(0, m_start);
@@ -37,6 +47,9 @@ void Framer::append(std::string_view bytes) {
 
 void Framer::appendMessage(std::string_view message) {
     append(message);
+    if (isBroken()) {
+        return;
+    }
     if (!m_hasHeader) {
         m_buffer.push_back('\0');
     } else if (unread().size() > m_headerWidth) {
@@ -50,13 +63,19 @@ std::optional<std::string> Framer::next() {
 
 std::optional<std::string> Framer::nextWithHeader() {
     const std::string_view bytes = unread();
-    if (m_broken || bytes.size() <= m_incomingHeaderWidth) {
+    if (isBroken() || bytes.size() <= m_incomingHeaderWidth) {
         return std::nullopt;
     }
     std::size_t length = 0;
     const char* headerEnd = bytes.data() + m_incomingHeaderWidth;
-    m_broken = std::from_chars(bytes.data(), headerEnd, length).ptr != headerEnd;
-    if (m_broken || bytes.size() - m_incomingHeaderWidth < length) {
+    if (std::from_chars(bytes.data(), headerEnd, length).ptr != headerEnd) {
+        m_fault = "a frame's length header is not digits";
+        return std::nullopt;
+    }
+    if (length > m_frameLimit) {
+        breakAt(length, false);
+    }
+    if (isBroken() || bytes.size() - m_incomingHeaderWidth < length) {
         return std::nullopt;
     }
     m_start += m_incomingHeaderWidth + length;
@@ -64,19 +83,32 @@ std::optional<std::string> Framer::nextWithHeader() {
 }
 
 std::optional<std::string> Framer::nextTerminated() {
-    for (;;) {
+    while (!isBroken()) {
         const std::string_view bytes = unread();
         const std::size_t end = bytes.find('\0', m_searched);
-        if (end == std::string_view::npos) {
+        const bool isUnfinished = end == std::string_view::npos;
+        if (const std::size_t length = isUnfinished ? bytes.size() : end; length > m_frameLimit) {
+            breakAt(length, isUnfinished);
+        } else if (isUnfinished) {
             m_searched = bytes.size();
-            return std::nullopt;
-        }
-        m_start += end + 1;
-        m_searched = 0;
-        if (end > 0) {
-            return std::string(bytes.substr(0, end));
+            break;
+        } else {
+            m_start += end + 1;
+            m_searched = 0;
+            if (end > 0) {
+                return std::string(bytes.substr(0, end));
+            }
         }
     }
+    return std::nullopt;
+}
+
+void Framer::breakAt(std::size_t frameLength, bool isUnfinished) {
+    m_fault = "a frame of " + std::to_string(frameLength) + (isUnfinished ? " bytes and more" : " bytes") +
+              " is longer than the limit of " + std::to_string(m_frameLimit);
+    m_buffer = {};
+    m_start = 0;
+    m_searched = 0;
 }
 
 }  // namespace orbeksdk31

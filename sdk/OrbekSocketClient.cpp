@@ -285,6 +285,9 @@ bool OrbekSocketClient::handleFrames() {
             morva::log("cannot handle a message of table server %s: unknown exception", m_host.c_str());
         }
     }
+    if (m_framer.isBroken()) {
+        morva::log("cannot read table server %s: %s; the connection closes", m_host.c_str(), m_framer.fault().c_str());
+    }
     return !m_framer.isBroken();
 }
 

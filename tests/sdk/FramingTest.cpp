@@ -64,5 +64,37 @@ TEST(Framer, AWebSocketMessageMayHaveAWiderHeader) {
     EXPECT_THAT(Drain(framer), ElementsAre("{}"));
 }
 
+TEST(Framer, AFrameLongerThanTheLimitBreaksTheStreamInEitherForm) {
+    constexpr std::size_t kLimit = 8;
+    const struct {
+        ProtocolVersion version;
+        std::string stream;
+        std::vector<std::string> texts;
+        const char* fault;
+    } cases[] = {
+        {ProtocolVersion::LengthHeader,
+         "0008" + std::string(8, 'a') + "0009{",
+         {std::string(8, 'a')},
+         "a frame of 9 bytes is longer than the limit of 8"},
+        {ProtocolVersion::Base64,
+         "YWJjZGVm\0YWJjZGVmZw"s,
+         {"abcdef"},
+         "a frame of 10 bytes and more is longer than the limit of 8"},
+        {ProtocolVersion::Base64, "YWJjZGVmZw==\0e30=\0"s, {}, "a frame of 12 bytes is longer than the limit of 8"},
+    };
+    for (const auto& [version, stream, texts, fault] : cases) {
+        Framer framer(version, 1024, kLimit);
+        framer.append(stream);
+        EXPECT_THAT(Drain(framer), testing::ElementsAreArray(texts)) << stream;
+        EXPECT_EQ(framer.fault(), fault);
+        framer.append("0002{}");
+        EXPECT_THAT(Drain(framer), IsEmpty()) << "nothing after it is framed";
+    }
+    Framer framer(ProtocolVersion::Base64, 1024, kLimit);
+    framer.appendMessage("YWJjZGVmZw");
+    EXPECT_THAT(Drain(framer), IsEmpty());
+    EXPECT_TRUE(framer.isBroken()) << "a whole message too";
+}
+
 }  // namespace
 }  // namespace orbeksdk31

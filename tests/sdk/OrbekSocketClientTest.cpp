@@ -6,6 +6,7 @@
 #include "desktop/servers/TableServer.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekSocketClient.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/Journal.h"
 
 namespace orbeksdk31 {
@@ -233,6 +234,18 @@ TEST_F(TcpSocketClient, KeepsBackATextTooLongForItsHeaderAndClosesOnABadHeader) 
     EXPECT_EQ(m_server.ReceivedBytes(), R"(0015{"cmd":"small"})");
     peer->SendBytes("HTTP/1.1 400");
     EXPECT_THAT(m_events.Take(1), ElementsAre("close"));
+}
+
+TEST_F(TcpSocketClient, AnEndlessFrameClosesTheConnectionAtTheFrameLimit) {
+    for (const auto& [version, maxFrameSize] :
+         {std::pair{ProtocolVersion::Base64, 1024}, {ProtocolVersion::LengthHeader, 1'000'000'000}}) {
+        m_options.protocolVersion = version;
+        m_options.maxFrameSize = maxFrameSize;
+        const test::HostilePeer endless({.filler = std::string(64 * 1024, '9'), .awaitsRequestHead = false});
+        Create("127.0.0.1", endless.Port());
+        EXPECT_THAT(m_events.Take(3), UnorderedElementsAre("connected", "open", "close"));
+        EXPECT_TRUE(test::WaitUntil([&] { return endless.OpenConnections() == 0; }));
+    }
 }
 
 TEST_F(TcpSocketClient, ALaterProtocolVersionNeverCloses) {

@@ -16,6 +16,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace morva {
 
@@ -45,6 +46,9 @@ using SecureStream = beast::ssl_stream<beast::tcp_stream>;
 
 constexpr std::chrono::seconds kConnectLimit{30};
 constexpr std::chrono::seconds kCloseLimit{1};
+// A longer message closes the connection.
+constexpr char kMessageLimitSetting[] = "websocket.maxMessageBytes";
+constexpr std::int64_t kDefaultMessageLimit = std::int64_t{16} << 20;
 
 struct Target {
     bool secure = false;
@@ -154,6 +158,8 @@ private:
     }
 
     void upgrade() {
+        m_stream->read_message_max(
+            static_cast<std::size_t>(Settings::number(kMessageLimitSetting, kDefaultMessageLimit)));
         m_stream->set_option(beast::websocket::stream_base::decorator([this](beast::websocket::request_type& request) {
             if (!m_target.protocols.empty()) {
                 request.set(beast::http::field::sec_websocket_protocol, m_target.protocols);

@@ -8,6 +8,7 @@
 namespace morva {
 
 // A WebSocket client for "ws://" and "wss://". It has a thread of its own, on which the delegate hears every event.
+// A message longer than "websocket.maxMessageBytes" of settings.json ends the connection with an error.
 class WebSocket {
 public:
     enum class State { Connecting, Open, Closing, Closed };

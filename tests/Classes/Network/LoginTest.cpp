@@ -2,6 +2,8 @@
 #include "Classes/variant.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "sdk/Framing.h"
 #include "sdk/TableReplies.h"
 #include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
@@ -143,6 +145,18 @@ protected:
             {"update_player never answered", Ignores("update_player"), "update_player", -916, {-916}},
             {"table closed at init_game", HangsUpOn("init_game"), nullptr, -918, {-918}},
             {"table closed at init_player", HangsUpOn("init_player"), nullptr, -918, {-918}},
+            {"endless frame at init_game", SendsEndlessFrameOn("init_game"), nullptr, -918, {-918}},
+        };
+    }
+
+    // A frame too long for a limit of 4096 bytes, in either form: its header says 9999 or more.
+    static std::function<void(FishServer&)> SendsEndlessFrameOn(const char* command) {
+        return [=](FishServer& server) {
+            morva::Settings::set(orbeksdk31::kFrameLimitSetting, "4096");
+            server.Socket().On(command, [](const TableServer::Command& received) {
+                morva::Settings::set(orbeksdk31::kFrameLimitSetting, "");
+                received.peer->SendBytes(std::string(8192, '9'));
+            });
         };
     }
 

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <openssl/pem.h>
 
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/WebSocket.h"
 #include "tests/support/Journal.h"
 #include "tests/support/TempFolder.h"
@@ -61,7 +62,7 @@ protected:
         }
     }
 
-    void onOpen() override { m_socket->send("hello"); }
+    void onOpen() override { m_socket->send(m_greeting); }
     void onClose() override { m_events.Add("close"); }
     void onError(WebSocket::ErrorCode) override { m_events.Add("error"); }
 
@@ -77,12 +78,21 @@ protected:
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     test::Journal m_events;
     std::unique_ptr<WebSocket> m_socket;
+    std::string m_greeting = "hello";  // which the server echoes
 };
 
 TEST_F(WebSocketTest, OpensOnlyToATrustedCertificateOfThatHost) {
     EXPECT_THAT(Exchange("localhost", m_caFile), ElementsAre("hello|1", "close"));
     EXPECT_THAT(Exchange("localhost", ""), ElementsAre("error", "close"));
     EXPECT_THAT(Exchange("127.0.0.1", m_caFile), ElementsAre("error", "close"));
+}
+
+TEST_F(WebSocketTest, AMessageLongerThanTheLimitEndsTheConnection) {
+    Settings::set("websocket.maxMessageBytes", "5");
+    EXPECT_THAT(Exchange("localhost", m_caFile), ElementsAre("hello|1", "close"));
+    m_greeting = "hello!";
+    EXPECT_THAT(Exchange("localhost", m_caFile), ElementsAre("error", "close"));
+    Settings::reset();
 }
 
 TEST_F(WebSocketTest, RefusesOtherUrls) {
