@@ -1,10 +1,13 @@
 #include "desktop/host/ErrorScreen.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/events/Input.h"
 
 namespace desktop {
@@ -22,6 +25,8 @@ constexpr morva::Vec2 kAnchorTopLeft{0, 1};
 constexpr std::size_t kLongestLine = 400;
 constexpr char kCutLineMark[] = "…";
 constexpr char kTracebackStart[] = "stack traceback:";
+constexpr char kLoggedBefore[] = "Logged before it:";
+constexpr char kOwnLogLine[] = "Lua error: ";  // how the engine logs every script error
 constexpr char kTab[] = "    ";
 constexpr char kHowToLeave[] = "Close the window or press Escape to leave.";
 
@@ -83,12 +88,23 @@ std::shared_ptr<Label> MakeLabel(std::string text, float size, float width) {
     return label;
 }
 
+// The last of those before the error's own line.
+std::vector<std::string> ErrorLinesBefore(const std::string& message) {
+    std::vector<std::string> lines = morva::recentErrorLines();
+    const auto own = std::ranges::find(lines.rbegin(), lines.rend(), kOwnLogLine + message);
+    lines.erase(own == lines.rend() ? lines.end() : std::prev(own.base()), lines.end());
+    lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), kErrorLinesBefore)));
+    return lines;
+}
+
 }  // namespace
 
 ScriptErrorWatch::ScriptErrorWatch() {
+    morva::forgetRecentErrorLines();
     lua::Engine::SetUntakenErrorHandler([this](const lua::UntakenError& error) {
         if (!m_first) {
-            m_first = error;
+            m_first = {error, ErrorLinesBefore(error.message)};
+            morva::log("%s\n%s", ErrorScreenHeading(error).c_str(), ErrorScreenText(*m_first).c_str());
         }
     });
 }
@@ -101,8 +117,15 @@ std::string ErrorScreenHeading(const lua::UntakenError& error) {
     return error.isWhileRunningScript ? "Lua error while the scripts started" : "Lua error in a running script";
 }
 
-std::string ErrorScreenText(const lua::UntakenError& error) {
+std::string ErrorScreenText(const ScriptError& shown) {
+    const lua::UntakenError& error = shown.error;
     std::string text = error.message;
+    if (!shown.loggedBefore.empty()) {
+        text += std::string("\n\n") + kLoggedBefore;
+        for (const std::string& line : shown.loggedBefore) {
+            text += "\n" + std::string(kTab) + line;
+        }
+    }
     if (!error.traceback.empty()) {
         std::string traceback = error.traceback;
         if (traceback.starts_with(kTracebackStart)) {
@@ -116,7 +139,8 @@ std::string ErrorScreenText(const lua::UntakenError& error) {
     return text;
 }
 
-std::shared_ptr<morva::Scene> MakeErrorScreen(const lua::UntakenError& error) {
+std::shared_ptr<morva::Scene> MakeErrorScreen(const ScriptError& shown) {
+    const lua::UntakenError& error = shown.error;
     const morva::Size visible = Director::getInstance().getVisibleSize();
     const float width = visible.width - 2 * kMargin;
     auto scene = morva::Scene::create();
@@ -136,7 +160,7 @@ std::shared_ptr<morva::Scene> MakeErrorScreen(const lua::UntakenError& error) {
     const float textBottom = kMargin + hint->getContentSize().height + kGap;
     const auto text = MakeLabel({}, kErrorScreenTextSize, width);
     std::vector<std::string> lines;
-    for (std::string& line : Lines(ErrorScreenText(error))) {
+    for (std::string& line : Lines(ErrorScreenText(shown))) {
         lines.push_back(CutLine(std::move(line)));
     }
     FitInto(*text, lines, textTop - textBottom);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Scene.h"
@@ -10,7 +12,16 @@
 
 namespace desktop {
 
-// Keeps the first script error that no hook took, from its making to its end. Main thread only.
+// A script error that no hook took, with the error lines that were logged just before it, oldest first: among them is
+// often its first cause, such as a picture that could not be loaded.
+inline constexpr std::size_t kErrorLinesBefore = 5;  // at most
+struct ScriptError {
+    lua::UntakenError error;
+    std::vector<std::string> loggedBefore;
+};
+
+// Keeps the first script error that no hook took, from its making to its end, and writes its whole report to standard
+// error as the error screen gives it. Main thread only.
 class ScriptErrorWatch {
 public:
     ScriptErrorWatch();
@@ -18,10 +29,10 @@ public:
     ScriptErrorWatch(const ScriptErrorWatch&) = delete;
     ScriptErrorWatch& operator=(const ScriptErrorWatch&) = delete;
 
-    [[nodiscard]] const std::optional<lua::UntakenError>& First() const { return m_first; }
+    [[nodiscard]] const std::optional<ScriptError>& First() const { return m_first; }
 
 private:
-    std::optional<lua::UntakenError> m_first;
+    std::optional<ScriptError> m_first;
 };
 
 // How the error screen writes the message and the traceback, in white on its ground.
@@ -29,13 +40,14 @@ inline constexpr char kErrorScreenFont[] = "DejaVu Sans Mono";
 inline constexpr float kErrorScreenTextSize = 15;
 inline constexpr morva::Color4B kErrorScreenGround{24, 26, 33, morva::kOpaque};
 
-// What the error screen says, in the order it says it: a heading, then the message and the traceback.
+// What the error screen says, in the order it says it: a heading, then the message, the error lines logged before it
+// and the traceback.
 [[nodiscard]] std::string ErrorScreenHeading(const lua::UntakenError& error);
-[[nodiscard]] std::string ErrorScreenText(const lua::UntakenError& error);
+[[nodiscard]] std::string ErrorScreenText(const ScriptError& error);
 
 // The heading and the text over a dark ground, as large as the visible area. A text too long for it is cut at a line,
 // with a mark that says how many lines are missing. The back key (Escape) ends the director, as closing the window
 // does.
-[[nodiscard]] std::shared_ptr<morva::Scene> MakeErrorScreen(const lua::UntakenError& error);
+[[nodiscard]] std::shared_ptr<morva::Scene> MakeErrorScreen(const ScriptError& error);
 
 }  // namespace desktop

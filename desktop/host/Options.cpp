@@ -136,7 +136,8 @@ std::string UsageText() {
     }
     return text +
            "\nHeadless and without --frames, the sample lobby plays one round by itself and ends.\n"
-           "A Lua error that no hook takes is shown in the window and ends the run with exit status 1.\n";
+           "A Lua error that no hook takes is shown in the window, with the error lines logged just before it, and\n"
+           "written to standard error the same way; it ends the run with exit status 1.\n";
 }
 
 }  // namespace desktop

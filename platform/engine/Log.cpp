@@ -1,16 +1,51 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string_view>
 
 namespace morva {
+namespace {
+
+constexpr std::array<std::string_view, 2> kErrorLineStarts{"cannot ", "Lua error"};
+
+std::mutex g_errorLinesLock;
+std::deque<std::string> g_errorLines;  // under the lock
+
+void keepIfError(const std::string& line) {
+    if (std::ranges::none_of(kErrorLineStarts, [&](std::string_view start) { return line.starts_with(start); })) {
+        return;
+    }
+    const std::scoped_lock lock(g_errorLinesLock);
+    g_errorLines.push_back(line);
+    if (g_errorLines.size() > kKeptErrorLines) {
+        g_errorLines.pop_front();
+    }
+}
+
+}  // namespace
 
 void log(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string line = formatTextV(format, arguments) + '\n';
+    std::string line = formatTextV(format, arguments);
     va_end(arguments);
+    keepIfError(line);
+    line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::vector<std::string> recentErrorLines() {
+    const std::scoped_lock lock(g_errorLinesLock);
+    return {g_errorLines.begin(), g_errorLines.end()};
+}
+
+void forgetRecentErrorLines() {
+    const std::scoped_lock lock(g_errorLinesLock);
+    g_errorLines.clear();
 }
 
 std::string formatText(const char* format, ...) {

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace morva {
 
 // Writes one printf-style line to standard error. Any thread.
 [[gnu::format(printf, 1, 2)]] void log(const char* format, ...);
+
+// The error lines that were logged last, oldest first, so that whoever shows an error can show what went wrong just
+// before it. An error line says what cannot be done, as "cannot load the image a.png: no such file" does, or reports a
+// script's error ("Lua error: ..."). Any thread.
+inline constexpr std::size_t kKeptErrorLines = 8;
+[[nodiscard]] std::vector<std::string> recentErrorLines();
+// As when a run starts anew.
+void forgetRecentErrorLines();
 
 // printf into a string.
 [[nodiscard, gnu::format(printf, 1, 2)]] std::string formatText(const char* format, ...);

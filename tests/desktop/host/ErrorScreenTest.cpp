@@ -176,10 +176,36 @@ TEST_F(ErrorScreenTest, ADriverOnALobbyThatStoppedEndsAtOnceWithTheScriptsErrorA
     };
     for (const Driver& drive : drivers) {
         EXPECT_EQ(Run(kRaiseWhileStarting, {}, drive), 1);
-        EXPECT_THAT(m_stderr, StartsWith(kErrorLine));
-        EXPECT_EQ(std::ranges::count(m_stderr, '\n'), 1) << m_stderr;
+        // The engine's line, then the whole report as the screen gives it.
+        const std::string at = "\n    " + ScriptPath();
+        EXPECT_EQ(m_stderr, kErrorLine + m_error + "\nLua error while the scripts started\n" + m_error +
+                                "\n\nTraceback:\n    [C]: in function 'error'" + at + ":2: in function 'LoadTables'" +
+                                at + ":5: in function 'Start'" + at + ":7: in main chunk\n");
     }
     EXPECT_LT(framesWatched, kLongWatch);
+}
+
+TEST_F(ErrorScreenTest, TheLastErrorLinesBeforeTheScriptErrorAreShownAndWrittenWithIt) {
+    constexpr char kMissingPictures[] = R"(for n = 1, 7 do morva.Sprite.create("TavrinLua/art/none" .. n .. ".png") end
+local function Place(node)
+    node:setPosition(1, 2)
+end
+Place(morva.Sprite.create("TavrinLua/art/none8.png")))";
+    const auto cause = [](int picture) {
+        return "cannot load the image TavrinLua/art/none" + std::to_string(picture) + ".png: no such file";
+    };
+    EXPECT_EQ(Run(kMissingPictures, {"--frames", "30"}), 1);
+    EXPECT_THAT(m_error, EndsWith("main.lua:3: attempt to index local 'node' (a nil value)"));
+    std::string loggedBefore = "\n\nLogged before it:";
+    for (int picture = 8 + 1 - static_cast<int>(kErrorLinesBefore); picture <= 8; ++picture) {
+        loggedBefore += "\n    " + cause(picture);
+    }
+    EXPECT_THAT(m_stderr, HasSubstr(m_error + loggedBefore + "\n\nTraceback:\n"));
+    EXPECT_THAT(m_stderr, HasSubstr(ScriptPath() + ":5: in main chunk\n"));
+    EXPECT_TRUE(ShowsLine(m_screenshot, m_error));
+    EXPECT_TRUE(ShowsLine(m_screenshot, "    " + cause(8)));
+    EXPECT_TRUE(ShowsLine(m_screenshot, "    " + cause(4)));
+    EXPECT_FALSE(ShowsLine(m_screenshot, "    " + cause(3)));
 }
 
 TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
@@ -187,7 +213,7 @@ TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
     for (int row = 1; row <= 200; ++row) {
         message += "\nrow " + std::to_string(row) + " is" + std::string(500, '!');
     }
-    const auto screen = MakeErrorScreen({message, "stack traceback:\n\t[C]: in function 'error'", true});
+    const auto screen = MakeErrorScreen({{message, "stack traceback:\n\t[C]: in function 'error'", true}});
     std::vector<std::shared_ptr<morva::Label>> labels;
     for (const auto& child : screen->getChildren()) {
         if (auto label = std::dynamic_pointer_cast<morva::Label>(child)) {
