@@ -1,11 +1,15 @@
 #include "platform/engine/window/Window.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/window/SdlRenderer.h"
 
 namespace morva {
@@ -33,16 +37,44 @@ constexpr std::array<KeyRange, 10> kKeys{{
     {SDL_SCANCODE_1, SDL_SCANCODE_9, kDigit1},
 }};
 
+// SDL's drivers that show nothing. SDL falls back on them when no display answers, unless asked for them by name.
+constexpr std::array<std::string_view, 2> kDriversThatShowNothing{"offscreen", "dummy"};
+
+// The display that the environment names, as SDL looks for it.
+std::string displayName() {
+    std::string name;
+    for (const auto& [variable, kind] :
+         {std::pair("DISPLAY", "the display"), {"WAYLAND_DISPLAY", "the Wayland display"}}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            name += (name.empty() ? "" : " or ") + formatText("%s \"%s\"", kind, value);
+        }
+    }
+    return name.empty() ? "a display (neither DISPLAY nor WAYLAND_DISPLAY names one)" : name;
+}
+
+[[noreturn]] void failToOpen(const std::string& cause) {
+    throw std::runtime_error("cannot open a window on " + displayName() + ": " + cause);
+}
+
 template <typename Object>
 Object* required(Object* object) {
     if (object == nullptr) {
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        failToOpen(SDL_GetError());
     }
     return object;
 }
 
 struct VideoSystem {
-    VideoSystem() { required(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? this : nullptr); }
+    VideoSystem() {
+        required(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? this : nullptr);
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (std::ranges::find(kDriversThatShowNothing, driver) != kDriversThatShowNothing.end() &&
+            (asked == nullptr || driver != asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            failToOpen("no display server answers there (--headless runs without a window)");
+        }
+    }
     ~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 

@@ -11,7 +11,8 @@ namespace morva {
 // Minimising it sends the application to the background; closing it ends the director. Main thread only.
 class Window {
 public:
-    // Throws std::runtime_error when no window can be opened.
+    // Throws std::runtime_error, naming the display, when no window can be opened: also when no display answers and SDL
+    // would fall back on a driver that shows nothing.
     Window();
     ~Window();
 

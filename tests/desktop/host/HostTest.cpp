@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "desktop/host/Host.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
@@ -52,6 +54,23 @@ private:
     std::vector<unsigned long>& m_touchFrames;
 };
 
+// Puts the variable back as it was.
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char* name) : m_name(name) {
+        if (const char* value = std::getenv(name)) {
+            m_value = value;
+        }
+    }
+    ~EnvironmentVariable() { m_value ? setenv(m_name, m_value->c_str(), 1) : unsetenv(m_name); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_value;
+};
+
 class HostTest : public test::EngineTest {
 protected:
     HostTest() { Image(160, 60, test::kRed).savePng(m_folder.Path("tile.png")); }
@@ -88,6 +107,41 @@ TEST_F(HostTest, AMouseClickInARealWindowReachesTheButton) {
     performOnMainThread([&] { EXPECT_TRUE(display.Click(568, 540)); });
     EXPECT_EQ(Run({"--frames", "3600"}), 0);
     EXPECT_EQ(m_touchFrames.size(), 2U);
+}
+
+TEST_F(HostTest, AWindowThatCannotOpenEndsTheRunWithALineThatNamesTheDisplay) {
+    // A display number that no server on this machine has.
+    int number = 500;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+        ++number;
+    }
+    const std::string display = ':' + std::to_string(number);
+    struct Case {
+        const char* display;
+        std::vector<std::string_view> options;
+        int status;
+        std::string line;  // a part of what standard error says; empty for nothing
+    };
+    const Case cases[] = {
+        {display.c_str(),
+         {"--frames", "3"},
+         1,
+         "pelmora: cannot open a window on the display \"" + display + "\": no display server answers there"},
+        {display.c_str(), {"--frames", "3", "--headless"}, 0, ""},
+        {"", {"--frames", "3"}, 0, ""},
+    };
+    const EnvironmentVariable x("DISPLAY");
+    const EnvironmentVariable wayland("WAYLAND_DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [name, options, status, line] : cases) {
+        setenv("DISPLAY", name, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(options), status) << name;
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(output, HasSubstr(line)) << name;
+        EXPECT_EQ(line.empty(), output.find("pelmora:") == std::string::npos) << output;
+    }
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
