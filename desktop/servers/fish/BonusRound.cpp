@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/Log.h"
+
 namespace desktop {
 
 std::vector<int> BonusRound::PickFish(std::size_t most) const {
@@ -60,6 +62,11 @@ json::ObjectBuilder BonusRound::Aim(std::string_view x, std::string_view y) cons
     json::ObjectBuilder point;
     point.Add(x, m_terms.table.Random(0, kScreenWidth)).Add(y, kHalfScreenHeight);
     return point;
+}
+
+void BonusRound::Refuse(std::string_view command, const char* cause) const {
+    morva::log("table: refused the %.*s of seat %d: %s", static_cast<int>(command.size()), command.data(), m_terms.seat,
+               cause);
 }
 
 }  // namespace desktop

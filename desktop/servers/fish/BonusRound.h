@@ -62,6 +62,8 @@ protected:
     void Pay(int odds) const { m_terms.table.Pay(m_terms.seat, Worth(odds)); }
     [[nodiscard]] int Worth(int odds) const { return m_terms.bet * odds; }
     void End() { m_over = true; }
+    // Logs that the seat's request of that name was not taken, and why.
+    void Refuse(std::string_view command, const char* cause) const;
 
     const Terms m_terms;
 

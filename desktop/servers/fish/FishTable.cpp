@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
 namespace desktop {
@@ -168,10 +169,57 @@ json::ObjectBuilder FishTable::Describe(const std::map<int, Fish>& fish) const {
     return description;
 }
 
-void FishTable::Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY) {
-    Charge(seat, bet);
+bool FishTable::TakeBet(int seat, int bet, std::string_view request) {
+    const Player& player = PlayerAt(seat);
+    const char* cause = nullptr;
+    if (std::ranges::count(kBets, bet) == 0) {
+        cause = "it is not one of the table's bets";
+    } else if (bet != player.bet) {
+        cause = "it is not the seat's bet";
+    } else if (bet > player.credit) {
+        cause = "the seat's credit does not cover it";
+    } else {
+        Charge(seat, bet);
+        return true;
+    }
+    morva::log("table: refused the %.*s of seat %d at a bet of %d (the seat's is %d, its credit %d): %s",
+               static_cast<int>(request.size()), request.data(), seat, bet, player.bet, player.credit, cause);
+    return false;
+}
+
+bool FishTable::Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY) {
+    if (!TakeBet(seat, bet, "shot")) {
+        return false;
+    }
+    std::vector<Bullet>& inFlight = PlayerAt(seat).bulletsInFlight;
+    // A client gives a new bullet the id of one that has gone.
+    std::erase_if(inFlight, [&](const Bullet& flying) { return flying.id == bullet; });
+    if (inFlight.size() >= kMostBulletsInFlight) {
+        inFlight.erase(inFlight.begin());
+    }
+    inFlight.push_back({bullet, bet});
     Broadcast("weapon", "w1",
               json::ObjectBuilder().Add("1", bullet).Add("2", seat).Add("9", bet).Add("4", aimX).Add("5", aimY));
+    return true;
+}
+
+std::optional<json::ObjectBuilder> FishTable::JudgeBullet(int seat, const std::string& bullet, int fishId) {
+    std::vector<Bullet>& inFlight = PlayerAt(seat).bulletsInFlight;
+    const auto found = std::ranges::find(inFlight, bullet, &Bullet::id);
+    if (found == inFlight.end()) {
+        morva::log("table: refused the verdict on a bullet of seat %d: the seat has no such bullet in flight", seat);
+        return std::nullopt;
+    }
+    const int bet = found->bet;
+    inFlight.erase(found);
+    return JudgeHit(seat, bet, fishId);
+}
+
+std::optional<json::ObjectBuilder> FishTable::JudgeLockHit(int seat, int bet, int fishId) {
+    if (!TakeBet(seat, bet, "lock-on shot")) {
+        return std::nullopt;
+    }
+    return JudgeHit(seat, bet, fishId);
 }
 
 bool FishTable::Roll(int odds) {

@@ -27,6 +27,15 @@ public:
     static constexpr int kStartCredit = 100000;
     static constexpr std::array kBets{1, 5, 10, 50, 100, 250, 500, 1000};
     static constexpr int kFirstMap = 2001;
+    // Beyond this many bullets that await their verdicts, a seat forgets the oldest: a client reuses the ids of its
+    // bullets, of which it keeps fewer in flight.
+    static constexpr std::size_t kMostBulletsInFlight = 100;
+
+    // A bullet that has been paid for and not yet judged.
+    struct Bullet {
+        std::string id;  // the client's
+        int bet = 0;     // that it was fired at
+    };
 
     struct Player {
         std::string name;
@@ -39,6 +48,7 @@ public:
         std::vector<std::shared_ptr<BonusRound>> rounds{};  // the bonus games that are not yet scored
         std::string account{};  // the platform account whose coins it plays; empty for the house's credit
         int synced = 0;         // that account's coins when the seat last agreed with it
+        std::vector<Bullet> bulletsInFlight{};  // the oldest first
     };
 
     // What a carrier gives its catcher in place of coins.
@@ -91,10 +101,20 @@ public:
 
     // ---- Shots ----
 
-    void Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
+    // A seat fires at its own bet, which is one of kBets, and only what its credit covers. A refused request changes
+    // nothing and is named in a log line.
+
+    // Charges the seat for the bullet and tells the clients of it. False when it is refused.
+    bool Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
+    // The verdict on a bullet that the seat fired and that has not been judged, at the bet that it was fired at.
+    // Empty, and refused, for any other.
+    [[nodiscard]] std::optional<json::ObjectBuilder> JudgeBullet(int seat, const std::string& bullet, int fishId);
+    // A lock-on bullet, which is not reported when it is fired, is charged as it is judged. Empty when it is refused.
+    [[nodiscard]] std::optional<json::ObjectBuilder> JudgeLockHit(int seat, int bet, int fishId);
     // Whether a hit catches a fish of those odds.
     [[nodiscard]] bool Roll(int odds);
-    // Rolls for the fish, and pays for it when it is caught. Gives the members that tell the verdict.
+    // Rolls for the fish, and pays for it when it is caught. Gives the members that tell the verdict. It neither
+    // checks nor charges the bet: the judges above do.
     [[nodiscard]] json::ObjectBuilder JudgeHit(int seat, int bet, int fishId);
     // Replaces the roll: every hit catches, or none does.
     void FixVerdicts(bool caught) { m_fixedVerdict = caught; }
@@ -109,6 +129,8 @@ public:
 
 private:
     [[nodiscard]] json::ObjectBuilder Describe(const std::map<int, Fish>& fish) const;
+    // Charges the bet when the seat may fire at it; otherwise logs why not, naming the request.
+    [[nodiscard]] bool TakeBet(int seat, int bet, std::string_view request);
 
     morva::Clock::SteadyTime m_opened = morva::Clock::steady();
     std::mt19937 m_random;

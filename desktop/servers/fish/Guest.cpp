@@ -42,17 +42,23 @@ private:
         *this = {};
     }
 
+    // Each bullet is judged as soon as it is fired, so one id serves them all.
+    static constexpr char kBullet[] = "0";
+
     // The server does not know where the fish are, so the bullet counts as a hit on any of them.
     static void Shoot(FishTable& table, int seat) {
         if (table.AllFish().empty()) {
             return;
         }
-        const int bet = table.PlayerAt(seat).bet;
         const int aimX = table.Random(kAimLeft, kAimRight);
-        table.Shoot(seat, "0", bet, aimX, table.Random(kAimTop, kAimBottom));
+        if (!table.Shoot(seat, kBullet, table.PlayerAt(seat).bet, aimX, table.Random(kAimTop, kAimBottom))) {
+            return;
+        }
         const auto target =
             std::next(table.AllFish().begin(), table.Random(0, static_cast<int>(table.AllFish().size()) - 1));
-        table.Broadcast("weapon", "w2", table.JudgeHit(seat, bet, target->first));
+        if (const auto verdict = table.JudgeBullet(seat, kBullet, target->first)) {
+            table.Broadcast("weapon", "w2", *verdict);
+        }
     }
 
     int m_second = 0;

@@ -61,8 +61,9 @@ public:
 
     bool Hear(std::string_view command, const json::Value& data) override {
         if (command == m_shot) {
+            m_fired = true;
             TellShot(m_shot, data, "x", "y");
-        } else if (command == m_terms.result) {
+        } else if (command == m_terms.result && Fired(command)) {
             Blast(ReadFish(json::Member(data, "fish")));
         }
         return command == m_shot || command == m_terms.result;
@@ -70,6 +71,14 @@ public:
 
 protected:
     static constexpr int kShotSecond = 5;
+
+    // Whether the crab has been fired, so that a request of that name counts.
+    [[nodiscard]] bool Fired(std::string_view command) const {
+        if (!m_fired) {
+            Refuse(command, "the crab has not been fired");
+        }
+        return m_fired;
+    }
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age == kShotSecond) {
@@ -91,6 +100,7 @@ private:
 
     const std::string_view m_shot;
     const int m_blastSecond;
+    bool m_fired = false;
 };
 
 // The drill also catches fish in its flight.
@@ -102,7 +112,9 @@ public:
         if (command != kHit) {
             return CrabGun::Hear(command, data);
         }
-        Hit(ReadFish(json::Member(data, "fish")));
+        if (Fired(command)) {
+            Hit(ReadFish(json::Member(data, "fish")));
+        }
         return true;
     }
 
@@ -185,9 +197,9 @@ public:
 
     bool Hear(std::string_view command, const json::Value& data) override {
         if (command == kShot) {
-            TellShot(kShot, data, "4", "5");
+            Fire(data);
         } else if (command == kHit) {
-            Hit(ReadFish(json::Member(data, "6")));
+            Land(ReadFish(json::Member(data, "6")));
         }
         return command == kShot || command == kHit;
     }
@@ -205,14 +217,29 @@ private:
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age > kOpeningSeconds && age < m_timeUp) {
-            Hear(kShot, Aim("4", "5"));
-            Hit(PickFish(1));
+            Fire(Aim("4", "5"));
+            Land(PickFish(1));
         } else if (age == m_timeUp + kLastHitSeconds) {
             const int odds = m_totalOdds * m_multiple;
             Tell(m_terms.result, Message().Add("total_win", Worth(odds)).Add("multiple", m_multiple));
             Pay(odds);
             End();
         }
+    }
+
+    void Fire(const json::Value& shot) {
+        ++m_fireballsInFlight;
+        TellShot(kShot, shot, "4", "5");
+    }
+
+    // A fireball lands once, on the fish that it touched first.
+    void Land(std::span<const int> touched) {
+        if (m_fireballsInFlight == 0) {
+            Refuse(kHit, "no fireball is in flight");
+            return;
+        }
+        --m_fireballsInFlight;
+        Hit(touched);
     }
 
     void Hit(std::span<const int> touched) {
@@ -233,6 +260,7 @@ private:
     }
 
     int m_timeUp = kOpeningSeconds + kStormSeconds;
+    int m_fireballsInFlight = 0;
     int m_catches = 0;
     int m_totalOdds = 0;
     int m_multiple = 1;

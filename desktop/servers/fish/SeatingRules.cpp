@@ -36,7 +36,22 @@ void Authorise(FishServer& server, Lobby& lobby, const Command& command) {
     command.Reply(kAcceptedAuth);
 }
 
+void AnswerJoin(FishTable& table, int seat, const Command& command) {
+    command.Reply(json::Write(
+        json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 0)).Add("id", FishServer::kTableId)));
+
+    json::ObjectBuilder news;
+    news.Add("game_id", FishServer::kTableId)
+        .Add("player_id", std::to_string(table.PlayerAt(seat).id))
+        .Add("seat", seat);
+    command.peer->Push("dero_zururi", "join_table", json::Write(news));
+}
+
+// A connection holds one seat: a join from one that holds a seat already is answered with that seat.
 void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& command) {
+    if (const auto held = table.SeatOf(*command.peer)) {
+        return AnswerJoin(table, *held, command);
+    }
     const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);
     auto player = server.Money().PlayerFor(lobby.accounts[command.peer.get()], command.peer);
     if (!player) {
@@ -48,14 +63,7 @@ void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& com
         command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
         return;
     }
-    command.Reply(json::Write(
-        json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 0)).Add("id", FishServer::kTableId)));
-
-    json::ObjectBuilder news;
-    news.Add("game_id", FishServer::kTableId)
-        .Add("player_id", std::to_string(table.PlayerAt(*seat).id))
-        .Add("seat", *seat);
-    command.peer->Push("dero_zururi", "join_table", json::Write(news));
+    AnswerJoin(table, *seat, command);
 }
 
 // The seat comes as a text or as a number.
@@ -81,7 +89,10 @@ void UpdateBet(const Request& request) {
     player.bet = bet;
     player.gun = request.Number("weapon");
     player.autoFire = json::BoolOr(request.command.data, "auto", false);
-    request.TellAll(request.command.data);
+    // Of the sender's seat, whichever the request names.
+    json::ObjectBuilder news;
+    news.Add("seat", request.seat).Add("weapon", player.gun).Add("bet_value", bet);
+    request.TellAll(news.Add("auto", player.autoFire));
 }
 
 }  // namespace
@@ -109,7 +120,7 @@ void AddSeatingRules(FishServer& server, int usualSeat) {
     socket.OnDisconnect([&server, lobby](const std::shared_ptr<TableServer::Peer>& peer) {
         server.WithTable([&](FishTable& table) {
             lobby->accounts.erase(peer.get());
-            if (const auto seat = table.SeatOf(*peer)) {
+            while (const auto seat = table.SeatOf(*peer)) {
                 server.Money().Settle(table.PlayerAt(*seat));
                 table.Leave(*seat);
             }

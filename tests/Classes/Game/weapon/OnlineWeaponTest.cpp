@@ -38,6 +38,43 @@ TEST_F(OnlineWeaponTest, OnlyOwnShotsAskTheServerAndNoneCatchesByItself) {
     EXPECT_EQ(fish.state, FishState::Swimming);
 }
 
+TEST_F(OnlineWeaponTest, ABulletFiredBeforeTheBetChangesIsPaidForAndJudgedAtItsOwnBet) {
+    constexpr int kMantaRay = 12;
+    constexpr int kOdds = 20;
+    constexpr ActionVector kAddButton{898, 613};
+    Server().WithTable([](desktop::FishTable& table) { table.FixVerdicts(true); });
+    const int serverId = AddFish(kMantaRay, kOdds);
+    FishClass& fish = *FindFish(serverId);
+    fish.SetCraftDriven(false);
+    fish.SetPosition(kMiddle.x, kMiddle.y);
+    fish.CraftResetPosi();
+
+    SeatTest::Me().SetPipeAngleByPosi(static_cast<int>(kMiddle.x), static_cast<int>(kMiddle.y));
+    SeatTest::Me().Fire();
+    TouchAt(morva::TouchPhase::Began, kAddButton.x, kAddButton.y);
+    Play();
+    TouchAt(morva::TouchPhase::Ended, kAddButton.x, kAddButton.y);
+    ASSERT_TRUE(PlayUntil([&] { return FindFish(serverId) == nullptr || fish.state != FishState::Swimming; }));
+    Exchange();
+
+    const int newBet = SeatTest::Me().bet;
+    ASSERT_GT(newBet, kStartBet);
+    std::vector<std::string> told = Server().Socket().Received();
+    std::erase_if(told, [](const std::string& text) {
+        return !text.starts_with(R"({"cmd":"w1")") && !text.starts_with(R"({"cmd":"w2")") &&
+               !text.starts_with(R"({"cmd":"update_bet")");
+    });
+    const std::string bet = R"("9":)" + std::to_string(kStartBet) + ",";
+    EXPECT_THAT(told, testing::IsSupersetOf({HasSubstr(R"({"cmd":"w1","data":{"1":)"),
+                                             HasSubstr(R"("bet_value":)" + std::to_string(newBet) + ","),
+                                             HasSubstr(R"({"cmd":"w2","data":{"1":)")}));
+    EXPECT_THAT(told.back(), HasSubstr(bet)) << "the verdict is asked for last, at the bet of the shot";
+    Server().WithTable([&](desktop::FishTable& table) {
+        EXPECT_EQ(table.PlayerAt(kMainSeat).bet, newBet);
+        EXPECT_EQ(table.PlayerAt(kMainSeat).credit, kStartCredit - kStartBet + kStartBet * kOdds);
+    });
+}
+
 TEST_F(OnlineWeaponTest, ABombWaitsForItsResultAndHopsNoFurtherOnceItsGameIsOver) {
     PlaceFish(901);
     PlaceFish(902);

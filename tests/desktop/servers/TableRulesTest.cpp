@@ -1,0 +1,226 @@
+// What a fish table takes from a client that sends what it likes: bets, verdicts, seats and bonus shots.
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/write.hpp>
+#include <gmock/gmock.h>
+
+#include "desktop/servers/fish/Bonuses.h"
+#include "desktop/servers/fish/FishServer.h"
+#include "platform/crypto/Base64.h"
+#include "tests/support/Wait.h"
+
+namespace desktop {
+namespace {
+
+namespace asio = boost::asio;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+// Where a still server seats a client, for the house's credit, at the table's first bet of 10.
+constexpr int kSeat = 1;
+constexpr int kBet = 10;
+constexpr int kOdds = 20;
+
+// One connection to the table, over a real socket.
+class Client {
+public:
+    explicit Client(const TableServer& table) { m_socket.connect({asio::ip::address_v4::loopback(), table.Port()}); }
+
+    void Say(std::string_view command, std::string_view data) {
+        const std::string text =
+            R"({"sys":"test","cmd":")" + std::string(command) + R"(","data":)" + std::string(data) + "}";
+        asio::write(m_socket, asio::buffer(morva::base64Encode(text) + '\0'));
+    }
+
+    // All that the server has sent since the last exchange. The table handles a connection's commands in order, so
+    // the answer to a question asked now comes after everything that the earlier ones caused.
+    std::vector<std::string> Exchange() {
+        Say("lobby_join", "{}");
+        std::vector<std::string> texts;
+        while (texts.empty() || !texts.back().starts_with(R"({"ret":"lobby_join")")) {
+            const std::size_t end = asio::read_until(m_socket, asio::dynamic_buffer(m_unread), '\0');
+            texts.push_back(morva::base64Decode(m_unread.substr(0, end - 1)).value_or(""));
+            m_unread.erase(0, end);
+        }
+        texts.pop_back();
+        return texts;
+    }
+
+    // The texts of that command among them.
+    std::vector<std::string> Exchange(std::string_view command) {
+        std::vector<std::string> texts = Exchange();
+        std::erase_if(texts, [&](const std::string& text) {
+            return !text.starts_with(R"({"sys":)") ||
+                   text.find(R"("cmd":")" + std::string(command) + '"') == std::string::npos;
+        });
+        return texts;
+    }
+
+    void Close() { m_socket.close(); }
+
+private:
+    asio::io_context m_context;
+    asio::ip::tcp::socket m_socket{m_context};
+    std::string m_unread;
+};
+
+class TableRulesTest : public testing::Test {
+protected:
+    template <typename Use>
+    auto Table(Use&& use) {
+        return m_server.WithTable(std::forward<Use>(use));
+    }
+
+    void SetUp() override {
+        m_client.Say("join", "{}");
+        m_client.Exchange();
+        Table([](FishTable& table) { table.FixVerdicts(true); });
+    }
+
+    int Credit() {
+        return Table([](FishTable& table) { return table.PlayerAt(kSeat).credit; });
+    }
+
+    int AddFish() {
+        return Table([](FishTable& table) { return table.Spawn({.type = 12, .odds = kOdds}); });
+    }
+
+    bool Swims(int fish) {
+        return Table([fish](FishTable& table) { return table.AllFish().contains(fish); });
+    }
+
+    FishServer m_server{FishGame::First, FishServer::Life::Still};
+    Client m_client{m_server.Socket()};
+};
+
+TEST_F(TableRulesTest, AShotIsChargedWhenItIsFiredAndOnlyAtTheSeatsOwnBetThatItsCreditCovers) {
+    const struct {
+        const char* name;
+        const char* command;
+        int bet;
+        int credit;
+        bool taken;
+    } cases[] = {
+        {"a negative bet", "w1", -1'000'000, FishTable::kStartCredit, false},
+        {"a bet that the table does not offer", "w1", 7, FishTable::kStartCredit, false},
+        {"a bet of the table that is not the seat's", "w1", 50, FishTable::kStartCredit, false},
+        {"more than the credit", "w1", kBet, kBet - 1, false},
+        {"the seat's bet", "w1", kBet, FishTable::kStartCredit, true},
+        {"all that is left", "w1", kBet, kBet, true},
+        {"a lock-on shot at a negative bet", "sk24", -1'000'000, FishTable::kStartCredit, false},
+        {"a lock-on shot at another bet", "sk24", 1000, FishTable::kStartCredit, false},
+        {"a lock-on shot at the seat's bet", "sk24", kBet, FishTable::kStartCredit, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Table([&](FishTable& table) { table.PlayerAt(kSeat).credit = test.credit; });
+        const int fish = AddFish();
+        m_client.Say(test.command, json::Write(json::ObjectBuilder()
+                                                   .Add("1", "4")
+                                                   .Add("2", kSeat)
+                                                   .Add("9", test.bet)
+                                                   .Add("4", 500)
+                                                   .Add("5", 300)
+                                                   .Add("6", fish)));
+        EXPECT_EQ(m_client.Exchange(test.command).size(), test.taken ? 1U : 0U);
+        const int win = test.command == std::string_view("sk24") ? kBet * kOdds : 0;
+        EXPECT_EQ(Credit(), test.taken ? test.credit - test.bet + win : test.credit);
+        EXPECT_EQ(Swims(fish), !test.taken || win == 0);
+    }
+}
+
+TEST_F(TableRulesTest, AVerdictCountsOnceForABulletThatWasFiredAtTheBetThatItWasFiredAt) {
+    const int fish = AddFish();
+    const auto blast = [&](const char* bullet, int bet) {
+        json::ObjectBuilder data;
+        data.Add("1", bullet).Add("2", kSeat).Add("9", bet).Add("7", std::array{fish});
+        m_client.Say("w2", json::Write(data));
+        return m_client.Exchange("w2");
+    };
+    m_client.Exchange();
+
+    EXPECT_THAT(blast("5", 1000), testing::IsEmpty()) << "a bullet never fired";
+    EXPECT_EQ(Credit(), FishTable::kStartCredit);
+    EXPECT_TRUE(Swims(fish));
+
+    m_client.Say("w1", R"({"1":"5","2":1,"9":10,"4":500,"5":300})");
+    m_client.Say("update_bet", R"({"seat":3,"weapon":1,"bet_value":50,"auto":true})");
+    EXPECT_THAT(m_client.Exchange(),
+                testing::ElementsAre(
+                    R"({"sys":"weapon","cmd":"w1","data":{"1":"5","2":1,"9":10,"4":500,"5":300}})",
+                    R"({"sys":"test","cmd":"update_bet","data":{"seat":1,"weapon":1,"bet_value":50,"auto":true}})"))
+        << "each tells of the sender's own seat";
+    const std::string paid = std::to_string(FishTable::kStartCredit - kBet + kBet * kOdds);
+    EXPECT_THAT(blast("5", 50),
+                testing::ElementsAre(R"({"sys":"test","cmd":"w2","data":{"2":1,"9":10,"3":)" + paid + R"(,"8":{")" +
+                                     std::to_string(fish) + R"(":{"10":20,"11":200}}}})"))
+        << "a bullet fired before the bet changed is judged at its own bet";
+    EXPECT_FALSE(Swims(fish));
+
+    const int next = AddFish();
+    EXPECT_THAT(blast("5", 10), testing::IsEmpty()) << "a bullet judged already";
+    EXPECT_TRUE(Swims(next));
+    EXPECT_EQ(std::to_string(Credit()), paid);
+}
+
+TEST_F(TableRulesTest, OneConnectionHoldsOneSeatAndGivesItBackWhenItEnds) {
+    const auto seats = [&] { return Table([](FishTable& table) { return table.TakenSeats(); }); };
+    for (const char* join : {"join", "any"}) {
+        m_client.Say(join, "{}");
+        EXPECT_THAT(m_client.Exchange(), Contains(HasSubstr(R"("seat":1})"))) << join;
+    }
+    Client other(m_server.Socket());
+    other.Say("join", "{}");
+    other.Exchange();
+    EXPECT_EQ(seats(), (std::vector{1, 2}));
+
+    m_client.Close();
+    EXPECT_TRUE(test::WaitUntil([&] { return seats() == std::vector{2}; }));
+}
+
+TEST_F(TableRulesTest, ABonusShotCountsOnlyAfterItWasFiredAndOnlyOnce) {
+    const struct {
+        Bonus bonus;
+        const char* shot;
+        const char* hit;
+        const char* fishMember;
+        bool landsOnce;  // a crab's bullet flies on, or ends the game
+    } cases[] = {
+        {Bonus::LaserCrab, "sk_electric_use", "sk_electric_hit", "fish", false},
+        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_hit", "fish", false},
+        {Bonus::FlameStorm, "sk16", "sk17", "6", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.hit);
+        Table([&](FishTable& table) {
+            if (const auto carrier = OfferBonus(table, FishGame::First, test.bonus, kSeat)) {
+                static_cast<void>(table.JudgeHit(kSeat, kBet, *carrier));
+            }
+        });
+        const int fish = AddFish();
+        const std::string hit = json::Write(json::ObjectBuilder().Add(test.fishMember, std::array{fish}));
+        m_client.Exchange();
+
+        m_client.Say(test.hit, hit);
+        EXPECT_THAT(m_client.Exchange(test.hit), testing::IsEmpty()) << "before the shot";
+        EXPECT_TRUE(Swims(fish));
+
+        m_client.Say(test.shot, R"({"x":500,"y":300,"4":500,"5":300})");
+        m_client.Say(test.hit, hit);
+        EXPECT_THAT(m_client.Exchange(test.hit), testing::SizeIs(1));
+        EXPECT_FALSE(Swims(fish));
+
+        if (test.landsOnce) {
+            const int next = AddFish();
+            m_client.Say(test.hit, json::Write(json::ObjectBuilder().Add(test.fishMember, std::array{next})));
+            EXPECT_THAT(m_client.Exchange(test.hit), testing::IsEmpty()) << "twice";
+            EXPECT_TRUE(Swims(next));
+        }
+        Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
+    }
+}
+
+}  // namespace
+}  // namespace desktop
