@@ -108,10 +108,11 @@ void clearLeftovers(const std::string& folder) {
     for (auto entry = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename();
-        if (entry->is_directory(error) && !entry->is_symlink(error) && isStagingFolderName(name)) {
+        std::error_code unknown;  // an entry that cannot be looked at is left alone
+        if (entry->is_directory(unknown) && !entry->is_symlink(unknown) && isStagingFolderName(name)) {
             staging.push_back(entry->path());
             entry.disable_recursion_pending();
-        } else if (entry->is_regular_file(error) && isTemporaryName(name)) {
+        } else if (entry->is_regular_file(unknown) && !entry->is_symlink(unknown) && isTemporaryName(name)) {
             temporaries.push_back(entry->path());
         }
     }

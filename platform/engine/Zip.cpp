@@ -1,6 +1,8 @@
 #include "platform/engine/Zip.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -230,6 +232,13 @@ void undoMoves(const fs::path& staging, const json::Value& moves) {
 }
 
 }  // namespace
+
+bool isStagingFolderName(std::string_view name) {
+    constexpr std::string_view pattern = kStagingPattern;
+    const std::size_t prefix = pattern.find('X');
+    return name.size() == pattern.size() && name.substr(0, prefix) == pattern.substr(0, prefix) &&
+           std::ranges::all_of(name.substr(prefix), [](unsigned char each) { return std::isalnum(each) != 0; });
+}
 
 void setExtractionHook(ExtractionHook each) {
     hook() = std::move(each);

@@ -18,9 +18,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
 // Of a staging folder that a crash left: puts back what its moves changed, as far as its plan shows them, and removes
 // it and the folders that the extraction made, while they are empty. Whether there was a plan to follow.
 bool undoExtraction(const std::filesystem::path& staging);
-[[nodiscard]] inline bool isStagingFolderName(std::string_view name) {
-    return name.starts_with(".unzip-");
-}
+[[nodiscard]] bool isStagingFolderName(std::string_view name);
 
 // Called with the number of each file before it moves into place; for tests that stop an extraction there.
 using ExtractionHook = std::function<void(std::size_t step)>;

@@ -67,9 +67,11 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
     disk.Write("writable/deep/list.json.tmp-000000", "");
     disk.Write("writable/notes.tmp-kept", "not a temporary");
     disk.Write("writable/notes.tmp-toolong", "not a temporary");
+    disk.Write("writable/.unzip-mine/kept", "not a staging folder");
     Restart();
     EXPECT_EQ(disk.Listing("writable"),
-              "deep/\nnotes.tmp-kept=not a temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
+              ".unzip-mine/\n.unzip-mine/kept=not a staging folder\ndeep/\nnotes.tmp-kept=not a "
+              "temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
 }
 
 }  // namespace
