@@ -30,14 +30,22 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
     if (password != request.Field("f_strPasswordTempCheck")) {
         return Refuse("The passwords differ");
     }
-    return platform.accounts.Add(name, password, L"") ? Accept() : Refuse("The name is taken");
+    try {
+        return platform.accounts.Add(name, password, L"") ? Accept() : Refuse("The name is taken");
+    } catch (const StoreError&) {
+        return Refuse("The account cannot be stored now");
+    }
 }
 
 Response RegisterNickname(PlatformServers& platform, const Request& request) {
     const std::string name = Accounts::NameInLoginCode(request.Field("code"));
     const std::wstring nickname = Kelmar::WidenString(request.Field("f_strNickname"));
-    if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = nickname; })) {
-        return Refuse("The login code is unknown");
+    try {
+        if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = nickname; })) {
+            return Refuse("The login code is unknown");
+        }
+    } catch (const StoreError&) {
+        return Refuse("The nickname cannot be stored now");
     }
     platform.base.Refresh(name);
     return Accept();

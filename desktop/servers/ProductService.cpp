@@ -1,8 +1,9 @@
 #include "desktop/servers/ProductService.h"
 
 #include <algorithm>
-#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <variant>
 
 #include "Kelmar/Sprintf.h"
@@ -26,6 +27,7 @@ constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
 constexpr int kMethodNotAllowed = 405;
 constexpr int kConflict = 409;
+constexpr int kServiceUnavailable = 503;
 
 std::string PrizeId(const Pack& pack) {
     return "coins-" + std::to_string(pack.coins);
@@ -73,13 +75,14 @@ std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& r
     return Order{account, pack};
 }
 
-}  // namespace
+// The bank pays one post for each login code that the lobby asked for: a purchase asks for one. A post that comes
+// again before the next code is answered with the first one's receipt, and pays nothing.
+class Bank {
+public:
+    explicit Bank(PlatformServers& platform) : m_platform(platform) {}
 
-void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform) {
-    server.Answer(kProductListPath, {.body = ProductList(), .headers = {{"Content-Type", "text/xml"}}});
-    const auto lastOrder = std::make_shared<std::atomic<int>>(0);
-    server.Route(kBankPagePath, [&platform, lastOrder](const HttpServer::Request& request) {
-        auto read = ReadOrder(request, platform.accounts);
+    HttpServer::Response Pay(const HttpServer::Request& request) {
+        auto read = ReadOrder(request, m_platform.accounts);
         if (auto* refusal = std::get_if<HttpServer::Response>(&read)) {
             return std::move(*refusal);
         }
@@ -87,15 +90,48 @@ void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& 
             return Text(kMethodNotAllowed, "cannot sell: the bank takes payments only by POST");
         }
         const auto& [account, pack] = std::get<Order>(read);
-        if (!platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins)) {
-            return Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
+        const std::lock_guard lock(m_mutex);
+        const std::uint64_t code = m_platform.base.LoginCodesGiven(account);
+        if (const auto paid = m_paid.find(account); paid != m_paid.end() && paid->second.code == code) {
+            return paid->second.target == request.target
+                       ? paid->second.receipt
+                       : Text(kConflict, "cannot sell " + PrizeId(*pack) + ": this login code has paid already");
         }
-        const std::string order = "bank-" + std::to_string(++*lastOrder);
-        return HttpServer::Response{
+        try {
+            if (!m_platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins)) {
+                return Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
+            }
+        } catch (const StoreError& failure) {
+            return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": " + failure.what());
+        }
+        const std::string order = "bank-" + std::to_string(++m_lastOrder);
+        HttpServer::Response receipt{
             .body = json::Write(
                 json::ObjectBuilder().Add("order", order).Add("prize", PrizeId(*pack)).Add("coins", pack->coins)),
             .headers = {{"Content-Type", "application/json"}}};
-    });
+        m_paid[account] = {code, request.target, receipt};
+        return receipt;
+    }
+
+private:
+    struct Paid {
+        std::uint64_t code = 0;  // LoginCodesGiven when it was paid
+        std::string target;
+        HttpServer::Response receipt;
+    };
+
+    PlatformServers& m_platform;
+    std::mutex m_mutex;
+    std::map<std::string, Paid> m_paid;  // the last post that each account paid
+    int m_lastOrder = 0;
+};
+
+}  // namespace
+
+void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform) {
+    server.Answer(kProductListPath, {.body = ProductList(), .headers = {{"Content-Type", "text/xml"}}});
+    const auto bank = std::make_shared<Bank>(platform);
+    server.Route(kBankPagePath, [bank](const HttpServer::Request& request) { return bank->Pay(request); });
 
     using Tavrin::SettingXML;
     settings.Supply(SettingXML::TAG_ANDROID_PRODUCT_LIST, server.Url(kProductListPath) + "?vip=%d&app=%s&member=%u");

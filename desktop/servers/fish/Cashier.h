@@ -11,9 +11,11 @@ namespace desktop {
 // (PlatformCashier), so that a table needs none. Safe on any thread.
 class Cashier {
 public:
+    // What a seat plays: the account's nickname, and the coins that the account holds for it.
     struct Holding {
         std::string nickname;  // UTF-8
         int coins = 0;
+        std::uint64_t hold = 0;
     };
 
     virtual ~Cashier() = default;
@@ -21,9 +23,14 @@ public:
     // The name of the account with that id; empty for none. With a key, only when it is the check key of the account's
     // current sign-in.
     [[nodiscard]] virtual std::string AccountOf(std::uint32_t accountId, std::optional<std::uint32_t> key) const = 0;
-    [[nodiscard]] virtual std::optional<Holding> HoldingOf(const std::string& account) const = 0;
-    // Stores the change, within the limits of a balance, and tells the lobby.
-    virtual void AddCoins(const std::string& account, std::int64_t change) = 0;
+    // Holds what is left of the account's coins, read fresh, for a seat, so that another table sees only what is left
+    // then. Empty when the account has gone. Throws std::runtime_error, naming the cause, when it cannot be stored.
+    [[nodiscard]] virtual std::optional<Holding> Hold(const std::string& account) = 0;
+    // Moves what has reached the account since into the hold, and gives how many coins. Throws std::runtime_error.
+    virtual int HoldMore(const std::string& account, std::uint64_t hold) = 0;
+    // Gives the hold back with `coins`, what the seat has now, and tells the lobby. Empty when done, else why not: the
+    // hold then stays. Throws std::runtime_error, keeping the hold, when it cannot be stored.
+    virtual std::string Release(const std::string& account, std::uint64_t hold, int held, int coins) = 0;
 
     // `changed` runs on the thread of each change of an account, after it has been stored: it must not wait for other
     // locks. Gives the number that StopWatching takes, which returns once no call of it runs.

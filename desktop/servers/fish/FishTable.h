@@ -46,8 +46,9 @@ public:
         int gun = 0;
         bool autoFire = false;
         std::vector<std::shared_ptr<BonusRound>> rounds{};  // the bonus games that are not yet scored
-        std::string account{};  // the platform account whose coins it plays; empty for the house's credit
-        int synced = 0;         // that account's coins when the seat last agreed with it
+        std::string account{};   // the platform account whose coins it plays; empty for the house's credit
+        int synced = 0;          // the coins that the account holds for the seat
+        std::uint64_t hold = 0;  // that hold; 0 for none
         std::vector<Bullet> bulletsInFlight{};  // the oldest first
     };
 

@@ -53,13 +53,21 @@ void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& com
         return AnswerJoin(table, *held, command);
     }
     const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);
-    auto player = server.Money().PlayerFor(lobby.accounts[command.peer.get()], command.peer);
+    std::optional<FishTable::Player> player;
+    try {
+        player = server.Money().PlayerFor(lobby.accounts[command.peer.get()], command.peer);
+    } catch (const std::runtime_error&) {
+        // The store's line names the cause.
+        command.Reply(R"({"status":{"id":1},"msg":"the account's coins cannot be held now"})");
+        return;
+    }
     if (!player) {
         command.Reply(R"({"status":{"id":1},"msg":"the account has gone"})");
         return;
     }
-    const auto seat = table.Sit(std::move(*player), wantedSeat);
+    const auto seat = table.Sit(*player, wantedSeat);
     if (!seat) {
+        server.Money().Settle(*player);
         command.Reply(R"({"status":{"id":1},"msg":"the table is full"})");
         return;
     }

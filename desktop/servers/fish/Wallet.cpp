@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/engine/Log.h"
+
 namespace desktop {
 namespace {
 
@@ -35,7 +37,7 @@ std::optional<FishTable::Player> Wallet::PlayerFor(const std::string& account,
     if (account.empty()) {
         return FishTable::Player{.name = "Player", .peer = std::move(peer)};
     }
-    const std::optional<Cashier::Holding> holding = m_cashier->HoldingOf(account);
+    const std::optional<Cashier::Holding> holding = m_cashier->Hold(account);
     if (!holding) {
         return std::nullopt;
     }
@@ -43,37 +45,56 @@ std::optional<FishTable::Player> Wallet::PlayerFor(const std::string& account,
                              .peer = std::move(peer),
                              .credit = holding->coins,
                              .account = account,
-                             .synced = holding->coins};
+                             .synced = holding->coins,
+                             .hold = holding->hold};
 }
 
-void Wallet::Settle(FishTable::Player& player) {
-    if (!m_cashier || player.account.empty() || player.credit == player.synced) {
-        return;
+bool Wallet::Settle(FishTable::Player& player) {
+    if (!m_cashier || player.hold == 0) {
+        return true;
     }
-    m_cashier->AddCoins(player.account, std::int64_t{player.credit} - player.synced);
+    std::string refusal;
+    try {
+        refusal = m_cashier->Release(player.account, player.hold, player.synced, player.credit);
+    } catch (const std::runtime_error& failure) {
+        refusal = failure.what();
+    }
+    if (!refusal.empty()) {
+        morva::log(
+            "cannot settle the seat of account %s at %d coins: %s; its hold of %d coins stays in the store, "
+            "and comes back at the next start",
+            player.account.c_str(), player.credit, refusal.c_str(), player.synced);
+        return false;
+    }
+    player.hold = 0;
     player.synced = player.credit;
+    return true;
 }
 
 void Wallet::TakeIn(FishTable& table, const std::string& account) {
-    const std::optional<Cashier::Holding> holding = m_cashier ? m_cashier->HoldingOf(account) : std::nullopt;
-    if (!holding) {
+    if (!m_cashier) {
         return;
     }
     for (const int seat : table.TakenSeats()) {
         FishTable::Player& player = table.PlayerAt(seat);
-        const std::int64_t change = std::int64_t{holding->coins} - player.synced;
-        if (player.account != account || change == 0) {
+        if (player.account != account || player.hold == 0) {
             continue;
         }
-        player.synced = holding->coins;
-        player.credit = static_cast<int>(
-            std::clamp<std::int64_t>(player.credit + change, 0, std::numeric_limits<std::int32_t>::max()));
-        // A client takes in credits only, so a debit is booked but shows only when the player next sits down.
-        if (change > 0) {
-            json::ObjectBuilder credit;
-            credit.Add("trans_id", ++m_lastTransaction).Add("seat", seat).Add("change_coin", change);
-            table.Broadcast("fish_player", "reflash", credit.Add("coin", player.credit));
+        int moved = 0;
+        try {
+            moved = m_cashier->HoldMore(account, player.hold);
+        } catch (const std::runtime_error& failure) {
+            morva::log("cannot take onto seat %d what reached account %s: %s", seat, account.c_str(), failure.what());
         }
+        if (moved == 0) {
+            continue;
+        }
+        player.synced += moved;
+        player.credit = static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{player.credit} + moved, std::numeric_limits<std::int32_t>::max()));
+        json::ObjectBuilder credit;
+        credit.Add("trans_id", ++m_lastTransaction).Add("seat", seat).Add("change_coin", moved);
+        table.Broadcast("fish_player", "reflash", credit.Add("coin", player.credit));
     }
 }
 

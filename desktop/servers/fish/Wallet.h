@@ -11,12 +11,12 @@
 namespace desktop {
 
 // Seats the players whom the lobby sends with the coins and the nickname of their platform account, and books the
-// seat's result back to the account when it leaves. Coins that reach the account from elsewhere while the player sits
-// (a purchase) are taken onto the seat. Without a platform, every seat plays the house's credit.
+// seat's result back to the account when it leaves. Without a platform, every seat plays the house's credit.
 //
-// The table's books work on deltas, so that neither side can undo the other: leaving adds what the seat won or lost
-// since it last agreed with the account, whatever the account holds by then. Until then, a crash loses only the
-// play at the table. For its server's thread, with the table held, except Admits.
+// At sit-down the account holds what is left of its coins for the seat, so that another table, in this program or
+// another, sees only what is left; coins that reach the account while the player sits (a purchase) join the hold and
+// the seat. Leaving gives the hold back with what the seat has then. Until then, a crash loses only the play at the
+// table: the hold comes back at the next start. For its server's thread, with the table held, except Admits.
 class Wallet {
 public:
     // The login kind of a game that the lobby launched: its uid is the account's id, its token the check key that the
@@ -30,11 +30,13 @@ public:
     // The platform account of a login that was let in; empty for the house's.
     [[nodiscard]] std::string AccountOf(const CommandServer::Account& login) const;
 
-    // Whom to seat for that account. Empty when the account has gone.
+    // Whom to seat for that account, with what is left of its coins held for the seat. Empty when the account has
+    // gone. Throws std::runtime_error, naming the cause, when the hold cannot be stored.
     [[nodiscard]] std::optional<FishTable::Player> PlayerFor(const std::string& account,
                                                              std::shared_ptr<TableServer::Peer> peer) const;
-    // Adds what the seat won or lost to its account, and tells the lobby.
-    void Settle(FishTable::Player& player);
+    // As the seat leaves: gives the account's hold back with what the seat has, and tells the lobby. False, with an
+    // error line, when that cannot be stored: the hold then stays in the store, to come back at the next start.
+    bool Settle(FishTable::Player& player);
     // After the account changed: takes onto its seats what came from elsewhere, and tells the clients of a credit.
     void TakeIn(FishTable& table, const std::string& account);
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "Brel2/Protocol/Messages.h"
@@ -29,6 +31,12 @@ using Brel2::Protocol::kLoginCodeBytes;
 constexpr std::size_t kKindDigits = 2;
 
 constexpr int kStoreVersion = 1;
+constexpr std::int64_t kLastId = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uintmax_t kKeyBytes = 32;  // of the installation key
+constexpr const char* kUnreadableMember = Accounts::kUnreadable;
+// In /proc/PID/stat, counted from 1: the one behind the name in brackets, and the process's start time.
+constexpr int kFirstStatFieldAfterName = 3;
+constexpr int kStartTimeStatField = 22;
 
 Brel2::Currency MakeCurrency(CurrencyType type, std::string code, std::int32_t balance) {
     return {type, Brel2::Translate(type), std::move(code), balance};
@@ -40,15 +48,6 @@ std::string PasswordPurpose(const std::string& name) {
 }
 
 json::ObjectBuilder Describe(const Account& account) {
-    std::string sealed;
-    if (!account.password.empty()) {
-        if (const auto text = morva::sealSecret(account.password, PasswordPurpose(account.name))) {
-            sealed = *text;
-        } else {
-            morva::log("cannot seal the password of account %s: no key; it is stored without one",
-                       account.name.c_str());
-        }
-    }
     std::vector<json::ObjectBuilder> currencies;
     for (const Brel2::Currency& currency : account.credit.currencies) {
         currencies.emplace_back()
@@ -57,29 +56,95 @@ json::ObjectBuilder Describe(const Account& account) {
             .Add("balance", currency.balance);
     }
     json::ObjectBuilder entry;
-    entry.Add("name", account.name).Add("password", sealed).Add("id", std::int64_t{account.profile.accountId});
+    entry.Add("name", account.name)
+        .Add("password", account.sealedPassword)
+        .Add("id", std::int64_t{account.profile.accountId});
     entry.Add("nickname", Kelmar::NarrowString(account.profile.nickname)).Add("verified", account.status.verified);
-    return std::move(entry.Add("currencies", currencies));
+    entry.Add("currencies", currencies);
+    if (!account.holds.empty()) {
+        std::vector<json::ObjectBuilder> holds;
+        for (const CoinHold& hold : account.holds) {
+            holds.emplace_back()
+                .Add("id", std::to_string(hold.id))
+                .Add("coins", hold.coins)
+                .Add("process", hold.process)
+                .Add("started", std::to_string(hold.started));
+        }
+        entry.Add("holds", holds);
+    }
+    return entry;
 }
 
-// Throws std::runtime_error, naming what is wrong.
-Account ReadAccount(const json::Value& entry) {
+std::string KeyFile() {
+    return morva::FileUtils::getInstance()->getWritablePath() + "install.key";
+}
+
+// Why the installation key opens no password, as far as the key file tells.
+std::string KeyState() {
+    const std::string file = KeyFile();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) {
+        return "the key " + file + " cannot be read: " + error.message();
+    }
+    if (size != kKeyBytes || !morva::FileUtils::getInstance()->readFile(file)) {
+        return "the key " + file + " cannot be read whole";
+    }
+    return "the key " + file + " is not the one that sealed it";
+}
+
+// The whole text as a number, or nothing.
+std::optional<std::uint64_t> NumberIn(const std::string& text) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && !text.empty() && end == text.data() + text.size() ? std::optional(number)
+                                                                                     : std::nullopt;
+}
+
+std::vector<CoinHold> ReadHolds(const json::Value& entry, const std::string& name) {
+    std::vector<CoinHold> holds;
+    for (const json::Value& hold : json::Elements(json::Member(entry, "holds"))) {
+        const auto id = NumberIn(json::TextOr(hold, "id", ""));
+        const auto started = NumberIn(json::TextOr(hold, "started", ""));
+        const std::int64_t coins = json::Int64Or(hold, "coins", -1);
+        const std::int64_t process = json::Int64Or(hold, "process", 0);
+        if (!id || !started || coins < 0 || coins > Accounts::kMaxBalance || process <= 0) {
+            throw std::runtime_error("a hold of " + name + " is incomplete");
+        }
+        holds.push_back({*id, static_cast<std::int32_t>(coins), process, *started});
+    }
+    return holds;
+}
+
+std::int64_t HeldCoins(const Account& account) {
+    std::int64_t held = 0;
+    for (const CoinHold& hold : account.holds) {
+        held += hold.coins;
+    }
+    return held;
+}
+
+// Throws std::exception, naming what is wrong. `problem` learns of what is taken as it stands.
+Account ReadAccount(const json::Value& entry, std::string& problem) {
     Account account{.name = json::TextOr(entry, "name", "")};
     const std::int64_t id = json::Int64Or(entry, "id", 0);
     if (account.name.empty() || id <= 0 || id > std::numeric_limits<std::uint32_t>::max()) {
         throw std::runtime_error("an account without a name or an id");
     }
-    if (const std::string sealed = json::TextOr(entry, "password", ""); !sealed.empty()) {
-        const auto password = morva::unsealSecret(sealed, PasswordPurpose(account.name));
-        if (!password) {
-            throw std::runtime_error("the password of " + account.name + " cannot be opened");
+    account.sealedPassword = json::TextOr(entry, "password", "");
+    if (!account.sealedPassword.empty()) {
+        if (const auto password = morva::unsealSecret(account.sealedPassword, PasswordPurpose(account.name))) {
+            account.password = *password;
+        } else {
+            problem = "the password of account " + account.name + " cannot be opened: " + KeyState() +
+                      "; the account keeps its coins and its sealed password, and signs in with its login code, or "
+                      "with its password once the key that sealed it is back";
         }
-        account.password = *password;
     }
     account.profile = {static_cast<std::uint32_t>(id), Kelmar::WidenString(json::TextOr(entry, "nickname", ""))};
     account.status.verified = json::BoolOr(entry, "verified", false);
     const json::Value& currencies = json::Member(entry, "currencies");
-    if (!currencies.IsArray()) {
+    if (json::Elements(currencies).empty()) {
         throw std::runtime_error("the account " + account.name + " has no currencies");
     }
     for (const json::Value& currency : json::Elements(currencies)) {
@@ -89,14 +154,29 @@ Account ReadAccount(const json::Value& entry) {
             !json::Member(currency, "balance").IsInt()) {
             throw std::runtime_error("a currency of " + account.name + " is incomplete");
         }
+        const int balance = json::IntOr(currency, "balance", 0);
+        if (balance < 0) {
+            throw std::runtime_error("the account " + account.name + " has a negative balance");
+        }
         account.credit.currencies.push_back(
-            MakeCurrency(CurrencyType{static_cast<std::uint32_t>(type)}, code, json::IntOr(currency, "balance", 0)));
+            MakeCurrency(CurrencyType{static_cast<std::uint32_t>(type)}, code, balance));
+    }
+    account.holds = ReadHolds(entry, account.name);
+    if (HeldCoins(account) > account.credit.GetBalance(CurrencyType::Coin)) {
+        throw std::runtime_error("the seats of " + account.name + " hold more coins than it has");
     }
     return account;
 }
 
-// Throws std::runtime_error, naming what is wrong.
-std::map<std::string, Account> ReadStore(const std::string& file) {
+// What a file holds: the accounts, and the entries that cannot be read.
+struct StoredAccounts {
+    std::map<std::string, Account> accounts;
+    json::Document unreadable{rapidjson::kArrayType};
+    std::vector<std::string> problems;  // an error line each
+};
+
+// Throws std::runtime_error when the file is no store of accounts.
+StoredAccounts ReadStore(const std::string& file) {
     const auto text = morva::FileUtils::getInstance()->readFile(file);
     if (!text) {
         throw std::runtime_error("it cannot be read");
@@ -106,15 +186,38 @@ std::map<std::string, Account> ReadStore(const std::string& file) {
         !json::Member(*document, "accounts").IsArray()) {
         throw std::runtime_error("it is not a store of accounts");
     }
-    std::map<std::string, Account> accounts;
-    for (const json::Value& entry : json::Elements(json::Member(*document, "accounts"))) {
-        Account account = ReadAccount(entry);
-        if (accounts.contains(account.name)) {
-            throw std::runtime_error("the account " + account.name + " is there twice");
-        }
-        accounts.emplace(account.name, std::move(account));
+    StoredAccounts stored;
+    auto& allocator = stored.unreadable.GetAllocator();
+    for (const json::Value& entry : json::Elements(json::Member(*document, kUnreadableMember))) {
+        stored.unreadable.PushBack(json::Value(entry, allocator), allocator);
     }
-    return accounts;
+    std::set<std::uint32_t> ids;
+    const auto entries = json::Elements(json::Member(*document, "accounts"));
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const json::Value& entry = entries[index];
+        std::string problem;
+        try {
+            Account account = ReadAccount(entry, problem);
+            if (stored.accounts.contains(account.name)) {
+                throw std::runtime_error("the name " + account.name + " is taken by an earlier entry");
+            }
+            if (!ids.insert(account.profile.accountId).second) {
+                throw std::runtime_error("the id " + std::to_string(account.profile.accountId) +
+                                         " is taken by an earlier entry");
+            }
+            stored.accounts.emplace(account.name, std::move(account));
+        } catch (const std::exception& failure) {
+            stored.unreadable.PushBack(json::Value(entry, allocator), allocator);
+            problem = morva::formatText(
+                "cannot read entry %zu of the accounts in %s: %s; it is kept under \"%s\" "
+                "there, to be mended by hand: %s",
+                index + 1, file.c_str(), failure.what(), kUnreadableMember, json::Write(entry).c_str());
+        }
+        if (!problem.empty()) {
+            stored.problems.push_back(std::move(problem));
+        }
+    }
+    return stored;
 }
 
 // The first free name beside the file.
@@ -128,64 +231,114 @@ std::string AsideName(const std::string& file) {
     }
 }
 
-// Holds another program's changes to the store back while it lives. Without a lock file, the store goes unlocked.
-class StoreLock {
-public:
-    explicit StoreLock(const std::string& file) {
-        if (!file.empty()) {
-            m_descriptor = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
-        }
-        if (m_descriptor >= 0) {
-            ::flock(m_descriptor, LOCK_EX);
-        }
+// When the process started, in clock ticks since the boot; 0 when it does not run.
+std::uint64_t StartOf(std::int64_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Behind the name, which may hold anything, in brackets: the state is the 3rd field, the start the 22nd.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return 0;
     }
-    ~StoreLock() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);  // which unlocks it
-        }
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int number = kFirstStatFieldAfterName; number < kStartTimeStatField && fields >> field; ++number) {
     }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
+    std::uint64_t start = 0;
+    return fields >> start ? start : 0;
+}
 
-private:
-    static constexpr mode_t kLockFileMode = 0644;
-    int m_descriptor = -1;
-};
+std::uint64_t RandomHoldId() {
+    std::random_device random;
+    std::uniform_int_distribution<std::uint64_t> draw(1);
+    return draw(random);
+}
+
+Brel2::Currency* CurrencyOf(Account& account, CurrencyType type) {
+    const auto found = std::ranges::find(account.credit.currencies, type, &Brel2::Currency::type);
+    return found == account.credit.currencies.end() ? nullptr : &*found;
+}
+
+// Whether a balance, what is left and what is held of a currency together, keeps to its limits.
+bool IsWithinLimit(std::int64_t balance) {
+    return balance >= 0 && balance <= Accounts::kMaxBalance;
+}
 
 }  // namespace
 
-Accounts::Accounts(std::string file) : m_file(std::move(file)) {
-    Reload();
+Accounts::Accounts(std::string file, std::chrono::milliseconds lockPatience) {
+    if (file.empty()) {
+        return;
+    }
+    m_store.emplace(std::move(file), lockPatience);
+    try {
+        const StoreFile::Lock lock = m_store->Hold();
+        m_store->RemoveTemporaries();
+        Reload();
+        if (GiveBackEndedHolds()) {
+            Save();
+        }
+    } catch (const StoreError& failure) {
+        // The file stays as it is: each change reads it anew, and is refused while it cannot be stored.
+        morva::log("cannot open the accounts: %s", failure.what());
+    }
 }
 
 void Accounts::Reload() {
     std::error_code error;
-    if (m_file.empty() || (!std::filesystem::exists(m_file, error) && !error)) {
-        return;  // a new store, or one that is kept only in memory from now on
+    if (!m_store || (!std::filesystem::exists(m_store->Path(), error) && !error)) {
+        return;  // a new store, or one in memory
     }
+    StoredAccounts stored;
     try {
-        m_accounts = ReadStore(m_file);
+        stored = ReadStore(m_store->Path());
     } catch (const std::runtime_error& failure) {
         KeepAside(failure.what());
+        m_accounts.clear();
+        m_unreadable.SetArray();
+        return;
     }
+    for (std::string& problem : stored.problems) {
+        if (m_told.insert(problem).second) {
+            morva::log("%s", problem.c_str());
+        }
+    }
+    m_accounts = std::move(stored.accounts);
+    m_unreadable.Swap(stored.unreadable);
 }
 
 void Accounts::KeepAside(const std::string& cause) {
-    const std::string aside = AsideName(m_file);
+    const std::string aside = AsideName(m_store->Path());
     std::error_code error;
-    std::filesystem::rename(m_file, aside, error);
+    std::filesystem::rename(m_store->Path(), aside, error);
     if (error) {
-        morva::log("cannot read the accounts in %s: %s; nor keep it aside: %s; changes to accounts will not be saved",
-                   m_file.c_str(), cause.c_str(), error.message().c_str());
-        m_file.clear();
-        return;
+        throw StoreError("cannot read the accounts in " + m_store->Path() + ": " + cause +
+                         "; nor keep it aside: " + error.message());
     }
-    morva::log("cannot read the accounts in %s: %s; kept it as %s and started anew", m_file.c_str(), cause.c_str(),
-               aside.c_str());
+    morva::log("cannot read the accounts in %s: %s; kept it as %s and started anew", m_store->Path().c_str(),
+               cause.c_str(), aside.c_str());
+}
+
+bool Accounts::GiveBackEndedHolds() {
+    bool isChanged = false;
+    for (auto& [name, account] : m_accounts) {
+        std::erase_if(account.holds, [&](const CoinHold& hold) {
+            if (hold.started != 0 && StartOf(hold.process) == hold.started) {
+                return false;
+            }
+            morva::log(
+                "gave account %s back the %d coins that a seat of process %lld held, which ended without "
+                "settling; what that seat won or lost is not booked",
+                name.c_str(), hold.coins, static_cast<long long>(hold.process));
+            isChanged = true;
+            return true;
+        });
+    }
+    return isChanged;
 }
 
 void Accounts::Save() const {
-    if (m_file.empty()) {
+    if (!m_store) {
         return;
     }
     std::vector<json::ObjectBuilder> entries;
@@ -194,8 +347,10 @@ void Accounts::Save() const {
     }
     json::ObjectBuilder store;
     store.Add("version", kStoreVersion).Add("accounts", entries);
-    // Written whole to a new file that then replaces the old one. FileUtils logs a failure.
-    morva::FileUtils::getInstance()->writeFile(m_file, json::Write(store));
+    if (!m_unreadable.Empty()) {
+        store.Add(kUnreadableMember, m_unreadable);
+    }
+    m_store->Replace(json::Write(store));
 }
 
 void Accounts::Tell(const std::string& name) {
@@ -217,16 +372,23 @@ void Accounts::Unwatch(std::uint64_t watcher) {
 }
 
 std::uint32_t Accounts::NextId() const {
-    std::uint32_t last = kFirstId - 1;
+    std::int64_t last = kFirstId - 1;
     for (const auto& [name, account] : m_accounts) {
-        last = std::max(last, account.profile.accountId);
+        last = std::max<std::int64_t>(last, account.profile.accountId);
     }
-    return last + 1;
+    // An entry kept aside keeps its id, for when it is mended.
+    for (const json::Value& entry : json::Elements(m_unreadable)) {
+        last = std::max<std::int64_t>(last, std::clamp<std::int64_t>(json::Int64Or(entry, "id", 0), 0, kLastId));
+    }
+    return static_cast<std::uint32_t>(last + 1);
 }
 
 bool Accounts::Add(const std::string& name, const std::string& password, const std::wstring& nickname) {
     return Change(name, [&] {
-        const Account account{
+        if (m_accounts.contains(name)) {
+            return false;
+        }
+        Account account{
             .name = name,
             .password = password,
             .profile = {NextId(), nickname},
@@ -235,7 +397,16 @@ bool Accounts::Add(const std::string& name, const std::string& password, const s
                         MakeCurrency(CurrencyType::Diamond, "00020002", kStartingDiamonds),
                         MakeCurrency(CurrencyType::RedDiamond, "00060005", 0)}},
         };
-        return m_accounts.try_emplace(name, account).second;
+        if (m_store && !password.empty()) {
+            const auto sealed = morva::sealSecret(password, PasswordPurpose(name));
+            if (!sealed) {
+                throw StoreError("cannot seal the password of account " + name + ": the key " + KeyFile() +
+                                 " can be neither read nor made");
+            }
+            account.sealedPassword = *sealed;
+        }
+        m_accounts.emplace(name, std::move(account));
+        return true;
     });
 }
 
@@ -263,15 +434,108 @@ bool Accounts::Update(const std::string& name, const std::function<void(Account&
     });
 }
 
+bool Accounts::AddMoney(const std::string& name, CurrencyType currency, std::int64_t amount) {
+    return Change(name, [&] {
+        const auto found = m_accounts.find(name);
+        Brel2::Currency* held = found == m_accounts.end() ? nullptr : CurrencyOf(found->second, currency);
+        if (held == nullptr || !IsWithinLimit(held->balance + amount) ||
+            (currency == CurrencyType::Coin && held->balance + amount < HeldCoins(found->second))) {
+            return false;
+        }
+        held->balance = static_cast<std::int32_t>(held->balance + amount);
+        return true;
+    });
+}
+
+std::optional<Accounts::Held> Accounts::HoldCoins(const std::string& name) {
+    std::optional<Held> held;
+    Change(name, [&] {
+        const auto found = m_accounts.find(name);
+        const Brel2::Currency* coins =
+            found == m_accounts.end() ? nullptr : CurrencyOf(found->second, CurrencyType::Coin);
+        if (coins == nullptr) {
+            return false;
+        }
+        held = Held{RandomHoldId(), static_cast<std::int32_t>(coins->balance - HeldCoins(found->second))};
+        found->second.holds.push_back({held->hold, held->coins, ::getpid(), StartOf(::getpid())});
+        return true;
+    });
+    return held;
+}
+
+std::int32_t Accounts::HoldMore(const std::string& name, std::uint64_t hold) {
+    std::int32_t moved = 0;
+    Change(name, [&] {
+        const auto found = m_accounts.find(name);
+        const Brel2::Currency* coins =
+            found == m_accounts.end() ? nullptr : CurrencyOf(found->second, CurrencyType::Coin);
+        if (coins == nullptr || coins->balance == HeldCoins(found->second)) {
+            return false;
+        }
+        const auto held = std::ranges::find(found->second.holds, hold, &CoinHold::id);
+        if (held == found->second.holds.end()) {
+            return false;
+        }
+        moved = static_cast<std::int32_t>(coins->balance - HeldCoins(found->second));
+        held->coins += moved;
+        return true;
+    });
+    return moved;
+}
+
+std::string Accounts::Release(const std::string& name, std::uint64_t hold, std::int32_t held, std::int32_t coins) {
+    std::string refusal;
+    Change(name, [&] {
+        const auto found = m_accounts.find(name);
+        Brel2::Currency* balance = found == m_accounts.end() ? nullptr : CurrencyOf(found->second, CurrencyType::Coin);
+        if (balance == nullptr) {
+            refusal = "the account has no coins";
+            return false;
+        }
+        std::vector<CoinHold>& holds = found->second.holds;
+        const auto kept = std::ranges::find(holds, hold, &CoinHold::id);
+        const std::int64_t net = std::int64_t{coins} - (kept == holds.end() ? held : kept->coins);
+        const std::int64_t otherHolds = HeldCoins(found->second) - (kept == holds.end() ? 0 : kept->coins);
+        if (!IsWithinLimit(balance->balance + net) || balance->balance + net < otherHolds) {
+            refusal = morva::formatText("a balance holds from 0 to %lld coins", static_cast<long long>(kMaxBalance));
+            return false;
+        }
+        if (kept == holds.end()) {
+            morva::log(
+                "the hold of a seat of account %s is gone from the store; only the seat's net of %lld coins is "
+                "booked",
+                name.c_str(), static_cast<long long>(net));
+        } else {
+            holds.erase(kept);
+        }
+        balance->balance = static_cast<std::int32_t>(balance->balance + net);
+        return true;
+    });
+    return refusal;
+}
+
 bool Accounts::Change(const std::string& name, const std::function<bool()>& change) {
     {
         const std::lock_guard lock(m_mutex);
-        const StoreLock storeLock(m_file);
-        Reload();
-        if (!change()) {
-            return false;
+        try {
+            const std::optional<StoreFile::Lock> storeLock =
+                m_store ? std::optional<StoreFile::Lock>(m_store->Hold()) : std::nullopt;
+            Reload();
+            // What the file holds, should the change not reach it.
+            std::map<std::string, Account> stored = m_accounts;
+            try {
+                if (!change()) {
+                    return false;
+                }
+                Save();
+            } catch (const StoreError&) {
+                m_accounts = std::move(stored);
+                throw;
+            }
+        } catch (const StoreError& failure) {
+            morva::log("cannot store the change to account %s: %s", name.c_str(), failure.what());
+            throw;
         }
-        Save();
     }
     Tell(name);
     return true;

@@ -117,18 +117,15 @@ void BaseServer::Refresh(const std::string& account) {
 }
 
 bool BaseServer::AddMoney(const std::string& account, CurrencyType currency, std::int32_t amount) {
-    bool isAdded = false;
-    m_accounts.Update(account, [&](Account& found) {
-        for (Currency& held : found.credit.currencies) {
-            const std::int64_t balance = std::int64_t{held.balance} + amount;
-            if (held.type == currency && balance >= 0 && balance <= Accounts::kMaxBalance) {
-                held.balance = static_cast<std::int32_t>(balance);
-                isAdded = true;
-            }
-        }
-    });
+    const bool isAdded = m_accounts.AddMoney(account, currency, amount);
     Refresh(account);
     return isAdded;
+}
+
+std::uint64_t BaseServer::LoginCodesGiven(const std::string& account) const {
+    const Lock lock(*this);
+    const auto found = m_loginCodesGiven.find(account);
+    return found == m_loginCodesGiven.end() ? 0 : found->second;
 }
 
 void BaseServer::LogOutAll() {
@@ -236,6 +233,7 @@ void BaseServer::Handle(User& user, const Protocol::FindThemes& request) {
 }
 
 void BaseServer::Handle(User& user, const Protocol::QueryLoginCode& request) {
+    ++m_loginCodesGiven[user.account];
     Answer(user, Encode(Protocol::LoginCode{Accounts::LoginCode(user.account), request.gameId, request.flag}));
 }
 

@@ -46,8 +46,10 @@ public:
     // Sends the account's profile, status and balances again.
     void Refresh(const std::string& account);
     // Changes a balance and tells the user. False, with no change, when the account holds no such currency or the
-    // balance would fall below 0 or pass Accounts::kMaxBalance.
+    // balance would fall below 0 or pass Accounts::kMaxBalance. Throws StoreError when the change cannot be stored.
     bool AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int32_t amount);
+    // How many login codes the account's users have asked for since the server started. Each purchase asks for one.
+    [[nodiscard]] std::uint64_t LoginCodesGiven(const std::string& account) const;
     void LogOutAll();
     void DenyAll(std::uint32_t reason);
 
@@ -108,7 +110,8 @@ private:
     Accounts& m_accounts;
     std::vector<Theme> m_themes;
     std::map<Brel2::ServiceType, Service> m_services;
-    std::map<std::uint64_t, User> m_users;  // by peer, once registered
+    std::map<std::uint64_t, User> m_users;                   // by peer, once registered
+    std::map<std::string, std::uint64_t> m_loginCodesGiven;  // by account
     std::deque<std::uint32_t> m_denials;
     std::deque<Brel2::Protocol::Packet> m_received;
     bool m_answersHeld = false;

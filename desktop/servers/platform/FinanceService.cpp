@@ -70,10 +70,15 @@ ClaimResults FinanceService::Pay(const std::string& account, const ClaimBatch& b
     const Brel2::UserCurrenciesCredit credit = m_accounts.Find(account).value_or(Account{}).credit;
     ClaimResults results{};
     for (std::size_t slot = 0; slot < batch.size(); ++slot) {
-        if (const auto prize = m_prizes[account].extract(batch[slot])) {
+        if (auto prize = m_prizes[account].extract(batch[slot])) {
             const Brel2::PrizeItemContent& item = prize.mapped();
-            if (credit.Contains(item.code)) {
-                m_server.AddMoney(account, credit.Find(item.code).type, static_cast<std::int32_t>(item.amount));
+            try {
+                if (credit.Contains(item.code)) {
+                    m_server.AddMoney(account, credit.Find(item.code).type, static_cast<std::int32_t>(item.amount));
+                }
+            } catch (const StoreError&) {
+                m_prizes[account].insert(std::move(prize));  // unpaid, to be claimed again
+                continue;
             }
             results[slot] = {kPaid, item.itemId};
         }

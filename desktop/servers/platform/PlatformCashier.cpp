@@ -1,8 +1,5 @@
 #include "desktop/servers/platform/PlatformCashier.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Kelmar/TextEncoding.h"
 
 namespace desktop {
@@ -15,24 +12,28 @@ std::string PlatformCashier::AccountOf(std::uint32_t accountId, std::optional<st
     return account->name;
 }
 
-std::optional<Cashier::Holding> PlatformCashier::HoldingOf(const std::string& account) const {
+std::optional<Cashier::Holding> PlatformCashier::Hold(const std::string& account) {
     const std::optional<Account> found = m_platform.accounts.Find(account);
-    if (!found) {
+    const std::optional<Accounts::Held> held = found ? m_platform.accounts.HoldCoins(account) : std::nullopt;
+    if (!held) {
         return std::nullopt;
     }
-    return Holding{Kelmar::NarrowString(found->profile.nickname), found->credit.GetBalance(Brel2::CurrencyType::Coin)};
+    m_platform.base.Refresh(account);
+    return Holding{Kelmar::NarrowString(found->profile.nickname), held->coins, held->hold};
 }
 
-void PlatformCashier::AddCoins(const std::string& account, std::int64_t change) {
-    m_platform.accounts.Update(account, [&](Account& found) {
-        for (Brel2::Currency& held : found.credit.currencies) {
-            if (held.type == Brel2::CurrencyType::Coin) {
-                held.balance = static_cast<std::int32_t>(
-                    std::clamp<std::int64_t>(held.balance + change, 0, std::numeric_limits<std::int32_t>::max()));
-            }
-        }
-    });
+int PlatformCashier::HoldMore(const std::string& account, std::uint64_t hold) {
+    const std::int32_t moved = m_platform.accounts.HoldMore(account, hold);
+    if (moved != 0) {
+        m_platform.base.Refresh(account);
+    }
+    return moved;
+}
+
+std::string PlatformCashier::Release(const std::string& account, std::uint64_t hold, int held, int coins) {
+    std::string refusal = m_platform.accounts.Release(account, hold, held, coins);
     m_platform.base.Refresh(account);
+    return refusal;
 }
 
 std::uint64_t PlatformCashier::WatchAccounts(std::function<void(const std::string& account)> changed) {

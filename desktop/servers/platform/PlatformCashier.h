@@ -11,8 +11,9 @@ public:
     explicit PlatformCashier(PlatformServers& platform) : m_platform(platform) {}
 
     [[nodiscard]] std::string AccountOf(std::uint32_t accountId, std::optional<std::uint32_t> key) const override;
-    [[nodiscard]] std::optional<Holding> HoldingOf(const std::string& account) const override;
-    void AddCoins(const std::string& account, std::int64_t change) override;
+    [[nodiscard]] std::optional<Holding> Hold(const std::string& account) override;
+    int HoldMore(const std::string& account, std::uint64_t hold) override;
+    std::string Release(const std::string& account, std::uint64_t hold, int held, int coins) override;
     std::uint64_t WatchAccounts(std::function<void(const std::string& account)> changed) override;
     void StopWatching(std::uint64_t watcher) override;
 

@@ -29,12 +29,21 @@ Brel2::ThemeInfo SampleTheme(std::string name, std::wstring title, std::wstring 
 }  // namespace
 
 PlatformServers::PlatformServers(std::string accountsFile) : accounts(std::move(accountsFile)) {
-    accounts.Add(kPlayer, kPassword, L"Player One");
-    accounts.Add(kGuest, {}, L"Guest");
-    accounts.Add(kFacebookUser, {}, L"Facebook Friend");
-    accounts.Add(kYahooUser, {}, L"Yahoo Visitor");
-    accounts.Add(kMobileUser, {}, L"Mobile Player");
-    accounts.Add(kAsetUser, {}, L"ASET Member");
+    const std::pair<const char*, const wchar_t*> sampleAccounts[] = {
+        {kPlayer, L"Player One"},
+        {kGuest, L"Guest"},
+        {kFacebookUser, L"Facebook Friend"},
+        {kYahooUser, L"Yahoo Visitor"},
+        {kMobileUser, L"Mobile Player"},
+        {kAsetUser, L"ASET Member"},
+    };
+    for (const auto& [name, nickname] : sampleAccounts) {
+        try {
+            accounts.Add(name, name == std::string_view(kPlayer) ? kPassword : "", nickname);
+        } catch (const StoreError&) {
+            // Said by the store; the platform runs with the accounts that it holds.
+        }
+    }
     base.AddTheme(SampleTheme(kBeginnerTheme, L"Coral Reef", L"Small bets in calm water", {}));
     base.AddTheme(SampleTheme(kExpertTheme, L"Deep Trench", L"High stakes in the dark", R"({"minBet":100})"));
     morva::Settings::set(kCaFileSetting, login.CertificateFile());

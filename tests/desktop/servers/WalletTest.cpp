@@ -8,6 +8,7 @@
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/PlatformCashier.h"
 #include "platform/crypto/Base64.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -32,13 +33,9 @@ class WalletTest : public testing::Test {
 protected:
     int Coins() const { return m_platform.accounts.Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin); }
 
-    // As a purchase does.
-    void AddCoinsFromElsewhere(int amount) {
-        m_platform.accounts.Update(kAccount, [&](Account& account) {
-            for (Brel2::Currency& held : account.credit.currencies) {
-                held.balance += held.type == Brel2::CurrencyType::Coin ? amount : 0;
-            }
-        });
+    // As a purchase does. What a seat holds is not the account's to spend elsewhere.
+    bool AddCoinsFromElsewhere(int amount) {
+        return m_platform.base.AddMoney(kAccount, Brel2::CurrencyType::Coin, amount);
     }
 
     FishTable::Player& SitDown(FishTable& table, const Wallet& wallet) const {
@@ -84,7 +81,7 @@ TEST_F(WalletTest, CoinsFromElsewhereReachTheSeatAndAreNeitherLostNorCountedTwic
          true,
          {R"({"sys":"fish_player","cmd":"reflash","data":{"trans_id":1,"seat":2,"change_coin":2000,"coin":52500}})"}},
         {"a credit that comes as the seat leaves", 2'000, false, {}},
-        {"a debit, which no client takes in", -1'000, true, {}},
+        {"a debit, which cannot take what the seat holds", -1'000, true, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -93,17 +90,18 @@ TEST_F(WalletTest, CoinsFromElsewhereReachTheSeatAndAreNeitherLostNorCountedTwic
         FishTable::Player& player = SitDown(table, m_wallet);
         table.Pay(kSeat, 500);
 
-        AddCoinsFromElsewhere(test.fromElsewhere);
+        const int fromElsewhere = AddCoinsFromElsewhere(test.fromElsewhere) ? test.fromElsewhere : 0;
+        EXPECT_EQ(fromElsewhere == 0, test.fromElsewhere < 0);
         if (test.takenInBeforeLeaving) {
             m_wallet.TakeIn(table, kAccount);
             m_wallet.TakeIn(table, kAccount);
-            EXPECT_EQ(player.credit, before + 500 + test.fromElsewhere);
+            EXPECT_EQ(player.credit, before + 500 + fromElsewhere);
         }
         EXPECT_EQ(m_listener->texts, test.told);
         m_wallet.Settle(player);
         table.Leave(kSeat);
         m_wallet.TakeIn(table, kAccount);
-        EXPECT_EQ(Coins(), before + 500 + test.fromElsewhere);
+        EXPECT_EQ(Coins(), before + 500 + fromElsewhere);
     }
 }
 
@@ -170,6 +168,33 @@ TEST_F(WalletTest, AServerTakesInWhatTheAccountGetsMeanwhileAndBooksTheSeatsThat
         EXPECT_EQ(Coins(), Accounts::kStartingCoins + 300);
     }
     EXPECT_EQ(Coins(), Accounts::kStartingCoins + 350);
+}
+
+TEST_F(WalletTest, TwoTablesOfTwoProgramsOnOneAccountStakeWhatItHoldsOnce) {
+    test::TempFolder folder;
+    PlatformServers first(folder.Path("accounts.json"));
+    PlatformServers second(folder.Path("accounts.json"));
+    PlatformCashier firstCashier{first};
+    PlatformCashier secondCashier{second};
+    Wallet firstWallet{&firstCashier};
+    Wallet secondWallet{&secondCashier};
+    FishTable firstTable;
+    FishTable secondTable;
+
+    FishTable::Player& atFirst = SitDown(firstTable, firstWallet);
+    FishTable::Player& atSecond = SitDown(secondTable, secondWallet);
+    EXPECT_EQ(atFirst.credit, Accounts::kStartingCoins);
+    EXPECT_EQ(atSecond.credit, 0) << "the other table sees only what is left";
+    firstTable.Charge(kSeat, Accounts::kStartingCoins);
+    ASSERT_TRUE(second.base.AddMoney(kAccount, Brel2::CurrencyType::Coin, 3'000)) << "a purchase in the other program";
+    secondWallet.TakeIn(secondTable, kAccount);
+    EXPECT_EQ(atSecond.credit, 3'000);
+    secondTable.Pay(kSeat, 400);
+
+    EXPECT_TRUE(firstWallet.Settle(atFirst));
+    EXPECT_TRUE(secondWallet.Settle(atSecond));
+    EXPECT_EQ(Accounts(folder.Path("accounts.json")).Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin),
+              3'400);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The bank page of the stand-ins' store, over a real socket.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <gmock/gmock.h>
+
+#include "desktop/servers/ProductService.h"
+
+namespace desktop {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+
+constexpr char kAccount[] = "guest";
+constexpr int kPaid = 200;
+constexpr int kConflict = 409;
+
+struct Answer {
+    int status = 0;
+    std::string body;
+};
+
+Answer Post(const HttpServer& server, const std::string& target) {
+    asio::io_context context;
+    asio::ip::tcp::socket socket(context);
+    socket.connect({asio::ip::address_v4::loopback(), server.Port()});
+    http::request<http::empty_body> request{http::verb::post, target, 11};
+    request.set(http::field::host, "127.0.0.1");
+    http::write(socket, request);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    return {static_cast<int>(response.result_int()), response.body()};
+}
+
+// The address that the lobby's purchase of a pack posts to, with its return address encoded.
+std::string PageOf(const std::string& prize, const std::string& amount) {
+    const std::string returnAddress =
+        "%2Fpay%3Fapp%3Dsample%26currency%3DTWD%26amount%3D" + amount + "%26point%3D0%26prize%3D" + prize;
+    return std::string(kBankPagePath) + "?lc=" + Accounts::LoginCode(kAccount) + "&re=" + returnAddress;
+}
+
+TEST(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
+    PlatformServers platform;
+    HttpServer server;
+    SettingsFile settings;
+    ServeProducts(server, settings, platform);
+    const auto coins = [&] { return platform.accounts.Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin); };
+
+    const Answer paid = Post(server, PageOf("coins-3000", "30.00"));
+    EXPECT_EQ(paid.status, kPaid);
+    EXPECT_THAT(paid.body, testing::HasSubstr(R"("coins":3000)"));
+    const Answer again = Post(server, PageOf("coins-3000", "30.00"));
+    EXPECT_EQ(std::tie(again.status, again.body), std::tie(paid.status, paid.body));
+    EXPECT_EQ(Post(server, PageOf("coins-16000", "150.00")).status, kConflict) << "one order for each login code";
+    EXPECT_EQ(coins(), Accounts::kStartingCoins + 3'000);
+}
+
+}  // namespace
+}  // namespace desktop
