@@ -231,6 +231,8 @@ private:
 TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    const std::optional<Accounts::Held> held = accounts.HoldCoins("ann");
+    ASSERT_TRUE(held);
     const std::string stored = WritableFolder().Read(kStore);
     {
         testing::internal::CaptureStderr();
@@ -241,15 +243,17 @@ TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
                               ": File too large"));
         EXPECT_THROW(accounts.Add("bob", {}, L"Bob"), StoreError);
         EXPECT_THROW(accounts.HoldCoins("ann"), StoreError);
+        EXPECT_THROW(accounts.Release("ann", held->hold, held->coins, 0), StoreError);
     }
     EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins);
-    EXPECT_EQ(accounts.Find("ann")->holds.size(), 0U);
+    EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "a settle that cannot be stored keeps its hold";
     EXPECT_FALSE(accounts.Find("bob"));
     EXPECT_EQ(WritableFolder().Read(kStore), stored);
     EXPECT_EQ(WritableFolder().Listing(), "accounts.json.lock=\naccounts.json=" + stored + "\n")
         << "no temporary is left";
     EXPECT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 3'000));
-    EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins + 3'000);
+    EXPECT_EQ(accounts.Release("ann", held->hold, held->coins, 0), "");
+    EXPECT_EQ(Coins(Accounts(Store()), "ann"), 3'000);
 }
 
 TEST_F(AccountsTest, TheStoreIsReplacedWithItsModeThroughItsLinkAndTemporariesGo) {
