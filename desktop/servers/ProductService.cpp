@@ -101,8 +101,9 @@ public:
             if (!m_platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins)) {
                 return Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
             }
-        } catch (const StoreError& failure) {
-            return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": " + failure.what());
+        } catch (const StoreError&) {
+            // The store's line names the cause.
+            return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": the purchase cannot be stored now");
         }
         const std::string order = "bank-" + std::to_string(++m_lastOrder);
         HttpServer::Response receipt{

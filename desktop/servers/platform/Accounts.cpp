@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Brel2/Protocol/Messages.h"
+#include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Sealing.h"
@@ -141,7 +142,11 @@ Account ReadAccount(const json::Value& entry, std::string& problem) {
                       "with its password once the key that sealed it is back";
         }
     }
-    account.profile = {static_cast<std::uint32_t>(id), Kelmar::WidenString(json::TextOr(entry, "nickname", ""))};
+    try {
+        account.profile = {static_cast<std::uint32_t>(id), Kelmar::WidenString(json::TextOr(entry, "nickname", ""))};
+    } catch (const Kelmar::Exception&) {
+        throw std::runtime_error("the nickname of " + account.name + " is not UTF-8");
+    }
     account.status.verified = json::BoolOr(entry, "verified", false);
     const json::Value& currencies = json::Member(entry, "currencies");
     if (json::Elements(currencies).empty()) {
@@ -385,8 +390,11 @@ std::uint32_t Accounts::NextId() const {
 
 bool Accounts::Add(const std::string& name, const std::string& password, const std::wstring& nickname) {
     return Change(name, [&] {
-        if (m_accounts.contains(name)) {
-            return false;
+        const auto unreadable = json::Elements(m_unreadable);
+        if (m_accounts.contains(name) || std::ranges::any_of(unreadable, [&](const json::Value& entry) {
+                return json::TextOr(entry, "name", "") == name;
+            })) {
+            return false;  // an entry kept aside keeps its name, for when it is mended
         }
         Account account{
             .name = name,

@@ -150,12 +150,15 @@ TEST_F(AccountsTest, AnEntryThatCannotBeReadIsKeptAsideByItselfAndTheOthersLoad)
                                R"({"version":1,"accounts":[{"name":"ann","id":1001,)" + coins + "}," + entry + "]}");
         testing::internal::CaptureStderr();
         Accounts accounts(Store());
-        EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                    HasSubstr("cannot read entry 2 of the accounts in " + Store()));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(errors, HasSubstr("cannot read entry 2 of the accounts in " + Store()));
+        EXPECT_THAT(errors, testing::Not(HasSubstr(".cpp"))) << "the cause is the entry's";
         EXPECT_EQ(Coins(accounts, "ann"), 5);
         EXPECT_FALSE(accounts.Find("bob"));
 
         ASSERT_TRUE(accounts.Add("cyd", {}, L"Cyd"));
+        EXPECT_FALSE(accounts.Add(json::TextOr(*json::Parse(entry), "name", "cyd"), {}, L"Bob"))
+            << "an entry kept aside keeps its name";
         const std::int64_t asideId = json::Int64Or(*json::Parse(entry), "id", 0);
         EXPECT_EQ(accounts.Find("cyd")->profile.accountId, std::max<std::int64_t>(asideId, 1001) + 1)
             << "an entry kept aside keeps its id";
