@@ -38,6 +38,8 @@ constexpr const char* kUnreadableMember = Accounts::kUnreadable;
 // In /proc/PID/stat, counted from 1: the one behind the name in brackets, and the process's start time.
 constexpr int kFirstStatFieldAfterName = 3;
 constexpr int kStartTimeStatField = 22;
+constexpr char kZombieState[] = "Z";
+constexpr char kDeadState[] = "X";
 
 Brel2::Currency MakeCurrency(CurrencyType type, std::string code, std::int32_t balance) {
     return {type, Brel2::Translate(type), std::move(code), balance};
@@ -236,7 +238,8 @@ std::string AsideName(const std::string& file) {
     }
 }
 
-// When the process started, in clock ticks since the boot; 0 when it does not run.
+// When the process started, in clock ticks since the boot; 0 when it does not run, a process that has ended but whose
+// parent has not yet taken its status too.
 std::uint64_t StartOf(std::int64_t process) {
     std::ifstream file("/proc/" + std::to_string(process) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -247,7 +250,10 @@ std::uint64_t StartOf(std::int64_t process) {
     }
     std::istringstream fields(stat.substr(nameEnd + 1));
     std::string field;
-    for (int number = kFirstStatFieldAfterName; number < kStartTimeStatField && fields >> field; ++number) {
+    if (!(fields >> field) || field == kZombieState || field == kDeadState) {
+        return 0;
+    }
+    for (int number = kFirstStatFieldAfterName + 1; number < kStartTimeStatField && fields >> field; ++number) {
     }
     std::uint64_t start = 0;
     return fields >> start ? start : 0;

@@ -349,14 +349,16 @@ TEST_F(AccountsTest, AHoldOfAProcessThatEndedComesBackAtTheNextStart) {
         Accounts(Store()).HoldCoins("ann");
         ::raise(SIGKILL);
     }
-    int status = 0;
-    ::waitpid(player, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    // Ended, but not yet waited for.
+    siginfo_t ending{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(player), &ending, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(ending.si_code, CLD_KILLED);
     EXPECT_EQ(accounts.HoldMore("ann", 1), 0);
     EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "held by the process that ended";
 
     testing::internal::CaptureStderr();
     Accounts restarted(Store());
+    ::waitpid(player, nullptr, 0);
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
                 HasSubstr("gave account ann back the 50000 coins that a seat of process " + std::to_string(player)));
     EXPECT_EQ(restarted.Find("ann")->holds.size(), 0U);
