@@ -124,6 +124,9 @@ void BaseDownloadMgr::StartRequestFile() {
         if (code != installed[name]) {
             (code.empty() ? withdrawn : changed).push_back(name);
         }
+        if (!code.empty()) {
+            PatchStore::RemoveLeftoverDownload(DownloadPathOf(name, code));
+        }
     }
     m_store.Remove(withdrawn);
     m_queue = Tavrin::DownloadQueue(changed);

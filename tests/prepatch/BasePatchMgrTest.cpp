@@ -103,6 +103,19 @@ TEST_F(BasePatchMgrTest, AnEmptyCodeDeletesAModuleAndAnEmptyListDeletesAll) {
     EXPECT_EQ(WritableFolder().Read("LocalVersionBase.json"), "{}");
 }
 
+TEST_F(BasePatchMgrTest, ADownloadThatAnEarlierRunLeftGoes) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    RunScene();
+    const std::string download = Server().EntryOf(kShelf, "a.zip");
+    WritableFolder().Write(download, "whole, but not installed");
+    WritableFolder().Write(download + ".tmp", "partial");
+    Http().ClearRequests();
+    RunScene();
+    EXPECT_FALSE(WritableFolder().Has(download) || WritableFolder().Has(download + ".tmp"));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("a.zip")), IsEmpty());
+    EXPECT_EQ(WritableFolder().Read("a.txt"), "1");
+}
+
 TEST_F(BasePatchMgrTest, WithoutASiteOrALayoutItStillFinishes) {
     WriteResource("TavrinLua/ps.file", "{}");
     WriteResource("TavrinResource/TavrinPatchScene/PatchView.csb", "damaged");

@@ -184,20 +184,13 @@ void DownloadMgr::StartRequestFile() {
         } else if (code != installed[name]) {
             changed.push_back(name);
         }
-        RemoveLeftoverDownload(name);
+        if (morva::staysInsideFolder(name)) {
+            PatchStore::RemoveLeftoverDownload(DownloadPathOf(name));
+        }
     }
     m_queue = DownloadQueue(changed);
     SendTrackedEvent(Event::kPlanned, std::to_string(m_queue.GetTotalCount()));
     RequestFileNew();
-}
-
-// What a run that ended part-way left: a download that was not yet installed, or not yet complete.
-void DownloadMgr::RemoveLeftoverDownload(const std::string& name) {
-    if (morva::staysInsideFolder(name)) {
-        const std::string path = DownloadPathOf(name);
-        morva::FileUtils::getInstance()->removeFile(path);
-        morva::FileUtils::getInstance()->removeFile(path + morva::Downloader::Options().temporarySuffix);
-    }
 }
 
 void DownloadMgr::RequestFileNew() {

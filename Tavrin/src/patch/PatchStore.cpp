@@ -12,6 +12,7 @@
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/net/Downloader.h"
 #include "platform/json/Json.h"
 
 namespace Tavrin {
@@ -90,6 +91,11 @@ std::string PatchStore::GetCheckFolderPath(const std::string& name) const {
 
 bool PatchStore::IsArchive(const std::string& name) {
     return name.find(kArchiveSuffix) != std::string::npos;
+}
+
+void PatchStore::RemoveLeftoverDownload(const std::string& downloadPath) {
+    Files().removeFile(downloadPath);
+    Files().removeFile(downloadPath + morva::Downloader::Options().temporarySuffix);
 }
 
 void PatchStore::RepairVersionFile() const {

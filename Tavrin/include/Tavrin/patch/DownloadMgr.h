@@ -74,7 +74,6 @@ private:
     void RemoveStale(const std::vector<std::string>& names);
 
     void StartRequestFile();
-    void RemoveLeftoverDownload(const std::string& name);
     void RequestFileNew();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task);

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] static std::string GetSaveFolderPath(const std::string& name);
     [[nodiscard]] std::string GetCheckFolderPath(const std::string& name) const;
     [[nodiscard]] static bool IsArchive(const std::string& name);
+    // What a run that ended part-way left at a download's path: a download not yet installed, or its partial file.
+    static void RemoveLeftoverDownload(const std::string& downloadPath);
 
     // Replaces a missing or damaged version file with an empty one.
     void RepairVersionFile() const;
