@@ -43,8 +43,9 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 }
 
 int CheckedSide(int pixels) {
-    if (pixels < 0 || pixels > morva::Image::kMaxSide) {
-        throw RomError(morva::formatText("has an image side of %d pixels", pixels));
+    if (pixels < 0 || pixels > morva::Image::getLargestSide()) {
+        throw RomError(morva::formatText("has an image side of %d pixels, and a texture's side takes at most %d",
+                                         pixels, morva::Image::getLargestSide()));
     }
     return pixels;
 }
@@ -65,9 +66,10 @@ morva::Image ReadPixels(RomReader& data) {
 }
 
 morva::Image Decode(std::string_view file) {
-    std::optional<morva::Image> image = morva::Image::decode(AsBytes(file));
+    std::string refusal;
+    std::optional<morva::Image> image = morva::Image::decode(AsBytes(file), &refusal);
     if (!image) {
-        throw RomError("holds an image that cannot be decoded");
+        throw RomError("holds an image that cannot be decoded: " + refusal);
     }
     return std::move(*image);
 }

@@ -2,6 +2,7 @@
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/http/ResourceManager.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/graphics/TextureCache.h"
 
 namespace Tavrin {
@@ -23,8 +24,13 @@ void Report(const ResourceManager::DownloadCallback& callback, bool succeeded, c
 }
 
 bool StoreImage(const std::string& bytes, const std::string& path) {
-    auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    if (!image || !image->savePng(path)) {
+    std::string refusal;
+    auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal);
+    if (!image) {
+        morva::log("cannot store the downloaded picture %s: %s", path.c_str(), refusal.c_str());
+        return false;
+    }
+    if (!image->savePng(path)) {
         return false;
     }
     // Sprites that show the former picture change with it.

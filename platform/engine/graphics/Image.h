@@ -44,8 +44,10 @@ public:
 
     // Empty when the size is out of range or the bytes are too few.
     [[nodiscard]] static std::optional<Image> fromRgba(std::span<const std::uint8_t> bytes, int width, int height);
-    // From the bytes of a PNG, JPEG, WebP, PVR, DDS or PKM file. Empty when they are none.
-    [[nodiscard]] static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // From the bytes of a PNG, JPEG, WebP, PVR, DDS or PKM file. Empty, and the refusal says why, when they are none,
+    // or when their header claims a side beyond getLargestSide(): a picture is measured before it is decoded.
+    [[nodiscard]] static std::optional<Image> decode(std::span<const std::uint8_t> bytes,
+                                                     std::string* refusal = nullptr);
     // Through the search paths.
     [[nodiscard]] static std::optional<Image> load(const std::string& file);
 
@@ -54,6 +56,9 @@ public:
     // Settings of the decoder, made once at launch.
     static void setPvrImagesHavePremultipliedAlpha(bool premultiplied);
     static void setArchiveKey(const std::array<std::uint32_t, 4>& parts);
+    // The longest side of a picture that decode() takes: kMaxSide, or less when the renderer's textures are smaller.
+    [[nodiscard]] static int getLargestSide();
+    static void limitSides(int largest);
 
     // Empty, or false, on failure.
     [[nodiscard]] std::vector<std::uint8_t> encodePng(Alpha alpha = Alpha::Keep) const;

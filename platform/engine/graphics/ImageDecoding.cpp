@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "platform/crypto/Xxtea.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/graphics/CompressedTextures.h"
 #include "platform/engine/graphics/Sdl.h"
 
@@ -21,6 +23,7 @@ constexpr std::string_view kPkmSign = "PKM ";
 constexpr std::string_view kRgba8888 = "rgba\10\10\10\10";
 
 bool g_pvrIsPremultiplied = false;
+std::atomic<int> g_largestSide = Image::kMaxSide;
 std::array<std::uint32_t, 4> g_archiveKey{};
 
 std::string_view asText(Bytes bytes) {
@@ -54,6 +57,127 @@ std::optional<Image> decodePvr(Bytes bytes) {
     return image;
 }
 
+// Sides as a header gives them, before anything is decoded.
+struct Sides {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+std::uint64_t bigEndian(Bytes bytes, std::size_t at, std::size_t count) {
+    std::uint64_t value = 0;
+    for (std::size_t index = at; index < at + count; ++index) {
+        value = value << 8 | bytes[index];
+    }
+    return value;
+}
+
+std::uint64_t littleEndian(Bytes bytes, std::size_t at, std::size_t count) {
+    std::uint64_t value = 0;
+    for (std::size_t index = at + count; index-- > at;) {
+        value = value << 8 | bytes[index];
+    }
+    return value;
+}
+
+// The signature, then the IHDR chunk, which must come first.
+std::optional<Sides> measurePng(Bytes bytes) {
+    constexpr std::string_view kSign = "\x89PNG\r\n\x1a\n";
+    constexpr std::size_t kWidthAt = 16;
+    constexpr std::size_t kHeaderEnd = 24;
+    if (bytes.size() < kHeaderEnd || !asText(bytes).starts_with(kSign) || asText(bytes).substr(12, 4) != "IHDR") {
+        return std::nullopt;
+    }
+    return Sides{bigEndian(bytes, kWidthAt, 4), bigEndian(bytes, kWidthAt + 4, 4)};
+}
+
+// Segments up to the first frame header: a marker, then a length that counts itself.
+std::optional<Sides> measureJpeg(Bytes bytes) {
+    constexpr std::uint8_t kMarker = 0xFF;
+    constexpr std::uint8_t kStartOfScan = 0xDA;
+    const auto isFrame = [](std::uint8_t code) {
+        return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    };
+    const auto standsAlone = [](std::uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD8); };
+    std::size_t at = 2;
+    if (bytes.size() < at || bytes[0] != kMarker || bytes[1] != 0xD8) {
+        return std::nullopt;
+    }
+    while (at + 4 <= bytes.size() && bytes[at] == kMarker) {
+        const std::uint8_t code = bytes[at + 1];
+        if (code == kMarker || standsAlone(code)) {
+            at += code == kMarker ? 1 : 2;
+            continue;
+        }
+        if (code == kStartOfScan) {
+            return std::nullopt;
+        }
+        const std::size_t length = bigEndian(bytes, at + 2, 2);
+        if (isFrame(code)) {
+            // Precision, height, width.
+            return at + 9 <= bytes.size()
+                       ? std::optional(Sides{bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2)})
+                       : std::nullopt;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// The first chunk after the RIFF header: a lossy frame, a lossless one, or the extended canvas.
+std::optional<Sides> measureWebp(Bytes bytes) {
+    constexpr std::size_t kChunkAt = 12;
+    constexpr std::size_t kDataAt = 20;
+    constexpr std::size_t kLongestHeader = 30;
+    if (bytes.size() < kLongestHeader || asText(bytes).substr(0, 4) != "RIFF" || asText(bytes).substr(8, 4) != "WEBP") {
+        return std::nullopt;
+    }
+    const std::string_view chunk = asText(bytes).substr(kChunkAt, 4);
+    if (chunk == "VP8 ") {
+        return Sides{littleEndian(bytes, kDataAt + 6, 2) & 0x3FFF, littleEndian(bytes, kDataAt + 8, 2) & 0x3FFF};
+    }
+    if (chunk == "VP8L") {
+        const std::uint64_t packed = littleEndian(bytes, kDataAt + 1, 4);
+        return Sides{(packed & 0x3FFF) + 1, (packed >> 14 & 0x3FFF) + 1};
+    }
+    if (chunk == "VP8X") {
+        return Sides{littleEndian(bytes, kDataAt + 4, 3) + 1, littleEndian(bytes, kDataAt + 7, 3) + 1};
+    }
+    return std::nullopt;
+}
+
+std::optional<Sides> measureCompressed(Bytes bytes) {
+    struct Layout {
+        std::string_view sign;
+        std::size_t widthAt, heightAt, size;
+        bool isBigEndian;
+    };
+    // The PVR header's sides are signed: one below 0 reads as more than any limit.
+    constexpr Layout kLayouts[] = {
+        {kPvrSign, 28, 24, 4, false},
+        {kDdsSign, 16, 12, 4, false},
+        {kPkmSign, 12, 14, 2, true},
+    };
+    for (const Layout& layout : kLayouts) {
+        if (asText(bytes).starts_with(layout.sign)) {
+            if (bytes.size() < std::max(layout.widthAt, layout.heightAt) + layout.size) {
+                return std::nullopt;
+            }
+            const auto read = layout.isBigEndian ? bigEndian : littleEndian;
+            return Sides{read(bytes, layout.widthAt, layout.size), read(bytes, layout.heightAt, layout.size)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Sides> measure(Bytes bytes) {
+    for (const auto measureFormat : {measurePng, measureJpeg, measureWebp, measureCompressed}) {
+        if (const std::optional<Sides> sides = measureFormat(bytes)) {
+            return sides;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Image> decodeCommonFormat(Bytes bytes) {
     // Once, because the library's own start on first use is not safe on several threads.
     [[maybe_unused]] static const int startedFormats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
@@ -68,7 +192,7 @@ std::optional<Image> decodeCommonFormat(Bytes bytes) {
     return imageOfSurface(surface.get());
 }
 
-std::optional<Image> decodePlain(Bytes bytes) {
+std::optional<Image> decodeMeasured(Bytes bytes) {
     if (asText(bytes).starts_with(kPvrSign)) {
         return decodePvr(bytes);
     }
@@ -81,15 +205,46 @@ std::optional<Image> decodePlain(Bytes bytes) {
     return decodeCommonFormat(bytes);
 }
 
+// A picture's pixels are only made once its header has shown that they fit into a texture.
+std::optional<Image> decodePlain(Bytes bytes, std::string* refusal) {
+    const std::optional<Sides> sides = measure(bytes);
+    const int largest = Image::getLargestSide();
+    std::optional<Image> image;
+    if (sides &&
+        (sides->width > static_cast<std::uint64_t>(largest) || sides->height > static_cast<std::uint64_t>(largest))) {
+        if (refusal) {
+            *refusal = formatText("it claims %llu x %llu pixels, and a texture's side takes at most %d",
+                                  static_cast<unsigned long long>(sides->width),
+                                  static_cast<unsigned long long>(sides->height), largest);
+        }
+        return image;
+    }
+    if (sides) {
+        image = decodeMeasured(bytes);
+    }
+    if (!image && refusal) {
+        *refusal = "unknown format or damaged";
+    }
+    return image;
+}
+
 }  // namespace
 
-std::optional<Image> Image::decode(Bytes bytes) {
+std::optional<Image> Image::decode(Bytes bytes, std::string* refusal) {
     if (!asText(bytes).starts_with(kArchiveSign)) {
-        return decodePlain(bytes);
+        return decodePlain(bytes, refusal);
     }
     const std::string_view key(reinterpret_cast<const char*>(g_archiveKey.data()), sizeof g_archiveKey);
     const std::string plain = xxteaDecrypt(asText(bytes).substr(kArchiveSign.size()), key).value_or("");
-    return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()});
+    return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, refusal);
+}
+
+int Image::getLargestSide() {
+    return g_largestSide;
+}
+
+void Image::limitSides(int largest) {
+    g_largestSide = std::clamp(largest, 1, kMaxSide);
 }
 
 bool Image::decodingDependsOnSettings(Bytes bytes) {

@@ -21,9 +21,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     }
     std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::optional<Image> image = Image::decode(encoded);
+    std::string refusal;
+    std::optional<Image> image = Image::decode(encoded, &refusal);
     if (!image) {
-        log("cannot load the image %s: unknown format or damaged", file.c_str());
+        log("cannot load the image %s: %s", file.c_str(), refusal.c_str());
         return nullptr;
     }
     if (Image::decodingDependsOnSettings(encoded)) {

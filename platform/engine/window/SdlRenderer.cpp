@@ -27,6 +27,13 @@ SDL_Vertex toSdl(const Vertex& vertex) {
 
 }  // namespace
 
+SdlRenderer::SdlRenderer(SDL_Renderer& device) : m_device(&device) {
+    if (SDL_RendererInfo info{};
+        SDL_GetRendererInfo(m_device, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+        Image::limitSides(std::min(info.max_texture_width, info.max_texture_height));
+    }
+}
+
 void SdlRenderer::draw(const DrawList& list) {
     std::erase_if(m_uploads, [](const auto& entry) { return entry.first.expired(); });
     SDL_SetRenderDrawColor(m_device, 0, 0, 0, kOpaque);

@@ -12,7 +12,8 @@ namespace morva {
 // for the texture's pixels, which the texture may then let go.
 class SdlRenderer {
 public:
-    explicit SdlRenderer(SDL_Renderer& device) : m_device(&device) {}
+    // Pictures larger than the device's textures are refused from then on.
+    explicit SdlRenderer(SDL_Renderer& device);
 
     void draw(const DrawList& list);
     // For a device that has lost its textures: each is uploaded again when next drawn.

@@ -133,6 +133,7 @@ TEST_F(RomFormat, CorruptFieldsEndTheLoadWithTheirCause) {
         {"TGA_OPGL", 21, 3, "does not hold its 3 x 2 pixels"},
         {"PACK_IMG", 15, 0x80, "image side"},
         {"PKM 10", 13, 9, "cannot be decoded"},
+        {"PKM 10", 12, 0xEA, "claims 59907 x 4 pixels, and a texture's side takes at most 16384"},
         {"ACT_DATA", 8, 49, "header of 49 bytes"},
         {"ACT_DATA", 24, 0, "0 steps"},
         {"ACT_DATA", 29, 1, "picture is to much (rom/Test.rom) (258<256)"},
