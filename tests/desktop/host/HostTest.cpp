@@ -133,7 +133,10 @@ TEST_F(HostTest, AWindowThatCannotOpenEndsTheRunWithALineThatNamesTheDisplay) {
     };
     const EnvironmentVariable x("DISPLAY");
     const EnvironmentVariable wayland("WAYLAND_DISPLAY");
+    const EnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("WAYLAND_DISPLAY");
+    // Otherwise SDL has D-Bus launch a session bus for the display, which leaks.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     for (const auto& [name, options, status, line] : cases) {
         setenv("DISPLAY", name, 1);
         testing::internal::CaptureStderr();
