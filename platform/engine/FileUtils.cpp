@@ -101,21 +101,28 @@ bool isTemporaryName(std::string_view name) {
 }
 
 // What a run that ended part-way left in the folder: the staging folders of unpacks, which are undone, and temporaries.
+// A folder that cannot be read is passed over, and so is a symbolic link.
 void clearLeftovers(const std::string& folder) {
     std::vector<fs::path> staging;
     std::vector<fs::path> temporaries;
-    std::error_code error;
-    for (auto entry = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-        const std::string name = entry->path().filename();
-        std::error_code unknown;  // an entry that cannot be looked at is left alone
-        if (entry->is_directory(unknown) && !entry->is_symlink(unknown) && isStagingFolderName(name)) {
-            staging.push_back(entry->path());
-            entry.disable_recursion_pending();
-        } else if (entry->is_regular_file(unknown) && !entry->is_symlink(unknown) && isTemporaryName(name)) {
-            temporaries.push_back(entry->path());
+    std::vector<fs::path> folders{folder};
+    while (!folders.empty()) {
+        const fs::path current = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        for (auto entry = fs::directory_iterator(current, error); !error && entry != fs::directory_iterator();
+             entry.increment(error)) {
+            const std::string name = entry->path().filename();
+            std::error_code unknown;  // an entry that cannot be looked at is left alone
+            const fs::file_status status = entry->symlink_status(unknown);
+            if (fs::is_directory(status)) {
+                (isStagingFolderName(name) ? staging : folders).push_back(entry->path());
+            } else if (fs::is_regular_file(status) && isTemporaryName(name)) {
+                temporaries.push_back(entry->path());
+            }
         }
     }
+    std::error_code error;
     for (const fs::path& path : staging) {
         const bool wasPlanned = undoExtraction(path);
         log("removed %s, the staging folder of an unpack that did not end%s", path.c_str(),

@@ -68,7 +68,13 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
     disk.Write("writable/notes.tmp-kept", "not a temporary");
     disk.Write("writable/notes.tmp-toolong", "not a temporary");
     disk.Write("writable/.unzip-mine/kept", "not a staging folder");
+    // Whichever entry comes first, one that cannot be looked at ends nothing.
+    fs::create_symlink(disk.Path("absent"), disk.Path("writable/dangling"));
+    for (int number = 0; number < 10; ++number) {
+        disk.Write("writable/many.json.tmp-" + std::to_string(100000 + number), "half");
+    }
     Restart();
+    fs::remove(disk.Path("writable/dangling"));
     EXPECT_EQ(disk.Listing("writable"),
               ".unzip-mine/\n.unzip-mine/kept=not a staging folder\ndeep/\nnotes.tmp-kept=not a "
               "temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
