@@ -37,8 +37,9 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
     }
 }
 
+// Only the holder of the account's login code, which the platform issued, names it.
 Response RegisterNickname(PlatformServers& platform, const Request& request) {
-    const std::string name = Accounts::NameInLoginCode(request.Field("code"));
+    const std::string name = platform.accounts.NameOfLoginCode(request.Field("code"));
     const std::wstring nickname = Kelmar::WidenString(request.Field("f_strNickname"));
     try {
         if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = nickname; })) {

@@ -40,7 +40,7 @@ Response Download(const Request& request, const Uploads& uploads) {
 
 Response Upload(const Request& request, const Accounts& accounts, Uploads& uploads) {
     const std::string accountId = request.Field("accountId");
-    const auto sender = accounts.Find(Accounts::NameInLoginCode(request.Field("lc")));
+    const auto sender = accounts.Find(accounts.NameOfLoginCode(request.Field("lc")));
     if (!sender || std::to_string(sender->profile.accountId) != accountId) {
         return {.status = kForbidden};
     }

@@ -57,7 +57,7 @@ struct Order {
 // The pack is the one that the return address names, at the price that it states, and the buyer is the account of the
 // login code.
 std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& request, const Accounts& accounts) {
-    const std::string account = Accounts::NameInLoginCode(request.Field("lc"));
+    const std::string account = accounts.NameOfLoginCode(request.Field("lc"));
     if (account.empty() || !accounts.Find(account)) {
         return Text(kForbidden, "cannot sell: the login code names no account");
     }

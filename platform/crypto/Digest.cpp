@@ -6,6 +6,7 @@
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1  // MD5 is the patch server's format
 #include <cryptopp/hmac.h>
 #include <cryptopp/md5.h>
+#include <cryptopp/misc.h>
 #include <cryptopp/sha.h>
 
 namespace morva {
@@ -42,6 +43,17 @@ std::optional<std::string> md5HexOfFile(const std::string& path) {
 std::string hmacSha1Hex(std::string_view bytes, std::string_view key) {
     CryptoPP::HMAC<CryptoPP::SHA1> hash(asBytes(key), key.size());
     return finish(hash, bytes);
+}
+
+std::string hmacSha256(std::string_view bytes, std::string_view key) {
+    CryptoPP::HMAC<CryptoPP::SHA256> hash(asBytes(key), key.size());
+    std::string digest(hash.DigestSize(), '\0');
+    hash.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()), asBytes(bytes), bytes.size());
+    return digest;
+}
+
+bool equalInConstantTime(std::string_view first, std::string_view second) {
+    return first.size() == second.size() && CryptoPP::VerifyBufsEqual(asBytes(first), asBytes(second), first.size());
 }
 
 std::string toHex(std::string_view bytes, LetterCase letters) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 
@@ -109,6 +110,15 @@ std::optional<std::string> unsealSecret(std::string_view sealed, std::string_vie
     const bool authentic = cipher.DecryptAndVerify(bytesOf(secret), body + secret.size(), kTagSize, nonce, kNonceSize,
                                                    bytesOf(purpose), purpose.size(), body, secret.size());
     return authentic ? std::optional(secret) : std::nullopt;
+}
+
+std::optional<std::string> installationMac(std::string_view bytes, std::string_view purpose) {
+    const std::optional<std::string> key = keyForSealing();
+    if (!key) {
+        return std::nullopt;
+    }
+    // A key of its own for each purpose, so that no MAC is ever one of the cipher's or of another purpose.
+    return hmacSha256(bytes, hmacSha256(std::string("mac for ").append(purpose), *key));
 }
 
 }  // namespace morva

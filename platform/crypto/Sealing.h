@@ -15,4 +15,8 @@ namespace morva {
 // Empty for a text that was altered, or sealed for another purpose or by another installation.
 [[nodiscard]] std::optional<std::string> unsealSecret(std::string_view sealed, std::string_view purpose);
 
+// The 32 bytes of an HMAC-SHA256 of `bytes`, under a key that the installation's key gives for `purpose` alone: the
+// same for every program of this installation, and told by no other. Empty when the key can be neither read nor made.
+[[nodiscard]] std::optional<std::string> installationMac(std::string_view bytes, std::string_view purpose);
+
 }  // namespace morva

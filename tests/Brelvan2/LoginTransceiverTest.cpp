@@ -1,3 +1,5 @@
+#include <boost/algorithm/hex.hpp>
+
 #include "Brel2/BrelLoginTransceiver.h"
 #include "Kelmar/Exception.h"
 #include "platform/engine/Settings.h"
@@ -36,7 +38,7 @@ TEST_F(LoginTransceiverTest, LearnsTheBaseServer) {
     ASSERT_EQ(Settle(login), Login::CS_READY);
     EXPECT_TRUE(login.IsLoginPermitted());
     EXPECT_EQ(login.GetLoginInfo().password, "fourteen-chars");
-    EXPECT_EQ(Accounts::NameInLoginCode(login.GetLoginCode()), "sixteen-letters!");
+    EXPECT_EQ(m_servers.accounts.NameOfLoginCode(login.GetLoginCode()), "sixteen-letters!");
     EXPECT_EQ(login.GetConnectParameters().serverPort, m_servers.base.Port());
     EXPECT_TRUE(m_servers.accounts.IsValidKey(Accounts::KeyKind::Transfer, "sixteen-letters!",
                                               login.GetConnectParameters().checkKey));
@@ -48,14 +50,42 @@ TEST_F(LoginTransceiverTest, LearnsTheBaseServer) {
 }
 
 TEST_F(LoginTransceiverTest, SendsAllOfALoginCodeAndGetsTheRealName) {
-    const std::string code = std::string("guest\0", 6) + std::string(26, '\xFF');
+    const std::string code = boost::algorithm::unhex(Accounts::LoginCode(Servers::kGuest).substr(2));
     ConnectParameters parameters = Player();
     parameters.account = code + '\0';
+    parameters.accountKind = Accounts::kLoginCodeKind;
     Login login(0);
     login.FacebookConnect(parameters);
     ASSERT_EQ(Settle(login), Login::CS_READY);
     EXPECT_EQ(m_servers.login.Attempts().at(0).login.account, code);
     EXPECT_EQ(login.GetLoginInfo().account, "guest");
+}
+
+TEST_F(LoginTransceiverTest, OnlyALoginCodeThatThePlatformIssuedSignsIn) {
+    const std::string issued = boost::algorithm::unhex(Accounts::LoginCode(Servers::kGuest).substr(2));
+    std::string altered = issued;
+    altered.back() ^= 1;
+    const struct {
+        const char* name;
+        std::string account;
+        unsigned kind;
+    } forgeries[] = {
+        {"the name, padded with zeros", std::string("guest") + std::string(27, '\0'), Accounts::kLoginCodeKind},
+        {"an issued code with one bit changed", altered, Accounts::kLoginCodeKind},
+        {"an issued code under another kind", issued, Accounts::kLoginCodeKind + 1},
+    };
+    for (const auto& forgery : forgeries) {
+        SCOPED_TRACE(forgery.name);
+        ConnectParameters parameters = Player();
+        parameters.account = forgery.account + '\0';
+        parameters.accountKind = forgery.kind;
+        Login login(0);
+        login.FacebookConnect(parameters);
+        EXPECT_NE(Settle(login), Login::CS_READY);
+        EXPECT_FALSE(login.IsLoginPermitted());
+    }
+    EXPECT_EQ(m_servers.accounts.NameOfLoginCode("02" + std::string(64, 'F')), "");
+    EXPECT_EQ(m_servers.accounts.NameOfLoginCode(Accounts::LoginCode(Servers::kGuest)), Servers::kGuest);
 }
 
 TEST_F(LoginTransceiverTest, KeepsTheReasonOfADenial) {

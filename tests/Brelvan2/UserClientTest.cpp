@@ -16,6 +16,7 @@ struct Listener : IUserClientCallbacks, IGameClientCallbacks {
     test::Journal journal;
     std::atomic<bool> retries = false;
     std::function<void()> onConnected = [] {};
+    const Accounts* accounts = nullptr;  // which tells the account of a login code
 
     void OnConnectFailed(bool& retry, unsigned& delayMs) override {
         retry = retries;
@@ -35,7 +36,7 @@ struct Listener : IUserClientCallbacks, IGameClientCallbacks {
     }
 
     void OnReplyLcEncode(const std::string& code, std::uint8_t gameId, bool) override {
-        journal.Add(Accounts::NameInLoginCode(code), int{gameId});
+        journal.Add(accounts->NameOfLoginCode(code), int{gameId});
     }
 
     void OnAccessDenied() override { journal.Add("denied"); }
@@ -49,6 +50,8 @@ struct Listener : IUserClientCallbacks, IGameClientCallbacks {
 
 class UserClientTest : public test::PlatformTest {
 protected:
+    UserClientTest() { m_listener->accounts = &m_servers.accounts; }
+
     ~UserClientTest() override {
         if (m_client) {
             m_client->ReleaseAllServiceClients();

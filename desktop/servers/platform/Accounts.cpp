@@ -1,11 +1,13 @@
 #include "desktop/servers/platform/Accounts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -30,6 +32,21 @@ using Brel2::CurrencyType;
 using Brel2::Protocol::kLoginCodeBytes;
 
 constexpr std::size_t kKindDigits = 2;
+constexpr unsigned kLargestCodeKind = 99;
+constexpr char kLoginCodePurpose[] = "platform login code";
+
+// Only where the installation's key can be neither read nor made.
+const std::string& ProcessCodeKey() {
+    static const std::string key = [] {
+        std::random_device random;
+        std::string bytes(morva::kHmacSha256Bytes, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+        return bytes;
+    }();
+    return key;
+}
 
 constexpr int kStoreVersion = 1;
 constexpr std::int64_t kLastId = std::numeric_limits<std::uint32_t>::max();
@@ -556,24 +573,50 @@ bool Accounts::Change(const std::string& name, const std::function<bool()>& chan
 }
 
 std::string Accounts::LoginCode(const std::string& name, unsigned kind) {
-    std::string bytes = name;
-    bytes.resize(kLoginCodeBytes);
-    return morva::formatText("%02u", kind) + morva::toHex(bytes, morva::LetterCase::Upper);
-}
-
-std::string Accounts::NameInLoginCode(const std::string& code) {
-    if (code.size() != kKindDigits + 2 * kLoginCodeBytes) {
+    if (kind > kLargestCodeKind) {
         return {};
     }
-    std::string name;
-    for (const char* digits = code.data() + kKindDigits; *digits != '\0'; digits += 2) {
-        std::uint8_t byte = 0;
-        if (std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
-            return {};
-        }
-        name += static_cast<char>(byte);
+    const std::string kindDigits = morva::formatText("%02u", kind);
+    std::optional<std::string> mac = morva::installationMac(kindDigits + ":" + name, kLoginCodePurpose);
+    if (!mac) {
+        static std::once_flag told;
+        std::call_once(told, [] {
+            morva::log("cannot read or make the installation key: login codes last only while this program runs");
+        });
+        mac = morva::hmacSha256(kindDigits + ":" + name, ProcessCodeKey());
     }
-    return name.substr(0, name.find('\0'));
+    static_assert(morva::kHmacSha256Bytes == kLoginCodeBytes, "a login code carries one MAC");
+    return kindDigits + morva::toHex(*mac, morva::LetterCase::Upper);
+}
+
+std::string Accounts::NameOfLoginCode(std::string_view code) const {
+    if (code.size() != kKindDigits + 2 * kLoginCodeBytes || !std::isdigit(static_cast<unsigned char>(code[0])) ||
+        !std::isdigit(static_cast<unsigned char>(code[1]))) {
+        return {};
+    }
+    std::vector<std::string> names;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [name, account] : m_accounts) {
+            names.push_back(name);
+        }
+    }
+    const unsigned kind = static_cast<unsigned>((code[0] - '0') * 10 + (code[1] - '0'));
+    std::string found;
+    for (const std::string& name : names) {
+        // Every name is tried, so that the time tells nothing of which one matched.
+        if (morva::equalInConstantTime(LoginCode(name, kind), code)) {
+            found = name;
+        }
+    }
+    return found;
+}
+
+std::string Accounts::NameOfLoginCode(unsigned kind, std::string_view bytes) const {
+    if (kind > kLargestCodeKind || bytes.size() != kLoginCodeBytes) {
+        return {};
+    }
+    return NameOfLoginCode(morva::formatText("%02u", kind) + morva::toHex(bytes, morva::LetterCase::Upper));
 }
 
 std::uint32_t Accounts::IssueKey(KeyKind kind, const std::string& name) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Brel2/Types/UserTypes.h"
@@ -61,6 +62,9 @@ public:
         std::int32_t coins = 0;
     };
 
+    // Of the codes that the platform gives for launches, purchases and the guest's sign-in.
+    static constexpr unsigned kLoginCodeKind = 2;
+
     enum class KeyKind { Verified, Transfer };
 
     // Told the name of an account after each change. It runs on the thread of the change, after the change has been
@@ -101,10 +105,14 @@ public:
     std::uint64_t Watch(Watcher watcher);
     void Unwatch(std::uint64_t watcher);
 
-    // Two digits of kind, then the name, padded to 32 bytes with zeros, in hexadecimal.
-    [[nodiscard]] static std::string LoginCode(const std::string& name, unsigned kind = 2);
-    // The reverse; empty for a text of another form.
-    [[nodiscard]] static std::string NameInLoginCode(const std::string& code);
+    // Two digits of kind, then in upper-case hexadecimal the 32 bytes of a MAC of the kind and the name under the
+    // installation's key (morva::installationMac), so that only the platform can tell an account's code. Empty for a
+    // kind past 99, which two digits cannot hold.
+    [[nodiscard]] static std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind);
+    // The account whose code of that kind this is, compared in constant time; empty for any other text.
+    [[nodiscard]] std::string NameOfLoginCode(std::string_view code) const;
+    // The same for the kind and the 32 bytes that a login by code carries.
+    [[nodiscard]] std::string NameOfLoginCode(unsigned kind, std::string_view bytes) const;
 
     // Never 0. It replaces the account's earlier key of that kind.
     std::uint32_t IssueKey(KeyKind kind, const std::string& name);

@@ -53,7 +53,9 @@ void LoginServer::OnLogin(Peer& peer, const Protocol::Login& login) {
         mishap = m_mishaps.front();
         m_mishaps.pop_front();
     }
-    const std::string name = login.byLoginCode ? login.account.substr(0, login.account.find('\0')) : login.account;
+    // A code names its account only when the platform issued it, for that kind.
+    const std::string_view code = std::string_view(login.account).substr(0, Protocol::kLoginCodeBytes);
+    const std::string name = login.byLoginCode ? m_accounts.NameOfLoginCode(login.accountKind, code) : login.account;
     if (const std::uint32_t denial = mishap.denial != 0 ? mishap.denial : DenialOf(name, login)) {
         peer.Deny(denial);
         return;

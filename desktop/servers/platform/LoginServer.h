@@ -12,8 +12,9 @@
 
 namespace desktop {
 
-// Checks passwords and login codes over TLS and sends the user on to the base server. An unknown account is denied with
-// PERMISSION_TYPE_UNKNOWN_USER, a wrong password with PERMISSION_TYPE_INVALID_ACCOUNT.
+// Checks passwords and login codes over TLS and sends the user on to the base server. An unknown account, or a login
+// code that the platform did not issue for the login's kind, is denied with PERMISSION_TYPE_UNKNOWN_USER, a wrong
+// password with PERMISSION_TYPE_INVALID_ACCOUNT.
 class LoginServer : public FrameServer {
 public:
     // How one login goes astray.

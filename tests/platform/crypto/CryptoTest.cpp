@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "platform/crypto/Base64.h"
@@ -24,6 +26,18 @@ TEST(Crypto, DigestsMatchTheirRfcs) {
     EXPECT_EQ(md5HexOfFile(disk.Path("absent")), std::nullopt);
     EXPECT_EQ(md5HexOfFile(disk.Path()), std::nullopt);
     EXPECT_EQ(hmacSha1Hex("what do ya want for nothing?", "Jefe"), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+    EXPECT_EQ(toHex(hmacSha256("what do ya want for nothing?", "Jefe")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(Crypto, ConstantTimeEqualityIsEquality) {
+    for (const auto& [first, second, equal] : {std::tuple{"", "", true},
+                                               {"secret", "secret", true},
+                                               {"secret", "secreT", false},
+                                               {"secret", "secret!", false},
+                                               {"", "x", false}}) {
+        EXPECT_EQ(equalInConstantTime(first, second), equal) << first << " " << second;
+    }
 }
 
 TEST(Crypto, XxteaIsLittleEndianWithALengthWord) {

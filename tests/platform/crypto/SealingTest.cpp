@@ -46,9 +46,22 @@ TEST_F(SealingTest, OpensNothingElse) {
     EXPECT_FALSE(unsealSecret(sealed, "password"));
 }
 
+TEST_F(SealingTest, AMacBelongsToItsInstallationAndPurpose) {
+    const std::string mac = installationMac("player1", "login code").value();
+    EXPECT_EQ(mac.size(), 32U);
+    EXPECT_EQ(installationMac("player1", "login code"), mac);
+    EXPECT_NE(installationMac("player2", "login code"), mac);
+    EXPECT_NE(installationMac("player1", "another purpose"), mac);
+
+    const test::TempFolder another;
+    FileUtils::getInstance()->setWritablePath(another.Path());
+    EXPECT_NE(installationMac("player1", "login code"), mac) << "another installation tells it";
+}
+
 TEST_F(SealingTest, FailsWhereNoKeyCanBeKept) {
     std::filesystem::remove(m_folder.Path());
     EXPECT_FALSE(sealSecret("secret", "password"));
+    EXPECT_FALSE(installationMac("player1", "login code"));
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// What the platform's HTTP services take as a sign-in's proof.
+#include <boost/algorithm/hex.hpp>
+#include <gmock/gmock.h>
+
+#include "Kelmar/TextEncoding.h"
+#include "desktop/servers/AccountService.h"
+#include "desktop/servers/AvatarService.h"
+#include "desktop/servers/ProductService.h"
+#include "desktop/servers/SettingsFile.h"
+#include "platform/engine/FileUtils.h"
+#include "tests/support/RawHttp.h"
+#include "tests/support/TempFolder.h"
+
+namespace desktop {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr char kAccepted[] = "<RESULT><STATE>0</STATE></RESULT>";
+constexpr char kPurchase[] = "&re=%2fpay%3fcurrency%3dTWD%26amount%3d30.00%26prize%3dcoins-3000";
+
+class AccountServicesTest : public testing::Test {
+protected:
+    AccountServicesTest() {
+        morva::FileUtils::getInstance()->setWritablePath(m_folder.Path());
+        ServeAccounts(m_http, m_platform, m_settings);
+        ServeAvatars(m_http, m_settings, m_platform.accounts);
+        ServeProducts(m_http, m_settings, m_platform);
+    }
+
+    test::RawReply Post(const std::string& target, const std::string& body = {}) {
+        return test::SendHttp(m_http.Port(), "POST", target, body);
+    }
+
+    [[nodiscard]] const Account Player() const { return m_platform.accounts.Find(PlatformServers::kPlayer).value(); }
+    [[nodiscard]] std::string Nickname() const { return Kelmar::NarrowString(Player().profile.nickname); }
+    [[nodiscard]] int Coins() const { return Player().credit.GetBalance(Brel2::CurrencyType::Coin); }
+
+    const test::TempFolder m_folder;
+    PlatformServers m_platform;
+    SettingsFile m_settings;
+    HttpServer m_http;
+};
+
+TEST_F(AccountServicesTest, AnAccountChangesOnlyForALoginCodeThatThePlatformIssued) {
+    std::string nameCode = "02" + boost::algorithm::hex(std::string(PlatformServers::kPlayer));
+    nameCode.resize(2 + 64, '0');
+    std::string altered = Accounts::LoginCode(PlatformServers::kPlayer);
+    altered.back() = altered.back() == '0' ? '1' : '0';
+    const std::string id = std::to_string(Player().profile.accountId);
+    for (const std::string& forged : {nameCode, altered, "1" + altered.substr(1), std::string()}) {
+        SCOPED_TRACE(forged);
+        EXPECT_THAT(Post(kRegisterNicknamePath + ("?code=" + forged), "f_strNickname=Thief").body,
+                    HasSubstr("<STATE>1</STATE>"));
+        EXPECT_EQ(Post(kBankPagePath + ("?lc=" + forged) + kPurchase).status, 403);
+        EXPECT_EQ(Post(kAvatarUploadPath, "accountId=" + id + "&lc=" + forged + "&image=89504e47").status, 403);
+    }
+    EXPECT_EQ(Nickname(), "Player One");
+    EXPECT_EQ(Coins(), Accounts::kStartingCoins);
+
+    const std::string code = Accounts::LoginCode(PlatformServers::kPlayer);
+    EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=Owner").body, kAccepted);
+    EXPECT_EQ(Nickname(), "Owner");
+    EXPECT_EQ(Post(kBankPagePath + ("?lc=" + code) + kPurchase).status, 200);
+    EXPECT_EQ(Coins(), Accounts::kStartingCoins + 3'000);
+    EXPECT_EQ(Post(kAvatarUploadPath, "accountId=" + id + "&lc=" + code + "&image=89504e47").status, 200);
+}
+
+}  // namespace
+}  // namespace desktop
