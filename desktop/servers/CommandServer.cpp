@@ -15,7 +15,8 @@ constexpr int kNotFound = 404;
 constexpr std::size_t kFirstOrbekId = 10001;
 constexpr std::string_view kAutoIdPrefix = "auto-";
 constexpr char kInviteCodePrefix[] = "invite-";
-constexpr std::size_t kSecretBytes = 16;
+constexpr std::size_t kSecretBytes = 32;
+constexpr std::size_t kGuestTokenDigits = 40;  // of an HMAC-SHA1
 
 std::optional<json::Document> Decode(const std::string& base64) {
     return json::Parse(morva::base64Decode(base64).value_or(""));
@@ -25,7 +26,8 @@ std::optional<json::Document> Decode(const std::string& base64) {
 std::optional<json::Document> Verified(const HttpServer::Request& request) {
     const json::Document wrapper = Decode(request.body).value_or(json::Document());
     const std::string data = json::TextOr(wrapper, "orbek_data", "");
-    if (json::TextOr(wrapper, "orbek_sign", "") != morva::hmacSha1Hex(data, CommandServer::kSigningKey)) {
+    if (!morva::equalInConstantTime(json::TextOr(wrapper, "orbek_sign", ""),
+                                    morva::hmacSha1Hex(data, CommandServer::kSigningKey))) {
         return std::nullopt;
     }
     return Decode(data);
@@ -36,7 +38,7 @@ CommandServer::Account AccountOf(const json::Value& request) {
             json::TextOr(request, "from_token", "")};
 }
 
-// Made once for every server of the process, so that an invite code or a token cannot be told from an orbek id alone.
+// Made once for every server of the process, from the system's randomness.
 const std::string& Secret() {
     static const std::string secret = [] {
         std::random_device random;
@@ -44,15 +46,25 @@ const std::string& Secret() {
         for (char& byte : bytes) {
             byte = static_cast<char>(random());
         }
-        return morva::toHex(bytes);
+        return bytes;
     }();
     return secret;
+}
+
+// What grants a player something, then the MAC of that under the secret: the player's id in the text proves nothing by
+// itself, and changing it breaks the MAC.
+std::string Grant(const std::string& what) {
+    return what + "-" + morva::toHex(morva::hmacSha256(what, Secret()));
+}
+
+bool IsGuestToken(const std::string& token) {
+    return token.size() == kGuestTokenDigits && token.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 }  // namespace
 
 std::string CommandServer::InviteCodeOf(const std::string& orbekId) {
-    return kInviteCodePrefix + orbekId + "-" + Secret();
+    return Grant(kInviteCodePrefix + orbekId);
 }
 
 // The orbek id that a request's auto id and invite code prove.
@@ -62,7 +74,35 @@ std::optional<std::string> CommandServer::ProvenPlayer(const json::Value& reques
         return std::nullopt;
     }
     const std::string player = autoId.substr(kAutoIdPrefix.size());
-    return json::TextOr(request, "invite_code", "") == InviteCodeOf(player) ? std::optional(player) : std::nullopt;
+    return morva::equalInConstantTime(json::TextOr(request, "invite_code", ""), InviteCodeOf(player))
+               ? std::optional(player)
+               : std::nullopt;
+}
+
+bool CommandServer::Admits(const Account& account) {
+    std::unique_lock lock(m_mutex);
+    // A new guest has no id yet.
+    if ((account.id.empty() && account.type != kGuestLogin) || account.token.empty()) {
+        return false;
+    }
+    if (account.type == kDeviceLogin && account.token != account.id) {
+        return false;
+    }
+    if (account.type == kGuestLogin && !IsGuestToken(account.token)) {
+        return false;
+    }
+    if (account.type == kGuestLogin || account.type == kFacebookLogin) {
+        // Nothing but its first login tells what such an account's token is; a later login must bring the same.
+        const auto [first, isFirst] = m_firstTokens.try_emplace({account.type, account.id}, account.token);
+        if (!isFirst && !morva::equalInConstantTime(first->second, account.token)) {
+            return false;
+        }
+    } else if (account.type != kLobbyLogin && account.type != kDeviceLogin) {
+        return false;
+    }
+    const LoginCheck check = m_loginCheck;
+    lock.unlock();
+    return !check || check(account);
 }
 
 CommandServer::CommandServer() {
@@ -101,7 +141,11 @@ std::optional<CommandServer::Account> CommandServer::LoginOf(const std::string& 
 
 std::string CommandServer::TokenOf(const std::string& orbekId) const {
     const std::lock_guard lock(m_mutex);
-    return "token-" + orbekId + "-" + std::to_string(m_tokenGeneration) + "-" + Secret();
+    return Grant("token-" + orbekId + "-" + std::to_string(m_tokenGeneration));
+}
+
+bool CommandServer::IsTokenOf(const std::string& orbekId, std::string_view token) const {
+    return morva::equalInConstantTime(token, TokenOf(orbekId));
 }
 
 void CommandServer::ExpireTokens() {
@@ -139,13 +183,10 @@ void CommandServer::RouteSigned(const std::string& path, SignedHandler handler) 
 
 HttpServer::Response CommandServer::Login(const json::Value& request) {
     const Account account = AccountOf(request);
-    std::unique_lock lock(m_mutex);
-    const LoginCheck check = m_loginCheck;
-    lock.unlock();
-    if (check && !check(account)) {
+    if (!Admits(account)) {
         return {kForbidden};
     }
-    lock.lock();
+    const std::lock_guard lock(m_mutex);
     const std::string nextId = std::to_string(kFirstOrbekId + m_players.size());
     const std::string& player = m_players.try_emplace({account.type, account.id}, nextId).first->second;
     m_logins.insert_or_assign(player, account);
@@ -164,7 +205,7 @@ HttpServer::Response CommandServer::Auth(const json::Value& request) {
 
 HttpServer::Response CommandServer::RunCommand(const json::Value& request) {
     const Command command{json::TextOr(request, "orbek_id", ""), json::Member(request, "cmd_data")};
-    if (json::TextOr(request, "orbek_token", "") != TokenOf(command.orbekId)) {
+    if (!IsTokenOf(command.orbekId, json::TextOr(request, "orbek_token", ""))) {
         return {kUnauthorized};
     }
     std::unique_lock lock(m_mutex);
@@ -173,13 +214,14 @@ HttpServer::Response CommandServer::RunCommand(const json::Value& request) {
     return handler ? Encoded(R"({"cmd_data":)" + handler(command) + "}") : HttpServer::Response{kNotFound};
 }
 
-// From then on, that account logs in as this player.
+// From then on, that account logs in as this player. The request proves both: the player by its invite code, the
+// account as its login would.
 HttpServer::Response CommandServer::Bind(const json::Value& request) {
     const std::optional<std::string> player = ProvenPlayer(request);
-    if (!player) {
+    const Account account = AccountOf(request);
+    if (!player || !Admits(account)) {
         return {kForbidden};
     }
-    const Account account = AccountOf(request);
     const std::lock_guard lock(m_mutex);
     m_players[{account.type, account.id}] = *player;
     return Encoded(R"({"status":0})");

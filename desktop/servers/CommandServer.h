@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,20 @@ namespace desktop {
 // token (401), gives each account its own ids, and leaves commands to OnCommand(). Safe on any thread.
 //
 // An account's ids follow from the order of first logins: the first has the auto id "auto-10001" and the orbek id
-// "10001". Its invite code and tokens carry a secret of the process, so that only the login learns them. Any server
+// "10001". Its invite code and tokens end in an HMAC-SHA256, under a secret of the process, of what they grant (the
+// player, and a token's generation), so that only the login learns them and none can be made from another. Any server
 // of this class accepts the key, invite codes and tokens of another.
+//
+// A login (and the account of a "bind") is let in by what its kind can prove: "brel2api" by the check of OnLogin, which
+// the platform gives; "android" when its token is its id; "halvo" (a 40-digit guest token) and "facebook" when the
+// token is the one that the first login of that id brought. Any other kind is refused (403).
 class CommandServer {
 public:
     static constexpr char kSigningKey[] = "loopback-signing-key";
+    static constexpr char kLobbyLogin[] = "brel2api";
+    static constexpr char kGuestLogin[] = "halvo";
+    static constexpr char kDeviceLogin[] = "android";
+    static constexpr char kFacebookLogin[] = "facebook";
 
     struct Account {
         std::string type;
@@ -50,7 +60,8 @@ public:
     // These replace an earlier handler. A command without one is answered 404.
     void OnCommand(const std::string& cmdId, const std::string& cmdName, Handler handler);
     void Answer(const std::string& cmdId, const std::string& cmdName, std::string cmdData);
-    // Without a check, every account is let in; a refused one is answered 403.
+    // Runs after the check of the login's kind; without one, every account that passes that is let in. A refused one
+    // is answered 403.
     void OnLogin(LoginCheck check);
 
     // The account of the latest login that was let in as that player.
@@ -60,6 +71,8 @@ public:
     [[nodiscard]] static std::string InviteCodeOf(const std::string& orbekId);
     // The token that "auth" gives that player now. Those from before ExpireTokens() are refused.
     [[nodiscard]] std::string TokenOf(const std::string& orbekId) const;
+    // Compared in constant time.
+    [[nodiscard]] bool IsTokenOf(const std::string& orbekId, std::string_view token) const;
     void ExpireTokens();
 
     // The JSON texts of the well-signed requests of one kind, such as "login", oldest first.
@@ -71,6 +84,8 @@ private:
     using SignedHandler = HttpServer::Response (CommandServer::*)(const json::Value& request);
 
     [[nodiscard]] static std::optional<std::string> ProvenPlayer(const json::Value& request);
+    // By the check of its kind, then by the check of OnLogin.
+    [[nodiscard]] bool Admits(const Account& account);
     void RouteSigned(const std::string& path, SignedHandler handler);
     HttpServer::Response Login(const json::Value& request);
     HttpServer::Response Auth(const json::Value& request);
@@ -80,8 +95,9 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     LoginCheck m_loginCheck;
-    std::map<std::pair<std::string, std::string>, std::string> m_players;  // by account type and id
-    std::map<std::string, Account> m_logins;                               // by player
+    std::map<std::pair<std::string, std::string>, std::string> m_players;      // by account type and id
+    std::map<std::string, Account> m_logins;                                   // by player
+    std::map<std::pair<std::string, std::string>, std::string> m_firstTokens;  // by account type and id
     int m_tokenGeneration = 1;
     HttpServer m_http;  // last, so that it stops first
 };

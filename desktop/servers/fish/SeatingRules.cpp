@@ -26,7 +26,7 @@ struct Lobby {
 // The orbek id and token of the web server's "auth".
 void Authorise(FishServer& server, Lobby& lobby, const Command& command) {
     const std::string player = json::TextOr(command.data, "orbek_id", "");
-    if (json::TextOr(command.data, "orbek_token", "") != server.Web().TokenOf(player)) {
+    if (!server.Web().IsTokenOf(player, json::TextOr(command.data, "orbek_token", ""))) {
         command.Reply(kRefusedAuth);
         command.peer->HangUp();
         return;

@@ -1,4 +1,5 @@
 // A table's books in the platform's accounts: seating, leaving, and coins that come from elsewhere meanwhile.
+#include <boost/algorithm/string/replace.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
@@ -149,7 +150,9 @@ TEST_F(WalletTest, TheTableServerAdmitsOnlyTheTokenOfThePlayerWhoseSocketItIs) {
                    R"({"cmd":"auth","sn":1,"data":{"orbek_id":"10001","orbek_token":")" + sentToken + R"("}})");
     };
     EXPECT_EQ(auth(token), R"({"ret":"auth","sn":1,"data":{"status":0}})");
-    for (const std::string& forged : {"token-10002-1", "token-10001-1", "token-10001"}) {
+    const std::string anothersToken = boost::replace_all_copy(server.Web().TokenOf("10002"), "10002", "10001");
+    for (const std::string& forged :
+         {std::string("token-10002-1"), std::string("token-10001-1"), std::string("token-10001"), anothersToken}) {
         EXPECT_THAT(auth(forged), testing::HasSubstr(R"("status":{"id":1})")) << forged;
     }
     EXPECT_NE(CommandServer::InviteCodeOf("10001"), "invite-10001") << "the login alone tells the invite code";

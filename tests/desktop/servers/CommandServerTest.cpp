@@ -1,0 +1,138 @@
+// What the SDK's account server takes as proof: of a login's account, of a player, and of a player's token.
+#include <boost/algorithm/string/replace.hpp>
+#include <gmock/gmock.h>
+
+#include "desktop/servers/CommandServer.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Digest.h"
+#include "platform/json/ObjectBuilder.h"
+#include "tests/support/RawHttp.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kOk = 200;
+constexpr int kUnauthorized = 401;
+constexpr int kForbidden = 403;
+constexpr char kGuestToken[] = "4dda134ae97876c9cc3022030f34c1c57b8113e4";
+
+struct Reply {
+    int status = 0;
+    json::Document content;
+};
+
+// A signed POST, as the SDK's client makes it.
+Reply Post(CommandServer& server, const std::string& path, const json::ObjectBuilder& content) {
+    const std::string data = morva::base64Encode(json::Write(content));
+    const std::string body =
+        morva::base64Encode(json::Write(json::ObjectBuilder()
+                                            .Add("orbek_data", data)
+                                            .Add("orbek_sign", morva::hmacSha1Hex(data, CommandServer::kSigningKey))));
+    const test::RawReply reply = test::SendHttp(server.Http().Port(), "POST", path, body);
+    return {reply.status, json::Parse(morva::base64Decode(reply.body).value_or("")).value_or(json::Document())};
+}
+
+json::ObjectBuilder LoginOf(const std::string& type, const std::string& id, const std::string& token) {
+    return std::move(json::ObjectBuilder().Add("from_type", type).Add("from_id", id).Add("from_token", token));
+}
+
+class CommandServerTest : public testing::Test {
+protected:
+    // The auto id and invite code of a login that was let in.
+    std::pair<std::string, std::string> LogIn(const std::string& type, const std::string& id,
+                                              const std::string& token) {
+        const Reply reply = Post(m_server, "/login", LoginOf(type, id, token));
+        EXPECT_EQ(reply.status, kOk) << type << " " << id;
+        return {json::TextOr(reply.content, "auto_id", ""), json::TextOr(reply.content, "invite_code", "")};
+    }
+
+    int Auth(const std::string& autoId, const std::string& inviteCode) {
+        return Post(m_server, "/auth", json::ObjectBuilder().Add("auto_id", autoId).Add("invite_code", inviteCode))
+            .status;
+    }
+
+    int Command(const std::string& orbekId, const std::string& token) {
+        json::ObjectBuilder command;
+        command.Add("orbek_id", orbekId).Add("orbek_token", token).Add("cmd_id", "game").Add("cmd_name", "ECHO");
+        return Post(m_server, "/command", command.Add("cmd_data", json::ObjectBuilder())).status;
+    }
+
+    CommandServer m_server;
+};
+
+TEST_F(CommandServerTest, OnesOwnInviteCodeAndTokenProveNoOtherPlayer) {
+    m_server.Answer("game", "ECHO", "{}");
+    const auto [victimId, victimCode] = LogIn("brel2api", "1001", "1");
+    const auto [autoId, inviteCode] = LogIn("android", "device-a", "device-a");
+    ASSERT_EQ(autoId, "auto-10002");
+    EXPECT_EQ(Auth(autoId, inviteCode), kOk);
+    EXPECT_EQ(Command("10002", m_server.TokenOf("10002")), kOk);
+
+    const std::string forgedCode = boost::replace_all_copy(inviteCode, "10002", "10001");
+    const std::string forgedToken = boost::replace_all_copy(m_server.TokenOf("10002"), "10002", "10001");
+    EXPECT_EQ(Auth(victimId, forgedCode), kUnauthorized);
+    EXPECT_EQ(Auth(victimId, inviteCode), kUnauthorized);
+    EXPECT_EQ(Command("10001", forgedToken), kUnauthorized);
+    EXPECT_EQ(Command("10001", m_server.TokenOf("10002")), kUnauthorized);
+    EXPECT_FALSE(m_server.IsTokenOf("10001", forgedToken));
+    EXPECT_EQ(Auth(victimId, victimCode), kOk);
+
+    const std::string before = m_server.TokenOf("10002");
+    m_server.ExpireTokens();
+    EXPECT_EQ(Command("10002", before), kUnauthorized);
+    EXPECT_EQ(Command("10002", boost::replace_all_copy(before, "-1-", "-2-")), kUnauthorized);
+    EXPECT_EQ(Command("10002", m_server.TokenOf("10002")), kOk);
+}
+
+TEST_F(CommandServerTest, EachKindOfLoginProvesWhatItCan) {
+    m_server.OnLogin(
+        [](const CommandServer::Account& login) { return login.type != "brel2api" || login.token == "7"; });
+    const struct {
+        const char* type;
+        const char* id;
+        const char* token;
+        int status;
+    } logins[] = {
+        {"brel2api", "1001", "7", kOk},
+        {"brel2api", "1001", "8", kForbidden},  // the platform's check
+        {"android", "device-a", "device-a", kOk},
+        {"android", "device-a", "device-b", kForbidden},
+        {"halvo", "alice", kGuestToken, kOk},
+        {"halvo", "alice", kGuestToken, kOk},
+        {"halvo", "alice", "5dda134ae97876c9cc3022030f34c1c57b8113e4", kForbidden},  // not alice's first token
+        {"halvo", "bob", "password", kForbidden},
+        {"facebook", "fb-user", "fb-token", kOk},
+        {"facebook", "fb-user", "another", kForbidden},
+        {"guest", "1001", "7", kForbidden},
+        {"", "1001", "7", kForbidden},
+        {"android", "", "", kForbidden},
+    };
+    for (const auto& login : logins) {
+        EXPECT_EQ(Post(m_server, "/login", LoginOf(login.type, login.id, login.token)).status, login.status)
+            << login.type << " " << login.id << " " << login.token;
+    }
+}
+
+TEST_F(CommandServerTest, ABindActsOnlyForTheAccountAndThePlayerThatItProves) {
+    m_server.OnLogin(
+        [](const CommandServer::Account& login) { return login.type != "brel2api" || login.token == "7"; });
+    const auto [victimId, victimCode] = LogIn("brel2api", "1001", "7");
+    const auto [autoId, inviteCode] = LogIn("android", "device-a", "device-a");
+    const auto bind = [&](const std::string& boundAutoId, const std::string& code, json::ObjectBuilder login) {
+        return Post(m_server, "/bind", login.Add("auto_id", boundAutoId).Add("invite_code", code)).status;
+    };
+    // Another's account to one's own player, and one's own account to another's player.
+    EXPECT_EQ(bind(autoId, inviteCode, LoginOf("brel2api", "1001", "guessed")), kForbidden);
+    EXPECT_EQ(bind(victimId, boost::replace_all_copy(inviteCode, "10002", "10001"),
+                   LoginOf("android", "device-a", "device-a")),
+              kForbidden);
+    EXPECT_EQ(bind(victimId, inviteCode, LoginOf("android", "device-a", "device-a")), kForbidden);
+    EXPECT_EQ(LogIn("brel2api", "1001", "7").first, "auto-10001");
+    EXPECT_EQ(LogIn("android", "device-a", "device-a").first, "auto-10002");
+
+    EXPECT_EQ(bind(autoId, inviteCode, LoginOf("android", "device-b", "device-b")), kOk);
+    EXPECT_EQ(LogIn("android", "device-b", "device-b").first, "auto-10002");
+}
+
+}  // namespace
+}  // namespace desktop
