@@ -27,6 +27,9 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
     if (name.empty() || password.empty()) {
         return Refuse("An account needs a name and a password");
     }
+    if (!Kelmar::TryWidenString(name) || !Kelmar::TryWidenString(password)) {
+        return Refuse("The name and the password must be UTF-8 text");
+    }
     if (password != request.Field("f_strPasswordTempCheck")) {
         return Refuse("The passwords differ");
     }
@@ -40,9 +43,15 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
 // Only the holder of the account's login code, which the platform issued, names it.
 Response RegisterNickname(PlatformServers& platform, const Request& request) {
     const std::string name = platform.accounts.NameOfLoginCode(request.Field("code"));
-    const std::wstring nickname = Kelmar::WidenString(request.Field("f_strNickname"));
+    if (name.empty()) {
+        return Refuse("The login code is unknown");
+    }
+    const std::optional<std::wstring> nickname = Kelmar::TryWidenString(request.Field("f_strNickname"));
+    if (!nickname) {
+        return Refuse("The nickname must be UTF-8 text");
+    }
     try {
-        if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = nickname; })) {
+        if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = *nickname; })) {
             return Refuse("The login code is unknown");
         }
     } catch (const StoreError&) {

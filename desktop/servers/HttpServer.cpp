@@ -13,6 +13,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/net/Url.h"
 
 namespace desktop {
@@ -25,6 +26,7 @@ using boost::system::error_code;
 
 constexpr std::size_t kRememberedRequests = 16 * 1024;
 constexpr std::uint64_t kMaxBodyBytes = 64 << 20;
+constexpr int kInternalError = 500;
 
 std::optional<std::string> FindField(const std::string& fields, const std::string& name) {
     std::istringstream stream(fields);
@@ -51,6 +53,16 @@ std::string Serialize(const HttpServer::Response& response) {
     return bytes;
 }
 
+// A handler's failure is the request's, never the server's.
+HttpServer::Response Answer(const HttpServer::Handler& handler, const HttpServer::Request& request) {
+    try {
+        return handler(request);
+    } catch (const std::exception& failure) {
+        morva::log("cannot answer %s %s: %s", request.method.c_str(), request.Path().c_str(), failure.what());
+        return {.status = kInternalError, .body = "the server failed to answer this request"};
+    }
+}
+
 // One request and its answer. It lives, and its socket stays open, while an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -62,7 +74,7 @@ public:
     void Start() {
         http::async_read(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
             if (!error) {
-                self->Respond(self->m_handler(self->TakeRequest()));
+                self->Respond(Answer(self->m_handler, self->TakeRequest()));
             }
         });
     }

@@ -32,6 +32,7 @@ constexpr int kHeaderWidth = 4;
 constexpr std::size_t kReadSize = 4096;
 // A long session must not grow without end. The room is set aside at once, so that it does not pass for a leak.
 constexpr std::size_t kRecordedBytesLimit = 4 << 20;
+constexpr char kFailedReply[] = R"({"status":{"id":1},"msg":"the server failed to handle this command"})";
 
 std::string Frame(const std::string& text, bool lengthHeader) {
     return lengthHeader ? morva::formatText("%0*zu", kHeaderWidth, text.size()) + text
@@ -166,8 +167,15 @@ private:
         std::unique_lock lock(m_server.mutex);
         const TableServer::Handler handler = m_server.handlers[command.name];
         lock.unlock();
-        if (handler) {
+        if (!handler) {
+            return;
+        }
+        // A handler's failure is the command's, never the server's.
+        try {
             handler(command);
+        } catch (const std::exception& failure) {
+            morva::log("cannot handle the table command %s: %s", command.name.c_str(), failure.what());
+            command.Reply(kFailedReply);
         }
     }
 

@@ -47,6 +47,14 @@ TEST(TextEncoding, OnlyBig5SkipsWhatItCannotConvert) {
                 ThrowsMessage<Exception>(EndsWith("Invalid operation")));
 }
 
+TEST(TextEncoding, ATextThatIsNotValidWidensToNothingWithoutThrowing) {
+    EXPECT_EQ(TryWidenString("魚a"), L"魚a");
+    EXPECT_EQ(TryWidenString(""), L"");
+    for (const char* invalid : {"\xFF", "a\xC3", "\xC3\x28", "\xED\xA0\x80"}) {
+        EXPECT_EQ(TryWidenString(invalid), std::nullopt) << invalid;
+    }
+}
+
 TEST(Trace, ReachesListenersFromTheirLevelUpAndNeverThrows) {
     struct Broken : Trace::Listener {
         void Write(Trace::Level, const std::string&) override { throw ++calls; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ private:
 
 [[nodiscard]] std::string NarrowString(std::wstring_view text, TextEncodingType type = TextEncodingType::Utf8);
 [[nodiscard]] std::wstring WidenString(std::string_view text, TextEncodingType type = TextEncodingType::Utf8);
+// Never throws: empty for a text that is not valid in that encoding, such as outside bytes.
+[[nodiscard]] std::optional<std::wstring> TryWidenString(std::string_view text,
+                                                         TextEncodingType type = TextEncodingType::Utf8);
 
 // Never throws: a failure gives an empty text. To or from Big5, a second attempt skips what cannot be converted.
 [[nodiscard]] std::string ConvertString(std::string_view text, TextEncodingType to, TextEncodingType from);

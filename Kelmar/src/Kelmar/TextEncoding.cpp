@@ -126,6 +126,14 @@ std::wstring WidenString(std::string_view text, TextEncodingType type) {
     return wide;
 }
 
+std::optional<std::wstring> TryWidenString(std::string_view text, TextEncodingType type) {
+    try {
+        return WidenString(text, type);
+    } catch (const Exception&) {
+        return std::nullopt;  // which Apply has traced
+    }
+}
+
 std::string ConvertString(std::string_view text, TextEncodingType to, TextEncodingType from) try {
     const std::string toCode = GetCodeName(to);
     const std::string fromCode = GetCodeName(from);

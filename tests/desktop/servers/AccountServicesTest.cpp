@@ -1,7 +1,8 @@
-// What the platform's HTTP services take as a sign-in's proof.
+// What the platform's HTTP services take as a sign-in's proof, and what they make of text that is not UTF-8.
 #include <boost/algorithm/hex.hpp>
 #include <gmock/gmock.h>
 
+#include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "desktop/servers/AccountService.h"
 #include "desktop/servers/AvatarService.h"
@@ -64,6 +65,31 @@ TEST_F(AccountServicesTest, AnAccountChangesOnlyForALoginCodeThatThePlatformIssu
     EXPECT_EQ(Post(kBankPagePath + ("?lc=" + code) + kPurchase).status, 200);
     EXPECT_EQ(Coins(), Accounts::kStartingCoins + 3'000);
     EXPECT_EQ(Post(kAvatarUploadPath, "accountId=" + id + "&lc=" + code + "&image=89504e47").status, 200);
+}
+
+TEST_F(AccountServicesTest, TextThatIsNotUtf8IsRefusedAndTheServerGoesOn) {
+    const std::string code = Accounts::LoginCode(PlatformServers::kPlayer);
+    EXPECT_THAT(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=%FF").body,
+                HasSubstr("<STATE>1</STATE><MESSAGE>The nickname must be UTF-8 text"));
+    EXPECT_THAT(Post(kRegisterMemberPath, "f_strID=%C3&f_strPasswordTemp=pw&f_strPasswordTempCheck=pw").body,
+                HasSubstr("<STATE>1</STATE>"));
+    EXPECT_FALSE(m_platform.accounts.Find("\xC3"));
+    EXPECT_EQ(Nickname(), "Player One");
+    EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=%E9%AD%9A").body, kAccepted);
+    EXPECT_EQ(Nickname(), "魚");
+}
+
+TEST(HttpServerTest, AHandlerThatThrowsFailsItsRequestAndNothingElse) {
+    HttpServer server;
+    server.Route("/throws", [](const HttpServer::Request&) -> HttpServer::Response {
+        throw Kelmar::Exception("Apply", Kelmar::Exception::kInvalidOperation);
+    });
+    server.Route("/fails",
+                 [](const HttpServer::Request&) -> HttpServer::Response { throw std::runtime_error("no such thing"); });
+    server.Answer("/answers", {.body = "here"});
+    EXPECT_EQ(test::SendHttp(server.Port(), "POST", "/throws").status, 500);
+    EXPECT_EQ(test::SendHttp(server.Port(), "GET", "/fails").status, 500);
+    EXPECT_EQ(test::SendHttp(server.Port(), "GET", "/answers").body, "here");
 }
 
 }  // namespace

@@ -158,6 +158,14 @@ TEST_F(WalletTest, TheTableServerAdmitsOnlyTheTokenOfThePlayerWhoseSocketItIs) {
     EXPECT_NE(CommandServer::InviteCodeOf("10001"), "invite-10001") << "the login alone tells the invite code";
 }
 
+TEST(TableServerTest, AHandlerThatThrowsFailsItsCommandAndNothingElse) {
+    TableServer socket;
+    socket.On("throws", [](const TableServer::Command&) { throw std::runtime_error("no such seat"); });
+    socket.On("answers", [](const TableServer::Command& command) { command.Reply(R"({"status":0})"); });
+    EXPECT_THAT(Ask(socket, R"({"cmd":"throws","sn":1,"data":{}})"), testing::HasSubstr(R"("status":{"id":1})"));
+    EXPECT_EQ(Ask(socket, R"({"cmd":"answers","sn":2,"data":{}})"), R"({"ret":"answers","sn":2,"data":{"status":0}})");
+}
+
 TEST_F(WalletTest, AServerTakesInWhatTheAccountGetsMeanwhileAndBooksTheSeatsThatAreLeftWhenItCloses) {
     {
         FishServer server(FishGame::First, FishServer::Life::Still, &m_cashier);
