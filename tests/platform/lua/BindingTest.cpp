@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/engine/Log.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/LuaTest.h"
 
@@ -119,6 +120,11 @@ TEST_F(Binding, AnErrorThatIsNoTextIsReportedByItsTostringOrItsType) {
         Run("__G__TRACKBACKFILE__ = hook");
     }
     lua::Engine::SetUntakenErrorHandler(nullptr);
+
+    // So is an error of the hook itself.
+    Run("function __G__TRACKBACKFILE__() error({}) end error('no coins')");
+    Run("__G__TRACKBACKFILE__ = hook");
+    EXPECT_EQ(morva::recentErrorLines().back(), "Lua error in __G__TRACKBACKFILE__: (error object is a table value)");
 }
 
 TEST_F(Binding, AnErrorThatNoHookTakesIsHandedOnWithItsTraceback) {
