@@ -116,7 +116,7 @@ void BaseServer::Refresh(const std::string& account) {
     }
 }
 
-bool BaseServer::AddMoney(const std::string& account, CurrencyType currency, std::int32_t amount) {
+bool BaseServer::AddMoney(const std::string& account, CurrencyType currency, std::int64_t amount) {
     const bool isAdded = m_accounts.AddMoney(account, currency, amount);
     Refresh(account);
     return isAdded;

@@ -47,7 +47,7 @@ public:
     void Refresh(const std::string& account);
     // Changes a balance and tells the user. False, with no change, when the account holds no such currency or the
     // balance would fall below 0 or pass Accounts::kMaxBalance. Throws StoreError when the change cannot be stored.
-    bool AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int32_t amount);
+    bool AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int64_t amount);
     // How many login codes the account's users have asked for since the server started. Each purchase asks for one.
     [[nodiscard]] std::uint64_t LoginCodesGiven(const std::string& account) const;
     void LogOutAll();

@@ -72,11 +72,15 @@ ClaimResults FinanceService::Pay(const std::string& account, const ClaimBatch& b
     for (std::size_t slot = 0; slot < batch.size(); ++slot) {
         if (auto prize = m_prizes[account].extract(batch[slot])) {
             const Brel2::PrizeItemContent& item = prize.mapped();
+            bool isPaid = true;
             try {
                 if (credit.Contains(item.code)) {
-                    m_server.AddMoney(account, credit.Find(item.code).type, static_cast<std::int32_t>(item.amount));
+                    isPaid = m_server.AddMoney(account, credit.Find(item.code).type, item.amount);
                 }
             } catch (const StoreError&) {
+                isPaid = false;
+            }
+            if (!isPaid) {
                 m_prizes[account].insert(std::move(prize));  // unpaid, to be claimed again
                 continue;
             }

@@ -11,8 +11,9 @@
 
 namespace desktop {
 
-// The finance service behind a base server: it lists an account's prizes, and pays each once when it is claimed. Safe
-// on any thread.
+// The finance service behind a base server: it lists an account's prizes, and pays each once when it is claimed; one
+// that the balance cannot take, or that cannot be stored, is not paid and stays to be claimed again. Safe on any
+// thread.
 class FinanceService {
 public:
     // The server keeps it alive.

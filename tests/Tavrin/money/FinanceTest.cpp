@@ -95,6 +95,27 @@ TEST_F(FinanceTest, NinePrizesAreClaimedInTwoBatches) {
     EXPECT_EQ(Net().GetUserClient()->GetMoney(Brel2::CurrencyType::RedDiamond), 45);
 }
 
+// The balance's limit refuses a prize as it refuses a purchase: the prize is not paid, and the balance keeps to it.
+TEST_F(FinanceTest, APrizeThatWouldPassTheBalancesLimitIsNotPaid) {
+    using Brel2::CurrencyType::RedDiamond;
+    constexpr std::int64_t kMost = desktop::Accounts::kMaxBalance;
+    ASSERT_TRUE(Platform().accounts.Update(kPlayer, [&](desktop::Account& account) {
+        for (Brel2::Currency& currency : account.credit.currencies) {
+            if (currency.type == RedDiamond) {
+                currency.balance = static_cast<std::int32_t>(kMost - 5);
+            }
+        }
+    }));
+    Outside().finance->Award(kPlayer, 3'000'000'000U, L"past any balance");
+    Outside().finance->Award(kPlayer, 10, L"past the limit");
+    Outside().finance->Award(kPlayer, 5, L"up to the limit");
+    StartFinance();
+    EXPECT_THAT(Heard(), ElementsAre("7 5 up to the limit"));
+    std::ignore = Sent();
+    EXPECT_EQ(Platform().accounts.Find(kPlayer)->credit.GetBalance(RedDiamond), kMost);
+    EXPECT_EQ(Net().GetUserClient()->GetMoney(RedDiamond), kMost);
+}
+
 TEST_F(FinanceTest, ANoticeFetchesThePrizeAndASingleOneKeepsItsText) {
     StartFinance();
     EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000"));
