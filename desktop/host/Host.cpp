@@ -1,5 +1,6 @@
 #include "desktop/host/Host.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace desktop {
 namespace {
 
 void PrepareEngine(const Options& options) {
+    // A write past the limit of a file's size then fails with EFBIG, which its writer names, and ends nothing.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {
         throw UsageError("--writable " + options.writable + ": " + error.message());
     }

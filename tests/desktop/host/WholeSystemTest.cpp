@@ -1,5 +1,6 @@
 // Whole runs of the host with the sample lobby, over loopback sockets. They keep real time, as the servers do.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/money/DepositComp.h"
@@ -224,6 +225,21 @@ TEST_F(WholeSystemTest, AFastRunThatNobodyCanSeeSignsInAndPlaysItsRound) {
     EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("screenshot: "));
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"login: signed in as a guest", "game: GAME.START", "game: GAME.LEAVE",
                                                   "game: GAME.END"}));
+}
+
+// The store of accounts is the first file to pass the limit; the run names it and ends by itself.
+TEST_F(WholeSystemTest, AWritePastTheLimitOfAFilesSizeIsNamedAndEndsNoRunBySignal) {
+    EXPECT_EXIT(
+        {
+            constexpr rlim_t kBytes = 1'024;  // less than the store of the sample accounts
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kBytes;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::exit(RunLobby({"--frames", "60"}));
+        },
+        testing::ExitedWithCode(EXIT_FAILURE),
+        "cannot store the change to account [a-z]+: cannot write the store .*: File too large");
 }
 
 }  // namespace
