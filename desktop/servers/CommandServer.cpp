@@ -38,23 +38,14 @@ CommandServer::Account AccountOf(const json::Value& request) {
             json::TextOr(request, "from_token", "")};
 }
 
-// Made once for every server of the process, from the system's randomness.
-const std::string& Secret() {
-    static const std::string secret = [] {
-        std::random_device random;
-        std::string bytes(kSecretBytes, '\0');
-        for (char& byte : bytes) {
-            byte = static_cast<char>(random());
-        }
-        return bytes;
-    }();
-    return secret;
-}
-
-// What grants a player something, then the MAC of that under the secret: the player's id in the text proves nothing by
-// itself, and changing it breaks the MAC.
-std::string Grant(const std::string& what) {
-    return what + "-" + morva::toHex(morva::hmacSha256(what, Secret()));
+// From the system's randomness.
+std::string MakeSecret() {
+    std::random_device random;
+    std::string bytes(kSecretBytes, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    return bytes;
 }
 
 bool IsGuestToken(const std::string& token) {
@@ -63,12 +54,18 @@ bool IsGuestToken(const std::string& token) {
 
 }  // namespace
 
-std::string CommandServer::InviteCodeOf(const std::string& orbekId) {
+// What grants a player something, then the MAC of that under the server's secret: the player's id in the text proves
+// nothing by itself, changing it breaks the MAC, and another server, whose players have the same ids, takes none.
+std::string CommandServer::Grant(const std::string& what) const {
+    return what + "-" + morva::toHex(morva::hmacSha256(what, m_secret));
+}
+
+std::string CommandServer::InviteCodeOf(const std::string& orbekId) const {
     return Grant(kInviteCodePrefix + orbekId);
 }
 
 // The orbek id that a request's auto id and invite code prove.
-std::optional<std::string> CommandServer::ProvenPlayer(const json::Value& request) {
+std::optional<std::string> CommandServer::ProvenPlayer(const json::Value& request) const {
     const std::string autoId = json::TextOr(request, "auto_id", "");
     if (!autoId.starts_with(kAutoIdPrefix)) {
         return std::nullopt;
@@ -105,7 +102,7 @@ bool CommandServer::Admits(const Account& account) {
     return !check || check(account);
 }
 
-CommandServer::CommandServer() {
+CommandServer::CommandServer() : m_secret(MakeSecret()) {
     m_http.Route("/", [](const HttpServer::Request& request) {
         return request.method == "GET" ? HttpServer::Response{.body = kSigningKey} : HttpServer::Response{kNotFound};
     });

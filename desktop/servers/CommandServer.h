@@ -18,9 +18,9 @@ namespace desktop {
 // token (401), gives each account its own ids, and leaves commands to OnCommand(). Safe on any thread.
 //
 // An account's ids follow from the order of first logins: the first has the auto id "auto-10001" and the orbek id
-// "10001". Its invite code and tokens end in an HMAC-SHA256, under a secret of the process, of what they grant (the
-// player, and a token's generation), so that only the login learns them and none can be made from another. Any server
-// of this class accepts the key, invite codes and tokens of another.
+// "10001". Its invite code and tokens end in an HMAC-SHA256, under a secret of the server, of what they grant (the
+// player, and a token's generation), so that only the login learns them and none can be made from another. Another
+// server of this class, whose players have the same ids, accepts the key but none of these.
 //
 // A login (and the account of a "bind") is let in by what its kind can prove: "brel2api" by the check of OnLogin, which
 // the platform gives; "android" when its token is its id; "halvo" (a 40-digit guest token) and "facebook" when the
@@ -68,7 +68,7 @@ public:
     [[nodiscard]] std::optional<Account> LoginOf(const std::string& orbekId) const;
 
     // What the login gives that player, which "auth" and "bind" take.
-    [[nodiscard]] static std::string InviteCodeOf(const std::string& orbekId);
+    [[nodiscard]] std::string InviteCodeOf(const std::string& orbekId) const;
     // The token that "auth" gives that player now. Those from before ExpireTokens() are refused.
     [[nodiscard]] std::string TokenOf(const std::string& orbekId) const;
     // Compared in constant time.
@@ -83,7 +83,8 @@ public:
 private:
     using SignedHandler = HttpServer::Response (CommandServer::*)(const json::Value& request);
 
-    [[nodiscard]] static std::optional<std::string> ProvenPlayer(const json::Value& request);
+    [[nodiscard]] std::string Grant(const std::string& what) const;
+    [[nodiscard]] std::optional<std::string> ProvenPlayer(const json::Value& request) const;
     // By the check of its kind, then by the check of OnLogin.
     [[nodiscard]] bool Admits(const Account& account);
     void RouteSigned(const std::string& path, SignedHandler handler);
@@ -92,6 +93,7 @@ private:
     HttpServer::Response RunCommand(const json::Value& request);
     HttpServer::Response Bind(const json::Value& request);
 
+    const std::string m_secret;
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     LoginCheck m_loginCheck;

@@ -38,9 +38,8 @@ TEST_F(LoginTest, FetchesTheKeyLogsInAndAuthenticatesWhileIgnoringASecondStart) 
     EXPECT_THAT(m_server.Requests("login"),
                 ElementsAre(R"({"from_type":"brel2api","from_id":"user","from_token":"pass","orbek_sn":"-101",)"
                             R"("extra_data":{"internal_game_id":6,"game_id":5}})"));
-    EXPECT_THAT(m_server.Requests("auth"),
-                ElementsAre(R"({"auto_id":"auto-10001","invite_code":")" + CommandServer::InviteCodeOf(kPlayer) +
-                            R"(","orbek_sn":"-102"})"));
+    EXPECT_THAT(m_server.Requests("auth"), ElementsAre(R"({"auto_id":"auto-10001","invite_code":")" +
+                                                       m_server.InviteCodeOf(kPlayer) + R"(","orbek_sn":"-102"})"));
     EXPECT_EQ(m_client->getCredentials().orbekToken, m_server.TokenOf(kPlayer));
     EXPECT_EQ(m_client->getLoginState(), LoginState::LoggedIn);
 }
@@ -68,7 +67,7 @@ TEST_F(LoginTest, EachKindNamesItsAccount) {
 TEST_F(LoginTest, AKnownPlayerOnlyAuthenticates) {
     EXPECT_TRUE(m_client->isNewPlayer());
     OrbekStorage::userDefaultSave("auto_id", "auto-77");
-    OrbekStorage::userDefaultSave("invite_code", CommandServer::InviteCodeOf("77"));
+    OrbekStorage::userDefaultSave("invite_code", m_server.InviteCodeOf("77"));
     m_client->autoLogin(OrbekClient::AUTO_LOGIN_GUEST, NoteResult());
     EXPECT_THAT(Await(), ElementsAre("Success"));
     EXPECT_EQ(m_client->getCredentials().orbekId, "77");
@@ -130,7 +129,7 @@ TEST_F(LoginTest, OnlyTheNewestClientHearsOfTheNetwork) {
 
 TEST_F(LoginTest, BindsADeviceOrAFacebookAccount) {
     GiveCredentials(*m_client);
-    m_client->deviceBind(NoteResult(), "auto-77", CommandServer::InviteCodeOf("77"));
+    m_client->deviceBind(NoteResult(), "auto-77", m_server.InviteCodeOf("77"));
     EXPECT_THAT(Await(), ElementsAre(R"({"status":0})"));
     m_client->deviceLogin(NoteResult());
     EXPECT_THAT(Await(), ElementsAre("Success"));
@@ -138,12 +137,12 @@ TEST_F(LoginTest, BindsADeviceOrAFacebookAccount) {
 
     LetFacebookSucceed();
     FacebookAgent agent(m_client);
-    agent.bind(NoteResult(), "auto-77", CommandServer::InviteCodeOf("77"));
+    agent.bind(NoteResult(), "auto-77", m_server.InviteCodeOf("77"));
     agent.login({});
     FacebookAgent::isLoginSuccessful(true);
     EXPECT_THAT(Await(), ElementsAre(R"({"status":0})"));
     EXPECT_EQ(m_server.Requests("bind").back(),
-              R"({"auto_id":"auto-77","invite_code":")" + CommandServer::InviteCodeOf("77") +
+              R"({"auto_id":"auto-77","invite_code":")" + m_server.InviteCodeOf("77") +
                   R"(",)"
                   R"("from_type":"facebook","from_id":"fb-user","from_token":"fb-token"})");
 }

@@ -84,6 +84,20 @@ TEST_F(CommandServerTest, OnesOwnInviteCodeAndTokenProveNoOtherPlayer) {
     EXPECT_EQ(Command("10002", m_server.TokenOf("10002")), kOk);
 }
 
+// Each game has its server, and each server numbers its players from the same first id.
+TEST_F(CommandServerTest, AnotherServersInviteCodeAndTokenProveNoPlayerHere) {
+    m_server.Answer("game", "ECHO", "{}");
+    const auto [victimId, victimCode] = LogIn("brel2api", "1001", "1");
+    CommandServer another;
+    const Reply there = Post(another, "/login", LoginOf("android", "device-a", "device-a"));
+    ASSERT_EQ(json::TextOr(there.content, "auto_id", ""), victimId);
+
+    EXPECT_EQ(Auth(victimId, json::TextOr(there.content, "invite_code", "")), kUnauthorized);
+    EXPECT_EQ(Command("10001", another.TokenOf("10001")), kUnauthorized);
+    EXPECT_EQ(Auth(victimId, victimCode), kOk);
+    EXPECT_EQ(Command("10001", m_server.TokenOf("10001")), kOk);
+}
+
 TEST_F(CommandServerTest, EachKindOfLoginProvesWhatItCan) {
     m_server.OnLogin(
         [](const CommandServer::Account& login) { return login.type != "brel2api" || login.token == "7"; });

@@ -155,7 +155,7 @@ TEST_F(WalletTest, TheTableServerAdmitsOnlyTheTokenOfThePlayerWhoseSocketItIs) {
          {std::string("token-10002-1"), std::string("token-10001-1"), std::string("token-10001"), anothersToken}) {
         EXPECT_THAT(auth(forged), testing::HasSubstr(R"("status":{"id":1})")) << forged;
     }
-    EXPECT_NE(CommandServer::InviteCodeOf("10001"), "invite-10001") << "the login alone tells the invite code";
+    EXPECT_NE(server.Web().InviteCodeOf("10001"), "invite-10001") << "the login alone tells the invite code";
 }
 
 TEST(TableServerTest, AHandlerThatThrowsFailsItsCommandAndNothingElse) {
