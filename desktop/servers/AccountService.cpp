@@ -1,5 +1,7 @@
 #include "desktop/servers/AccountService.h"
 
+#include "Brel2/Protocol/Messages.h"
+#include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "Tavrin/device/SettingXML.h"
 
@@ -40,6 +42,16 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
     }
 }
 
+// The base server sends the nickname in the account's Profile, which one frame carries.
+bool FitsProfile(const Account& account, const std::wstring& nickname) {
+    try {
+        (void)Brel2::Protocol::Encode(Brel2::Protocol::Profile{{account.profile.accountId, nickname}, account.status});
+        return true;
+    } catch (const Kelmar::Exception&) {
+        return false;
+    }
+}
+
 // Only the holder of the account's login code, which the platform issued, names it.
 Response RegisterNickname(PlatformServers& platform, const Request& request) {
     const std::string name = platform.accounts.NameOfLoginCode(request.Field("code"));
@@ -50,8 +62,12 @@ Response RegisterNickname(PlatformServers& platform, const Request& request) {
     if (!nickname) {
         return Refuse("The nickname must be UTF-8 text");
     }
+    const std::optional<Account> account = platform.accounts.Find(name);
+    if (account && !FitsProfile(*account, *nickname)) {
+        return Refuse("The nickname is too long");
+    }
     try {
-        if (!platform.accounts.Update(name, [&](Account& account) { account.profile.nickname = *nickname; })) {
+        if (!platform.accounts.Update(name, [&](Account& stored) { stored.profile.nickname = *nickname; })) {
             return Refuse("The login code is unknown");
         }
     } catch (const StoreError&) {

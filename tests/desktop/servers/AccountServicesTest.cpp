@@ -2,6 +2,7 @@
 #include <boost/algorithm/hex.hpp>
 #include <gmock/gmock.h>
 
+#include "Brel2/Protocol/Messages.h"
 #include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "desktop/servers/AccountService.h"
@@ -77,6 +78,17 @@ TEST_F(AccountServicesTest, TextThatIsNotUtf8IsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(Nickname(), "Player One");
     EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=%E9%AD%9A").body, kAccepted);
     EXPECT_EQ(Nickname(), "魚");
+}
+
+// One that the lobby's Profile cannot carry would keep the account from signing in.
+TEST_F(AccountServicesTest, ANicknameTooLongForTheProfileIsRefused) {
+    const std::string code = Accounts::LoginCode(PlatformServers::kPlayer);
+    EXPECT_THAT(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=" + std::string(40'000, 'a')).body,
+                HasSubstr("<STATE>1</STATE><MESSAGE>The nickname is too long"));
+    EXPECT_EQ(Nickname(), "Player One");
+    EXPECT_NO_THROW((void)Brel2::Protocol::Encode(Brel2::Protocol::Profile{Player().profile, Player().status}));
+    EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=" + std::string(1'000, 'a')).body,
+              kAccepted);
 }
 
 TEST(HttpServerTest, AHandlerThatThrowsFailsItsRequestAndNothingElse) {
