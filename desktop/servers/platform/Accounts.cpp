@@ -35,9 +35,13 @@ constexpr std::size_t kKindDigits = 2;
 constexpr unsigned kLargestCodeKind = 99;
 constexpr char kLoginCodePurpose[] = "platform login code";
 
-// Only where the installation's key can be neither read nor made.
-const std::string& ProcessCodeKey() {
+// Made once, from the installation's key, so that every code of a run is made under one key.
+const std::string& CodeKey() {
     static const std::string key = [] {
+        if (std::optional<std::string> derived = morva::installationMac(kLoginCodePurpose, kLoginCodePurpose)) {
+            return *std::move(derived);
+        }
+        morva::log("cannot read or make the installation key: login codes last only while this program runs");
         std::random_device random;
         std::string bytes(morva::kHmacSha256Bytes, '\0');
         for (char& byte : bytes) {
@@ -577,16 +581,9 @@ std::string Accounts::LoginCode(const std::string& name, unsigned kind) {
         return {};
     }
     const std::string kindDigits = morva::formatText("%02u", kind);
-    std::optional<std::string> mac = morva::installationMac(kindDigits + ":" + name, kLoginCodePurpose);
-    if (!mac) {
-        static std::once_flag told;
-        std::call_once(told, [] {
-            morva::log("cannot read or make the installation key: login codes last only while this program runs");
-        });
-        mac = morva::hmacSha256(kindDigits + ":" + name, ProcessCodeKey());
-    }
+    const std::string mac = morva::hmacSha256(kindDigits + ":" + name, CodeKey());
     static_assert(morva::kHmacSha256Bytes == kLoginCodeBytes, "a login code carries one MAC");
-    return kindDigits + morva::toHex(*mac, morva::LetterCase::Upper);
+    return kindDigits + morva::toHex(mac, morva::LetterCase::Upper);
 }
 
 std::string Accounts::NameOfLoginCode(std::string_view code) const {
