@@ -52,14 +52,26 @@ std::optional<std::string> readKey() {
     return key && key->size() == kKeySize ? key : std::nullopt;
 }
 
-// mkstemp makes a file that is its owner's alone from the start, and the key appears whole or not at all.
+// mkstemp makes a file that is its owner's alone from the start, and the key appears whole or not at all. A link,
+// unlike a rename, replaces nothing: of two programs that make the key of one folder at once, one keeps its key and
+// the other takes that one, so that each can open what the other seals.
 std::optional<std::string> makeKey() {
     const std::string key = randomBytes(kKeySize);
     const std::string path = keyPath();
     std::string draft = path + ".tmp-XXXXXX";  // the next start removes it, as it does other temporaries
     const int file = ::mkstemp(draft.data());
-    const bool made = file >= 0 && ::write(file, key.data(), kKeySize) == ssize_t{kKeySize} && ::fsync(file) == 0 &&
-                      ::rename(draft.c_str(), path.c_str()) == 0;
+    std::optional<std::string> made;
+    if (file >= 0 && ::write(file, key.data(), kKeySize) == ssize_t{kKeySize} && ::fsync(file) == 0) {
+        if (::link(draft.c_str(), path.c_str()) == 0) {
+            made = key;
+        } else if (errno == EEXIST) {
+            // Another program's, made since the size was looked at; a damaged one opens nothing, so it is replaced.
+            made = readKey();
+            if (!made && ::rename(draft.c_str(), path.c_str()) == 0) {
+                made = key;
+            }
+        }
+    }
     if (!made) {
         log("cannot make the installation key %s: %s", path.c_str(), std::strerror(errno));
     }
@@ -67,7 +79,7 @@ std::optional<std::string> makeKey() {
         ::close(file);
         ::unlink(draft.c_str());
     }
-    return made ? std::optional(key) : std::nullopt;
+    return made;
 }
 
 std::optional<std::string> keyForSealing() {

@@ -1,6 +1,11 @@
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Sealing.h"
@@ -56,6 +61,48 @@ TEST_F(SealingTest, AMacBelongsToItsInstallationAndPurpose) {
     const test::TempFolder another;
     FileUtils::getInstance()->setWritablePath(another.Path());
     EXPECT_NE(installationMac("player1", "login code"), mac) << "another installation tells it";
+}
+
+// Two programs on one writable folder, started together on a new one, must come to one key.
+TEST_F(SealingTest, ProgramsThatMakeTheKeyAtOnceAllKeepTheSameOne) {
+    constexpr int kPrograms = 12;
+    int start[2];
+    int results[2];
+    ASSERT_EQ(::pipe(start), 0);
+    ASSERT_EQ(::pipe(results), 0);
+    std::vector<pid_t> children;
+    for (int index = 0; index < kPrograms; ++index) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go = 0;
+            const bool started = ::read(start[0], &go, 1) == 0;  // all are let go at once, as the pipe closes
+            const std::string mac = installationMac("player1", "login code").value_or(std::string(32, '\0'));
+            ::_exit(started && ::write(results[1], mac.data(), mac.size()) == ssize_t(mac.size()) ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(results[1]);
+    ::close(start[1]);
+
+    std::vector<std::string> macs;
+    std::string mac(32, '\0');
+    while (::read(results[0], mac.data(), mac.size()) == ssize_t(mac.size())) {
+        macs.push_back(mac);
+    }
+    ::close(results[0]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(macs.size(), std::size_t{kPrograms});
+    const std::optional<std::string> kept = installationMac("player1", "login code");
+    for (const std::string& each : macs) {
+        EXPECT_EQ(each, kept);
+    }
 }
 
 TEST_F(SealingTest, FailsWhereNoKeyCanBeKept) {
