@@ -19,7 +19,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Closed by Close() or not at all: at exit, what the scripts' objects refer to may be gone already.
 Engine* g_engine = nullptr;
 Engine::UntakenErrorHandler g_untakenErrorHandler;
-int g_boundCalls = 0;  // that run for a script now, one inside the other
+std::uint64_t g_boundCall = 0;      // the one that runs for a script now, or 0
+std::uint64_t g_lastBoundCall = 0;  // the number of the latest
 
 // Empty when there is no such script.
 std::string FindScript(std::string_view stem) {
@@ -138,23 +139,21 @@ int Engine::Call(int argumentCount) {
     lua_pushcfunction(state, &KeepTraceback);
     lua_insert(state, function);
     // What native code calls runs for native code, not for the script whose bound function may have made the call.
-    const int boundCalls = std::exchange(g_boundCalls, 0);
+    const std::uint64_t boundCall = std::exchange(g_boundCall, 0);
     const int status = lua_pcall(state, argumentCount, 1, function);
-    g_boundCalls = boundCalls;
+    g_boundCall = boundCall;
     lua_remove(state, function);
     return status;
 }
 
-Engine::BoundCall::BoundCall() {
-    ++g_boundCalls;
-}
+Engine::BoundCall::BoundCall() : m_outer(std::exchange(g_boundCall, ++g_lastBoundCall)) {}
 
 Engine::BoundCall::~BoundCall() {
-    --g_boundCalls;
+    g_boundCall = m_outer;
 }
 
-bool Engine::IsInBoundCall() {
-    return g_boundCalls > 0;
+std::uint64_t Engine::CurrentBoundCall() {
+    return g_boundCall;
 }
 
 std::string Engine::ErrorText(lua_State* state, int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,9 +65,13 @@ public:
         ~BoundCall();
         BoundCall(const BoundCall&) = delete;
         BoundCall& operator=(const BoundCall&) = delete;
+
+    private:
+        std::uint64_t m_outer;
     };
-    // Whether a bound function runs for a script now, so that what it reads of a value is that script's own read.
-    [[nodiscard]] static bool IsInBoundCall();
+    // The number of the bound call that runs for a script now, a new one for each call; 0 while native code runs on its
+    // own. What such a call reads of its arguments is that script's own read.
+    [[nodiscard]] static std::uint64_t CurrentBoundCall();
 
     // The text of the error value at the index: a string or number as it is, what the __tostring of any other value
     // gives, or else its type, as "(error object is a table value)". Raises nothing.

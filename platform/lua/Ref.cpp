@@ -70,12 +70,14 @@ Ref Ref::Member(const Ref& key) const {
     lua_pushcfunction(state, &Index);
     Push(state);
     key.Push(state);
-    if (!Engine::IsInBoundCall()) {
+    if (m_boundCall == 0 || m_boundCall != Engine::CurrentBoundCall()) {
         Engine::Get().ProtectedCall(2);
     } else if (Engine::Get().UnreportedCall(2) != LUA_OK) {
         throw RaisedError({state, -1});
     }
-    return {state, -1};
+    Ref member(state, -1);
+    member.m_boundCall = m_boundCall;
+    return member;
 }
 
 void Ref::SetMember(const Ref& key, const Ref& value) const {

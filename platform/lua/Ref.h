@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -12,9 +13,10 @@
 namespace lua {
 
 // A Lua value held from native code. No operation lets a Lua error through: it goes to the error hook, and the result
-// is nil. The one exception is a read of a member while a bound function runs for a script: that read is the script's
-// own, and its error is thrown as RaisedError, which the binding raises in the script. Copies share one registry slot,
-// so copying is safe anywhere; using one, or dropping the last, is for the main thread.
+// is nil. The one exception is a read of a member of an argument, or of what was read from one, while the bound
+// function that it was handed to runs: that read is the calling script's own, and its error is thrown as RaisedError,
+// which the binding raises in the script. A value kept from an earlier call is the native side's own. Copies share one
+// registry slot, so copying is safe anywhere; using one, or dropping the last, is for the main thread.
 class Ref {
 public:
     Ref() = default;  // nil
@@ -112,10 +114,13 @@ public:
 private:
     struct Slot;
 
+    friend struct Stack<Ref>;
+
     [[nodiscard]] Ref Member(const Ref& key) const;
     void SetMember(const Ref& key, const Ref& value) const;
 
     std::shared_ptr<const Slot> m_slot;  // null for nil
+    std::uint64_t m_boundCall = 0;       // that it was read for, as Engine::CurrentBoundCall() numbers them
 };
 
 // A Lua error that a bound function hands back to the script that called it. The binding raises the very value again.
@@ -133,7 +138,11 @@ private:
 template <>
 struct Stack<Ref> {
     static void Push(lua_State* state, const Ref& value) { value.Push(state); }
-    static Ref Read(lua_State* state, int index) { return {state, index}; }
+    static Ref Read(lua_State* state, int index) {
+        Ref value(state, index);
+        value.m_boundCall = Engine::CurrentBoundCall();
+        return value;
+    }
 };
 
 // Whether what a script answered the callback has the Lua type (one of the LUA_T... numbers) that the native side

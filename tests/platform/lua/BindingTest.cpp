@@ -188,6 +188,23 @@ TEST_F(Binding, AnErrorInReadingAnArgumentReachesTheCallingScript) {
     EXPECT_THAT(TakeLuaErrors(), ElementsAre("no coins", "no coins", "no coins"));
 }
 
+TEST_F(Binding, ACallbackThatABoundFunctionMakesOnItsOwnReportsWhileTheCallGoesOn) {
+    // A table kept from an earlier call is the native side's own, although it reads it while another call runs.
+    lua::Ref kept;
+    bool isToldOut = false;
+    lua::Table()
+        .Function("Keep", [&kept](const lua::Ref& callbacks) { kept = callbacks; })
+        .Function("Tell", [&kept, &isToldOut] {
+            kept.CallMethodIfPresent("OnTold");
+            isToldOut = true;
+        });
+    Run("Keep(setmetatable({}, {__index = function(_, key) error('no ' .. key, 0) end}))");
+
+    EXPECT_EQ(Show("pcall(Tell)"), "true");
+    EXPECT_TRUE(isToldOut);
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre("no OnTold"));
+}
+
 TEST_F(Binding, ACoroutineCanCallNativeCodeThatCallsBack) {
     lua::Table().Function("Apply", [](const lua::Ref& function, int value) { return function(value); });
     EXPECT_EQ(Show("coroutine.wrap(function() return Apply(function(n) return n + 1 end, 41), pcall(Apply) end)()"),
