@@ -58,7 +58,10 @@ int Print(lua_State* state) {
         lua_getglobal(state, "tostring");
         lua_pushvalue(state, index);
         lua_call(state, 1, 1);
-        luaL_checkstring(state, -1);
+        if (!lua_isstring(state, -1)) {
+            return luaL_error(state, "print: argument %d: tostring answered a %s value, not a string", index,
+                              luaL_typename(state, -1));
+        }
         luaL_addvalue(&line);
     }
     luaL_addchar(&line, '\n');

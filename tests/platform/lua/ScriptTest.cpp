@@ -38,6 +38,11 @@ TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
     }
 }
 
+TEST_F(Script, PrintNamesAnArgumentWhoseTostringAnswersNoText) {
+    EXPECT_EQ(Show("pcall(print, 'coins', setmetatable({}, {__tostring = function() return {} end}))"),
+              "false print: argument 2: tostring answered a table value, not a string");
+}
+
 TEST_F(Script, JsonMakesTheRoundTrip) {
     lua::OpenJsonLibrary();
     EXPECT_EQ(Show(R"(json.encode(json.decode('{"b":[1,2.5,"x",true],"a":{},"c":null}')))"),
