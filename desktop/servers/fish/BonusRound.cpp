@@ -21,6 +21,12 @@ std::vector<int> BonusRound::ReadFish(const json::Value& fish) {
     return ids;
 }
 
+std::vector<int> BonusRound::ReadTouchedFish(const json::Value& fish) {
+    std::vector<int> ids = ReadFish(fish);
+    ids.resize(std::min<std::size_t>(ids.size(), 1));
+    return ids;
+}
+
 BonusRound::Haul BonusRound::Catch(std::span<const int> fish, int chance) const {
     FishTable& table = m_terms.table;
     Haul haul;

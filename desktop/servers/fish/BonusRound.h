@@ -48,6 +48,8 @@ protected:
     [[nodiscard]] std::vector<int> PickFish(std::size_t most) const;
     // A request's list of fish, or its one fish.
     [[nodiscard]] static std::vector<int> ReadFish(const json::Value& fish);
+    // The one fish that a touch reports: the first, should the request list more.
+    [[nodiscard]] static std::vector<int> ReadTouchedFish(const json::Value& fish);
     // Each of the fish that carries no prize is caught about once in `chance` times.
     [[nodiscard]] Haul Catch(std::span<const int> fish, int chance = 1) const;
 

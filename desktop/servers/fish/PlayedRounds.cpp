@@ -113,7 +113,7 @@ public:
             return CrabGun::Hear(command, data);
         }
         if (Fired(command)) {
-            Hit(ReadFish(json::Member(data, "fish")));
+            Hit(ReadTouchedFish(json::Member(data, "fish")));
         }
         return true;
     }
@@ -199,7 +199,7 @@ public:
         if (command == kShot) {
             Fire(data);
         } else if (command == kHit) {
-            Land(ReadFish(json::Member(data, "6")));
+            Land(ReadTouchedFish(json::Member(data, "6")));
         }
         return command == kShot || command == kHit;
     }

@@ -222,5 +222,37 @@ TEST_F(TableRulesTest, ABonusShotCountsOnlyAfterItWasFiredAndOnlyOnce) {
     }
 }
 
+// A drill's touch and a fireball's landing each report the one fish that they touched first.
+TEST_F(TableRulesTest, ATouchOfABonusShotCatchesOneFishHoweverManyItLists) {
+    const struct {
+        Bonus bonus;
+        const char* shot;
+        const char* hit;
+        const char* fishMember;
+    } cases[] = {
+        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_hit", "fish"},
+        {Bonus::FlameStorm, "sk16", "sk17", "6"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.hit);
+        Table([&](FishTable& table) {
+            if (const auto carrier = OfferBonus(table, FishGame::First, test.bonus, kSeat)) {
+                static_cast<void>(table.JudgeHit(kSeat, kBet, *carrier));
+            }
+        });
+        const std::array fish{AddFish(), AddFish(), AddFish()};
+        m_client.Exchange();
+        const int credit = Credit();
+
+        m_client.Say(test.shot, R"({"x":500,"y":300,"4":500,"5":300})");
+        m_client.Say(test.hit, json::Write(json::ObjectBuilder().Add(test.fishMember, fish)));
+        EXPECT_THAT(m_client.Exchange(test.hit), testing::SizeIs(1));
+        EXPECT_FALSE(Swims(fish[0]));
+        EXPECT_TRUE(Swims(fish[1]) && Swims(fish[2])) << "only the first is touched";
+        Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
+        EXPECT_LE(Credit(), credit + kBet * kOdds);
+    }
+}
+
 }  // namespace
 }  // namespace desktop
