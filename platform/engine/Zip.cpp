@@ -92,8 +92,9 @@ public:
     Journal& operator=(const Journal&) = delete;
     ~Journal() {
         std::error_code ignored;
-        if (!m_isKept) {
-            undo();
+        if (m_isPlanned && !m_isKept) {
+            undoExtraction(m_staging);
+            return;
         }
         if (!m_staging.empty()) {
             fs::remove_all(m_staging, ignored);
@@ -164,20 +165,18 @@ public:
         }
         draft.close();
         fs::rename(m_staging / kPlanDraft, m_staging / kPlanFile);
+        m_isPlanned = true;
     }
 
     // The file that stood there waits in the staging folder under `aside`.
-    void place(const fs::path& staged, const fs::path& target, const fs::path& aside) {
+    static void place(const fs::path& staged, const fs::path& target, const fs::path& aside) {
         const fs::file_status standing = fs::symlink_status(target);
         if (fs::is_directory(standing)) {
             throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
         }
-        Change change{.path = target};
         if (fs::exists(standing)) {
             fs::rename(target, aside);
-            change.aside = aside;
         }
-        m_changes.push_back(change);
         fs::rename(staged, target);
     }
 
@@ -188,45 +187,34 @@ public:
     }
 
 private:
-    // A placed file and what it replaced.
-    struct Change {
-        fs::path path;
-        fs::path aside;
-    };
-
-    void undo() {
-        std::error_code ignored;
-        for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change) {
-            if (change->aside.empty()) {
-                fs::remove(change->path, ignored);
-            } else {
-                fs::rename(change->aside, change->path, ignored);
-            }
-        }
-    }
-
-    std::vector<Change> m_changes;
     std::vector<fs::path> m_folders;
     fs::path m_staging;
+    bool m_isPlanned = false;
     bool m_isKept = false;
 };
 
 // Each move's state shows in the staging folder: its staged file is still there until it has moved in, and what it
-// replaced waits beside it. Taken back last first, so that a target that two entries name ends as it was.
+// replaced waits beside it. A move is taken back in the same steps, the placed file back to its staged name and then
+// what it replaced into place, so that an undo cut short leaves each move in a state that the next undo reads alike.
+// Taken back last first, so that a target that two entries name ends as it was.
 void undoMoves(const fs::path& staging, const json::Value& moves) {
     const auto placed = json::Elements(moves);
-    for (auto move = placed.rbegin(); move != placed.rend(); ++move) {
-        const fs::path target = json::TextOr(json::Element(*move, 0), "");
-        const std::string staged = json::TextOr(json::Element(*move, 1), "");
+    for (std::size_t step = placed.size(); step-- > 0;) {
+        const fs::path target = json::TextOr(json::Element(placed[step], 0), "");
+        const std::string staged = json::TextOr(json::Element(placed[step], 1), "");
         if (target.empty() || staged.empty()) {
             continue;
         }
+        if (hook()) {
+            hook()(step);
+        }
         std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(staging / staged, ignored))) {
+            fs::rename(target, staging / staged, ignored);
+        }
         const fs::path aside = staging / (staged + kAsideSuffix);
         if (fs::exists(fs::symlink_status(aside, ignored))) {
             fs::rename(aside, target, ignored);
-        } else if (!fs::exists(fs::symlink_status(staging / staged, ignored))) {
-            fs::remove(target, ignored);
         }
     }
 }
@@ -287,6 +275,8 @@ bool undoExtraction(const fs::path& staging) {
     if (plan) {
         undoMoves(staging, json::Member(*plan, "moves"));
     }
+    // The plan goes first: with it, staged files that a cut-short removal took would count as moved in.
+    fs::remove(staging / kPlanFile, ignored);
     fs::remove_all(staging, ignored);
     if (plan) {
         const auto made = json::Elements(json::Member(*plan, "made"));

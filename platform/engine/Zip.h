@@ -20,7 +20,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
 bool undoExtraction(const std::filesystem::path& staging);
 [[nodiscard]] bool isStagingFolderName(std::string_view name);
 
-// Called with the number of each file before it moves into place; for tests that stop an extraction there.
+// Called with the number of each file before it moves into place, and before an undo takes it back; for tests that
+// stop an extraction or its undo there.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

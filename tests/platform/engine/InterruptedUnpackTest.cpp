@@ -58,6 +58,31 @@ TEST_F(InterruptedUnpack, AnUnpackKilledPartWayIsUndoneAtTheNextStart) {
     EXPECT_FALSE(HasStagingFolder());
 }
 
+// The start that undoes a killed unpack is killed in turn before each move is taken back; the start after it finds the
+// folder as the unpack did.
+TEST_F(InterruptedUnpack, AnUndoKilledPartWayIsFinishedByTheNextStart) {
+    disk.Write("writable/kept/a.txt", "old");
+    disk.Write("writable/other.txt", "other");
+    const std::string archive = disk.Write(
+        "a.zip",
+        test::MakeZip(
+            {{"kept/a.txt", "new"}, {"other.txt", "new other"}, {"fresh/b.txt", "b"}, {"kept/./a.txt", "newer"}}));
+    const std::string before = disk.Listing("writable");
+    constexpr std::size_t kMoves = 4;
+    for (std::size_t step = 0; step < kMoves; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(test::DiesOfKill(
+            [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            Restart();
+        }));
+        Restart();
+        EXPECT_EQ(disk.Listing("writable"), before);
+        EXPECT_FALSE(HasStagingFolder());
+    }
+}
+
 // A staging folder that a kill left before the moves began has no plan; a temporary is a file that was being replaced.
 TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarlierRuns) {
     disk.Write("writable/records.json", "whole");
