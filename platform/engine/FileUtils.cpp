@@ -362,11 +362,11 @@ std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path
     return succeeded("write", path, error) ? std::optional(temporary) : std::nullopt;
 }
 
-bool FileUtils::unzip(const std::string& archive, const std::string& folder,
-                      const std::function<bool()>& beforeKeeping) {
+bool FileUtils::unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping,
+                      const std::function<void()>& afterKeeping) {
     bool unpacked = true;
     try {
-        extractZip(archive, folder, beforeKeeping);
+        extractZip(archive, folder, beforeKeeping, afterKeeping);
     } catch (const std::runtime_error& error) {
         log("cannot unpack %s: %s", archive.c_str(), error.what());
         unpacked = false;

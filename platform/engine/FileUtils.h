@@ -75,8 +75,10 @@ public:
     // which the next setWritablePath removes if it is still there; empty when it cannot be written.
     std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes);
     // Writes nothing when an entry is absolute or leaves the folder. `beforeKeeping` is called once every file is in
-    // place, while they can still be taken back: false takes them back.
-    bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {});
+    // place, while they can still be taken back: false takes them back. `afterKeeping`, which must not throw, is called
+    // once they are kept, before the staging folder, which may take a while, is removed.
+    bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
+               const std::function<void()>& afterKeeping = {});
 
 private:
     FileUtils() = default;

@@ -232,7 +232,8 @@ void setExtractionHook(ExtractionHook each) {
     hook() = std::move(each);
 }
 
-void extractZip(const fs::path& archive, const fs::path& folder, const std::function<bool()>& beforeKeeping) {
+void extractZip(const fs::path& archive, const fs::path& folder, const std::function<bool()>& beforeKeeping,
+                const std::function<void()>& afterKeeping) {
     const Archive opened = openArchive(archive);
     const std::vector<std::string> names = checkedNames(opened.get());
     Journal journal;
@@ -267,6 +268,12 @@ void extractZip(const fs::path& archive, const fs::path& folder, const std::func
         throw std::runtime_error("the unpacked files cannot be kept");
     }
     journal.keep();
+    if (afterKeeping) {
+        afterKeeping();
+    }
+    if (hook()) {
+        hook()(moves.size());
+    }
 }
 
 bool undoExtraction(const fs::path& staging) {

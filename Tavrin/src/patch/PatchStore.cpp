@@ -209,13 +209,19 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
 // The record goes while the old copy can still come back: before a plain file takes its place, and once an archive's
 // files are all in place but before the unpack is kept, so that neither a failure nor a crash leaves a record that
 // claims another copy. It comes back when the new copy cannot be placed; the old copy's files go only once the new copy
-// is wholly in place.
+// is wholly in place. The new record is written before the unpack's staging folder goes, which for a large archive
+// takes a while, so that a crash then leaves the new copy recorded.
 bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
     const std::string installedCode = GetInstalledCodes()[name];
     const std::vector<std::string> oldPaths = GetListedPaths(name);
     const auto removeRecord = [&] { return RemoveRecord(name); };
+    bool isRecorded = false;
+    const auto recordNewCopy = [&](const std::vector<std::string>& newPaths) {
+        DeleteSuperseded(name, oldPaths, newPaths);
+        isRecorded = (IsArchive(name) ? AdoptCheckFiles(name) : ListPlainFile(name)) && Record(name, code);
+    };
     const std::optional<std::vector<std::string>> newPaths =
-        IsArchive(name) ? UncompressedFile(name, downloadPath, removeRecord)
+        IsArchive(name) ? UncompressedFile(name, downloadPath, removeRecord, recordNewCopy)
                         : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
     if (!newPaths) {
         if (!installedCode.empty()) {
@@ -223,8 +229,10 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
         }
         return false;
     }
-    DeleteSuperseded(name, oldPaths, *newPaths);
-    if (!(IsArchive(name) ? AdoptCheckFiles(name) : ListPlainFile(name)) || !Record(name, code)) {
+    if (!IsArchive(name)) {
+        recordNewCopy(*newPaths);
+    }
+    if (!isRecorded) {
         return false;
     }
     for (const std::string& path : *newPaths) {
@@ -233,18 +241,23 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
     return true;
 }
 
-std::optional<std::vector<std::string>> PatchStore::UncompressedFile(const std::string& name,
-                                                                     const std::string& archivePath,
-                                                                     const std::function<bool()>& beforeKeeping) const {
+std::optional<std::vector<std::string>> PatchStore::UncompressedFile(
+    const std::string& name, const std::string& archivePath, const std::function<bool()>& beforeKeeping,
+    const std::function<void(const std::vector<std::string>&)>& afterKeeping) const {
     morva::log("| unzip file=%s", name.c_str());
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
+    std::vector<std::string> paths;
+    const auto kept = [&] {
+        // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may
+        // now be the new one's.
+        const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
+        paths = GetVersionJSONFile(checkFile) ? ListedPaths(checkFile) : GetListedPaths(name);
+        afterKeeping(paths);
+    };
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, kept)) {
         return std::nullopt;
     }
     morva::log("- unzip file=%s end", name.c_str());
-    // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now
-    // be the new one's.
-    const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
-    return GetVersionJSONFile(checkFile) ? ListedPaths(checkFile) : GetListedPaths(name);
+    return paths;
 }
 
 // An archive whose check file lists nothing, or nothing that can be read, leaves an empty one: its module lists no

@@ -349,6 +349,29 @@ TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
     }
 }
 
+// Removing the staging folder, which holds all that the new copy replaced, takes a while: a kill then leaves the new
+// copy whole and recorded.
+TEST_F(DownloadMgrTest, APatchKilledAfterItsUnpackIsKeptLeavesTheNewCopyInstalled) {
+    constexpr PatchStore::Layout kLayout{
+        .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/gone", "old"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string update = MakeZip({{"ui/a", "new"}, {"ui/b", "new"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}});
+    m_disk.Write("save/ui.zip", update);
+    constexpr std::size_t kMoves = 3;
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        test::KillBeforeMove(kMoves);
+        PatchStore(kLayout).Install("ui.zip", "0123", Path("ui.zip"));
+    }));
+
+    morva::FileUtils::getInstance()->setWritablePath(Path(""));
+    PatchStore store(kLayout);
+    EXPECT_EQ(store.GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "0123"}}));
+    EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
+    EXPECT_EQ(Read("ui/a") + Read("ui/b"), "newnew");
+    EXPECT_FALSE(Has("ui/gone"));
+}
+
 TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOthers) {
     Server().PublishModule(kShelf, "withdrawn", {{"a", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"withdrawn.zip"}));

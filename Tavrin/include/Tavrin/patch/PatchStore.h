@@ -74,8 +74,10 @@ private:
 
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
     // The paths that the new copy lists, once it is in place; the old copy's, when it brings no check file that parses.
-    std::optional<std::vector<std::string>> UncompressedFile(const std::string& name, const std::string& archivePath,
-                                                             const std::function<bool()>& beforeKeeping) const;
+    // `afterKeeping` is given them before the unpack's staging folder goes.
+    std::optional<std::vector<std::string>> UncompressedFile(
+        const std::string& name, const std::string& archivePath, const std::function<bool()>& beforeKeeping,
+        const std::function<void(const std::vector<std::string>&)>& afterKeeping) const;
     static std::optional<std::vector<std::string>> KeepPlainFile(const std::string& name,
                                                                  const std::string& downloadPath);
     bool AdoptCheckFiles(const std::string& name) const;
