@@ -279,17 +279,25 @@ void extractZip(const fs::path& archive, const fs::path& folder, const std::func
 bool undoExtraction(const fs::path& staging) {
     std::error_code ignored;
     const auto plan = json::Parse(FileUtils::getInstance()->getStringFromFile(staging / kPlanFile));
-    if (plan) {
-        undoMoves(staging, json::Member(*plan, "moves"));
-    }
-    // The plan goes first: with it, staged files that a cut-short removal took would count as moved in.
-    fs::remove(staging / kPlanFile, ignored);
-    fs::remove_all(staging, ignored);
-    if (plan) {
+    const auto removeMadeFolders = [&] {
         const auto made = json::Elements(json::Member(*plan, "made"));
         for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
             fs::remove(json::TextOr(*folder, ""), ignored);  // only while it is empty
         }
+    };
+    if (plan) {
+        undoMoves(staging, json::Member(*plan, "moves"));
+        // While the plan names them: all but the one that holds the staging folder.
+        removeMadeFolders();
+    }
+    // The plan goes first: with it, staged files that a cut-short removal took would count as moved in.
+    fs::remove(staging / kPlanFile, ignored);
+    if (plan && hook()) {
+        hook()(json::Elements(json::Member(*plan, "moves")).size());
+    }
+    fs::remove_all(staging, ignored);
+    if (plan) {
+        removeMadeFolders();
     }
     return plan.has_value();
 }

@@ -22,7 +22,8 @@ bool undoExtraction(const std::filesystem::path& staging);
 [[nodiscard]] bool isStagingFolderName(std::string_view name);
 
 // Called with the number of each file before it moves into place, and before an undo takes it back, and with the number
-// of files once they are kept and before the staging folder goes; for tests that stop an extraction or its undo there.
+// of files once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its
+// undo there.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

@@ -252,23 +252,37 @@ TEST_F(ResourceManagerTest, AnArchiveThatFailsPartWayLeavesNoTraceAndIsDownloade
               std::string("new") + test::kStoredAsItIs);
 }
 
-// The unpack is killed as the archive's first files have moved into place, and the next start undoes it.
+// The unpack is killed as the archive's first files have moved into place, and the next start undoes it; or that start
+// is killed in turn once it has taken them back, while it removes the staging folder, and the start after it ends the
+// undo.
 TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterTheRestart) {
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
-    const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);  // as a download leaves it
+    constexpr std::size_t kMoves = 3;
     morva::FileUtils& files = *morva::FileUtils::getInstance();
-    ASSERT_TRUE(test::DiesOfKill([&] {
-        test::KillBeforeMove(2);
-        files.unzip(archive, files.getWritablePath());
-    }));
-    ASSERT_TRUE(WritableFolder().Has("pack/b.txt"));
+    for (const bool isUndoKilled : {false, true}) {
+        SCOPED_TRACE(isUndoKilled);
+        const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);  // as a download leaves it
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(2);
+            files.unzip(archive, files.getWritablePath());
+        }));
+        ASSERT_TRUE(WritableFolder().Has("pack/b.txt"));
+        if (isUndoKilled) {
+            ASSERT_TRUE(test::DiesOfKill([&] {
+                test::KillBeforeMove(kMoves);
+                files.setWritablePath(files.getWritablePath());
+            }));
+        }
 
-    files.setWritablePath(files.getWritablePath());
-    EXPECT_FALSE(WritableFolder().Has("pack") || WritableFolder().Has("pack.zip.tmp-Ab12Cd"));
-    Http().Answer("/pack", {.body = whole});
-    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
-    EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
-    EXPECT_THAT(Sent(), ElementsAre("/pack"));
+        files.setWritablePath(files.getWritablePath());
+        EXPECT_FALSE(WritableFolder().Has("pack") || WritableFolder().Has("pack.zip.tmp-Ab12Cd"));
+        Http().Answer("/pack", {.body = whole});
+        Http().ClearRequests();
+        EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
+        EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
+        EXPECT_THAT(Sent(), ElementsAre("/pack"));
+        files.removeDirectory(files.getWritablePath() + "pack");
+    }
 }
 
 }  // namespace
