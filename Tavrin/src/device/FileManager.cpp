@@ -10,6 +10,7 @@
 #include "Tavrin/core/TaskQueue.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/graphics/Image.h"
 
@@ -116,8 +117,13 @@ bool FileManager::SaveStringToImage(const std::string& path, std::string_view he
     for (; hex.size() >= 2; hex.remove_prefix(2)) {
         bytes.push_back(static_cast<std::uint8_t>(CharHexToInt(hex[0]) * kHexBase + CharHexToInt(hex[1])));
     }
-    const std::optional<morva::Image> image = morva::Image::decode(bytes);
-    return image && image->savePng(WritablePathOf(path), morva::Image::Alpha::Drop);
+    std::string refusal;
+    const std::optional<morva::Image> image = morva::Image::decode(bytes, &refusal);
+    if (!image) {
+        morva::log("cannot save the picture %s: %s", path.c_str(), refusal.c_str());
+        return false;
+    }
+    return image->savePng(WritablePathOf(path), morva::Image::Alpha::Drop);
 }
 
 void FileManager::GetFileDataToString(const std::string& path, std::function<void(const std::string&)> callback) const {

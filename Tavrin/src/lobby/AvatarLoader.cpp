@@ -15,6 +15,7 @@
 #include "Tavrin/net/NetComp.h"
 #include "Tavrin/src/net/WebRequest.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
 namespace Tavrin {
@@ -94,12 +95,17 @@ std::string AvatarLoader::GetFilePath(int accountId) const {
 }
 
 std::string AvatarLoader::SaveImageToFile(int accountId, std::string_view bytes, bool circle) const {
-    std::optional<morva::Image> picture = DecodeAvatar(bytes);
-    if (picture && circle) {
+    const std::string path = GetFilePath(accountId);
+    std::string refusal;
+    std::optional<morva::Image> picture = DecodeAvatar(bytes, &refusal);
+    if (!picture) {
+        morva::log("cannot store the avatar picture %s: %s", path.c_str(), refusal.c_str());
+        return {};
+    }
+    if (circle) {
         CropToCircle(*picture);
     }
-    const std::string path = GetFilePath(accountId);
-    return picture && picture->savePng(path) ? path : std::string();
+    return picture->savePng(path) ? path : std::string();
 }
 
 int AvatarLoader::LoadAvatar(int accountId, OnLoadedCallback callback) {

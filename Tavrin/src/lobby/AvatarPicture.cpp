@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
+
 namespace Tavrin {
 
-std::optional<morva::Image> DecodeAvatar(std::string_view bytes) {
-    auto picture = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+std::optional<morva::Image> DecodeAvatar(std::string_view bytes, std::string* refusal) {
+    auto picture = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, refusal);
     if (picture && std::min(picture->getWidth(), picture->getHeight()) < kAvatarSide) {
+        if (refusal) {
+            *refusal = morva::formatText("it has %d x %d pixels, and an avatar takes at least %d on each side",
+                                         picture->getWidth(), picture->getHeight(), kAvatarSide);
+        }
         picture.reset();
     }
     return picture;

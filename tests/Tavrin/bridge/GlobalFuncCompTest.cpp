@@ -89,10 +89,13 @@ TEST_F(GlobalFunctions, APictureIsSavedOpaqueOrTheFailureIsSaid) {
     EXPECT_EQ(save("picture, 'a.png'"), files.getWritablePath() + "a.png");
     EXPECT_EQ(morva::Image::load("a.png").value().at(1, 1), (morva::Color4B{10, 20, 30, 255}));
     EXPECT_THAT(files.getStringFromFile(save("picture, 'a.JPG'")), testing::StartsWith("\xff\xd8"));
+    testing::internal::CaptureStderr();
     for (const char* arguments : {"'', 'b.png'", "'bm8gcGljdHVyZQ==', 'b.png'", "picture, 'no/folder.png'",
                                   "picture, 'no/folder.jpg'", "picture, 'b.txt'", "picture, '../b.png'"}) {
         EXPECT_EQ(save(arguments), "") << arguments;
     }
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot save the picture b.png: unknown format or damaged"));
     EXPECT_FALSE(files.isFileExist("b.png"));
 }
 

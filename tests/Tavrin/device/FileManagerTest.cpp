@@ -76,10 +76,13 @@ TEST_F(FileManagerTest, APictureComesBackFromHexTextOrTheFailureIsReported) {
     WriteResource("picture.png", morva::Image(3, 2, {10, 20, 30, 40}));
     Run("files:GetFileDataToString('picture.png', function(text) hex = text end)");
     ASSERT_TRUE(StepWhileWaiting([] { return Eval("hex").IsString(); }));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(
         Show("files:SaveStringToImage('copy.png', hex:lower() .. 'f'), files:SaveStringToImage('bad.png', 'zz00'),"
              "files:SaveStringToImage('missing/copy.png', hex)"),
         "true false false");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot save the picture bad.png: unknown format or damaged"));
     EXPECT_EQ(morva::Image::load(WritableFolder().Path("copy.png")).value().at(2, 1),
               (morva::Color4B{10, 20, 30, 255}));
     EXPECT_FALSE(WritableFolder().Has("bad.png"));

@@ -172,11 +172,17 @@ TEST_F(AvatarLoaderTest, AFailureIsRememberedForTheDayButNotRecorded) {
                                                      {.body = good, .fault = Truncate},
                                                      {.body = std::string(101, 'x')},
                                                      {.body = Png(kBlue, 149, 150)}};
+    testing::internal::CaptureStderr();
     for (const auto& answer : answers) {
         Http().Answer(ServerPath(kOther), answer);
         EXPECT_THAT(HeardAfter("avatars:LoadAvatar(77, Hear)"), ElementsAre("false 1 "));
         EXPECT_EQ(Show("avatars:LoadAvatar(77, function() end)"), "-1");
         StartNextDay();
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    for (const std::string cause :
+         {"unknown format or damaged", "it has 149 x 150 pixels, and an avatar takes at least 150 on each side"}) {
+        EXPECT_THAT(logged, testing::HasSubstr("cannot store the avatar picture " + File(kOther) + ": " + cause));
     }
     EXPECT_THAT(Http().Requests(), SizeIs(std::size(answers)));
     EXPECT_FALSE(WritableFolder().Has("avatar/77.png"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/graphics/Image.h"
@@ -10,8 +11,8 @@ namespace Tavrin {
 // In pixels: what is asked of the picker and of Facebook, and the least that is taken from anyone.
 inline constexpr int kAvatarSide = 150;
 
-// From the bytes of a picture file. Empty when they are none, or the picture is too small.
-[[nodiscard]] std::optional<morva::Image> DecodeAvatar(std::string_view bytes);
+// From the bytes of a picture file. Empty when they are none, or the picture is too small; `refusal` then says why.
+[[nodiscard]] std::optional<morva::Image> DecodeAvatar(std::string_view bytes, std::string* refusal = nullptr);
 
 // Clears what lies outside the largest circle around the centre.
 void CropToCircle(morva::Image& picture);
