@@ -15,6 +15,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace morva {
 namespace {
@@ -86,7 +87,16 @@ std::optional<std::string> keyForSealing() {
     const std::lock_guard lock(g_keyMutex);
     // A whole key that cannot be read just now is not replaced: that would lose what it has sealed.
     std::error_code absent;
-    return std::filesystem::file_size(keyPath(), absent) == kKeySize ? readKey() : makeKey();
+    if (std::filesystem::file_size(keyPath(), absent) == kKeySize) {
+        return readKey();
+    }
+    // A file of another size may still hold all that opens what the key sealed, so it is kept.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(keyPath(), error)) &&
+        !setAside(keyPath(), formatText("it is no key of %zu bytes", kKeySize))) {
+        return std::nullopt;
+    }
+    return makeKey();
 }
 
 }  // namespace

@@ -46,9 +46,12 @@ TEST_F(SealingTest, OpensNothingElse) {
         EXPECT_FALSE(unsealSecret(base64Encode(altered), "password")) << index;
     }
 
-    m_folder.Write("install.key", "damaged");
+    // A key with a byte more is set aside whole before a new one replaces it.
+    const std::string lengthened = m_folder.Read("install.key") + "\n";
+    m_folder.Write("install.key", lengthened);
     EXPECT_EQ(unsealSecret(sealSecret("new", "password").value(), "password"), "new");
     EXPECT_FALSE(unsealSecret(sealed, "password"));
+    EXPECT_EQ(m_folder.Read("install.key.damaged"), lengthened);
 }
 
 TEST_F(SealingTest, AMacBelongsToItsInstallationAndPurpose) {
