@@ -39,6 +39,7 @@ TEST_F(LoginTransceiverTest, LearnsTheBaseServer) {
     EXPECT_TRUE(login.IsLoginPermitted());
     EXPECT_EQ(login.GetLoginInfo().password, "fourteen-chars");
     EXPECT_EQ(m_servers.accounts.NameOfLoginCode(login.GetLoginCode()), "sixteen-letters!");
+    EXPECT_TRUE(m_writable.Has("install.key")) << "tests that run side by side share no key";
     EXPECT_EQ(login.GetConnectParameters().serverPort, m_servers.base.Port());
     EXPECT_TRUE(m_servers.accounts.IsValidKey(Accounts::KeyKind::Transfer, "sixteen-letters!",
                                               login.GetConnectParameters().checkKey));
