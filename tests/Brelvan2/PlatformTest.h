@@ -4,19 +4,10 @@
 
 #include "desktop/servers/platform/PlatformServers.h"
 #include "platform/engine/Clock.h"
-#include "platform/engine/FileUtils.h"
 #include "tests/support/Journal.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/OwnWritableFolder.h"
 
 namespace test {
-
-// Set before the stand-ins start, so that the installation key that they make is the test's own.
-class OwnWritableFolder {
-protected:
-    OwnWritableFolder() { morva::FileUtils::getInstance()->setWritablePath(m_writable.Path()); }
-
-    TempFolder m_writable;
-};
 
 // The platform's stand-ins, under a clock that only the test moves, in a writable folder of their own.
 class PlatformTest : public testing::Test, protected OwnWritableFolder {

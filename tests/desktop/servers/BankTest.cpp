@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/ProductService.h"
+#include "tests/support/OwnWritableFolder.h"
 
 namespace desktop {
 namespace {
@@ -41,7 +42,9 @@ std::string PageOf(const std::string& prize, const std::string& amount) {
     return std::string(kBankPagePath) + "?lc=" + Accounts::LoginCode(kAccount) + "&re=" + returnAddress;
 }
 
-TEST(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
+class BankTest : public testing::Test, protected test::OwnWritableFolder {};
+
+TEST_F(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
     PlatformServers platform;
     HttpServer server;
     SettingsFile settings;
@@ -55,6 +58,7 @@ TEST(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
     EXPECT_EQ(std::tie(again.status, again.body), std::tie(paid.status, paid.body));
     EXPECT_EQ(Post(server, PageOf("coins-16000", "150.00")).status, kConflict) << "one order for each login code";
     EXPECT_EQ(coins(), Accounts::kStartingCoins + 3'000);
+    EXPECT_TRUE(m_writable.Has("install.key")) << "tests that run side by side share no key";
 }
 
 }  // namespace

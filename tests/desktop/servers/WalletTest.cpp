@@ -9,6 +9,7 @@
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/PlatformCashier.h"
 #include "platform/crypto/Base64.h"
+#include "tests/support/OwnWritableFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
 
@@ -30,7 +31,7 @@ public:
     std::vector<std::string> texts;
 };
 
-class WalletTest : public testing::Test {
+class WalletTest : public testing::Test, protected test::OwnWritableFolder {
 protected:
     int Coins() const { return m_platform.accounts.Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin); }
 
