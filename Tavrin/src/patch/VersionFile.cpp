@@ -7,6 +7,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 #include "platform/json/Json.h"
 
 namespace Tavrin {
@@ -93,6 +94,10 @@ bool AddDataToJSONFile(const std::string& path, const std::string& key, int valu
 
 bool CreateNewFile(const std::string& path) {
     morva::log("DownloadManager::CreateNewFile file=%s", path.c_str());
+    // A file that is no list is kept, so that what it held is not lost without a word.
+    if (std::error_code error; std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        morva::setAside(path, "it is no list of versions");
+    }
     return SaveToFile("{}", path);
 }
 

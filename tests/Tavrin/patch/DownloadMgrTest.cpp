@@ -230,6 +230,7 @@ TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) 
     Write("LocalVersion.json", "{damaged");
     ASSERT_TRUE(Update({"ui.zip"}));
     EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+    EXPECT_EQ(Read("LocalVersion.json.damaged"), "{damaged") << "what could not be read is kept";
 }
 
 TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {

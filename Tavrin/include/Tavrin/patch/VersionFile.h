@@ -31,6 +31,7 @@ bool CheckDirectory(const std::string& path);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, int value);
+// An empty list; a file that stood in its place is set aside with a line that names it.
 bool CreateNewFile(const std::string& path);
 // Creates the file's folder. A folder in the file's own place is renamed aside.
 bool SaveToFile(std::string_view bytes, const std::string& path);
