@@ -150,6 +150,9 @@ void ResourceManager::OnHttpResponseHandler(const morva::HttpResponse& response)
     if (response.succeeded) {
         element.m_loadAmount = 0;
     } else {
+        // Without the query, which may carry a login code.
+        morva::log("cannot request %s: %s", element.m_url.substr(0, element.m_url.find('?')).c_str(),
+                   response.error.c_str());
         --element.m_priority;  // from 0 it wraps, and the request goes last
     }
     if (element.m_loadAmount == 0) {

@@ -5,6 +5,7 @@
 #include "Kelmar/Exception.h"
 #include "Tavrin/http/ResourceManager.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
@@ -15,6 +16,7 @@
 namespace Tavrin {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -128,12 +130,16 @@ TEST_F(ResourceManagerTest, ACallbackMayQueueMoreAndThrow) {
 TEST_F(ResourceManagerTest, EachAttemptEndsAtTheRequestsBlockTimeOut) {
     test::HostilePeer trickle({.opening = test::HostilePeer::kEndlessHttpHead, .pause = std::chrono::milliseconds(10)});
     std::vector<std::string> errors;
-    QueueHttpRequest({.m_url = trickle.Url("/trickle"),
+    QueueHttpRequest({.m_url = trickle.Url("/trickle") + "?lc=secret",
                       .m_callback = [&](const morva::HttpResponse& response) { errors.push_back(response.error); },
                       .m_loadAmount = 2,
                       .m_netBlockTimeout = 200});
     DrainHttpQueue();
     EXPECT_THAT(errors, ElementsAre("timed out: the transfer took longer than 200 ms"));
+    // Each attempt's cause reaches the log, without the query.
+    const std::string logged =
+        "cannot request " + trickle.Url("/trickle") + ": timed out: the transfer took longer than 200 ms";
+    EXPECT_THAT(morva::recentErrorLines(), Contains(logged).Times(2));
     EXPECT_EQ(trickle.AcceptedConnections(), 2);
     EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
 }
