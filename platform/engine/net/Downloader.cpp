@@ -10,10 +10,15 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/TransferLoop.h"
 
 namespace morva {
 namespace {
+
+// A body without a declared length would otherwise grow the file until the disk is full.
+constexpr char kMaxFileSetting[] = "download.maxFileBytes";
+constexpr std::int64_t kDefaultMaxFileBytes = std::int64_t{4} << 30;
 
 // Shared with the network thread, which writes the open file. Only the main thread gives a file a name or takes it
 // away, so a cancelled transfer can never touch its successor's file.
@@ -89,11 +94,12 @@ private:
     }
 
     Transfer describe(const JobPointer& job) {
-        // A file may be large and the link slow, so no total time bounds it; its rate does.
+        // A file may be large and the link slow, so no total time bounds it; its rate and its size do.
         Transfer transfer{.url = job->task.url,
                           .connectTimeout = m_options.connectTimeout,
                           .stallTimeout = m_options.stallTimeout,
-                          .rateFloor = RateFloor::forDownloads()};
+                          .rateFloor = RateFloor::forDownloads(),
+                          .maxBodyBytes = Settings::number(kMaxFileSetting, kDefaultMaxFileBytes)};
         transfer.onData = [job](std::string_view piece) { return !job->isCancelled && job->file << piece; };
         transfer.onProgress = [this, job](std::int64_t received, std::int64_t total) {
             job->total = total;

@@ -15,7 +15,8 @@ struct DownloadTask {
 };
 
 // Downloads to files, a limited number at a time. A download ends as timed out when its rate stays below the floor of
-// RateFloor::forDownloads(). A file appears at its path, whose folder is created, only when it is
+// RateFloor::forDownloads(), and fails when its body is longer than "download.maxFileBytes" of settings.json. A file
+// appears at its path, whose folder is created, only when it is
 // complete. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
 class Downloader {
 public:

@@ -90,5 +90,19 @@ TEST_F(DownloaderTest, ADownloadThatStaysBelowTheRateFloorEndsAsTimedOutAndLeave
     EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
 }
 
+TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
+    Settings::set("download.maxFileBytes", "65536");
+    test::HostilePeer endless({.opening = test::HostilePeer::kEndlessHttpHead, .filler = std::string(1000, 'x')});
+    m_server.Answer("/declared.zip", {.body = std::string(65537, 'x')});
+    m_downloader.download({endless.Url("/endless.zip"), WritableFolder().Path("endless.zip"), "/endless.zip"});
+    Download("/declared.zip", "declared.zip");
+    ASSERT_TRUE(AwaitOutcomes(2));
+
+    EXPECT_THAT(m_outcomes, ElementsAre("lost /endless.zip", "lost /declared.zip"));
+    EXPECT_EQ(m_cause, "the reply is longer than 65536 bytes");
+    EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
+    EXPECT_TRUE(test::WaitUntil([&] { return endless.OpenConnections() == 0; }));
+}
+
 }  // namespace
 }  // namespace morva
