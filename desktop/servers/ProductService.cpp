@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include "Kelmar/Sprintf.h"
@@ -75,8 +76,14 @@ std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& r
     return Order{account, pack};
 }
 
+HttpServer::Response Receipt(std::string body) {
+    return {.body = std::move(body), .headers = {{"Content-Type", "application/json"}}};
+}
+
 // The bank pays one post for each login code that the lobby asked for: a purchase asks for one. A post that comes
-// again before the next code is answered with the first one's receipt, and pays nothing.
+// again before the next code is answered with the first one's receipt, and pays nothing. Both the count of codes and
+// the last paid post live in the account's entry of the store, and the bank decides and pays in one change of it, so
+// that a restart or another program on the same store pays no post again.
 class Bank {
 public:
     explicit Bank(PlatformServers& platform) : m_platform(platform) {}
@@ -91,39 +98,45 @@ public:
         }
         const auto& [account, pack] = std::get<Order>(read);
         const std::lock_guard lock(m_mutex);
-        const std::uint64_t code = m_platform.base.LoginCodesGiven(account);
-        if (const auto paid = m_paid.find(account); paid != m_paid.end() && paid->second.code == code) {
-            return paid->second.target == request.target
-                       ? paid->second.receipt
-                       : Text(kConflict, "cannot sell " + PrizeId(*pack) + ": this login code has paid already");
-        }
+        std::optional<HttpServer::Response> answer;
+        bool isPaid = false;
         try {
-            if (!m_platform.base.AddMoney(account, Brel2::CurrencyType::Coin, pack->coins)) {
-                return Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
-            }
+            m_platform.accounts.Update(account, [&](Account& stored) {
+                if (stored.paid && stored.paid->code == stored.loginCodes) {
+                    answer =
+                        stored.paid->target == request.target
+                            ? Receipt(stored.paid->receipt)
+                            : Text(kConflict, "cannot sell " + PrizeId(*pack) + ": this login code has paid already");
+                    return;
+                }
+                if (!AddTo(stored, Brel2::CurrencyType::Coin, pack->coins)) {
+                    answer =
+                        Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
+                    return;
+                }
+                const std::string order = "bank-" + std::to_string(m_lastOrder + 1);
+                answer = Receipt(json::Write(
+                    json::ObjectBuilder().Add("order", order).Add("prize", PrizeId(*pack)).Add("coins", pack->coins)));
+                stored.paid = BankPost{stored.loginCodes, request.target, answer->body};
+                isPaid = true;
+            });
         } catch (const StoreError&) {
             // The store's line names the cause.
             return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": the purchase cannot be stored now");
         }
-        const std::string order = "bank-" + std::to_string(++m_lastOrder);
-        HttpServer::Response receipt{
-            .body = json::Write(
-                json::ObjectBuilder().Add("order", order).Add("prize", PrizeId(*pack)).Add("coins", pack->coins)),
-            .headers = {{"Content-Type", "application/json"}}};
-        m_paid[account] = {code, request.target, receipt};
-        return receipt;
+        if (!answer) {
+            return Text(kForbidden, "cannot sell: the login code names no account");
+        }
+        if (isPaid) {
+            ++m_lastOrder;
+            m_platform.base.Refresh(account);
+        }
+        return *std::move(answer);
     }
 
 private:
-    struct Paid {
-        std::uint64_t code = 0;  // LoginCodesGiven when it was paid
-        std::string target;
-        HttpServer::Response receipt;
-    };
-
     PlatformServers& m_platform;
     std::mutex m_mutex;
-    std::map<std::string, Paid> m_paid;  // the last post that each account paid
     int m_lastOrder = 0;
 };
 

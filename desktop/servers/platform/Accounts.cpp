@@ -96,6 +96,15 @@ json::ObjectBuilder Describe(const Account& account) {
         }
         entry.Add("holds", holds);
     }
+    if (account.loginCodes != 0) {
+        entry.Add("loginCodes", std::to_string(account.loginCodes));
+    }
+    if (account.paid) {
+        entry.Add("paid", json::ObjectBuilder()
+                              .Add("code", std::to_string(account.paid->code))
+                              .Add("target", account.paid->target)
+                              .Add("receipt", account.paid->receipt));
+    }
     return entry;
 }
 
@@ -138,6 +147,27 @@ std::vector<CoinHold> ReadHolds(const json::Value& entry, const std::string& nam
         holds.push_back({*id, static_cast<std::int32_t>(coins), process, *started});
     }
     return holds;
+}
+
+// Entries without them count no codes and have paid nothing.
+void ReadBankPost(const json::Value& entry, Account& account) {
+    if (json::Has(entry, "loginCodes")) {
+        const auto codes = NumberIn(json::TextOr(entry, "loginCodes", ""));
+        if (!codes) {
+            throw std::runtime_error("the login codes of " + account.name + " are not a count");
+        }
+        account.loginCodes = *codes;
+    }
+    if (json::Has(entry, "paid")) {
+        const json::Value& paid = json::Member(entry, "paid");
+        const auto code = NumberIn(json::TextOr(paid, "code", ""));
+        const json::Value& receipt = json::Member(paid, "receipt");
+        account.paid = BankPost{.target = json::TextOr(paid, "target", ""), .receipt = json::TextOr(receipt, "")};
+        if (!code || *code > account.loginCodes || account.paid->target.empty() || !receipt.IsString()) {
+            throw std::runtime_error("the last paid post of " + account.name + " is incomplete");
+        }
+        account.paid->code = *code;
+    }
 }
 
 std::int64_t HeldCoins(const Account& account) {
@@ -193,6 +223,7 @@ Account ReadAccount(const json::Value& entry, std::string& problem) {
     if (HeldCoins(account) > account.credit.GetBalance(CurrencyType::Coin)) {
         throw std::runtime_error("the seats of " + account.name + " hold more coins than it has");
     }
+    ReadBankPost(entry, account);
     return account;
 }
 
@@ -469,16 +500,20 @@ bool Accounts::Update(const std::string& name, const std::function<void(Account&
     });
 }
 
+bool AddTo(Account& account, CurrencyType currency, std::int64_t amount) {
+    Brel2::Currency* held = CurrencyOf(account, currency);
+    if (held == nullptr || !IsWithinLimit(held->balance + amount) ||
+        (currency == CurrencyType::Coin && held->balance + amount < HeldCoins(account))) {
+        return false;
+    }
+    held->balance = static_cast<std::int32_t>(held->balance + amount);
+    return true;
+}
+
 bool Accounts::AddMoney(const std::string& name, CurrencyType currency, std::int64_t amount) {
     return Change(name, [&] {
         const auto found = m_accounts.find(name);
-        Brel2::Currency* held = found == m_accounts.end() ? nullptr : CurrencyOf(found->second, currency);
-        if (held == nullptr || !IsWithinLimit(held->balance + amount) ||
-            (currency == CurrencyType::Coin && held->balance + amount < HeldCoins(found->second))) {
-            return false;
-        }
-        held->balance = static_cast<std::int32_t>(held->balance + amount);
-        return true;
+        return found != m_accounts.end() && AddTo(found->second, currency, amount);
     });
 }
 

@@ -26,6 +26,13 @@ struct CoinHold {
     std::uint64_t started = 0;  // and when that process started, so that a process id given again is not taken for it
 };
 
+// The post that the bank paid last for an account.
+struct BankPost {
+    std::uint64_t code = 0;  // Account::loginCodes when it was paid
+    std::string target;
+    std::string receipt;  // the body that the bank answered
+};
+
 struct Account {
     std::string name;
     std::string password;  // empty: only its login code signs it in
@@ -34,7 +41,13 @@ struct Account {
     Brel2::UserCurrenciesCredit credit;  // its coins count those that seats hold
     std::vector<CoinHold> holds{};
     std::string sealedPassword{};  // as stored; kept as it is when the password cannot be opened
+    std::uint64_t loginCodes = 0;  // how many login codes its users were given (BaseServer)
+    std::optional<BankPost> paid{};
 };
+
+// Adds to that currency of the account. False, with no change, when it has no such currency or the balance would leave
+// 0 to Accounts::kMaxBalance or, for coins, take what seats hold.
+bool AddTo(Account& account, Brel2::CurrencyType currency, std::int64_t amount);
 
 // What the platform's servers know together: the accounts, and the keys that one server gives and another checks.
 // Safe on any thread.

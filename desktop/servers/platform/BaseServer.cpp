@@ -122,12 +122,6 @@ bool BaseServer::AddMoney(const std::string& account, CurrencyType currency, std
     return isAdded;
 }
 
-std::uint64_t BaseServer::LoginCodesGiven(const std::string& account) const {
-    const Lock lock(*this);
-    const auto found = m_loginCodesGiven.find(account);
-    return found == m_loginCodesGiven.end() ? 0 : found->second;
-}
-
 void BaseServer::LogOutAll() {
     const Lock lock(*this);
     for (const auto& [id, user] : m_users) {
@@ -233,8 +227,15 @@ void BaseServer::Handle(User& user, const Protocol::FindThemes& request) {
 }
 
 void BaseServer::Handle(User& user, const Protocol::QueryLoginCode& request) {
-    ++m_loginCodesGiven[user.account];
-    Answer(user, Encode(Protocol::LoginCode{Accounts::LoginCode(user.account), request.gameId, request.flag}));
+    // The bank pays one post for each code given, so the count is stored before the code goes out.
+    std::string code;
+    try {
+        m_accounts.Update(user.account, [](Account& account) { ++account.loginCodes; });
+        code = Accounts::LoginCode(user.account);
+    } catch (const StoreError&) {
+        // The store's line names the cause. An empty code names no account, and buys nothing.
+    }
+    Answer(user, Encode(Protocol::LoginCode{code, request.gameId, request.flag}));
 }
 
 void BaseServer::Handle(User& user, const Protocol::Join& request) {

@@ -14,6 +14,8 @@ namespace desktop {
 
 // Registers the users whom the login server sends, and plays the game and service servers behind it too. Games and
 // services echo every command until they are given a handler. Handlers run on the server's thread and may call it.
+// Each login code that it gives is counted in the account's entry of the store (Account::loginCodes) before it goes
+// out: when the count cannot be stored, the code is empty.
 class BaseServer : public FrameServer {
 public:
     using Reply = std::function<void(const Brel2::Command&)>;
@@ -48,8 +50,6 @@ public:
     // Changes a balance and tells the user. False, with no change, when the account holds no such currency or the
     // balance would fall below 0 or pass Accounts::kMaxBalance. Throws StoreError when the change cannot be stored.
     bool AddMoney(const std::string& account, Brel2::CurrencyType currency, std::int64_t amount);
-    // How many login codes the account's users have asked for since the server started. Each purchase asks for one.
-    [[nodiscard]] std::uint64_t LoginCodesGiven(const std::string& account) const;
     void LogOutAll();
     void DenyAll(std::uint32_t reason);
 
@@ -110,8 +110,7 @@ private:
     Accounts& m_accounts;
     std::vector<Theme> m_themes;
     std::map<Brel2::ServiceType, Service> m_services;
-    std::map<std::uint64_t, User> m_users;                   // by peer, once registered
-    std::map<std::string, std::uint64_t> m_loginCodesGiven;  // by account
+    std::map<std::uint64_t, User> m_users;  // by peer, once registered
     std::deque<std::uint32_t> m_denials;
     std::deque<Brel2::Protocol::Packet> m_received;
     bool m_answersHeld = false;

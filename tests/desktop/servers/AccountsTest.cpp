@@ -143,6 +143,11 @@ TEST_F(AccountsTest, AnEntryThatCannotBeReadIsKeptAsideByItselfAndTheOthersLoad)
         "{\"name\":\"bob\",\"id\":1002,\"nickname\":\"B\xFF\"," + coins + "}",
         R"({"name":"ann","id":1002,)" + coins + "}",
         R"({"name":"bob","id":1001,)" + coins + "}",
+        R"({"name":"bob","id":1002,"loginCodes":"-1",)" + coins + "}",
+        R"({"name":"bob","id":1002,"paid":{"code":"0","receipt":"{}"},)" + coins + "}",
+        R"({"name":"bob","id":1002,"paid":{"code":"0","target":"/bank","receipt":7},)" + coins + "}",
+        R"({"name":"bob","id":1002,"loginCodes":"1","paid":{"code":"2","target":"/bank","receipt":"{}"},)" + coins +
+            "}",
     };
     for (const std::string& entry : spoiled) {
         SCOPED_TRACE(entry);

@@ -42,6 +42,21 @@ std::string PageOf(const std::string& prize, const std::string& amount) {
     return std::string(kBankPagePath) + "?lc=" + Accounts::LoginCode(kAccount) + "&re=" + returnAddress;
 }
 
+// The platform and its bank page, as one run of the program makes them.
+struct Shop {
+    explicit Shop(const std::string& accountsFile) : platform(accountsFile) {
+        ServeProducts(server, settings, platform);
+    }
+
+    [[nodiscard]] int Coins() const {
+        return platform.accounts.Find(kAccount)->credit.GetBalance(Brel2::CurrencyType::Coin);
+    }
+
+    PlatformServers platform;
+    HttpServer server;
+    SettingsFile settings;
+};
+
 class BankTest : public testing::Test, protected test::OwnWritableFolder {};
 
 TEST_F(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
@@ -59,6 +74,30 @@ TEST_F(BankTest, APostPaysItsOrderOnceAndAPostAgainIsAnsweredAsTheFirst) {
     EXPECT_EQ(Post(server, PageOf("coins-16000", "150.00")).status, kConflict) << "one order for each login code";
     EXPECT_EQ(coins(), Accounts::kStartingCoins + 3'000);
     EXPECT_TRUE(m_writable.Has("install.key")) << "tests that run side by side share no key";
+}
+
+TEST_F(BankTest, APaidPostStaysPaidForAnotherRunOnTheSameStore) {
+    const std::string store = m_writable.Path("accounts.json");
+    Answer paid;
+    {
+        Shop first(store);
+        paid = Post(first.server, PageOf("coins-3000", "30.00"));
+        ASSERT_EQ(paid.status, kPaid);
+    }
+    Shop again(store);
+    const Answer replayed = Post(again.server, PageOf("coins-3000", "30.00"));
+    EXPECT_EQ(std::tie(replayed.status, replayed.body), std::tie(paid.status, paid.body));
+    EXPECT_EQ(Post(again.server, PageOf("coins-16000", "150.00")).status, kConflict);
+    EXPECT_EQ(again.Coins(), Accounts::kStartingCoins + 3'000);
+
+    // As the base server counts a code that it gives; a second store on the file stands for another program.
+    Shop other(store);
+    other.platform.accounts.Update(kAccount, [](Account& account) { ++account.loginCodes; });
+    EXPECT_EQ(Post(again.server, PageOf("coins-16000", "150.00")).status, kPaid) << "a new code pays";
+    EXPECT_EQ(Post(other.server, PageOf("coins-16000", "150.00")).body,
+              Post(again.server, PageOf("coins-16000", "150.00")).body);
+    EXPECT_EQ(Post(other.server, PageOf("coins-3000", "30.00")).status, kConflict);
+    EXPECT_EQ(other.Coins(), Accounts::kStartingCoins + 3'000 + 16'000);
 }
 
 }  // namespace
