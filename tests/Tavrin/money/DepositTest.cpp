@@ -146,6 +146,12 @@ TEST_F(DepositTest, TheSampleBankSellsAPackOnceToTheAccountOfTheLoginCode) {
         SetSetting(SettingXML::TAG_ANDROID_BUY_PRODUCT_REFER, refer);
     }
     EXPECT_EQ(booked(), before + 16'000);
+    EXPECT_THAT(
+        HeardAfter("store:BuyProductWithIndex(1, '')", 2),
+        ElementsAre(R"(OnPuchaseTransationInfo GooglePlay {"order":"bank-2","prize":"coins-3000","coins":3000})",
+                    "OnPurchaseResult true 1 pouch"))
+        << "each purchase asks for a login code of its own, which pays once";
+    EXPECT_EQ(booked(), before + 16'000 + 3'000);
 
     const int nearlyFull = static_cast<int>(desktop::Accounts::kMaxBalance) - 15'999;
     Platform().base.AddMoney(desktop::PlatformServers::kPlayer, Brel2::CurrencyType::Coin, nearlyFull - booked());
