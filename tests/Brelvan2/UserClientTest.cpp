@@ -1,6 +1,7 @@
 #include "Brel2/IUserClient.h"
 #include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
+#include "platform/engine/Log.h"
 #include "tests/Brelvan2/PlatformTest.h"
 
 namespace {
@@ -267,6 +268,20 @@ TEST_F(UserClientTest, AServiceClientFollowsItsStateAndFeedsEveryHandler) {
     m_servers.base.PushFromService(ServiceType::Finance, Command(2, "unheard"));
     ExpectSilence();
     EXPECT_NE(m_client->CreateServiceClient(ServiceType::Finance), finance);
+}
+
+// A handler's failure ends the connection of its message, with a line, and nothing else.
+TEST_F(UserClientTest, AServerHandlerThatFailsEndsItsConnectionAndNotTheServer) {
+    m_servers.base.OnServiceCommand(ServiceType::Finance, [](const std::string&, const Command&, const auto&) {
+        throw std::runtime_error("the prizes cannot be read");
+    });
+    GoOnline();
+    m_client->CreateServiceClient(ServiceType::Finance)->SendCommand(Command(1));
+    EXPECT_EQ(Take(1), Lines{"disconnected"});
+    EXPECT_THAT(morva::recentErrorLines(), testing::Contains(testing::HasSubstr("the prizes cannot be read")));
+
+    m_client->ReleaseAllServiceClients();
+    GoOnline();
 }
 
 }  // namespace

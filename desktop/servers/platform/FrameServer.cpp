@@ -9,6 +9,7 @@
 
 #include "Brel2/Protocol/Messages.h"
 #include "Kelmar/Exception.h"
+#include "platform/engine/Log.h"
 
 namespace desktop {
 
@@ -145,18 +146,23 @@ void FrameServer::Accept() {
 
 void FrameServer::Serve(Peer& peer) {
     peer.connector.Receive();
+    std::uint8_t type = 0;
     try {
         while (const std::optional<Frame> frame = peer.connector.NextFrame()) {
             if (peer.closing || m_fault == Fault::Stall) {
                 continue;
             }
+            type = frame->type;
             if (frame->channel == Channel::Status) {
                 HandleStatus(peer, *frame);
             } else {
                 OnCommand(peer, frame->type, frame->content);
             }
         }
-    } catch (const Kelmar::Exception&) {
+    } catch (const std::exception& failure) {
+        // A message's failure ends its connection, never the server.
+        morva::log("cannot handle the message of type %u from connection %llu: %s", unsigned{type},
+                   static_cast<unsigned long long>(peer.id), failure.what());
         peer.closing = true;
     }
     peer.connector.Flush();
