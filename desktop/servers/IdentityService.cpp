@@ -1,5 +1,6 @@
 #include "desktop/servers/IdentityService.h"
 
+#include "Kelmar/TextEncoding.h"
 #include "Tavrin/device/SettingXML.h"
 #include "desktop/servers/platform/PlatformServers.h"
 #include "platform/json/ObjectBuilder.h"
@@ -28,8 +29,9 @@ std::string InstallationOf(const std::string& id, std::string_view prefix) {
     return id.starts_with(prefix) ? id.substr(prefix.size()) : std::string();
 }
 
+// Its ids are the reply's texts, so one that is no UTF-8 is none.
 Response Identify(const std::string& installation, std::int64_t oldDeviceId = 0) {
-    if (installation.empty()) {
+    if (installation.empty() || !Kelmar::TryWidenString(installation)) {
         return Reply(ObjectBuilder().Add("status", "error").Add("message", "unknown installation"));
     }
     ObjectBuilder identity;
@@ -54,7 +56,7 @@ Response Recover(const Request& request) {
 Response IssueLoginCode(const Request& request) {
     const json::Document body = json::Parse(request.body).value_or(json::Document());
     const std::string installation = InstallationOf(json::TextOr(body, "S_TOKEN", ""), kTokenPrefix);
-    if (installation.empty()) {
+    if (installation.empty() || !Kelmar::TryWidenString(installation)) {
         return Reply(ObjectBuilder().Add("WI", "Failed").Add("ErrorCode", kTokenExpired));
     }
     return Reply(ObjectBuilder().Add("WI", "Succeed").Add("RD", Accounts::LoginCode(PlatformServers::kGuest)));

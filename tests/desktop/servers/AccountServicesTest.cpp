@@ -7,6 +7,7 @@
 #include "Kelmar/TextEncoding.h"
 #include "desktop/servers/AccountService.h"
 #include "desktop/servers/AvatarService.h"
+#include "desktop/servers/IdentityService.h"
 #include "desktop/servers/ProductService.h"
 #include "desktop/servers/SettingsFile.h"
 #include "platform/engine/FileUtils.h"
@@ -28,6 +29,7 @@ protected:
         ServeAccounts(m_http, m_platform, m_settings);
         ServeAvatars(m_http, m_settings, m_platform.accounts);
         ServeProducts(m_http, m_settings, m_platform);
+        ServeIdentity(m_http, m_settings);
     }
 
     test::RawReply Post(const std::string& target, const std::string& body = {}) {
@@ -75,6 +77,15 @@ TEST_F(AccountServicesTest, TextThatIsNotUtf8IsRefusedAndTheServerGoesOn) {
     EXPECT_THAT(Post(kRegisterMemberPath, "f_strID=%C3&f_strPasswordTemp=pw&f_strPasswordTempCheck=pw").body,
                 HasSubstr("<STATE>1</STATE>"));
     EXPECT_FALSE(m_platform.accounts.Find("\xC3"));
+    for (const std::string& installation : {std::string("\xFF"), std::string("a\xC0\xAF")}) {
+        EXPECT_THAT(Post(kBindPath, R"({"DeviceStorageInstallationID":")" + installation + R"("})").body,
+                    HasSubstr(R"({"status":"error")"));
+        EXPECT_THAT(Post(kLoginCodePath, R"({"S_TOKEN":"session-)" + installation + R"("})").body,
+                    HasSubstr(R"({"WI":"Failed")"));
+    }
+    EXPECT_THAT(
+        test::SendHttp(m_http.Port(), "GET", kSessionTokenPath + std::string("?device-storage-installation=%FF")).body,
+        HasSubstr(R"({"status":"error")"));
     EXPECT_EQ(Nickname(), "Player One");
     EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=%E9%AD%9A").body, kAccepted);
     EXPECT_EQ(Nickname(), "魚");
