@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/TransferLoop.h"
@@ -130,6 +131,9 @@ private:
             m_callbacks.onSuccess(job->task);
         } else {
             files->removeFile(job->temporaryPath);
+            // Each attempt's cause, whatever the owner does with it; without the query, which may carry a login code.
+            const std::string& url = job->task.url;
+            log("cannot download %s: %s", url.substr(0, url.find('?')).c_str(), error.c_str());
             m_callbacks.onError(job->task, error);
         }
         startWaiting();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/Downloader.h"
 #include "tests/support/EngineTest.h"
@@ -80,11 +81,14 @@ TEST_F(DownloaderTest, ADownloadThatStaysBelowTheRateFloorEndsAsTimedOutAndLeave
     Settings::set("download.floorBytesPerSecond", "1000");
     Settings::set("download.floorSeconds", "1");
     test::HostilePeer trickle({.opening = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n", .pause = 10ms});
-    m_downloader.download({trickle.Url("/big.zip"), WritableFolder().Path("big.zip"), "/big.zip"});
+    m_downloader.download({trickle.Url("/big.zip") + "?lc=secret", WritableFolder().Path("big.zip"), "/big.zip"});
     ASSERT_TRUE(AwaitOutcomes(1));
 
     EXPECT_THAT(m_outcomes, ElementsAre("lost /big.zip"));
     EXPECT_EQ(m_cause, "timed out: fewer than 1000 bytes a second came for 1 s");
+    // The cause reaches the log too, without the query.
+    EXPECT_THAT(recentErrorLines(),
+                testing::Contains("cannot download " + trickle.Url("/big.zip") + ": " + m_cause).Times(1));
     EXPECT_GT(m_progress.first, 0) << "bytes came";
     EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
     EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
