@@ -32,6 +32,8 @@ constexpr int kHeaderWidth = 4;
 constexpr std::size_t kReadSize = 4096;
 // A long session must not grow without end. The room is set aside at once, so that it does not pass for a leak.
 constexpr std::size_t kRecordedBytesLimit = 4 << 20;
+// Far more than any command that a client sends: past it, a client is sending no frame.
+constexpr std::size_t kMaxFrameBytes = 1 << 20;
 constexpr char kFailedReply[] = R"({"status":{"id":1},"msg":"the server failed to handle this command"})";
 
 std::string Frame(const std::string& text, bool lengthHeader) {
@@ -89,6 +91,7 @@ public:
         Error ignored;
         Socket().set_option(tcp::no_delay(true), ignored);
         if (m_server.options.webSocket) {
+            m_stream.read_message_max(kMaxFrameBytes);
             m_stream.async_accept([self = shared_from_this()](Error error) { error ? self->End() : self->ReadNext(); });
         } else {
             ReadNext();
@@ -147,6 +150,10 @@ private:
         Record(bytes, texts);
         for (const std::string& text : texts) {
             Dispatch(ParseOrNull(text));
+        }
+        if (m_unframed.size() > kMaxFrameBytes) {
+            morva::log("table server: a client's frame runs past %zu bytes; its connection closes", kMaxFrameBytes);
+            return End();
         }
         ReadNext();
     }

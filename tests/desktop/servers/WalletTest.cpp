@@ -1,10 +1,13 @@
 // A table's books in the platform's accounts: seating, leaving, and coins that come from elsewhere meanwhile.
+#include <cerrno>
+
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <gmock/gmock.h>
+#include <sys/socket.h>
 
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/PlatformCashier.h"
@@ -165,6 +168,22 @@ TEST(TableServerTest, AHandlerThatThrowsFailsItsCommandAndNothingElse) {
     socket.On("answers", [](const TableServer::Command& command) { command.Reply(R"({"status":0})"); });
     EXPECT_THAT(Ask(socket, R"({"cmd":"throws","sn":1,"data":{}})"), testing::HasSubstr(R"("status":{"id":1})"));
     EXPECT_EQ(Ask(socket, R"({"cmd":"answers","sn":2,"data":{}})"), R"({"ret":"answers","sn":2,"data":{"status":0}})");
+}
+
+TEST(TableServerTest, AFrameThatNeverEndsClosesItsConnectionAndNothingElse) {
+    TableServer socket;
+    socket.On("answers", [](const TableServer::Command& command) { command.Reply(R"({"status":0})"); });
+    asio::io_context context;
+    asio::ip::tcp::socket client(context);
+    client.connect({asio::ip::address_v4::loopback(), socket.Port()});
+    const timeval patience{.tv_sec = 20, .tv_usec = 0};  // a server that holds on fails the test instead of hanging it
+    ::setsockopt(client.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    boost::system::error_code error;
+    asio::write(client, asio::buffer(std::string(2 << 20, 'A')), error);  // no closing NUL
+    char byte = 0;
+    const ssize_t read = ::recv(client.native_handle(), &byte, 1, 0);  // asio would wait past the patience
+    EXPECT_TRUE(read == 0 || (read < 0 && errno == ECONNRESET)) << "the server held on to the connection";
+    EXPECT_EQ(Ask(socket, R"({"cmd":"answers","sn":1,"data":{}})"), R"({"ret":"answers","sn":1,"data":{"status":0}})");
 }
 
 TEST_F(WalletTest, AServerTakesInWhatTheAccountGetsMeanwhileAndBooksTheSeatsThatAreLeftWhenItCloses) {
