@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine/Log.h"
@@ -65,45 +67,67 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
     return ::fdatasync(descriptor) == 0 ? std::error_code() : lastError();
 }
 
-// A new file beside the path, whole and synced.
-std::error_code writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary) {
-    temporary = path + std::string(kTemporaryMark) + "XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+// Of making a temporary that another program's start takes for a leftover before this one has locked it.
+constexpr int kTemporaryTries = 8;
+
+// A new file beside the path, whole and synced, and held as this program's own until `descriptor` closes.
+std::error_code writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary,
+                               int& descriptor) {
+    descriptor = -1;
+    for (int attempt = 0; attempt < kTemporaryTries && descriptor < 0; ++attempt) {
+        temporary = path + std::string(kTemporaryMark) + "XXXXXX";
+        descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            return lastError();
+        }
+        if (!holdAsOwn(descriptor, temporary)) {
+            ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
+            descriptor = -1;
+        }
+    }
     if (descriptor < 0) {
-        return lastError();
+        return std::make_error_code(std::errc::device_or_resource_busy);
     }
     const std::error_code error = writeAndSync(descriptor, bytes);
-    ::close(descriptor);
     if (error) {
         ::unlink(temporary.c_str());
+        ::close(descriptor);
+        descriptor = -1;
     }
     return error;
 }
 
+// The temporary stays held until it has taken the path's place.
 std::error_code replaceFile(const std::string& path, std::string_view bytes) {
     std::string temporary;
-    std::error_code error = writeTemporary(path, bytes, temporary);
+    int descriptor = -1;
+    std::error_code error = writeTemporary(path, bytes, temporary, descriptor);
     if (!error) {
         fs::rename(temporary, path, error);
         if (error) {
             ::unlink(temporary.c_str());
         }
+        ::close(descriptor);
     }
     return error;
 }
 
-// Of a name that writeTemporary gave.
-bool isTemporaryName(std::string_view name) {
-    const std::size_t mark = name.rfind(kTemporaryMark);
-    return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + kTemporaryLetters &&
-           std::ranges::all_of(name.substr(mark + kTemporaryMark.size()),
-                               [](unsigned char each) { return std::isalnum(each) != 0; });
+// Whether no running program holds the leftover: then it is held until `descriptor` closes.
+bool isAbandoned(const fs::path& path, int& descriptor) {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor >= 0 && !holdAsOwn(descriptor, path)) {
+        ::close(descriptor);
+        descriptor = -1;
+    }
+    return descriptor >= 0;
 }
 
-// What a run that ended part-way left in the folder: the staging folders of unpacks, which are undone, and temporaries.
-// A folder that cannot be read is passed over, and so is a symbolic link.
+// What a run that ended part-way left in the folder: the staging folders of unpacks, which are undone, and temporaries,
+// as far as no running program holds them. Staging folders are made at the top of the writable folder alone; one
+// elsewhere is no leftover of this program's, and neither is what lies in it. A folder that cannot be read is passed
+// over, and so is a symbolic link.
 void clearLeftovers(const std::string& folder) {
-    std::vector<fs::path> staging;
+    undoUnfinishedUnpacks(folder);
     std::vector<fs::path> temporaries;
     std::vector<fs::path> folders{folder};
     while (!folders.empty()) {
@@ -115,22 +139,20 @@ void clearLeftovers(const std::string& folder) {
             const std::string name = entry->path().filename();
             std::error_code unknown;  // an entry that cannot be looked at is left alone
             const fs::file_status status = entry->symlink_status(unknown);
-            if (fs::is_directory(status)) {
-                (isStagingFolderName(name) ? staging : folders).push_back(entry->path());
+            if (fs::is_directory(status) && !isStagingFolderName(name)) {
+                folders.push_back(entry->path());
             } else if (fs::is_regular_file(status) && isTemporaryName(name)) {
                 temporaries.push_back(entry->path());
             }
         }
     }
-    std::error_code error;
-    for (const fs::path& path : staging) {
-        const bool wasPlanned = undoExtraction(path);
-        log("removed %s, the staging folder of an unpack that did not end%s", path.c_str(),
-            wasPlanned ? ", and put back what it had moved" : "");
-    }
     for (const fs::path& path : temporaries) {
-        log("removed %s, a file that was being written when a run ended", path.c_str());
-        fs::remove(path, error);
+        int descriptor = -1;
+        if (isAbandoned(path, descriptor)) {
+            log("removed %s, a file that was being written when a run ended", path.c_str());
+            ::unlink(path.c_str());
+            ::close(descriptor);
+        }
     }
 }
 
@@ -358,7 +380,11 @@ bool FileUtils::removeDirectory(const std::string& path) {
 
 std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes) {
     std::string temporary;
-    const std::error_code error = writeTemporary(path, bytes, temporary);
+    int descriptor = -1;
+    const std::error_code error = writeTemporary(path, bytes, temporary, descriptor);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
     return succeeded("write", path, error) ? std::optional(temporary) : std::nullopt;
 }
 
@@ -387,6 +413,20 @@ bool staysInsideFolder(std::string_view name) {
         namesSomething |= !step.empty() && step != ".";
     }
     return namesSomething;
+}
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + kTemporaryLetters &&
+           std::ranges::all_of(name.substr(mark + kTemporaryMark.size()),
+                               [](unsigned char each) { return std::isalnum(each) != 0; });
+}
+
+bool holdAsOwn(int descriptor, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &held) == 0 &&
+           ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 }  // namespace morva

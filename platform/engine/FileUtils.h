@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::vector<std::string> getResourceRoots() const;
 
     // Creates the folder. What a run that ended part-way left there goes first: an unpack that did not end is undone,
-    // and a file being written through a temporary keeps its old content.
+    // and a file being written through a temporary keeps its old content. What a running program holds stays.
     void setWritablePath(const std::string& folder);
     // Ends in "/".
     [[nodiscard]] std::string getWritablePath() const;
@@ -72,11 +72,13 @@ public:
     // With everything in it; true when it did not exist.
     bool removeDirectory(const std::string& path);
     // A new file beside the path, under a name that marks it as a temporary (the path, ".tmp-" and six characters),
-    // which the next setWritablePath removes if it is still there; empty when it cannot be written.
+    // which the next setWritablePath removes if it is still there and no running program holds it (holdAsOwn); empty
+    // when it cannot be written. It is held only while it is written.
     std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes);
-    // Writes nothing when an entry is absolute or leaves the folder. `beforeKeeping` is called once every file is in
-    // place, while they can still be taken back: false takes them back. `afterKeeping`, which must not throw, is called
-    // once they are kept, before the staging folder, which may take a while, is removed.
+    // Writes nothing when an entry is absolute, leaves the folder or is named as a staging folder or a temporary, or
+    // when the archive is larger than its limits or the disk's room (extractZip). `beforeKeeping` is called once every
+    // file is in place, while they can still be taken back: false takes them back. `afterKeeping`, which must not
+    // throw, is called once they are kept, before the staging folder, which may take a while, is removed.
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
                const std::function<void()>& afterKeeping = {});
 
@@ -99,5 +101,13 @@ private:
 // Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no
 // ".." step and no NUL, and is not the folder itself.
 [[nodiscard]] bool staysInsideFolder(std::string_view name);
+
+// Of a name that writeTemporaryFile gives: ".tmp-" and six letters or digits at its end.
+[[nodiscard]] bool isTemporaryName(std::string_view name);
+
+// Locks a staging folder or a temporary, open as `descriptor`, as its program's own until the descriptor closes,
+// however the program ends: the start's sweep takes only what no running program holds, and takes it so too. False
+// when another holds it, or when it no longer stands at the path; the maker of a new one then makes another.
+bool holdAsOwn(int descriptor, const std::string& path);
 
 }  // namespace morva

@@ -4,18 +4,29 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 
 namespace morva {
@@ -31,11 +42,182 @@ constexpr char kStagingPattern[] = ".unzip-XXXXXX";
 constexpr char kPlanFile[] = "plan";
 constexpr char kPlanDraft[] = "plan.draft";
 constexpr char kAsideSuffix[] = ".old";
+// Added to the name of a staging folder whose plan cannot be followed, which is then no longer taken for one.
+constexpr char kLeftSuffix[] = ".left";
+// The plan's member that, in this form, gives the unpack's folder relative to the folder that holds the staging folder.
+constexpr char kFolderMember[] = "folder";
+constexpr char kSameFolder[] = ".";
+
+constexpr char kMaxBytesSetting[] = "unpack.maxBytes";
+constexpr std::int64_t kDefaultMaxBytes = std::int64_t{4} << 30;
+constexpr char kMaxEntriesSetting[] = "unpack.maxEntries";
+constexpr std::int64_t kDefaultMaxEntries = 100'000;
+// Of making a staging folder that another program's start takes for a leftover before this one has locked it.
+constexpr int kStagingTries = 8;
+// Of a staged file's name, which is the number of its entry.
+constexpr std::size_t kLongestStagedName = 20;
 
 ExtractionHook& hook() {
     static ExtractionHook each;
     return each;
 }
+
+DiskHook& diskHook() {
+    static DiskHook each;
+    return each;
+}
+
+void reachStep(std::size_t step) {
+    if (hook()) {
+        hook()(step);
+    }
+}
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+[[noreturn]] void fail(const std::string& what, std::error_code error) {
+    throw std::runtime_error(what + ": " + error.message());
+}
+
+void check(std::error_code error, const std::string& what) {
+    if (error) {
+        fail(what, error);
+    }
+}
+
+// ---- Changes on the disk, each through the hook ----
+
+std::error_code injected(DiskChange change, const fs::path& path, const fs::path& to = {}) {
+    return diskHook() ? diskHook()(change, path, to) : std::error_code();
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    [[nodiscard]] int get() const { return m_descriptor; }
+    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
+
+private:
+    int m_descriptor;
+};
+
+std::error_code renamed(const fs::path& from, const fs::path& to) {
+    if (const std::error_code error = injected(DiskChange::Rename, from, to)) {
+        return error;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code removed(const fs::path& path) {
+    if (const std::error_code error = injected(DiskChange::Remove, path)) {
+        return error;
+    }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT ? std::error_code() : lastError();
+}
+
+// A file's content, or a folder's names.
+std::error_code synced(const fs::path& path) {
+    if (const std::error_code error = injected(DiskChange::Sync, path)) {
+        return error;
+    }
+    const Descriptor opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!opened.isOpen()) {
+        return lastError();
+    }
+    return ::fsync(opened.get()) == 0 ? std::error_code() : lastError();
+}
+
+// All that has been written to the disk that the path lies on: for many files, far cheaper than a sync of each.
+std::error_code syncedDisk(const fs::path& path) {
+    if (const std::error_code error = injected(DiskChange::Sync, path)) {
+        return error;
+    }
+    const Descriptor opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!opened.isOpen()) {
+        return lastError();
+    }
+    return ::syncfs(opened.get()) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code writeAll(int descriptor, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno != EINTR) {
+            return lastError();
+        }
+        bytes += std::max<ssize_t>(written, 0);
+        size -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+    }
+    return {};
+}
+
+// Whether something stands at the path, without following a link; nullopt with the cause when that cannot be told.
+std::optional<bool> isPresent(const fs::path& path, std::error_code& cause) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    cause = lastError();
+    return std::nullopt;
+}
+
+// ---- Folders and names ----
+
+// Absolute and without a trailing "/".
+fs::path folderPath(const fs::path& folder) {
+    fs::path path = fs::absolute(folder).lexically_normal();
+    if (!path.has_filename() && path != path.root_path()) {
+        path = path.parent_path();
+    }
+    return path;
+}
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Where this program makes the staging folder of an unpack into the folder: in the writable folder, where the start's
+// sweep looks, when the folder lies inside it, and else in the folder itself.
+fs::path stagingPlace(const fs::path& destination) {
+    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    if (writable.empty()) {
+        return destination;
+    }
+    const fs::path root = folderPath(writable);
+    return isWithin(destination, root) ? root : destination;
+}
+
+// A step named as a staging folder or a temporary would be taken for one by the start's sweep.
+bool hasReservedStep(const fs::path& name) {
+    return std::ranges::any_of(name, [](const fs::path& step) {
+        return isStagingFolderName(step.native()) || isTemporaryName(step.native());
+    });
+}
+
+// Of a path that a plan names relative to a folder.
+bool isPlainInside(std::string_view relative) {
+    return staysInsideFolder(relative) && !hasReservedStep(relative);
+}
+
+bool isStagedName(std::string_view name) {
+    return !name.empty() && name.size() <= kLongestStagedName &&
+           std::ranges::all_of(name, [](unsigned char each) { return std::isdigit(each) != 0; });
+}
+
+// ---- The archive ----
 
 Archive openArchive(const fs::path& path) {
     int code = 0;
@@ -50,176 +232,451 @@ Archive openArchive(const fs::path& path) {
     return archive;
 }
 
-std::vector<std::string> checkedNames(zip_t* archive) {
+struct Contents {
     std::vector<std::string> names;
-    for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
+    std::vector<std::uint64_t> sizes;  // as each entry declares them
+    UnpackSize size;
+};
+
+Contents checkedContents(zip_t* archive) {
+    Contents contents;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    contents.size.entries = static_cast<std::uint64_t>(std::max<zip_int64_t>(count, 0));
+    if (const std::string refusal = unpackRefusal(contents.size, UnpackLimits::fromSettings(), {}); !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    for (zip_int64_t index = 0; index < count; ++index) {
         const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-        if (!name) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (!name || zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
             throw std::runtime_error(zip_strerror(archive));
         }
-        names.emplace_back(name);
-        if (names.back() != "./" && !staysInsideFolder(name)) {
-            throw std::runtime_error("the entry \"" + names.back() + "\" leaves the folder");
+        const std::string& added = contents.names.emplace_back(name);
+        if (added != "./" && !staysInsideFolder(added)) {
+            throw std::runtime_error("the entry \"" + added + "\" leaves the folder");
         }
+        if (hasReservedStep(added)) {
+            throw std::runtime_error("the entry \"" + added + "\" is named as a staging folder or a temporary");
+        }
+        contents.sizes.push_back(stat.size);
+        contents.size.declaredBytes =
+            stat.size > std::numeric_limits<std::uint64_t>::max() - contents.size.declaredBytes
+                ? std::numeric_limits<std::uint64_t>::max()
+                : contents.size.declaredBytes + stat.size;
     }
-    return names;
+    return contents;
 }
 
-void copyEntry(zip_t* archive, std::size_t index, const fs::path& target) {
+DiskRoom roomOf(const fs::path& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) {
+        fail("cannot look at the disk of " + folder.string(), lastError());
+    }
+    return {.freeBytes = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize, .blockBytes = disk.f_frsize};
+}
+
+// Stops at the size that the entry declares, so that an entry cannot write more than the checks allowed for.
+void copyEntry(zip_t* archive, std::size_t index, const std::string& name, std::uint64_t declared,
+               const fs::path& target) {
+    check(injected(DiskChange::Write, target), "cannot write " + target.string());
     const Entry entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry) {
         throw std::runtime_error(zip_strerror(archive));
     }
-    std::ofstream file(target, std::ios::binary);
+    const Descriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file.isOpen()) {
+        fail("cannot create " + target.string(), lastError());
+    }
     std::array<char, 64 * 1024> chunk;
+    std::uint64_t written = 0;
     while (const zip_int64_t size = zip_fread(entry.get(), chunk.data(), chunk.size())) {
         if (size < 0) {
             throw std::runtime_error(zip_file_strerror(entry.get()));
         }
-        file.write(chunk.data(), size);
-    }
-    if (!file.flush()) {
-        throw std::runtime_error("cannot write " + target.string());
+        written += static_cast<std::uint64_t>(size);
+        if (written > declared) {
+            throw std::runtime_error("the entry \"" + name + "\" holds more than the " + std::to_string(declared) +
+                                     " bytes that it declares");
+        }
+        check(writeAll(file.get(), chunk.data(), static_cast<std::size_t>(size)), "cannot write " + target.string());
     }
 }
 
-// What one extraction has changed in the folder, so that a failure can put it back as it was. Its staging folder
-// holds the unpacked files until they move into place, and the files they replace until the extraction is kept.
-class Journal {
-public:
-    Journal() = default;
-    Journal(const Journal&) = delete;
-    Journal& operator=(const Journal&) = delete;
-    ~Journal() {
-        std::error_code ignored;
-        if (m_isPlanned && !m_isKept) {
-            undoExtraction(m_staging);
-            return;
-        }
-        if (!m_staging.empty()) {
-            fs::remove_all(m_staging, ignored);
-        }
-        if (!m_isKept) {
-            // Last, since the staging folder lies in the first of them.
-            for (auto created = m_folders.rbegin(); created != m_folders.rend(); ++created) {
-                fs::remove(*created, ignored);
-            }
-        }
-    }
+// ---- The plan ----
 
-    // Inside the folder, so that every move stays on one disk.
-    const fs::path& stage(const fs::path& folder) {
-        std::string pattern = (folder / kStagingPattern).string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::system_error(errno, std::generic_category(), "cannot create a folder in " + folder.string());
-        }
-        return m_staging = pattern;
-    }
-
-    void makeFolders(const fs::path& folder) {
-        for (const fs::path& missing : missingFolders(folder)) {
-            if (fs::create_directory(missing)) {
-                m_folders.push_back(missing);
-            }
-        }
-    }
-
-    // Parents first.
-    static std::vector<fs::path> missingFolders(const fs::path& folder) {
-        std::vector<fs::path> missing;
-        fs::path standing = folder;
-        for (; !standing.empty() && !fs::exists(fs::symlink_status(standing)); standing = standing.parent_path()) {
-            missing.push_back(standing);
-        }
-        if (!standing.empty() && !fs::is_directory(standing)) {
-            throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
-        }
-        std::ranges::reverse(missing);
-        return missing;
-    }
-
-    // Written whole before the first move, so that a later start can put the folder back as it was (undoPlan).
-    void writePlan(const std::vector<fs::path>& folders, const std::vector<std::pair<fs::path, std::string>>& moves) {
-        json::Document plan(rapidjson::kObjectType);
-        auto& allocator = plan.GetAllocator();
-        json::Value made(rapidjson::kArrayType);
-        for (const auto& folder : m_folders) {
-            made.PushBack(json::Value(folder.c_str(), allocator), allocator);
-        }
-        for (const auto& folder : folders) {
-            made.PushBack(json::Value(folder.c_str(), allocator), allocator);
-        }
-        json::Value placed(rapidjson::kArrayType);
-        for (const auto& [target, staged] : moves) {
-            json::Value move(rapidjson::kArrayType);
-            move.PushBack(json::Value(target.c_str(), allocator), allocator);
-            move.PushBack(json::Value(staged.c_str(), allocator), allocator);
-            placed.PushBack(move, allocator);
-        }
-        plan.AddMember("made", made, allocator);
-        plan.AddMember("moves", placed, allocator);
-        const std::string bytes = json::Write(plan);
-        std::ofstream draft(m_staging / kPlanDraft, std::ios::binary);
-        if (!draft.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
-            throw std::runtime_error("cannot write the plan in " + m_staging.string());
-        }
-        draft.close();
-        fs::rename(m_staging / kPlanDraft, m_staging / kPlanFile);
-        m_isPlanned = true;
-    }
-
-    // The file that stood there waits in the staging folder under `aside`.
-    static void place(const fs::path& staged, const fs::path& target, const fs::path& aside) {
-        const fs::file_status standing = fs::symlink_status(target);
-        if (fs::is_directory(standing)) {
-            throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
-        }
-        if (fs::exists(standing)) {
-            fs::rename(target, aside);
-        }
-        fs::rename(staged, target);
-    }
-
-    // Once the plan is gone, a later start leaves the files in place.
-    void keep() {
-        fs::remove(m_staging / kPlanFile);
-        m_isKept = true;
-    }
-
-private:
-    std::vector<fs::path> m_folders;
-    fs::path m_staging;
-    bool m_isPlanned = false;
-    bool m_isKept = false;
+struct Move {
+    fs::path target;     // relative to the unpack's folder
+    std::string staged;  // a plain name in the staging folder
 };
+
+// With every path absolute, and checked to lie inside the folder that holds the staging folder.
+struct Plan {
+    fs::path folder;
+    std::vector<fs::path> made;
+    std::vector<Move> moves;
+};
+
+void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
+               const std::vector<fs::path>& made, const std::vector<Move>& moves) {
+    json::Document plan(rapidjson::kObjectType);
+    auto& allocator = plan.GetAllocator();
+    const auto text = [&](const fs::path& path) { return json::Value(path.generic_string().c_str(), allocator); };
+    json::Value folders(rapidjson::kArrayType);
+    for (const fs::path& folder : made) {
+        folders.PushBack(text(folder.lexically_relative(place)), allocator);
+    }
+    json::Value placed(rapidjson::kArrayType);
+    for (const auto& [target, staged] : moves) {
+        json::Value move(rapidjson::kArrayType);
+        move.PushBack(text(target), allocator);
+        move.PushBack(json::Value(staged.c_str(), allocator), allocator);
+        placed.PushBack(move, allocator);
+    }
+    plan.AddMember(kFolderMember, text(destination.lexically_relative(place)), allocator);
+    plan.AddMember("made", folders, allocator);
+    plan.AddMember("moves", placed, allocator);
+    const std::string bytes = json::Write(plan);
+    const fs::path draft = staging / kPlanDraft;
+    const std::string what = "cannot write the plan " + draft.string();
+    check(injected(DiskChange::Write, draft), what);
+    {
+        const Descriptor file(::open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (!file.isOpen()) {
+            fail(what, lastError());
+        }
+        check(writeAll(file.get(), bytes.data(), bytes.size()), what);
+    }
+    check(synced(draft), what);
+    check(renamed(draft, staging / kPlanFile), what);
+    check(synced(staging), what);
+}
+
+// Of a path that a plan of the earlier form names absolutely: relative to the folder, when it lies inside it.
+std::optional<std::string> insideOf(const fs::path& place, const std::string& absolute) {
+    const fs::path path(absolute);
+    if (!path.is_absolute()) {
+        return std::nullopt;
+    }
+    const std::string relative = path.lexically_normal().lexically_relative(place).generic_string();
+    return isPlainInside(relative) ? std::optional(relative) : std::nullopt;
+}
+
+// Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
+// temporary, and each staged name must be a plain one. A plan of the earlier form, whose paths are absolute, is
+// followed when they all lie inside that folder. The cause when the plan cannot be followed.
+std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path& place) {
+    const json::Value& made = json::Member(plan, "made");
+    const json::Value& moves = json::Member(plan, "moves");
+    if (!plan.IsObject() || !made.IsArray() || !moves.IsArray()) {
+        return "it is not a plan of this program's";
+    }
+    const json::Value* folderMember = json::Find(plan, kFolderMember);
+    const bool isRelative = folderMember != nullptr;
+    // Of the earlier form, the staging folder lay in the unpack's folder.
+    Plan followed{.folder = place};
+    if (isRelative) {
+        const std::string folder = json::TextOr(*folderMember, "");
+        if (folder != kSameFolder && !isPlainInside(folder)) {
+            return "its folder \"" + folder + "\" lies outside " + place.string();
+        }
+        followed.folder = (place / folder).lexically_normal();
+    }
+    const auto inside = [&](const std::string& text) {
+        return isRelative ? (isPlainInside(text) ? std::optional(text) : std::nullopt) : insideOf(place, text);
+    };
+    for (const json::Value& folder : json::Elements(made)) {
+        const std::string text = json::TextOr(folder, "");
+        if (!isRelative && fs::path(text).lexically_normal() == place) {
+            continue;  // the one that held the staging folder, which stays
+        }
+        const std::optional<std::string> relative = inside(text);
+        if (!relative) {
+            return "it names the folder \"" + text + "\", which lies outside " + place.string();
+        }
+        followed.made.push_back((place / *relative).lexically_normal());
+    }
+    for (const json::Value& move : json::Elements(moves)) {
+        const std::string target = json::TextOr(json::Element(move, 0), "");
+        const std::string staged = json::TextOr(json::Element(move, 1), "");
+        const std::optional<std::string> relative = inside(target);
+        if (!relative) {
+            return "it names the file \"" + target + "\", which lies outside " + place.string();
+        }
+        if (!isStagedName(staged)) {
+            return "it names the staged file \"" + staged + "\", which is no plain name";
+        }
+        followed.moves.push_back({.target = *relative, .staged = staged});
+    }
+    return followed;
+}
+
+// ---- Undoing ----
 
 // Each move's state shows in the staging folder: its staged file is still there until it has moved in, and what it
 // replaced waits beside it. A move is taken back in the same steps, the placed file back to its staged name and then
 // what it replaced into place, so that an undo cut short leaves each move in a state that the next undo reads alike.
-// Taken back last first, so that a target that two entries name ends as it was.
-void undoMoves(const fs::path& staging, const json::Value& moves) {
-    const auto placed = json::Elements(moves);
-    for (std::size_t step = placed.size(); step-- > 0;) {
-        const fs::path target = json::TextOr(json::Element(placed[step], 0), "");
-        const std::string staged = json::TextOr(json::Element(placed[step], 1), "");
-        if (target.empty() || staged.empty()) {
-            continue;
+// Taken back last first, so that a target that two entries name ends as it was. The cause of the step that failed, at
+// which it stops, so that what it has not taken back stays for the next undo.
+std::string undoneMoves(const fs::path& staging, const Plan& plan) {
+    for (std::size_t step = plan.moves.size(); step-- > 0;) {
+        reachStep(step);
+        const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
+        const fs::path staged = staging / plan.moves[step].staged;
+        const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
+        std::error_code cause;
+        const std::optional<bool> isStaged = isPresent(staged, cause);
+        const std::optional<bool> isPlaced = isStaged == false ? isPresent(target, cause) : false;
+        if (isPlaced == true) {
+            cause = renamed(target, staged);
         }
-        if (hook()) {
-            hook()(step);
+        const std::optional<bool> isAside = cause ? std::nullopt : isPresent(aside, cause);
+        if (isAside == true) {
+            cause = renamed(aside, target);
         }
-        std::error_code ignored;
-        if (!fs::exists(fs::symlink_status(staging / staged, ignored))) {
-            fs::rename(target, staging / staged, ignored);
+        if (cause) {
+            return "cannot put back " + target.string() + ": " + cause.message();
         }
-        const fs::path aside = staging / (staged + kAsideSuffix);
-        if (fs::exists(fs::symlink_status(aside, ignored))) {
-            fs::rename(aside, target, ignored);
+    }
+    return {};
+}
+
+enum class Undo { Undone, Unplanned, Unfollowable, Failed };
+
+struct UndoOutcome {
+    Undo kind;
+    std::string cause;
+};
+
+std::optional<std::string> readWhole(const fs::path& path, std::error_code& cause) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (isPresent(path, cause) == false) {
+            return std::nullopt;
         }
+        cause = cause ? cause : std::make_error_code(std::errc::io_error);
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) {
+        cause = std::make_error_code(std::errc::io_error);
+    }
+    return bytes.str();
+}
+
+// Of a staging folder that the caller holds, in the folder `place`. Once the moves are taken back, the folders that the
+// unpack made go while the plan still names them, and then the plan, and last the staging folder.
+UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
+    const fs::path planFile = staging / kPlanFile;
+    std::error_code cause;
+    const std::optional<std::string> bytes = readWhole(planFile, cause);
+    if (cause) {
+        return {Undo::Failed, "cannot read " + planFile.string() + ": " + cause.message()};
+    }
+    if (bytes) {
+        const std::optional<json::Document> parsed = json::Parse(*bytes);
+        if (!parsed) {
+            return {Undo::Unfollowable, "its plan is not JSON"};
+        }
+        const std::variant<Plan, std::string> plan = readPlan(*parsed, place);
+        if (const std::string* refusal = std::get_if<std::string>(&plan)) {
+            return {Undo::Unfollowable, "its plan cannot be followed: " + *refusal};
+        }
+        const Plan& followed = std::get<Plan>(plan);
+        if (std::string failed = undoneMoves(staging, followed); !failed.empty()) {
+            return {Undo::Failed, std::move(failed)};
+        }
+        if (const std::error_code error = syncedDisk(staging)) {
+            return {Undo::Failed, "cannot sync " + staging.string() + ": " + error.message()};
+        }
+        for (auto folder = followed.made.rbegin(); folder != followed.made.rend(); ++folder) {
+            ::rmdir(folder->c_str());  // only while it is empty
+        }
+        if (const std::error_code error = removed(planFile)) {
+            return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
+        }
+        reachStep(followed.moves.size());
+    }
+    std::error_code ignored;  // without its plan, what stays goes at the next start
+    fs::remove_all(staging, ignored);
+    return {bytes ? Undo::Undone : Undo::Unplanned, {}};
+}
+
+// ---- Extracting ----
+
+// A staging folder of this program's, locked for as long as it lives, and removed with it unless it waits for an undo.
+class Staging {
+public:
+    explicit Staging(const fs::path& place) {
+        for (int attempt = 0; attempt < kStagingTries && m_descriptor < 0; ++attempt) {
+            std::string pattern = (place / kStagingPattern).string();
+            if (!::mkdtemp(pattern.data())) {
+                fail("cannot create a folder in " + place.string(), lastError());
+            }
+            const int descriptor = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor >= 0 && holdAsOwn(descriptor, pattern)) {
+                m_descriptor = descriptor;
+                m_path = pattern;
+            } else if (descriptor >= 0) {
+                ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
+            }
+        }
+        if (m_descriptor < 0) {
+            throw std::runtime_error("cannot keep a staging folder in " + place.string() +
+                                     ": another program's start takes each");
+        }
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging() {
+        if (!m_waitsForUndo) {
+            std::error_code ignored;
+            fs::remove_all(m_path, ignored);
+        }
+        ::close(m_descriptor);
+    }
+
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+    void waitForUndo() { m_waitsForUndo = true; }
+
+private:
+    fs::path m_path;
+    int m_descriptor = -1;
+    bool m_waitsForUndo = false;
+};
+
+// The folders that an unpack needs and that are missing, parents first, each looked at once.
+class MissingFolders {
+public:
+    // The top one, which exists.
+    explicit MissingFolders(fs::path place) { m_known.insert(std::move(place)); }
+
+    void add(const fs::path& folder) {
+        std::vector<fs::path> chain;
+        for (fs::path standing = folder; !m_known.contains(standing); standing = standing.parent_path()) {
+            m_known.insert(standing);
+            std::error_code unknown;
+            if (fs::exists(fs::symlink_status(standing, unknown))) {
+                if (!fs::is_directory(standing, unknown)) {
+                    throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
+                }
+                break;
+            }
+            chain.push_back(standing);
+        }
+        m_missing.insert(m_missing.end(), chain.rbegin(), chain.rend());
+    }
+
+    [[nodiscard]] const std::vector<fs::path>& missing() const { return m_missing; }
+
+private:
+    std::set<fs::path> m_known;
+    std::vector<fs::path> m_missing;
+};
+
+// The folder, and those above it, that an unpack into a folder outside the writable folder makes before its staging
+// folder; removed again when it fails.
+class OuterFolders {
+public:
+    explicit OuterFolders(const fs::path& folder) {
+        std::vector<fs::path> missing;
+        std::error_code unknown;
+        for (fs::path standing = folder;
+             standing.has_relative_path() && !fs::exists(fs::symlink_status(standing, unknown));
+             standing = standing.parent_path()) {
+            missing.push_back(standing);
+        }
+        for (auto each = missing.rbegin(); each != missing.rend(); ++each) {
+            std::error_code error;
+            if (!fs::create_directory(*each, error) && error) {
+                fail("cannot create the folder " + each->string(), error);
+            }
+            m_made.push_back(*each);
+        }
+        if (!fs::is_directory(folder, unknown)) {
+            throw std::runtime_error("a file stands where the folder " + folder.string() + " must go");
+        }
+    }
+    OuterFolders(const OuterFolders&) = delete;
+    OuterFolders& operator=(const OuterFolders&) = delete;
+    ~OuterFolders() {
+        if (!m_isKept) {
+            for (auto made = m_made.rbegin(); made != m_made.rend(); ++made) {
+                ::rmdir(made->c_str());
+            }
+        }
+    }
+    void keep() { m_isKept = true; }
+
+private:
+    std::vector<fs::path> m_made;
+    bool m_isKept = false;
+};
+
+// The file that stood there waits in the staging folder under `aside`.
+void placeFile(const fs::path& staged, const fs::path& target, const fs::path& aside) {
+    std::error_code unknown;
+    const fs::file_status standing = fs::symlink_status(target, unknown);
+    if (fs::is_directory(standing)) {
+        throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
+    }
+    if (fs::exists(standing)) {
+        check(renamed(target, aside), "cannot set aside " + target.string());
+    }
+    check(renamed(staged, target), "cannot move " + staged.string() + " to " + target.string());
+}
+
+void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAside) {
+    switch (outcome.kind) {
+        case Undo::Unplanned:
+            log("removed %s, the staging folder of an unpack that did not end", staging.c_str());
+            break;
+        case Undo::Undone:
+            log("removed %s, the staging folder of an unpack that did not end, and put back what it had moved",
+                staging.c_str());
+            break;
+        case Undo::Unfollowable:
+            log("cannot undo the unpack of %s: %s; it %s", staging.c_str(), outcome.cause.c_str(),
+                isSetAside ? ("stays as it is, renamed " + staging.filename().string() + kLeftSuffix).c_str()
+                           : "stays as it is");
+            break;
+        case Undo::Failed:
+            log("cannot undo the unpack of %s: %s; it stays for the next start to undo", staging.c_str(),
+                outcome.cause.c_str());
+            break;
     }
 }
 
 }  // namespace
+
+UnpackLimits UnpackLimits::fromSettings() {
+    return {.maxEntries = static_cast<std::uint64_t>(Settings::number(kMaxEntriesSetting, kDefaultMaxEntries)),
+            .maxBytes = static_cast<std::uint64_t>(Settings::number(kMaxBytesSetting, kDefaultMaxBytes))};
+}
+
+std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits, const std::optional<DiskRoom>& disk) {
+    if (size.entries > limits.maxEntries) {
+        return "it holds " + std::to_string(size.entries) + " entries, more than the limit of " +
+               std::to_string(limits.maxEntries);
+    }
+    if (size.declaredBytes > limits.maxBytes) {
+        return "its entries declare " + std::to_string(size.declaredBytes) + " bytes, more than the limit of " +
+               std::to_string(limits.maxBytes);
+    }
+    if (!disk) {
+        return {};
+    }
+    // Each file takes whole blocks.
+    std::uint64_t needed = 0;
+    if (__builtin_mul_overflow(size.entries, disk->blockBytes, &needed) ||
+        __builtin_add_overflow(needed, size.declaredBytes, &needed) ||
+        __builtin_add_overflow(needed, kUnpackSpareBytes, &needed) || needed > disk->freeBytes) {
+        return "its entries take " + std::to_string(size.declaredBytes) + " bytes and the disk has " +
+               std::to_string(disk->freeBytes) + " free, of which it leaves " + std::to_string(kUnpackSpareBytes);
+    }
+    return {};
+}
 
 bool isStagingFolderName(std::string_view name) {
     constexpr std::string_view pattern = kStagingPattern;
@@ -232,74 +689,100 @@ void setExtractionHook(ExtractionHook each) {
     hook() = std::move(each);
 }
 
+void setDiskHook(DiskHook each) {
+    diskHook() = std::move(each);
+}
+
 void extractZip(const fs::path& archive, const fs::path& folder, const std::function<bool()>& beforeKeeping,
                 const std::function<void()>& afterKeeping) {
     const Archive opened = openArchive(archive);
-    const std::vector<std::string> names = checkedNames(opened.get());
-    Journal journal;
-    journal.makeFolders(folder);
-    const fs::path staging = journal.stage(folder);
-    std::vector<std::pair<fs::path, std::string>> moves;
-    std::vector<fs::path> folders;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        const fs::path target = (folder / names[index]).lexically_normal();
-        for (fs::path& missing : Journal::missingFolders(target.parent_path())) {
-            if (std::ranges::find(folders, missing) == folders.end()) {
-                folders.push_back(std::move(missing));
+    const Contents contents = checkedContents(opened.get());
+    const fs::path destination = folderPath(folder);
+    const fs::path place = stagingPlace(destination);
+    OuterFolders outer(place);
+    if (!undoUnfinishedUnpacks(place)) {
+        throw std::runtime_error("an earlier unpack in " + place.string() + " is still to be undone");
+    }
+    if (const std::string refusal = unpackRefusal(contents.size, UnpackLimits::fromSettings(), roomOf(place));
+        !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    Staging staging(place);
+    MissingFolders folders(place);
+    std::vector<Move> moves;
+    for (std::size_t index = 0; index < contents.names.size(); ++index) {
+        const fs::path target = (destination / contents.names[index]).lexically_normal();
+        folders.add(target.parent_path());
+        if (target.has_filename()) {
+            moves.push_back({.target = target.lexically_relative(destination), .staged = std::to_string(index)});
+            copyEntry(opened.get(), index, contents.names[index], contents.sizes[index],
+                      staging.path() / moves.back().staged);
+        }
+    }
+    check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+    writePlan(staging.path(), place, destination, folders.missing(), moves);
+    try {
+        for (const fs::path& missing : folders.missing()) {
+            std::error_code error;
+            if (!fs::create_directory(missing, error) && error) {
+                fail("cannot create the folder " + missing.string(), error);
             }
         }
-        if (target.has_filename()) {
-            moves.emplace_back(target, std::to_string(index));
-            copyEntry(opened.get(), index, staging / moves.back().second);
+        for (std::size_t step = 0; step < moves.size(); ++step) {
+            reachStep(step);
+            const auto& [target, staged] = moves[step];
+            placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
         }
-    }
-    journal.writePlan(folders, moves);
-    for (const fs::path& missing : folders) {
-        journal.makeFolders(missing);
-    }
-    for (std::size_t step = 0; step < moves.size(); ++step) {
-        if (hook()) {
-            hook()(step);
+        check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+        if (beforeKeeping && !beforeKeeping()) {
+            throw std::runtime_error("the unpacked files cannot be kept");
         }
-        const auto& [target, staged] = moves[step];
-        journal.place(staging / staged, target, staging / (staged + kAsideSuffix));
+        // Once the plan is gone, a later start leaves the files in place.
+        check(removed(staging.path() / kPlanFile), "cannot keep the unpack of " + staging.path().string());
+        check(synced(staging.path()), "cannot keep the unpack of " + staging.path().string());
+    } catch (const std::runtime_error& error) {
+        const UndoOutcome undo = undoStaging(staging.path(), place);
+        if (undo.kind != Undo::Undone) {
+            staging.waitForUndo();
+            throw std::runtime_error(std::string(error.what()) + "; and what it had moved cannot be put back (" +
+                                     undo.cause + "), and waits in " + staging.path().string() + " for the next start");
+        }
+        throw;
     }
-    if (beforeKeeping && !beforeKeeping()) {
-        throw std::runtime_error("the unpacked files cannot be kept");
-    }
-    journal.keep();
+    outer.keep();
     if (afterKeeping) {
         afterKeeping();
     }
-    if (hook()) {
-        hook()(moves.size());
-    }
+    reachStep(moves.size());
 }
 
-bool undoExtraction(const fs::path& staging) {
-    std::error_code ignored;
-    const auto plan = json::Parse(FileUtils::getInstance()->getStringFromFile(staging / kPlanFile));
-    const auto removeMadeFolders = [&] {
-        const auto made = json::Elements(json::Member(*plan, "made"));
-        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
-            fs::remove(json::TextOr(*folder, ""), ignored);  // only while it is empty
+bool undoUnfinishedUnpacks(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code unknown;
+        if (isStagingFolderName(entry->path().filename().native()) &&
+            fs::is_directory(entry->symlink_status(unknown))) {
+            found.push_back(entry->path());
         }
-    };
-    if (plan) {
-        undoMoves(staging, json::Member(*plan, "moves"));
-        // While the plan names them: all but the one that holds the staging folder.
-        removeMadeFolders();
     }
-    // The plan goes first: with it, staged files that a cut-short removal took would count as moved in.
-    fs::remove(staging / kPlanFile, ignored);
-    if (plan && hook()) {
-        hook()(json::Elements(json::Member(*plan, "moves")).size());
+    const fs::path place = folderPath(folder);
+    bool isClear = true;
+    for (const fs::path& staging : found) {
+        const Descriptor held(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+        if (!held.isOpen() || !holdAsOwn(held.get(), staging)) {
+            continue;  // a running program's, or gone meanwhile
+        }
+        const UndoOutcome outcome = undoStaging(staging, place);
+        bool isSetAside = false;
+        if (outcome.kind == Undo::Unfollowable) {
+            isSetAside = !renamed(staging, staging.string() + kLeftSuffix);
+        }
+        isClear &= outcome.kind == Undo::Undone || outcome.kind == Undo::Unplanned || isSetAside;
+        logUndo(staging, outcome, isSetAside);
     }
-    fs::remove_all(staging, ignored);
-    if (plan) {
-        removeMadeFolders();
-    }
-    return plan.has_value();
+    return isClear;
 }
 
 }  // namespace morva

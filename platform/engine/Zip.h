@@ -1,24 +1,57 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace morva {
 
 // Unpacks an archive into a folder, or throws std::runtime_error with the cause and leaves the folder as it was. Every
-// name is checked and every entry unpacked into a staging folder inside it (".unzip-" and six characters) before the
-// first file moves into place, and a failure while they move puts back what they replaced. A plan of the moves waits
-// in the staging folder until the last has been made and `beforeKeeping` has answered true, so that after a crash
-// undoExtraction can put the folder back as it was. `afterKeeping`, which must not throw, is called once the files are
-// kept and before the staging folder, which holds all that they replaced, is removed.
+// name is checked, and so are the sizes that the archive declares, against "unpack.maxBytes" and "unpack.maxEntries" of
+// settings.json and against the free space of the disk, before anything is written. Every entry is unpacked into a
+// staging folder (".unzip-" and six characters) before the first file moves into place, and a failure while they move
+// puts back what they replaced. The staging folder lies in the writable folder when the folder is inside it, or else
+// in the folder, and is locked for the unpack's whole life, so that another program's start leaves it alone. A plan
+// of the moves, its paths relative to the folder, waits there until the last move has been made and synced, so that
+// after a crash the next start can put the folder back as it was. `beforeKeeping` is called once every file is in
+// place and on the disk, while they can still be taken back: false takes them back. `afterKeeping`, which must not
+// throw, is called once the files are kept and that is on the disk, and before the staging folder, which holds all that
+// they replaced, is removed. An earlier unpack in the same staging place that is still to be undone is undone first;
+// while it cannot be, no other unpack there begins.
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {});
 
-// Of a staging folder that a crash left: puts back what its moves changed, as far as its plan shows them, and removes
-// it and the folders that the extraction made, while they are empty. Whether there was a plan to follow.
-bool undoExtraction(const std::filesystem::path& staging);
+// Of the staging folders in a folder that no running program holds: puts back what each unpack had moved, as far as
+// its plan shows, and removes it, with a line for each. One whose plan cannot be read, or names a path outside the
+// folder, is renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line,
+// for the next call. Whether none stays.
+bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
+
+// What an archive declares that it unpacks to.
+struct UnpackSize {
+    std::uint64_t entries = 0;
+    std::uint64_t declaredBytes = 0;
+};
+struct UnpackLimits {
+    std::uint64_t maxEntries;
+    std::uint64_t maxBytes;
+    [[nodiscard]] static UnpackLimits fromSettings();
+};
+struct DiskRoom {
+    std::uint64_t freeBytes;
+    std::uint64_t blockBytes;
+};
+// Left free on the disk beyond what an archive takes: for its folders, its plan, and whatever else writes meanwhile.
+inline constexpr std::uint64_t kUnpackSpareBytes = std::uint64_t{16} << 20;
+// Why an archive of that size is not unpacked under the limits onto a disk with that room, which is not asked when
+// unknown; empty when it may be.
+[[nodiscard]] std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits,
+                                        const std::optional<DiskRoom>& disk);
 [[nodiscard]] bool isStagingFolderName(std::string_view name);
 
 // Called with the number of each file before it moves into place, and before an undo takes it back, and with the number
@@ -26,5 +59,13 @@ bool undoExtraction(const std::filesystem::path& staging);
 // undo there.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
+
+// Called before each change that an unpack or its undo makes on the disk, with the path that it changes (a rename's
+// source, and `to`); an error that it answers stands for the failure of that change. For tests of a failing disk, and
+// of the order of the writes and the syncs.
+enum class DiskChange { Write, Sync, Rename, Remove };
+using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
+                                               const std::filesystem::path& to)>;
+void setDiskHook(DiskHook each);
 
 }  // namespace morva

@@ -1,7 +1,12 @@
 #include <filesystem>
 #include <string>
+#include <system_error>
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Zip.h"
@@ -17,7 +22,10 @@ namespace fs = std::filesystem;
 class InterruptedUnpack : public testing::Test {
 protected:
     InterruptedUnpack() { files.setWritablePath(disk.Path("writable")); }
-    ~InterruptedUnpack() override { setExtractionHook({}); }
+    ~InterruptedUnpack() override {
+        setExtractionHook({});
+        setDiskHook({});
+    }
 
     // As the next run does first.
     void Restart() { files.setWritablePath(disk.Path("writable")); }
@@ -84,10 +92,12 @@ TEST_F(InterruptedUnpack, AnUndoKilledPartWayIsFinishedByTheNextStart) {
 }
 
 // A staging folder that a kill left before the moves began has no plan; a temporary is a file that was being replaced.
+// Staging folders lie at the top of the writable folder alone, and one whose plan is damaged is set aside.
 TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarlierRuns) {
     disk.Write("writable/records.json", "whole");
     disk.Write("writable/.unzip-Ab12Cd/3", "staged");
-    disk.Write("writable/deep/.unzip-Ef34Gh/plan", "{damaged");
+    disk.Write("writable/.unzip-Ef34Gh/plan", "{damaged");
+    disk.Write("writable/deep/.unzip-Ij56Kl/plan.tmp-Ab12Cd", "not the sweep's");
     disk.Write("writable/records.json.tmp-Xy12Zw", "half");
     disk.Write("writable/deep/list.json.tmp-000000", "");
     disk.Write("writable/notes.tmp-kept", "not a temporary");
@@ -100,9 +110,219 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
     }
     Restart();
     fs::remove(disk.Path("writable/dangling"));
-    EXPECT_EQ(disk.Listing("writable"),
-              ".unzip-mine/\n.unzip-mine/kept=not a staging folder\ndeep/\nnotes.tmp-kept=not a "
-              "temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
+    EXPECT_EQ(
+        disk.Listing("writable"),
+        ".unzip-Ef34Gh.left/\n.unzip-Ef34Gh.left/plan={damaged\n.unzip-mine/\n.unzip-mine/kept=not a staging "
+        "folder\ndeep/\ndeep/.unzip-Ij56Kl/\ndeep/.unzip-Ij56Kl/plan.tmp-Ab12Cd=not the sweep's\nnotes.tmp-kept=not "
+        "a temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
+}
+
+// A plan that names anything outside the folder that holds its staging folder is followed in no part, and set aside;
+// one of the earlier form, with absolute paths, is followed when they all lie inside it.
+TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
+    disk.Write("outside/victim.txt", "kept");
+    disk.Write("outside/.profile", "kept");
+    fs::create_directory(disk.Path("outside/empty"));
+    const std::string outside = disk.Path("outside/");
+    const std::string plans[] = {
+        R"({"made":[],"moves":[[")" + outside + R"(victim.txt","1"],[")" + outside + R"(.profile","2"]]})",
+        R"({"folder":".","made":[],"moves":[["../outside/victim.txt","1"]]})",
+        R"({"folder":"..","made":[],"moves":[["outside/victim.txt","1"]]})",
+        R"({"folder":".","made":["../outside/empty"],"moves":[]})",
+        R"({"made":[")" + outside + R"(empty"],"moves":[]})",
+        R"({"folder":".","made":[],"moves":[["inside.txt","../../outside/victim.txt"]]})",
+        R"({"folder":".","made":[],"moves":[[".unzip-AAAAAA/1","1"]]})",
+        R"({"folder":".","made":[],"moves":"none"})",
+    };
+    for (std::size_t index = 0; index < std::size(plans); ++index) {
+        const std::string staging = "writable/.unzip-Plan0" + std::to_string(index);
+        disk.Write(staging + "/plan", plans[index]);
+        disk.Write(staging + "/2.old", "planted");
+    }
+    disk.Write("writable/inside.txt", "kept");
+    const std::string before = disk.Listing("outside") + disk.Read("writable/inside.txt");
+    testing::internal::CaptureStderr();
+    Restart();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("lies outside"));
+    EXPECT_EQ(disk.Listing("outside") + disk.Read("writable/inside.txt"), before);
+    EXPECT_FALSE(HasStagingFolder());
+    EXPECT_TRUE(disk.Has("writable/.unzip-Plan00.left/2.old"));
+
+    // An unpack of the earlier version that a kill left: it had set inside.txt aside and moved its own in.
+    disk.Write("writable/.unzip-Early1/0.old", "old");
+    disk.Write("writable/.unzip-Early1/plan", R"({"made":[")" + disk.Path("writable/fresh") + R"("],"moves":[[")" +
+                                                  disk.Path("writable/inside.txt") + R"(","0"]]})");
+    disk.Write("writable/fresh/new.txt", "");
+    fs::remove(disk.Path("writable/fresh/new.txt"));
+    Restart();
+    EXPECT_EQ(disk.Read("writable/inside.txt"), "old");
+    EXPECT_FALSE(disk.Has("writable/fresh") || HasStagingFolder());
+}
+
+// The plan names its paths relative to the writable folder, so that a folder moved, or copied, between the kill and
+// the next start is put back as it was, and the other copy is left alone.
+TEST_F(InterruptedUnpack, AWritableFolderMovedOrCopiedAfterAKillIsUndoneInItsNewPlace) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"fresh/b.txt", "b"}}));
+    const std::string before = disk.Listing("writable");
+    ASSERT_TRUE(test::DiesOfKill(
+        [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+    fs::copy(disk.Path("writable"), disk.Path("copied"), fs::copy_options::recursive);
+    fs::rename(disk.Path("writable"), disk.Path("moved"));
+    const std::string copied = disk.Listing("copied");
+    files.setWritablePath(disk.Path("moved"));
+    EXPECT_EQ(disk.Listing("moved"), before);
+    EXPECT_EQ(disk.Listing("copied"), copied);
+    files.setWritablePath(disk.Path("copied"));
+    EXPECT_EQ(disk.Listing("copied"), before);
+}
+
+// The unpack is killed, and the next start meets a disk on which the renames fail from each in turn on: it says so,
+// keeps the plan and what the unpack had replaced, and the start after it, on a sound disk, puts all back.
+TEST_F(InterruptedUnpack, AnUndoThatFailsSaysSoAndKeepsTheOnlyCopyForTheNextStart) {
+    disk.Write("writable/kept/a.txt", "old");
+    disk.Write("writable/other.txt", "other");
+    const std::string archive =
+        disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"other.txt", "new other"}, {"fresh/b.txt", "b"}}));
+    const std::string before = disk.Listing("writable");
+    constexpr std::size_t kRenames = 5;  // two moves back with what they replaced, and one without
+    for (std::size_t failing = 0; failing < kRenames; ++failing) {
+        SCOPED_TRACE(failing);
+        ASSERT_TRUE(test::DiesOfKill(
+            [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+        std::size_t renames = 0;
+        setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+            return change == DiskChange::Rename && renames++ >= failing ? std::make_error_code(std::errc::io_error)
+                                                                        : std::error_code();
+        });
+        testing::internal::CaptureStderr();
+        Restart();
+        EXPECT_THAT(
+            testing::internal::GetCapturedStderr(),
+            testing::AllOf(testing::HasSubstr("cannot undo the unpack"), testing::HasSubstr("Input/output error"),
+                           testing::Not(testing::HasSubstr("put back what it had moved"))));
+        EXPECT_TRUE(HasStagingFolder());
+        // Nor does an unpack begin while one is still to be undone.
+        EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+        setDiskHook({});
+        Restart();
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+}
+
+// An unpack that fails part-way, on a disk whose renames then fail, leaves what it had moved for the next start.
+TEST_F(InterruptedUnpack, AnUnpackWhoseOwnUndoFailsLeavesItForTheNextStart) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive =
+        disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"late.txt", "late"}, {"last.txt", "last"}}));
+    const std::string before = disk.Listing("writable");
+    bool isFailing = false;
+    setDiskHook([&](DiskChange change, const fs::path& path, const fs::path&) {
+        isFailing |= change == DiskChange::Rename && path.filename() == "2";
+        return isFailing && change == DiskChange::Rename ? std::make_error_code(std::errc::read_only_file_system)
+                                                         : std::error_code();
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("cannot be put back"));
+    EXPECT_EQ(disk.Read("writable/kept/a.txt"), "new");
+    setDiskHook({});
+    Restart();
+    EXPECT_EQ(disk.Listing("writable"), before);
+}
+
+// A child process whose work calls `pause` once: it then waits until GoOn. It ends with status 0 when its work answers
+// true.
+class Paused {
+public:
+    using Work = std::function<bool(const std::function<void()>& pause)>;
+
+    explicit Paused(const Work& work) {
+        int toChild[2];
+        int toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) {
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            const auto pause = [&] {
+                char byte = 0;
+                if (::write(toParent[1], "s", 1) != 1 || ::read(toChild[0], &byte, 1) != 1) {
+                    ::_exit(EXIT_FAILURE);
+                }
+            };
+            ::_exit(work(pause) ? EXIT_SUCCESS : EXIT_FAILURE);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        m_go = toChild[1];
+        m_stopped = toParent[0];
+        char byte = 0;
+        m_hasPaused = ::read(m_stopped, &byte, 1) == 1;
+    }
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+    ~Paused() {
+        ::close(m_go);
+        ::close(m_stopped);
+        if (m_child > 0) {
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    [[nodiscard]] bool hasPaused() const { return m_hasPaused; }
+    bool GoOn() {
+        int status = 0;
+        const bool ended = ::write(m_go, "g", 1) == 1 && ::waitpid(m_child, &status, 0) == m_child;
+        m_child = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_go = -1;
+    int m_stopped = -1;
+    bool m_hasPaused = false;
+};
+
+// Another program, here a second process, starts while an unpack is part-way, before a move and while its staging
+// folder goes: it leaves that unpack alone, and so a temporary that is being written.
+TEST_F(InterruptedUnpack, ASecondProgramStartedDuringAnUnpackLeavesItAlone) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive =
+        disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"fresh/b.txt", "b"}, {"late.txt", "late"}}));
+    constexpr std::size_t kMoves = 3;
+    for (const std::size_t step : {std::size_t{1}, kMoves}) {
+        SCOPED_TRACE(step);
+        Paused unpack([&](const std::function<void()>& pause) {
+            setExtractionHook([&](std::size_t each) {
+                if (each == step) {
+                    pause();
+                }
+            });
+            return files.unzip(archive, files.getWritablePath());
+        });
+        ASSERT_TRUE(unpack.hasPaused());
+        Restart();
+        EXPECT_TRUE(HasStagingFolder());
+        EXPECT_TRUE(unpack.GoOn());
+        EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/fresh/b.txt") + disk.Read("writable/late.txt"),
+                  "newblate");
+        EXPECT_FALSE(HasStagingFolder());
+    }
+
+    const std::string temporary = disk.Write("writable/kept/a.txt.tmp-Ab12Cd", "half");
+    Paused writer([&](const std::function<void()>& pause) {
+        const int held = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool isHeld = holdAsOwn(held, temporary);
+        pause();
+        return isHeld;
+    });
+    ASSERT_TRUE(writer.hasPaused());
+    Restart();
+    EXPECT_TRUE(disk.Has("writable/kept/a.txt.tmp-Ab12Cd"));
+    EXPECT_TRUE(writer.GoOn());
+    Restart();
+    EXPECT_FALSE(disk.Has("writable/kept/a.txt.tmp-Ab12Cd"));
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ZipArchive.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class Unpacking : public testing::Test {
+protected:
+    Unpacking() { files.setWritablePath(disk.Path("writable")); }
+    ~Unpacking() override {
+        setDiskHook({});
+        Settings::reset();
+    }
+
+    // The cause of the failure, or "unpacked".
+    std::string Unpack(const std::string& bytes) {
+        try {
+            extractZip(disk.Write("a.zip", bytes), disk.Path("writable"));
+            return "unpacked";
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    }
+
+    test::TempFolder disk;
+    FileUtils& files = *FileUtils::getInstance();
+};
+
+// Each would be taken for a leftover of a run that ended, which the next start follows or removes.
+TEST_F(Unpacking, AnEntryNamedAsAStagingFolderOrATemporaryIsRefused) {
+    disk.Write("writable/kept.txt", "old");
+    const std::string before = disk.Listing("writable");
+    for (const char* name : {".unzip-AAAAAA/plan", "deep/.unzip-Ab12Cd/y.old", "records.json.tmp-Ab12Cd",
+                             "deep/a.tmp-000000/b", ".unzip-AAAAAA/"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(Unpack(test::MakeZip({{"kept.txt", "new"}, {name, "planted"}})),
+                    HasSubstr("is named as a staging folder or a temporary"));
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+    EXPECT_EQ(Unpack(test::MakeZip({{"a.tmp-kept", "1"}, {".unzip-mine/b", "2"}})), "unpacked");
+}
+
+// The first entry's size fields, in its local header and in the central directory, rewritten.
+std::string WithDeclaredSize(std::string archive, std::uint32_t size) {
+    constexpr std::size_t kLocalSizeAt = 22;
+    constexpr std::size_t kCentralSizeAt = 24;
+    const auto put = [&](std::size_t at) { std::memcpy(archive.data() + at, &size, sizeof size); };
+    put(archive.find("PK\x03\x04") + kLocalSizeAt);
+    put(archive.find("PK\x01\x02") + kCentralSizeAt);
+    return archive;
+}
+
+TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothing) {
+    disk.Write("writable/kept.txt", "old");
+    const std::string before = disk.Listing("writable");
+    Settings::set("unpack.maxBytes", "1000");
+    Settings::set("unpack.maxEntries", "3");
+    const std::string zeros(1001, '\0');
+    const std::string many = test::MakeZip({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}});
+    const std::pair<std::string, std::string> cases[] = {
+        {test::MakeZip({{"kept.txt", zeros}}), "its entries declare 1001 bytes, more than the limit of 1000"},
+        {test::MakeZip({{"kept.txt", "new"}, {"b", zeros.substr(500)}, {"c", zeros.substr(500)}}),
+         "its entries declare 1005 bytes"},
+        {many, "it holds 4 entries, more than the limit of 3"},
+        {WithDeclaredSize(test::MakeZip({{"kept.txt", std::string(100'000, '\0')}}), 10),
+         "the entry \"kept.txt\" holds more than the 10 bytes that it declares"},
+    };
+    std::size_t writes = 0;
+    setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+        writes += change == DiskChange::Write;
+        return std::error_code();
+    });
+    for (const auto& [archive, cause] : cases) {
+        SCOPED_TRACE(cause);
+        writes = 0;
+        EXPECT_THAT(Unpack(archive), HasSubstr(cause));
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+    EXPECT_EQ(writes, 1);  // only the entry that lied about its size
+    Settings::set("unpack.maxEntries", "4");
+    EXPECT_EQ(Unpack(many), "unpacked");
+}
+
+TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {
+    constexpr UnpackLimits kLimits{.maxEntries = 10, .maxBytes = 1 << 30};
+    constexpr std::uint64_t kBlock = 4096;
+    constexpr std::uint64_t kRoom = (std::uint64_t{128} << 20) + kUnpackSpareBytes;
+    struct Case {
+        UnpackSize size;
+        std::optional<DiskRoom> disk;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{.entries = 10, .declaredBytes = 1 << 30}, std::nullopt, ""},
+        {{.entries = 11, .declaredBytes = 0}, std::nullopt, "it holds 11 entries, more than the limit of 10"},
+        {{.entries = 1, .declaredBytes = (1 << 30) + 1}, std::nullopt, "more than the limit of 1073741824"},
+        {{.entries = 1, .declaredBytes = (std::uint64_t{128} << 20) - kBlock}, DiskRoom{kRoom, kBlock}, ""},
+        {{.entries = 2, .declaredBytes = (std::uint64_t{128} << 20) - kBlock},
+         DiskRoom{kRoom, kBlock},
+         "its entries take 134213632 bytes and the disk has 150994944 free, of which it leaves 16777216"},
+        {{.entries = 1, .declaredBytes = 1 << 30}, DiskRoom{kRoom, kBlock}, "its entries take 1073741824 bytes"},
+        {{.entries = 10, .declaredBytes = 0}, DiskRoom{kRoom, ~std::uint64_t{0}}, "its entries take 0 bytes"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.refusal);
+        const std::string refusal = unpackRefusal(each.size, kLimits, each.disk);
+        EXPECT_EQ(refusal.empty(), *each.refusal == 0) << refusal;
+        EXPECT_THAT(refusal, HasSubstr(each.refusal));
+    }
+}
+
+// What is on the disk when the record that names the new files is written: each file and each move, and that the plan
+// is gone, so that a power cut then cannot leave the record naming files that the disk does not hold.
+TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecordsIt) {
+    disk.Write("writable/kept/a.txt", "old");
+    std::vector<std::string> changes;
+    setDiskHook([&](DiskChange change, const fs::path& path, const fs::path& to) {
+        const char* names[] = {"write", "sync", "rename", "remove"};
+        const std::string staging = path.parent_path().filename().native().starts_with(".unzip-") ? "S/" : "";
+        changes.push_back(std::string(names[static_cast<int>(change)]) + " " + staging + path.filename().native() +
+                          (to.empty() ? "" : " " + to.filename().native()));
+        return std::error_code();
+    });
+    extractZip(
+        disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"fresh/b.txt", "b"}})), disk.Path("writable"),
+        [&] { return changes.emplace_back("before keeping"), true; }, [&] { changes.emplace_back("after keeping"); });
+    const std::string staging = std::ranges::find_if(changes, [](const std::string& change) {
+                                    return change.starts_with("sync .unzip-");
+                                })->substr(5);
+    EXPECT_THAT(changes,
+                testing::ElementsAre("write S/0", "write S/1", "sync " + staging, "write S/plan.draft",
+                                     "sync S/plan.draft", "rename S/plan.draft plan", "sync " + staging,
+                                     "rename a.txt 0.old", "rename S/0 a.txt", "rename S/1 b.txt", "sync " + staging,
+                                     "before keeping", "remove S/plan", "sync " + staging, "after keeping"));
+    EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/fresh/b.txt"), "newb");
+}
+
+}  // namespace
+}  // namespace morva
