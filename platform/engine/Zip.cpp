@@ -756,7 +756,9 @@ void extractZip(const fs::path& archive, const fs::path& folder, const std::func
     reachStep(moves.size());
 }
 
-bool undoUnfinishedUnpacks(const fs::path& folder) {
+namespace {
+
+std::vector<fs::path> stagingFoldersIn(const fs::path& folder) {
     std::vector<fs::path> found;
     std::error_code error;
     for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
@@ -767,11 +769,27 @@ bool undoUnfinishedUnpacks(const fs::path& folder) {
             found.push_back(entry->path());
         }
     }
+    return found;
+}
+
+// Held until it closes, when no running program holds the staging folder; else closed.
+Descriptor abandoned(const fs::path& staging) {
+    const int descriptor = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor >= 0 && !holdAsOwn(descriptor, staging)) {
+        ::close(descriptor);
+        return Descriptor(-1);
+    }
+    return Descriptor(descriptor);
+}
+
+}  // namespace
+
+bool undoUnfinishedUnpacks(const fs::path& folder) {
     const fs::path place = folderPath(folder);
     bool isClear = true;
-    for (const fs::path& staging : found) {
-        const Descriptor held(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
-        if (!held.isOpen() || !holdAsOwn(held.get(), staging)) {
+    for (const fs::path& staging : stagingFoldersIn(folder)) {
+        const Descriptor held = abandoned(staging);
+        if (!held.isOpen()) {
             continue;  // a running program's, or gone meanwhile
         }
         const UndoOutcome outcome = undoStaging(staging, place);
@@ -783,6 +801,26 @@ bool undoUnfinishedUnpacks(const fs::path& folder) {
         logUndo(staging, outcome, isSetAside);
     }
     return isClear;
+}
+
+std::vector<std::string> pathsOfUnfinishedUnpacks(const fs::path& folder) {
+    const fs::path place = folderPath(folder);
+    std::vector<std::string> paths;
+    for (const fs::path& staging : stagingFoldersIn(folder)) {
+        const Descriptor held = abandoned(staging);
+        std::error_code cause;
+        const std::optional<std::string> bytes = held.isOpen() ? readWhole(staging / kPlanFile, cause) : std::nullopt;
+        const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
+        const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
+        if (const Plan* followed = std::get_if<Plan>(&plan)) {
+            for (const Move& move : followed->moves) {
+                paths.push_back(
+                    (followed->folder / move.target).lexically_normal().lexically_relative(place).generic_string());
+            }
+        }
+    }
+    std::ranges::sort(paths);
+    return paths;
 }
 
 }  // namespace morva

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace morva {
 
@@ -31,6 +32,9 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
 // folder, is renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line,
 // for the next call. Whether none stays.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
+// Of those that undoUnfinishedUnpacks would undo, and has not managed to: the paths, relative to the folder and
+// sorted, that their moves may have changed, which hold neither their old content nor their new until the undo ends.
+[[nodiscard]] std::vector<std::string> pathsOfUnfinishedUnpacks(const std::filesystem::path& folder);
 
 // What an archive declares that it unpacks to.
 struct UnpackSize {

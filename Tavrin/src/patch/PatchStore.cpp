@@ -12,6 +12,7 @@
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/json/Json.h"
 
@@ -104,8 +105,18 @@ void PatchStore::RepairVersionFile() const {
     }
 }
 
+// A module whose files an unpack still to be undone has changed holds neither of its copies whole until that is undone.
 PatchStore::Codes PatchStore::GetInstalledCodes() const {
-    return ReadCodes(VersionFilePath());
+    Codes codes = ReadCodes(VersionFilePath());
+    if (const std::vector<std::string> unfinished = morva::pathsOfUnfinishedUnpacks(Files().getWritablePath());
+        !unfinished.empty()) {
+        std::erase_if(codes, [&](const auto& installed) {
+            return std::ranges::any_of(GetListedPaths(installed.first), [&](const std::string& path) {
+                return std::ranges::binary_search(unfinished, fs::path(path).lexically_normal().generic_string());
+            });
+        });
+    }
+    return codes;
 }
 
 std::string PatchStore::GetCodeFromFile(const std::string& file, const std::string& name) const {

@@ -1,0 +1,56 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "Tavrin/patch/PatchStore.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Zip.h"
+#include "tests/support/Killed.h"
+#include "tests/support/OwnWritableFolder.h"
+#include "tests/support/ZipArchive.h"
+
+namespace Tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr PatchStore::Layout kLayout{
+    .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+
+class UnfinishedUndo : public test::OwnWritableFolder, public testing::Test {
+protected:
+    ~UnfinishedUndo() override {
+        morva::setDiskHook({});
+        morva::setExtractionHook({});
+    }
+
+    bool Install(const std::string& code, const desktop::ZipEntries& files) {
+        return PatchStore(kLayout).Install("ui.zip", code, m_writable.Write("ui.zip", test::MakeZip(files)));
+    }
+    void Restart() { morva::FileUtils::getInstance()->setWritablePath(m_writable.Path()); }
+};
+
+// A patch is killed as its files move in, and the start after it cannot take them back: until a start can, the old copy
+// is not installed, since its files are partly the new copy's.
+TEST_F(UnfinishedUndo, AModuleThatAnUndoCouldNotPutBackReadsAsNotInstalledUntilItIs) {
+    ASSERT_TRUE(Install("1111", {{"ui/a", "old"}, {"ui/b", "old"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}}));
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        test::KillBeforeMove(1);
+        Install("2222", {{"ui/a", "new"}, {"ui/b", "new"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}});
+    }));
+    morva::setDiskHook([](morva::DiskChange change, const fs::path&, const fs::path&) {
+        return change == morva::DiskChange::Rename ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    Restart();
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "newold");
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
+    morva::setDiskHook({});
+    Restart();
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "1111"}}));
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "oldold");
+}
+
+}  // namespace
+}  // namespace Tavrin
