@@ -355,15 +355,21 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes) {
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     std::error_code error;
     fs::rename(from, to, error);
+    if (!error) {
+        letGo(from);
+    }
     purgeCachedEntries();
     return succeeded("rename", from, error);
 }
 
 bool FileUtils::removeFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0) {
-        return true;
+    const bool isRemoved = ::unlink(path.c_str()) == 0;
+    const std::error_code error = isRemoved ? std::error_code() : lastError();
+    const bool isAbsent = error == std::errc::no_such_file_or_directory;
+    if (isRemoved || isAbsent) {
+        letGo(path);
     }
-    return errno != ENOENT && succeeded("remove", path, lastError());
+    return isRemoved || (!isAbsent && succeeded("remove", path, error));
 }
 
 bool FileUtils::createDirectory(const std::string& path) {
@@ -383,9 +389,19 @@ std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path
     int descriptor = -1;
     const std::error_code error = writeTemporary(path, bytes, temporary, descriptor);
     if (descriptor >= 0) {
-        ::close(descriptor);
+        const std::lock_guard lock(m_mutex);
+        m_heldTemporaries.emplace(temporary, descriptor);
     }
     return succeeded("write", path, error) ? std::optional(temporary) : std::nullopt;
+}
+
+// Once its name is gone, so that another program's start never takes it while it stands there.
+void FileUtils::letGo(const std::string& temporary) {
+    const std::lock_guard lock(m_mutex);
+    if (const auto held = m_heldTemporaries.find(temporary); held != m_heldTemporaries.end()) {
+        ::close(held->second);
+        m_heldTemporaries.erase(held);
+    }
 }
 
 bool FileUtils::unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping,

@@ -73,7 +73,7 @@ public:
     bool removeDirectory(const std::string& path);
     // A new file beside the path, under a name that marks it as a temporary (the path, ".tmp-" and six characters),
     // which the next setWritablePath removes if it is still there and no running program holds it (holdAsOwn); empty
-    // when it cannot be written. It is held only while it is written.
+    // when it cannot be written. This program holds it until it is removed or renamed through this class.
     std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes);
     // Writes nothing when an entry is absolute, leaves the folder or is named as a staging folder or a temporary, or
     // when the archive is larger than its limits or the disk's room (extractZip). `beforeKeeping` is called once every
@@ -87,6 +87,7 @@ private:
 
     [[nodiscard]] std::string redirected(std::string path) const;
     [[nodiscard]] std::vector<std::string> candidates(const std::string& name) const;
+    void letGo(const std::string& temporary);
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_resourceRoots;
@@ -96,6 +97,7 @@ private:
     std::vector<std::string> m_replaceFolders;
     std::vector<std::string> m_zipKeywords;
     mutable std::map<std::string, std::string> m_found;
+    std::map<std::string, int> m_heldTemporaries;  // of writeTemporaryFile, by path: their open descriptors
 };
 
 // Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no

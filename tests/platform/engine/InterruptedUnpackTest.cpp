@@ -285,7 +285,7 @@ private:
 };
 
 // Another program, here a second process, starts while an unpack is part-way, before a move and while its staging
-// folder goes: it leaves that unpack alone, and so a temporary that is being written.
+// folder goes: it leaves that unpack alone, and so a temporary that a running program holds.
 TEST_F(InterruptedUnpack, ASecondProgramStartedDuringAnUnpackLeavesItAlone) {
     disk.Write("writable/kept/a.txt", "old");
     const std::string archive =
@@ -310,19 +310,30 @@ TEST_F(InterruptedUnpack, ASecondProgramStartedDuringAnUnpackLeavesItAlone) {
         EXPECT_FALSE(HasStagingFolder());
     }
 
-    const std::string temporary = disk.Write("writable/kept/a.txt.tmp-Ab12Cd", "half");
+    // The archive of a download waits under a temporary's name while it is unpacked; one that a kill left goes.
+    const auto temporaries = [&] {
+        return std::ranges::count_if(fs::directory_iterator(disk.Path("writable/kept")), [](const auto& entry) {
+            return isTemporaryName(entry.path().filename().string());
+        });
+    };
     Paused writer([&](const std::function<void()>& pause) {
-        const int held = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool isHeld = holdAsOwn(held, temporary);
+        const std::optional<std::string> temporary = files.writeTemporaryFile(disk.Path("writable/kept/a.zip"), "zip");
         pause();
-        return isHeld;
+        const bool isKept = temporary && disk.Read(temporary->substr(disk.Path().size())) == "zip";
+        return files.removeFile(*temporary) && isKept;
     });
     ASSERT_TRUE(writer.hasPaused());
     Restart();
-    EXPECT_TRUE(disk.Has("writable/kept/a.txt.tmp-Ab12Cd"));
+    EXPECT_EQ(temporaries(), 1);
     EXPECT_TRUE(writer.GoOn());
+    EXPECT_EQ(temporaries(), 0);
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        files.writeTemporaryFile(disk.Path("writable/kept/a.zip"), "zip");
+        test::KillThisProcess();
+    }));
+    EXPECT_EQ(temporaries(), 1);
     Restart();
-    EXPECT_FALSE(disk.Has("writable/kept/a.txt.tmp-Ab12Cd"));
+    EXPECT_EQ(temporaries(), 0);
 }
 
 }  // namespace
