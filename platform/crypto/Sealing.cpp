@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <stdexcept>
+#include <system_error>
 
 #include <cryptopp/aes.h>
 #include <cryptopp/gcm.h>
 #include <cryptopp/osrng.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/crypto/Base64.h"
@@ -24,6 +29,8 @@ constexpr char kKeyFile[] = "install.key";
 constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
+// How often the key file is looked at again when another program made, replaced or set it aside meanwhile.
+constexpr int kKeyLooks = 8;
 
 using Cipher = CryptoPP::GCM<CryptoPP::AES>;
 
@@ -53,50 +60,95 @@ std::optional<std::string> readKey() {
     return key && key->size() == kKeySize ? key : std::nullopt;
 }
 
+std::function<void()> g_afterKeyLook;  // for tests: runs once the key file has been looked at
+
 // mkstemp makes a file that is its owner's alone from the start, and the key appears whole or not at all. A link,
 // unlike a rename, replaces nothing: of two programs that make the key of one folder at once, one keeps its key and
-// the other takes that one, so that each can open what the other seals.
-std::optional<std::string> makeKey() {
-    const std::string key = randomBytes(kKeySize);
-    const std::string path = keyPath();
+// the other takes that one, so that each can open what the other seals. False when another program's came first.
+bool linkNewKey(const std::string& path, const std::string& key) {
     std::string draft = path + ".tmp-XXXXXX";  // the next start removes it, as it does other temporaries
     const int file = ::mkstemp(draft.data());
-    std::optional<std::string> made;
-    if (file >= 0 && ::write(file, key.data(), kKeySize) == ssize_t{kKeySize} && ::fsync(file) == 0) {
-        if (::link(draft.c_str(), path.c_str()) == 0) {
-            made = key;
-        } else if (errno == EEXIST) {
-            // Another program's, made since the size was looked at; a damaged one opens nothing, so it is replaced.
-            made = readKey();
-            if (!made && ::rename(draft.c_str(), path.c_str()) == 0) {
-                made = key;
-            }
-        }
+    if (file < 0) {
+        throw std::system_error(errno, std::generic_category());
     }
-    if (!made) {
-        log("cannot make the installation key %s: %s", path.c_str(), std::strerror(errno));
+    int error = 0;
+    if (::write(file, key.data(), kKeySize) != ssize_t{kKeySize} || ::fsync(file) != 0 ||
+        ::link(draft.c_str(), path.c_str()) != 0) {
+        error = errno;
     }
-    if (file >= 0) {
-        ::close(file);
-        ::unlink(draft.c_str());
+    ::close(file);
+    ::unlink(draft.c_str());
+    if (error != 0 && error != EEXIST) {
+        throw std::system_error(error, std::generic_category());
     }
-    return made;
+    return error == 0;
 }
 
+// Closes it, which also lets go of its lock.
+struct OpenFile {
+    explicit OpenFile(int file) : descriptor(file) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { ::close(descriptor); }
+    int descriptor;
+};
+
+// All of the open file, which is of `size` bytes.
+std::optional<std::string> readWhole(int file, std::size_t size) {
+    std::string bytes(size, '\0');
+    return ::pread(file, bytes.data(), size, 0) == static_cast<ssize_t>(size) ? std::optional(bytes) : std::nullopt;
+}
+
+// Whether the path still names the open file, which no other program has set aside or replaced since.
+bool stillNames(const std::string& path, const struct stat& opened) {
+    struct stat now {};
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino;
+}
+
+// What each look at the key file finds is read from one open file, never from the path again, for another program
+// may make, replace or set aside the key in between. A file of another size may still hold all that opens what the key
+// sealed, so it is set aside, under a lock of its own so that of two programs only one moves it.
 std::optional<std::string> keyForSealing() {
     const std::lock_guard lock(g_keyMutex);
-    // A whole key that cannot be read just now is not replaced: that would lose what it has sealed.
-    std::error_code absent;
-    if (std::filesystem::file_size(keyPath(), absent) == kKeySize) {
-        return readKey();
+    const std::string path = keyPath();
+    try {
+        for (int look = 0; look < kKeyLooks; ++look) {
+            const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const int openError = errno;
+            if (g_afterKeyLook) {
+                g_afterKeyLook();
+            }
+            if (file < 0) {
+                if (openError != ENOENT) {
+                    throw std::system_error(openError, std::generic_category());
+                }
+                if (const std::string key = randomBytes(kKeySize); linkNewKey(path, key)) {
+                    return key;
+                }
+                continue;  // another program's came first
+            }
+            const OpenFile closing{file};
+            struct stat opened {};
+            if (::fstat(file, &opened) != 0) {
+                throw std::system_error(errno, std::generic_category());
+            }
+            if (!S_ISREG(opened.st_mode)) {
+                throw std::runtime_error("it is no file");
+            }
+            if (static_cast<std::size_t>(opened.st_size) == kKeySize) {
+                // A whole key that cannot be read just now is not replaced: that would lose what it has sealed.
+                return readWhole(file, kKeySize);
+            }
+            if (::flock(file, LOCK_EX) == 0 && stillNames(path, opened) &&
+                !setAside(path, formatText("it is no key of %zu bytes", kKeySize))) {
+                return std::nullopt;
+            }
+        }
+        throw std::runtime_error(formatText("other programs changed it %d times while it was looked at", kKeyLooks));
+    } catch (const std::exception& failure) {
+        log("cannot make the installation key %s: %s", path.c_str(), failure.what());
     }
-    // A file of another size may still hold all that opens what the key sealed, so it is kept.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(keyPath(), error)) &&
-        !setAside(keyPath(), formatText("it is no key of %zu bytes", kKeySize))) {
-        return std::nullopt;
-    }
-    return makeKey();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -141,6 +193,11 @@ std::optional<std::string> installationMac(std::string_view bytes, std::string_v
     }
     // A key of its own for each purpose, so that no MAC is ever one of the cipher's or of another purpose.
     return hmacSha256(bytes, hmacSha256(std::string("mac for ").append(purpose), *key));
+}
+
+void setAfterKeyLookForTests(std::function<void()> hook) {
+    const std::lock_guard lock(g_keyMutex);
+    g_afterKeyLook = std::move(hook);
 }
 
 }  // namespace morva

@@ -2,6 +2,7 @@
 // at the first sealing, as a file in the writable folder that only its owner may read. Safe on any thread.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,8 @@ namespace morva {
 // The 32 bytes of an HMAC-SHA256 of `bytes`, under a key that the installation's key gives for `purpose` alone: the
 // same for every program of this installation, and told by no other. Empty when the key can be neither read nor made.
 [[nodiscard]] std::optional<std::string> installationMac(std::string_view bytes, std::string_view purpose);
+
+// For tests: runs each time the key file has been looked at, before what was found is acted on. Empty: none.
+void setAfterKeyLookForTests(std::function<void()> hook);
 
 }  // namespace morva

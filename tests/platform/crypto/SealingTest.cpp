@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +70,7 @@ TEST_F(SealingTest, AMacBelongsToItsInstallationAndPurpose) {
 
 // Two programs on one writable folder, started together on a new one, must come to one key.
 TEST_F(SealingTest, ProgramsThatMakeTheKeyAtOnceAllKeepTheSameOne) {
-    constexpr int kPrograms = 12;
+    constexpr int kPrograms = 32;
     int start[2];
     int results[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -105,6 +107,54 @@ TEST_F(SealingTest, ProgramsThatMakeTheKeyAtOnceAllKeepTheSameOne) {
     const std::optional<std::string> kept = installationMac("player1", "login code");
     for (const std::string& each : macs) {
         EXPECT_EQ(each, kept);
+    }
+}
+
+// As another program does: the key appears whole, under its name, at once.
+void PutKey(const std::string& path, const std::string& key) {
+    const std::string draft = path + ".other";
+    std::ofstream(draft, std::ios::binary) << key;
+    ASSERT_EQ(::link(draft.c_str(), path.c_str()), 0);
+    std::filesystem::remove(draft);
+}
+
+// Another program acts between this one's look at the key file and what it does with what it saw: each way that the
+// other can change the file keeps the other's key, and this program takes it.
+TEST_F(SealingTest, AKeyThatAnotherProgramMakesMeanwhileIsTakenAndNeverSetAside) {
+    const std::string path = m_folder.Path("install.key");
+    const std::string theirs(32, 'k');
+    struct Case {
+        const char* name;
+        std::string before;  // empty: no file
+        std::function<void()> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"makes it where there was none", {}, [&] { PutKey(path, theirs); }},
+        {"sets a damaged one aside and makes it", "short",
+         [&] {
+             std::filesystem::rename(path, path + ".damaged");
+             PutKey(path, theirs);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::filesystem::remove_all(m_folder.Path());
+        std::filesystem::create_directories(m_folder.Path());
+        if (!each.before.empty()) {
+            std::ofstream(path, std::ios::binary) << each.before;
+        }
+        bool isDone = false;
+        setAfterKeyLookForTests([&] {
+            if (!std::exchange(isDone, true)) {
+                each.meanwhile();
+            }
+        });
+        const std::optional<std::string> sealed = sealSecret("secret", "password");
+        setAfterKeyLookForTests({});
+        EXPECT_EQ(m_folder.Read("install.key"), theirs);
+        EXPECT_FALSE(m_folder.Has("install.key.damaged.2")) << "only the damaged one is set aside";
+        ASSERT_TRUE(sealed);
+        EXPECT_EQ(unsealSecret(*sealed, "password"), "secret");
     }
 }
 
