@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/WholeNumber.h"
 
 namespace desktop {
 namespace {
@@ -25,12 +25,11 @@ std::string DefaultWritableFolder() {
 
 template <typename Number>
 Number ParseNumber(std::string_view text) {
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    const std::optional<Number> number = morva::wholeNumber<Number>(text);
+    if (!number) {
         throw UsageError("not a whole number in range");
     }
-    return number;
+    return *number;
 }
 
 std::string ExistingFolder(const fs::path& folder) {

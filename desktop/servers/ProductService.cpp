@@ -1,15 +1,12 @@
 #include "desktop/servers/ProductService.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <variant>
 
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/device/SettingXML.h"
-#include "platform/json/ObjectBuilder.h"
+#include "platform/engine/Settings.h"
 
 namespace desktop {
 namespace {
@@ -51,16 +48,19 @@ HttpServer::Response Text(int status, const std::string& text) {
 
 // What a bank page is asked to sell, and to whom.
 struct Order {
-    std::string account;
+    CodeOwner buyer;
     const Pack* pack = nullptr;
 };
 
 // The pack is the one that the return address names, at the price that it states, and the buyer is the account of the
-// login code.
+// purchase code.
 std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& request, const Accounts& accounts) {
-    const std::string account = accounts.NameOfLoginCode(request.Field("lc"));
-    if (account.empty() || !accounts.Find(account)) {
+    const CodeOwner buyer = accounts.OwnerOfCode(request.Field("lc"));
+    if (buyer.name.empty()) {
         return Text(kForbidden, "cannot sell: the login code names no account");
+    }
+    if (buyer.purchase.empty()) {
+        return Text(kForbidden, "cannot sell: a login code buys nothing; a purchase asks the platform for a code");
     }
     const HttpServer::Request returnAddress{.target = request.Field("re")};
     const std::string prize = returnAddress.Field("prize");
@@ -73,79 +73,71 @@ std::variant<Order, HttpServer::Response> ReadOrder(const HttpServer::Request& r
         return Text(kBadRequest,
                     Kelmar::Sprintf("cannot sell %s: its price is %s %s", prize.c_str(), price.c_str(), kCurrency));
     }
-    return Order{account, pack};
+    return Order{buyer, pack};
 }
 
 HttpServer::Response Receipt(std::string body) {
     return {.body = std::move(body), .headers = {{"Content-Type", "application/json"}}};
 }
 
-// The bank pays one post for each login code that the lobby asked for: a purchase asks for one. A post that comes
-// again before the next code is answered with the first one's receipt, and pays nothing. Both the count of codes and
-// the last paid post live in the account's entry of the store, and the bank decides and pays in one change of it, so
-// that a restart or another program on the same store pays no post again.
-class Bank {
-public:
-    explicit Bank(PlatformServers& platform) : m_platform(platform) {}
-
-    HttpServer::Response Pay(const HttpServer::Request& request) {
-        auto read = ReadOrder(request, m_platform.accounts);
-        if (auto* refusal = std::get_if<HttpServer::Response>(&read)) {
-            return std::move(*refusal);
-        }
-        if (request.method != "POST") {
-            return Text(kMethodNotAllowed, "cannot sell: the bank takes payments only by POST");
-        }
-        const auto& [account, pack] = std::get<Order>(read);
-        const std::lock_guard lock(m_mutex);
-        std::optional<HttpServer::Response> answer;
-        bool isPaid = false;
-        try {
-            m_platform.accounts.Update(account, [&](Account& stored) {
-                if (stored.paid && stored.paid->code == stored.loginCodes) {
-                    answer =
-                        stored.paid->target == request.target
-                            ? Receipt(stored.paid->receipt)
-                            : Text(kConflict, "cannot sell " + PrizeId(*pack) + ": this login code has paid already");
-                    return;
-                }
-                if (!AddTo(stored, Brel2::CurrencyType::Coin, pack->coins)) {
-                    answer =
-                        Text(kConflict, "cannot sell " + PrizeId(*pack) + ": the account cannot hold so many coins");
-                    return;
-                }
-                const std::string order = "bank-" + std::to_string(m_lastOrder + 1);
-                answer = Receipt(json::Write(
-                    json::ObjectBuilder().Add("order", order).Add("prize", PrizeId(*pack)).Add("coins", pack->coins)));
-                stored.paid = BankPost{stored.loginCodes, request.target, answer->body};
-                isPaid = true;
-            });
-        } catch (const StoreError&) {
-            // The store's line names the cause.
-            return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": the purchase cannot be stored now");
-        }
-        if (!answer) {
-            return Text(kForbidden, "cannot sell: the login code names no account");
-        }
-        if (isPaid) {
-            ++m_lastOrder;
-            m_platform.base.Refresh(account);
-        }
-        return *std::move(answer);
+// The page's answer to what the bank decided.
+HttpServer::Response AnswerOf(const Payment& payment, const Pack& pack) {
+    switch (payment.answer) {
+        case PaymentAnswer::Paid:
+        case PaymentAnswer::Again:
+            return Receipt(payment.receipt);
+        case PaymentAnswer::OtherTarget:
+            return Text(kConflict, "cannot sell " + PrizeId(pack) + ": this purchase code has paid already");
+        case PaymentAnswer::TooOld:
+            return Text(kConflict, "cannot sell " + PrizeId(pack) + ": this purchase code is too old; ask for another");
+        case PaymentAnswer::TooRich:
+            break;
     }
+    return Text(kConflict, "cannot sell " + PrizeId(pack) + ": the account cannot hold so many coins");
+}
 
-private:
-    PlatformServers& m_platform;
-    std::mutex m_mutex;
-    int m_lastOrder = 0;
-};
+// Each purchase code that the base server gives pays one post, and its post again is answered with its first receipt
+// and pays nothing (DecidePayment). The receipts and the order numbers live in the store, and the bank decides and
+// pays in one change of it, so that a restart or another program on the same store pays no post again and gives no
+// order number twice.
+HttpServer::Response Pay(const HttpServer::Request& request, PlatformServers& platform) {
+    auto read = ReadOrder(request, platform.accounts);
+    if (auto* refusal = std::get_if<HttpServer::Response>(&read)) {
+        return std::move(*refusal);
+    }
+    if (request.method != "POST") {
+        return Text(kMethodNotAllowed, "cannot sell: the bank takes payments only by POST");
+    }
+    const auto& [buyer, pack] = std::get<Order>(read);
+    const Purchase purchase{buyer.purchase, buyer.issued, request.target, PrizeId(*pack), pack->coins};
+    const auto keptReceipts = static_cast<std::size_t>(
+        morva::Settings::number(Accounts::kKeptReceiptsSetting, Accounts::kKeptReceipts));
+    std::optional<Payment> payment;
+    try {
+        payment = platform.accounts.Decide<Payment>(buyer.name, [&](const Account& account, std::uint64_t order) {
+            Payment decided = DecidePayment(account, purchase, order, keptReceipts);
+            std::optional<Account> store = std::move(decided.account);
+            const bool isPaid = decided.answer == PaymentAnswer::Paid;
+            return Accounts::Decision<Payment>{std::move(store), std::move(decided), isPaid};
+        });
+    } catch (const StoreError&) {
+        // The store's line names the cause.
+        return Text(kServiceUnavailable, "cannot sell " + PrizeId(*pack) + ": the purchase cannot be stored now");
+    }
+    if (!payment) {
+        return Text(kForbidden, "cannot sell: the login code names no account");
+    }
+    if (payment->answer == PaymentAnswer::Paid) {
+        platform.base.Refresh(buyer.name);
+    }
+    return AnswerOf(*payment, *pack);
+}
 
 }  // namespace
 
 void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform) {
     server.Answer(kProductListPath, {.body = ProductList(), .headers = {{"Content-Type", "text/xml"}}});
-    const auto bank = std::make_shared<Bank>(platform);
-    server.Route(kBankPagePath, [bank](const HttpServer::Request& request) { return bank->Pay(request); });
+    server.Route(kBankPagePath, [&platform](const HttpServer::Request& request) { return Pay(request, platform); });
 
     using Tavrin::SettingXML;
     settings.Supply(SettingXML::TAG_ANDROID_PRODUCT_LIST, server.Url(kProductListPath) + "?vip=%d&app=%s&member=%u");

@@ -385,14 +385,21 @@ bool FileUtils::removeDirectory(const std::string& path) {
 }
 
 std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes) {
+    std::error_code error;
+    std::optional<std::string> temporary = writeTemporaryFile(path, bytes, error);
+    return succeeded("write", path, error) ? temporary : std::nullopt;
+}
+
+std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes,
+                                                     std::error_code& error) {
     std::string temporary;
     int descriptor = -1;
-    const std::error_code error = writeTemporary(path, bytes, temporary, descriptor);
+    error = writeTemporary(path, bytes, temporary, descriptor);
     if (descriptor >= 0) {
         const std::lock_guard lock(m_mutex);
         m_heldTemporaries.emplace(temporary, descriptor);
     }
-    return succeeded("write", path, error) ? std::optional(temporary) : std::nullopt;
+    return error ? std::nullopt : std::optional(temporary);
 }
 
 // Once its name is gone, so that another program's start never takes it while it stands there.

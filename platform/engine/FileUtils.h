@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace morva {
@@ -75,6 +76,11 @@ public:
     // which the next setWritablePath removes if it is still there and no running program holds it (holdAsOwn); empty
     // when it cannot be written. This program holds it until it is removed or renamed through this class.
     std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes);
+    // The same, without a log line: the cause of a failure is in `error`.
+    std::optional<std::string> writeTemporaryFile(const std::string& path, std::string_view bytes,
+                                                  std::error_code& error);
+    // Ends this program's hold of a temporary of writeTemporaryFile that was renamed or removed by other means.
+    void letGo(const std::string& temporary);
     // Writes nothing when an entry is absolute, leaves the folder or is named as a staging folder or a temporary, or
     // when the archive is larger than its limits or the disk's room (extractZip). `beforeKeeping` is called once every
     // file is in place, while they can still be taken back: false takes them back. `afterKeeping`, which must not
@@ -87,8 +93,6 @@ private:
 
     [[nodiscard]] std::string redirected(std::string path) const;
     [[nodiscard]] std::vector<std::string> candidates(const std::string& name) const;
-    void letGo(const std::string& temporary);
-
     mutable std::mutex m_mutex;
     std::vector<std::string> m_resourceRoots;
     std::vector<std::string> m_searchPaths;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "desktop/servers/CoinHold.h"
+
 namespace desktop {
 
 // The platform's side of a table's books: its accounts' coins, and the lobby that shows them. The platform supplies it
@@ -12,10 +14,9 @@ namespace desktop {
 class Cashier {
 public:
     // What a seat plays: the account's nickname, and the coins that the account holds for it.
-    struct Holding {
+    struct Seating {
         std::string nickname;  // UTF-8
-        int coins = 0;
-        std::uint64_t hold = 0;
+        CoinHold hold;
     };
 
     virtual ~Cashier() = default;
@@ -25,7 +26,7 @@ public:
     [[nodiscard]] virtual std::string AccountOf(std::uint32_t accountId, std::optional<std::uint32_t> key) const = 0;
     // Holds what is left of the account's coins, read fresh, for a seat, so that another table sees only what is left
     // then. Empty when the account has gone. Throws std::runtime_error, naming the cause, when it cannot be stored.
-    [[nodiscard]] virtual std::optional<Holding> Hold(const std::string& account) = 0;
+    [[nodiscard]] virtual std::optional<Seating> Hold(const std::string& account) = 0;
     // Moves what has reached the account since into the hold, and gives how many coins. Throws std::runtime_error.
     virtual int HoldMore(const std::string& account, std::uint64_t hold) = 0;
     // Gives the hold back with `coins`, what the seat has now, and tells the lobby. Empty when done, else why not: the

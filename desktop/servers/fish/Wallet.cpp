@@ -1,19 +1,16 @@
 #include "desktop/servers/fish/Wallet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/WholeNumber.h"
 
 namespace desktop {
 namespace {
 
-// The whole text as a number, or nothing.
 std::optional<std::uint32_t> NumberIn(const std::string& text) {
-    std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
+    return morva::wholeNumber<std::uint32_t>(text);
 }
 
 }  // namespace
@@ -33,20 +30,20 @@ std::string Wallet::AccountOf(const CommandServer::Account& login) const {
 }
 
 std::optional<FishTable::Player> Wallet::PlayerFor(const std::string& account,
-                                                   std::shared_ptr<TableServer::Peer> peer) const {
+                                                   std::shared_ptr<TableServer::Peer> peer) {
     if (account.empty()) {
         return FishTable::Player{.name = "Player", .peer = std::move(peer)};
     }
-    const std::optional<Cashier::Holding> holding = m_cashier->Hold(account);
-    if (!holding) {
+    const std::optional<Cashier::Seating> seating = m_cashier->Hold(account);
+    if (!seating) {
         return std::nullopt;
     }
-    return FishTable::Player{.name = holding->nickname.empty() ? account : holding->nickname,
+    return FishTable::Player{.name = seating->nickname.empty() ? account : seating->nickname,
                              .peer = std::move(peer),
-                             .credit = holding->coins,
+                             .credit = seating->hold.coins,
                              .account = account,
-                             .synced = holding->coins,
-                             .hold = holding->hold};
+                             .synced = seating->hold.coins,
+                             .hold = seating->hold.id};
 }
 
 bool Wallet::Settle(FishTable::Player& player) {

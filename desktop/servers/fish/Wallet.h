@@ -33,7 +33,7 @@ public:
     // Whom to seat for that account, with what is left of its coins held for the seat. Empty when the account has
     // gone. Throws std::runtime_error, naming the cause, when the hold cannot be stored.
     [[nodiscard]] std::optional<FishTable::Player> PlayerFor(const std::string& account,
-                                                             std::shared_ptr<TableServer::Peer> peer) const;
+                                                             std::shared_ptr<TableServer::Peer> peer);
     // As the seat leaves: gives the account's hold back with what the seat has, and tells the lobby. False, with an
     // error line, when that cannot be stored: the hold then stays in the store, to come back at the next start.
     bool Settle(FishTable::Player& player);

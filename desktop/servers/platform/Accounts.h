@@ -3,82 +3,52 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "Brel2/Types/UserTypes.h"
+#include "desktop/servers/platform/Account.h"
+#include "desktop/servers/platform/AccountRules.h"
+#include "desktop/servers/platform/LoginCodes.h"
 #include "desktop/servers/platform/StoreFile.h"
-#include "platform/json/Json.h"
 
 namespace desktop {
-
-// Coins that a seat at a table took from an account, until the seat gives them back with its result.
-struct CoinHold {
-    std::uint64_t id = 0;
-    std::int32_t coins = 0;
-    std::int64_t process = 0;   // the holder's process id
-    std::uint64_t started = 0;  // and when that process started, so that a process id given again is not taken for it
-};
-
-// The post that the bank paid last for an account.
-struct BankPost {
-    std::uint64_t code = 0;  // Account::loginCodes when it was paid
-    std::string target;
-    std::string receipt;  // the body that the bank answered
-};
-
-struct Account {
-    std::string name;
-    std::string password;  // empty: only its login code signs it in
-    Brel2::UserProfile profile;
-    Brel2::UserStatusForClient status;
-    Brel2::UserCurrenciesCredit credit;  // its coins count those that seats hold
-    std::vector<CoinHold> holds{};
-    std::string sealedPassword{};  // as stored; kept as it is when the password cannot be opened
-    std::uint64_t loginCodes = 0;  // how many login codes its users were given (BaseServer)
-    std::optional<BankPost> paid{};
-};
-
-// Adds to that currency of the account. False, with no change, when it has no such currency or the balance would leave
-// 0 to Accounts::kMaxBalance or, for coins, take what seats hold.
-bool AddTo(Account& account, Brel2::CurrencyType currency, std::int64_t amount);
 
 // What the platform's servers know together: the accounts, and the keys that one server gives and another checks.
 // Safe on any thread.
 //
-// With a file, it is the platform's one store of accounts: it reads the file when it is made and writes it anew after
-// every change (StoreFile), so that a crash leaves either the old file or the new one. Each change first reads what
-// another program on the same file stored, under the file's lock. A change that cannot be stored is not taken: the
-// accounts stay as the file holds them, an error line names the cause, and the change throws StoreError.
-//
-// A file that is no store of accounts is renamed aside, with an error line, and the store starts empty. An entry that
-// cannot be read is kept by itself under "unreadable" in the file, to be mended by hand, with an error line, while the
-// others load. A password that cannot be opened is kept sealed as it was stored. Keys live in memory only.
+// With a file, it is the platform's one store of accounts, which other programs may share. A read first looks whether
+// the file changed, and reads it again if so. A change takes the file's lock, reads what the file holds, decides by the
+// rules (AccountRules) and replaces the file (StoreFile); memory follows once the file holds the change. A change that
+// cannot be stored is not taken: an error line names the cause, and the change throws StoreError. A file that cannot be
+// read refuses the change so and stays as it is; only one that was read whole and is no store of accounts is set aside,
+// with an error line, and the store starts anew. Keys live in memory only.
 class Accounts {
 public:
-    static constexpr std::uint32_t kFirstId = 1001;
-    static constexpr std::int32_t kStartingCoins = 50'000;
-    static constexpr std::int32_t kStartingDiamonds = 20;
-    // The one limit of a balance, in each currency; coins count those that seats hold.
-    static constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::uint32_t kFirstId = kFirstAccountId;
+    static constexpr std::int32_t kStartingCoins = desktop::kStartingCoins;
+    static constexpr std::int32_t kStartingDiamonds = desktop::kStartingDiamonds;
+    static constexpr std::int64_t kMaxBalance = desktop::kMaxBalance;
     static constexpr char kUnreadable[] = "unreadable";
+    static constexpr unsigned kLoginCodeKind = desktop::kLoginCodeKind;
+    // Of the settings: the most that the file may hold, and the bank's receipts that an account keeps.
+    static constexpr char kMaxStoreBytesSetting[] = "platform.maxStoreBytes";
+    static constexpr std::int64_t kMaxStoreBytes = 268'435'456;
+    static constexpr char kKeptReceiptsSetting[] = "platform.keptReceipts";
+    static constexpr std::int64_t kKeptReceipts = 64;
 
-    // Coins that a seat took into a hold.
-    struct Held {
-        std::uint64_t hold = 0;
-        std::int32_t coins = 0;
+    using KeyKind = SignInKeys::Kind;
+
+    // What a rule decides for one account: what to store, if anything, and what to answer.
+    template <typename Answer>
+    struct Decision {
+        std::optional<Account> store;
+        Answer answer{};
+        bool takesOrder = false;  // the bank's next order number, which the rule was given, is used
     };
-
-    // Of the codes that the platform gives for launches, purchases and the guest's sign-in.
-    static constexpr unsigned kLoginCodeKind = 2;
-
-    enum class KeyKind { Verified, Transfer };
 
     // Told the name of an account after each change. It runs on the thread of the change, after the change has been
     // stored, one watcher at a time: it must neither change accounts nor wait for another lock.
@@ -90,8 +60,7 @@ public:
     // An empty name keeps the accounts in memory only.
     explicit Accounts(std::string file, std::chrono::milliseconds lockPatience = StoreFile::kLockPatience);
 
-    // With the next id, coins ("00020001"), diamonds ("00020002") and no red diamonds ("00060005"). False when the name
-    // is taken. Throws StoreError.
+    // False when the name is refused (NameRefusal). Throws StoreError.
     bool Add(const std::string& name, const std::string& password, const std::wstring& nickname);
     [[nodiscard]] std::optional<Account> Find(const std::string& name) const;
     [[nodiscard]] std::optional<Account> FindById(std::uint32_t accountId) const;
@@ -99,13 +68,31 @@ public:
     // BaseServer::Refresh tells a user who is online.
     bool Update(const std::string& name, const std::function<void(Account&)>& change);
 
+    // The rule's answer, once what it decided is stored; the rule runs on the account as stored, under the file's lock,
+    // and is given the next order number. Empty when there is no such account. Throws StoreError.
+    template <typename Answer>
+    std::optional<Answer> Decide(const std::string& name,
+                                 const std::function<Decision<Answer>(const Account&, std::uint64_t order)>& rule) {
+        std::optional<Answer> answer;
+        Apply(name, [&](const StoredAccounts& stored) -> ChangeOf {
+            const auto found = stored.accounts.find(name);
+            if (found == stored.accounts.end()) {
+                return {};
+            }
+            Decision<Answer> decision = rule(found->second, stored.lastOrder + 1);
+            answer = std::move(decision.answer);
+            return {std::move(decision.store), decision.takesOrder};
+        });
+        return answer;
+    }
+
     // Adds to that currency. False when there is no such account or currency, or when the balance would leave 0 to
     // kMaxBalance or, for coins, take what seats hold. Throws StoreError.
     bool AddMoney(const std::string& name, Brel2::CurrencyType currency, std::int64_t amount);
 
     // Holds what is left of the account's coins (what no seat holds), as the store has them now, for a new seat of
     // this program. Empty when there is no such account. Throws StoreError.
-    std::optional<Held> HoldCoins(const std::string& name);
+    std::optional<CoinHold> HoldCoins(const std::string& name);
     // Adds what is left of the account's coins to the hold, and gives how many: none when the hold is gone. Throws
     // StoreError.
     std::int32_t HoldMore(const std::string& name, std::uint64_t hold);
@@ -118,41 +105,55 @@ public:
     std::uint64_t Watch(Watcher watcher);
     void Unwatch(std::uint64_t watcher);
 
-    // Two digits of kind, then in upper-case hexadecimal the 32 bytes of a MAC of the kind and the name under the
-    // installation's key (morva::installationMac), so that only the platform can tell an account's code. Empty for a
-    // kind past 99, which two digits cannot hold.
-    [[nodiscard]] static std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind);
-    // The account whose code of that kind this is, compared in constant time; empty for any other text.
-    [[nodiscard]] std::string NameOfLoginCode(std::string_view code) const;
+    // See desktop::LoginCode.
+    [[nodiscard]] static std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind) {
+        return desktop::LoginCode(name, kind);
+    }
+    // A purchase code of the account (desktop::PurchaseCode), which stores nothing; empty when there is no such
+    // account.
+    [[nodiscard]] std::string IssuePurchaseCode(const std::string& name) const;
+    // The account whose code this is, a login code or a purchase code, compared in constant time; empty for any
+    // other text.
+    [[nodiscard]] CodeOwner OwnerOfCode(std::string_view code) const;
+    [[nodiscard]] std::string NameOfLoginCode(std::string_view code) const { return OwnerOfCode(code).name; }
     // The same for the kind and the 32 bytes that a login by code carries.
     [[nodiscard]] std::string NameOfLoginCode(unsigned kind, std::string_view bytes) const;
 
     // Never 0. It replaces the account's earlier key of that kind.
-    std::uint32_t IssueKey(KeyKind kind, const std::string& name);
-    [[nodiscard]] bool IsValidKey(KeyKind kind, const std::string& name, std::uint32_t key) const;
+    std::uint32_t IssueKey(KeyKind kind, const std::string& name) { return m_keys.Issue(kind, name); }
+    [[nodiscard]] bool IsValidKey(KeyKind kind, const std::string& name, std::uint32_t key) const {
+        return m_keys.IsValid(kind, name, key);
+    }
 
 private:
-    // Under m_mutex and the file's lock, unless in the constructor. Throws StoreError when the file can be neither
-    // read nor kept aside.
-    void Reload();
-    void KeepAside(const std::string& cause);
-    // Under m_mutex, unless in the constructor.
-    bool GiveBackEndedHolds();
-    // `change` runs under m_mutex and the file's lock, on the accounts as stored, and answers whether it changed them.
-    // It may throw StoreError, which undoes it.
-    bool Change(const std::string& name, const std::function<bool()>& change);
+    // What a change does to one account: none, or what to store for it.
+    struct ChangeOf {
+        std::optional<Account> account;
+        bool takesOrder = false;
+    };
+
+    // Reads the file again when it changed. A file that cannot be read, or is no store, leaves memory as it is.
+    void Refresh() const;
+    // Under the file's lock: the file as it is now, into memory. Sets aside a file that is no store. Throws StoreError
+    // when it cannot be read.
+    void Load();
     // Under m_mutex.
-    [[nodiscard]] std::uint32_t NextId() const;
-    // Under m_mutex. Throws StoreError.
-    void Save() const;
+    void Take(StoredAccounts stored, const std::optional<StoreFile::Identity>& identity,
+              const std::vector<std::string>& problems) const;
+    // Under the file's lock. Stores the holds of ended programs given back.
+    void GiveBackEndedHolds();
+    // Decides under the file's lock on the store as it is, and stores what `decide` answers for `name`. False when it
+    // answered nothing. Throws StoreError, changing nothing.
+    bool Apply(const std::string& name, const std::function<ChangeOf(const StoredAccounts&)>& decide);
     void Tell(const std::string& name);
 
-    std::optional<StoreFile> m_store;  // none: in memory only
-    mutable std::mutex m_mutex;
-    std::map<std::string, Account> m_accounts;
-    json::Document m_unreadable{rapidjson::kArrayType};  // the entries kept aside, as they were stored
-    std::set<std::string> m_told;                        // the error lines of entries that have been given
-    std::map<std::pair<KeyKind, std::string>, std::uint32_t> m_keys;
+    std::optional<StoreFile> m_file;  // none: in memory only
+    std::mutex m_changeMutex;         // one change of this program at a time, after the file's lock
+    mutable std::mutex m_mutex;       // of what follows; never held while waiting for the file
+    mutable StoredAccounts m_stored;
+    mutable std::optional<StoreFile::Identity> m_identity;  // of the file as last read or written
+    mutable std::set<std::string> m_told;                   // the error lines that have been given
+    SignInKeys m_keys;
 
     std::mutex m_watchMutex;  // held while a watcher runs
     std::map<std::uint64_t, Watcher> m_watchers;

@@ -227,14 +227,8 @@ void BaseServer::Handle(User& user, const Protocol::FindThemes& request) {
 }
 
 void BaseServer::Handle(User& user, const Protocol::QueryLoginCode& request) {
-    // The bank pays one post for each code given, so the count is stored before the code goes out.
-    std::string code;
-    try {
-        m_accounts.Update(user.account, [](Account& account) { ++account.loginCodes; });
-        code = Accounts::LoginCode(user.account);
-    } catch (const StoreError&) {
-        // The store's line names the cause. An empty code names no account, and buys nothing.
-    }
+    // A code of its own for each purchase, which the bank tells apart; it stores nothing, so that no other user waits.
+    const std::string code = m_accounts.IssuePurchaseCode(user.account);
     Answer(user, Encode(Protocol::LoginCode{code, request.gameId, request.flag}));
 }
 

@@ -12,14 +12,14 @@ std::string PlatformCashier::AccountOf(std::uint32_t accountId, std::optional<st
     return account->name;
 }
 
-std::optional<Cashier::Holding> PlatformCashier::Hold(const std::string& account) {
+std::optional<Cashier::Seating> PlatformCashier::Hold(const std::string& account) {
     const std::optional<Account> found = m_platform.accounts.Find(account);
-    const std::optional<Accounts::Held> held = found ? m_platform.accounts.HoldCoins(account) : std::nullopt;
+    const std::optional<CoinHold> held = found ? m_platform.accounts.HoldCoins(account) : std::nullopt;
     if (!held) {
         return std::nullopt;
     }
     m_platform.base.Refresh(account);
-    return Holding{Kelmar::NarrowString(found->profile.nickname), held->coins, held->hold};
+    return Seating{Kelmar::NarrowString(found->profile.nickname), *held};
 }
 
 int PlatformCashier::HoldMore(const std::string& account, std::uint64_t hold) {

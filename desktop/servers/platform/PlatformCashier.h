@@ -11,7 +11,7 @@ public:
     explicit PlatformCashier(PlatformServers& platform) : m_platform(platform) {}
 
     [[nodiscard]] std::string AccountOf(std::uint32_t accountId, std::optional<std::uint32_t> key) const override;
-    [[nodiscard]] std::optional<Holding> Hold(const std::string& account) override;
+    [[nodiscard]] std::optional<Seating> Hold(const std::string& account) override;
     int HoldMore(const std::string& account, std::uint64_t hold) override;
     std::string Release(const std::string& account, std::uint64_t hold, int held, int coins) override;
     std::uint64_t WatchAccounts(std::function<void(const std::string& account)> changed) override;

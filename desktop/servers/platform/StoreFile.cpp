@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -11,21 +12,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t kLockFileMode = 0644;
-// A new store holds sealed passwords: only its owner reads it.
-constexpr mode_t kNewFileMode = 0600;
+constexpr mode_t kOwnerOnly = 0600;
 constexpr mode_t kModeBits = 07777;
-constexpr char kTemporaryMark[] = ".new-";
-constexpr char kTemporaryPattern[] = "XXXXXX";
+constexpr char kLockSuffix[] = ".lock";
+// Beside the file: what FileUtils names its temporaries, and what earlier versions named theirs.
+constexpr const char* kTemporaryMarks[] = {".tmp-", ".new-"};
+constexpr std::size_t kTemporaryLetters = 6;
 // How often a busy lock is tried again until the patience is over; then it is waited for.
 constexpr std::chrono::milliseconds kLockRetry{20};
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+std::mutex g_faultMutex;
+StoreFile::Fault g_fault;
+
+// The errno that a test makes the step fail with; 0 for none.
+int InjectedFault(StoreFile::Step step) {
+    const std::lock_guard lock(g_faultMutex);
+    return g_fault ? g_fault(step) : 0;
+}
+
+// Runs the call unless a test makes the step fail, which then sets errno and answers -1.
+template <typename Call>
+int Run(StoreFile::Step step, Call call) {
+    if (const int fault = InjectedFault(step)) {
+        errno = fault;
+        return -1;
+    }
+    return call();
+}
 
 std::string Cause() {
     return std::strerror(errno);
@@ -35,37 +58,73 @@ std::string Cause() {
     throw StoreError("cannot " + operation + " " + file + ": " + cause);
 }
 
-// Every byte, through interruptions and short writes.
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
+StoreFile::Identity IdentityOf(const struct stat& status) {
+    return {
+        .device = status.st_dev,
+        .inode = status.st_ino,
+        .size = status.st_size,
+        .changed = std::int64_t{status.st_ctim.tv_sec} * kNanosecondsPerSecond + status.st_ctim.tv_nsec,
+    };
+}
+
+// Closes it, which also lets go of a lock on it.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    [[nodiscard]] int Get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// False, with errno, when the file cannot be read whole.
+bool ReadAll(int descriptor, std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t read = Run(StoreFile::Step::Read,
+                                 [&] { return ::read(descriptor, bytes.data() + done, bytes.size() - done); });
+        if (read < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
+        if (read <= 0) {
+            if (read == 0) {
+                errno = ENODATA;  // shorter than it was a moment ago
+            }
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        done += static_cast<std::size_t>(read);
     }
     return true;
 }
 
-void SyncFolder(const std::string& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0 || ::fsync(descriptor) != 0) {
-        const std::string cause = Cause();
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-        Fail("sync the folder", folder, cause);
+// A failure here leaves the change in the file, which a power cut may yet take back.
+void SyncFolder(const std::string& folder, const std::string& file) {
+    const Descriptor descriptor(Run(StoreFile::Step::SyncFolder, [&] {
+        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
+    if (descriptor.Get() < 0 ||
+        Run(StoreFile::Step::SyncFolder, [&] { return ::fsync(descriptor.Get()); }) != 0) {
+        morva::log("the change is in %s, but its folder %s cannot be synced: %s; a power cut may take it back",
+                   file.c_str(), folder.c_str(), Cause().c_str());
     }
-    ::close(descriptor);
 }
 
-// Whether the name is one that Replace gives its temporaries beside `file`.
+// Whether the name is one of a temporary beside `file`.
 bool IsTemporaryOf(const std::string& name, const std::string& file) {
-    const std::string prefix = file + kTemporaryMark;
-    return name.size() == prefix.size() + std::strlen(kTemporaryPattern) && name.starts_with(prefix);
+    for (const char* mark : kTemporaryMarks) {
+        const std::string prefix = file + mark;
+        if (name.size() == prefix.size() + kTemporaryLetters && name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,14 +137,27 @@ StoreFile::Lock::~Lock() {
     }
 }
 
-StoreFile::StoreFile(std::string path, std::chrono::milliseconds lockPatience)
-    : m_path(std::move(path)), m_lockPatience(lockPatience) {}
+StoreFile::StoreFile(std::string path, std::int64_t maxBytes, std::chrono::milliseconds lockPatience)
+    : m_path(std::move(path)), m_maxBytes(maxBytes), m_lockPatience(lockPatience) {}
+
+void StoreFile::SetFaultForTests(Fault fault) {
+    const std::lock_guard lock(g_faultMutex);
+    g_fault = std::move(fault);
+}
 
 StoreFile::Lock StoreFile::Hold() const {
-    const std::string lockFile = m_path + ".lock";
-    Lock lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode));
+    const std::string lockFile = m_path + kLockSuffix;
+    Lock lock(Run(Step::Lock, [&] {
+        return ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
+    }));
     if (lock.m_descriptor < 0) {
         Fail("lock the store with", lockFile, Cause());
+    }
+    // Earlier versions let anyone open it, and so hold every change up.
+    struct stat status {};
+    if (::fstat(lock.m_descriptor, &status) != 0 ||
+        ((status.st_mode & kModeBits) != kOwnerOnly && ::fchmod(lock.m_descriptor, kOwnerOnly) != 0)) {
+        Fail("make the lock its owner's alone:", lockFile, Cause());
     }
     const auto start = std::chrono::steady_clock::now();
     while (::flock(lock.m_descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -116,6 +188,54 @@ StoreFile::Lock StoreFile::Hold() const {
     return lock;
 }
 
+std::optional<StoreFile::Identity> StoreFile::Look() const {
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        Fail("look at the store", m_path, Cause());
+    }
+    return IdentityOf(status);
+}
+
+std::optional<StoreFile::Contents> StoreFile::Read() const {
+    // Not blocking, so that a pipe in its place is not waited on.
+    const Descriptor file(
+        Run(Step::Open, [&] { return ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    if (file.Get() < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        Fail("read the store", m_path, Cause());
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        Fail("read the store", m_path, Cause());
+    }
+    Contents contents{.identity = IdentityOf(status)};
+    if (!S_ISREG(status.st_mode)) {
+        contents.refusal = "it is no file";
+        return contents;
+    }
+    if (status.st_size > m_maxBytes) {
+        contents.refusal = morva::formatText("it is longer than %lld bytes, the most that a store holds",
+                                             static_cast<long long>(m_maxBytes));
+        return contents;
+    }
+    contents.bytes.resize(static_cast<std::size_t>(status.st_size));
+    if (!ReadAll(file.Get(), contents.bytes)) {
+        Fail("read the store", m_path, Cause());
+    }
+    return contents;
+}
+
+void StoreFile::SetAside(const std::string& cause) const {
+    if (!morva::setAside(m_path, cause)) {
+        Fail("set aside the store", m_path, "it cannot be moved (the line before says why)");
+    }
+}
+
 std::string StoreFile::Target() const {
     std::error_code error;
     if (!fs::is_symlink(m_path, error)) {
@@ -128,30 +248,31 @@ std::string StoreFile::Target() const {
     return target.string();
 }
 
-void StoreFile::Replace(std::string_view bytes) const {
+std::optional<StoreFile::Identity> StoreFile::Replace(std::string_view bytes) const {
     const std::string target = Target();
-    std::string temporary = target + kTemporaryMark + kTemporaryPattern;
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        Fail("write the store", m_path, "cannot make a file beside it: " + Cause());
+    std::error_code error;
+    std::optional<std::string> temporary;
+    if (const int fault = InjectedFault(Step::Write)) {
+        error.assign(fault, std::generic_category());
+    } else {
+        // Made by mkostemp, so its owner's alone.
+        temporary = morva::FileUtils::getInstance()->writeTemporaryFile(target, bytes, error);
     }
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? old.st_mode & kModeBits : kNewFileMode;
-    std::string cause;
-    if (!WriteAll(descriptor, bytes) || ::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0) {
-        cause = Cause();
+    if (!temporary) {
+        Fail("write the store", m_path, error.message());
     }
-    if (::close(descriptor) != 0 && cause.empty()) {
-        cause = Cause();
+    const int renamed = Run(Step::Rename, [&] { return ::rename(temporary->c_str(), target.c_str()); });
+    const std::string cause = Cause();
+    if (renamed != 0) {
+        ::unlink(temporary->c_str());
     }
-    if (cause.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        cause = Cause();
-    }
-    if (!cause.empty()) {
-        ::unlink(temporary.c_str());
+    morva::FileUtils::getInstance()->letGo(*temporary);
+    if (renamed != 0) {
         Fail("write the store", m_path, cause);
     }
-    SyncFolder(fs::path(target).parent_path().string());
+    SyncFolder(fs::path(target).parent_path().string(), m_path);
+    struct stat status {};
+    return ::stat(target.c_str(), &status) == 0 ? std::optional(IdentityOf(status)) : std::nullopt;
 }
 
 void StoreFile::RemoveTemporaries() const {

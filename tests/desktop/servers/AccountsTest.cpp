@@ -66,7 +66,7 @@ TEST_F(AccountsTest, EveryChangeOutlivesTheStoreAndPasswordsAreSealed) {
     EXPECT_EQ(reopened.FindById(Accounts::kFirstId)->name, "ann");
 }
 
-TEST_F(AccountsTest, AStoreThatCannotBeReadIsKeptAsideAndTheNextChangeStartsANewOne) {
+TEST_F(AccountsTest, AStoreThatIsReadWholeAndIsNoneIsSetAsideAndTheStoreStartsAnew) {
     const std::vector<std::string> spoiled = {
         "",
         "{\"version\":1,\"accounts\":[",
@@ -76,20 +76,20 @@ TEST_F(AccountsTest, AStoreThatCannotBeReadIsKeptAsideAndTheNextChangeStartsANew
     for (const std::string& text : spoiled) {
         SCOPED_TRACE(text);
         std::filesystem::remove(Store());
-        std::filesystem::remove(Store() + ".unreadable-1");
+        std::filesystem::remove(Store() + ".damaged");
         WritableFolder().Write(kStore, text);
 
         testing::internal::CaptureStderr();
         Accounts accounts(Store());
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_THAT(errors, HasSubstr("cannot read the accounts in " + Store()));
-        EXPECT_THAT(errors, HasSubstr("kept it as " + Store() + ".unreadable-1"));
-        EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".unreadable-1"), text);
+        EXPECT_THAT(errors, HasSubstr("cannot read " + Store() + ": it is no store of accounts"));
+        EXPECT_THAT(errors, HasSubstr("set aside as " + Store() + ".damaged"));
+        EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged"), text);
         EXPECT_FALSE(accounts.Find("ann"));
 
         ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
         EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins);
-        EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".unreadable-1"), text) << "the old store is left alone";
+        EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged"), text) << "the old store is left alone";
     }
 }
 
@@ -97,8 +97,8 @@ TEST_F(AccountsTest, AStoreThatIsNoFileIsKeptAsideToo) {
     WritableFolder().Write(std::string(kStore) + "/inside", "kept");
     testing::internal::CaptureStderr();
     Accounts accounts(Store());
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot read the accounts in " + Store()));
-    EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".unreadable-1/inside"), "kept");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot read " + Store() + ": it is no store"));
+    EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged/inside"), "kept");
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
     EXPECT_TRUE(Accounts(Store()).Find("ann"));
 }
@@ -239,7 +239,7 @@ private:
 TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
-    const std::optional<Accounts::Held> held = accounts.HoldCoins("ann");
+    const std::optional<CoinHold> held = accounts.HoldCoins("ann");
     ASSERT_TRUE(held);
     const std::string stored = WritableFolder().Read(kStore);
     {
@@ -251,7 +251,7 @@ TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
                               ": File too large"));
         EXPECT_THROW(accounts.Add("bob", {}, L"Bob"), StoreError);
         EXPECT_THROW(accounts.HoldCoins("ann"), StoreError);
-        EXPECT_THROW(accounts.Release("ann", held->hold, held->coins, 0), StoreError);
+        EXPECT_THROW(accounts.Release("ann", held->id, held->coins, 0), StoreError);
     }
     EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins);
     EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "a settle that cannot be stored keeps its hold";
@@ -260,22 +260,39 @@ TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
     EXPECT_EQ(WritableFolder().Listing(), "accounts.json.lock=\naccounts.json=" + stored + "\n")
         << "no temporary is left";
     EXPECT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 3'000));
-    EXPECT_EQ(accounts.Release("ann", held->hold, held->coins, 0), "");
+    EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 0), "");
     EXPECT_EQ(Coins(Accounts(Store()), "ann"), 3'000);
 }
 
-TEST_F(AccountsTest, TheStoreIsReplacedWithItsModeThroughItsLinkAndTemporariesGo) {
+// Any local user who could open the lock could hold every sign-in up.
+TEST_F(AccountsTest, TheStoreItsLockAndItsTemporariesAreTheOwnersAloneThroughItsLink) {
     WritableFolder().Write("real/accounts.json", R"({"version":1,"accounts":[]})");
     std::filesystem::create_symlink(WritableFolder().Path("real/accounts.json"), Store());
-    std::filesystem::permissions(WritableFolder().Path("real/accounts.json"), std::filesystem::perms(0640));
-    WritableFolder().Write("real/accounts.json.new-Ab12Cd", "half a store");
+    std::filesystem::permissions(WritableFolder().Path("real/accounts.json"), std::filesystem::perms(0644));
+    WritableFolder().Write("accounts.json.lock", "");
+    std::filesystem::permissions(Store() + ".lock", std::filesystem::perms(0644));
+    WritableFolder().Write("real/accounts.json.new-Ab12Cd", "half a store, of an earlier version");
+    WritableFolder().Write("real/accounts.json.tmp-Ef34Gh", "half a store");
     testing::internal::CaptureStderr();
     Accounts accounts(Store());
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                HasSubstr("removed " + WritableFolder().Path("real/accounts.json.new-Ab12Cd")));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(errors, HasSubstr("removed " + WritableFolder().Path("real/accounts.json.new-Ab12Cd")));
+    EXPECT_THAT(errors, HasSubstr("removed " + WritableFolder().Path("real/accounts.json.tmp-Ef34Gh")));
+    EXPECT_EQ(std::filesystem::status(Store() + ".lock").permissions(), std::filesystem::perms(0600));
+    StoreFile::SetFaultForTests([&](StoreFile::Step step) {
+        if (step == StoreFile::Step::Rename) {
+            for (const auto& entry : std::filesystem::directory_iterator(WritableFolder().Path("real"))) {
+                if (entry.path().string().find(".tmp-") != std::string::npos) {
+                    EXPECT_EQ(entry.status().permissions(), std::filesystem::perms(0600)) << entry.path();
+                }
+            }
+        }
+        return 0;
+    });
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    StoreFile::SetFaultForTests({});
     EXPECT_TRUE(std::filesystem::is_symlink(Store()));
-    EXPECT_EQ(std::filesystem::status(Store()).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(Store()).permissions(), std::filesystem::perms(0600));
     EXPECT_TRUE(Accounts(WritableFolder().Path("real/accounts.json")).Find("ann"));
     EXPECT_FALSE(WritableFolder().Has("real/accounts.json.new-Ab12Cd"));
 }
@@ -347,7 +364,7 @@ TEST_F(AccountsTest, AHoldOfAProcessThatEndedComesBackAtTheNextStart) {
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
     ASSERT_TRUE(accounts.Add("bob", {}, L"Bob"));
-    const std::optional<Accounts::Held> ours = accounts.HoldCoins("bob");
+    const std::optional<CoinHold> ours = accounts.HoldCoins("bob");
     ASSERT_TRUE(ours);
     const pid_t player = ::fork();
     if (player == 0) {
@@ -370,22 +387,22 @@ TEST_F(AccountsTest, AHoldOfAProcessThatEndedComesBackAtTheNextStart) {
     EXPECT_EQ(restarted.HoldCoins("ann")->coins, Accounts::kStartingCoins) << "what is left is all again";
     EXPECT_EQ(restarted.Find("bob")->holds.size(), 1U) << "this process still holds its own";
     EXPECT_EQ(restarted.HoldCoins("bob")->coins, 0);
-    EXPECT_EQ(restarted.Release("bob", ours->hold, ours->coins, 12'345), "");
+    EXPECT_EQ(restarted.Release("bob", ours->id, ours->coins, 12'345), "");
     EXPECT_EQ(Coins(Accounts(Store()), "bob"), 12'345);
 }
 
 TEST_F(AccountsTest, OneBalanceLimitRefusesAllThatWouldPassIt) {
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
-    const std::optional<Accounts::Held> held = accounts.HoldCoins("ann");
+    const std::optional<CoinHold> held = accounts.HoldCoins("ann");
     ASSERT_TRUE(held);
     const std::int64_t room = Accounts::kMaxBalance - Accounts::kStartingCoins;
     EXPECT_FALSE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, room + 1)) << "the hold counts";
     EXPECT_FALSE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, -1)) << "the hold is not to spend";
     ASSERT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, room));
-    EXPECT_THAT(accounts.Release("ann", held->hold, held->coins, held->coins + 1), HasSubstr("2147483647"));
+    EXPECT_THAT(accounts.Release("ann", held->id, held->coins, held->coins + 1), HasSubstr("2147483647"));
     EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "a refused settle keeps its hold";
-    EXPECT_EQ(accounts.Release("ann", held->hold, held->coins, 0), "");
+    EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 0), "");
     EXPECT_EQ(Coins(accounts, "ann"), room);
 }
 

@@ -43,7 +43,7 @@ protected:
         return m_platform.base.AddMoney(kAccount, Brel2::CurrencyType::Coin, amount);
     }
 
-    FishTable::Player& SitDown(FishTable& table, const Wallet& wallet) const {
+    FishTable::Player& SitDown(FishTable& table, Wallet& wallet) const {
         table.Sit(wallet.PlayerFor(kAccount, m_listener).value(), kSeat);
         m_listener->texts.clear();
         return table.PlayerAt(kSeat);

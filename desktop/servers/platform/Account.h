@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Brel2/Types/UserTypes.h"
+#include "desktop/servers/CoinHold.h"
+#include "platform/json/Json.h"
+
+namespace desktop {
+
+// A process of this machine, told apart from a later one that is given the same id.
+struct Process {
+    std::int64_t id = 0;
+    std::uint64_t started = 0;  // in clock ticks since the boot; 0 when it could not be told
+};
+
+// A hold as the store keeps it: with the program that holds it, so that the next start gives back those of programs
+// that ended without settling.
+struct StoredHold {
+    CoinHold hold;
+    Process holder;
+};
+
+// What the bank answered to a purchase code's post, so that a post again is answered alike.
+struct Receipt {
+    std::string code;         // the purchase's id, as in its code
+    std::uint64_t issued = 0;  // when the code was given, in microseconds since 1970
+    std::string target;
+    std::string body;
+};
+
+// The post that the bank of earlier versions paid last, as it is stored.
+struct BankPost {
+    std::uint64_t code = 0;  // Account::loginCodes when it was paid
+    std::string target;
+    std::string receipt;  // the body that the bank answered
+};
+
+struct Account {
+    std::string name;
+    std::string password;  // empty: only its login code signs it in
+    Brel2::UserProfile profile;
+    Brel2::UserStatusForClient status;
+    Brel2::UserCurrenciesCredit credit;  // its coins count those that seats hold
+    std::vector<StoredHold> holds{};
+    std::string sealedPassword{};  // as stored; kept as it is when the password cannot be opened
+    std::vector<Receipt> receipts{};  // the latest that the bank answered, oldest code first
+    std::uint64_t receiptsBefore = 0;  // codes given up to then have no receipt kept, and pay nothing more
+    std::uint64_t loginCodes = 0;      // of earlier versions, kept as stored
+    std::optional<BankPost> paid{};    // of earlier versions, kept as stored
+};
+
+// What a file holds: the accounts, the entries that cannot be read, and the last order number that the bank gave.
+struct StoredAccounts {
+    std::map<std::string, Account> accounts;
+    json::Document unreadable{rapidjson::kArrayType};  // the entries kept aside, as they were stored
+    std::uint64_t lastOrder = 0;
+};
+
+}  // namespace desktop

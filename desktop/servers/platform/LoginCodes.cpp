@@ -1,0 +1,136 @@
+#include "desktop/servers/platform/LoginCodes.h"
+
+#include <cctype>
+#include <chrono>
+#include <random>
+
+#include "Brel2/Protocol/Messages.h"
+#include "platform/crypto/Digest.h"
+#include "platform/crypto/Sealing.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+
+namespace desktop {
+namespace {
+
+using Brel2::Protocol::kLoginCodeBytes;
+
+constexpr std::size_t kKindDigits = 2;
+constexpr unsigned kLargestCodeKind = 99;
+constexpr char kLoginCodePurpose[] = "platform login code";
+// Of a purchase code's bytes: the time, the random part, and the MAC that fills the rest.
+constexpr std::size_t kIssuedBytes = 8;
+constexpr std::size_t kRandomBytes = 8;
+constexpr std::size_t kPurchaseIdBytes = kIssuedBytes + kRandomBytes;
+constexpr int kBitsPerByte = 8;
+static_assert(morva::kHmacSha256Bytes == kLoginCodeBytes, "a login code carries one MAC");
+
+// Made once, from the installation's key, so that every code of a run is made under one key.
+const std::string& CodeKey() {
+    static const std::string key = [] {
+        if (std::optional<std::string> derived = morva::installationMac(kLoginCodePurpose, kLoginCodePurpose)) {
+            return *std::move(derived);
+        }
+        morva::log("cannot read or make the installation key: login codes last only while this program runs");
+        std::random_device random;
+        std::string bytes(morva::kHmacSha256Bytes, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+        return bytes;
+    }();
+    return key;
+}
+
+std::string KindDigits(unsigned kind) {
+    return morva::formatText("%02u", kind);
+}
+
+// The MAC of a purchase's id and name, cut to what the code has room for.
+std::string PurchaseMac(std::string_view id, const std::string& name) {
+    return morva::hmacSha256(KindDigits(kLoginCodeKind) + ":purchase:" + morva::toHex(id, morva::LetterCase::Upper) +
+                                 ":" + name,
+                             CodeKey())
+        .substr(0, kLoginCodeBytes - kPurchaseIdBytes);
+}
+
+std::uint64_t IssuedIn(std::string_view id) {
+    std::uint64_t issued = 0;
+    for (std::size_t index = 0; index < kIssuedBytes; ++index) {
+        issued = issued << kBitsPerByte | static_cast<unsigned char>(id[index]);
+    }
+    return issued;
+}
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
+        const auto digit = [](char each) { return std::isdigit(static_cast<unsigned char>(each)) ? each - '0' : each - 'A' + 10; };
+        bytes.push_back(static_cast<char>(digit(hex[at]) << 4 | digit(hex[at + 1])));
+    }
+    return bytes;
+}
+
+bool IsUpperHex(std::string_view text) {
+    return std::ranges::all_of(text, [](char each) { return std::isdigit(static_cast<unsigned char>(each)) || (each >= 'A' && each <= 'F'); });
+}
+
+}  // namespace
+
+std::string LoginCode(const std::string& name, unsigned kind) {
+    if (kind > kLargestCodeKind) {
+        return {};
+    }
+    return KindDigits(kind) + morva::toHex(morva::hmacSha256(KindDigits(kind) + ":" + name, CodeKey()),
+                                           morva::LetterCase::Upper);
+}
+
+std::string PurchaseCode(const std::string& name) {
+    const auto issued = std::chrono::duration_cast<std::chrono::microseconds>(
+                            morva::Clock::wall().time_since_epoch())
+                            .count();
+    std::string id(kPurchaseIdBytes, '\0');
+    for (std::size_t index = 0; index < kIssuedBytes; ++index) {
+        id[index] = static_cast<char>(static_cast<std::uint64_t>(issued) >> (kBitsPerByte * (kIssuedBytes - 1 - index)));
+    }
+    std::random_device random;
+    for (std::size_t index = kIssuedBytes; index < kPurchaseIdBytes; ++index) {
+        id[index] = static_cast<char>(random());
+    }
+    return KindDigits(kLoginCodeKind) + morva::toHex(id + PurchaseMac(id, name), morva::LetterCase::Upper);
+}
+
+CodeOwner OwnerOfCode(std::string_view code, const std::vector<std::string>& names) {
+    if (code.size() != kKindDigits + 2 * kLoginCodeBytes || !std::isdigit(static_cast<unsigned char>(code[0])) ||
+        !std::isdigit(static_cast<unsigned char>(code[1])) || !IsUpperHex(code.substr(kKindDigits))) {
+        return {};
+    }
+    const unsigned kind = static_cast<unsigned>((code[0] - '0') * 10 + (code[1] - '0'));
+    const std::string bytes = FromHex(code.substr(kKindDigits));
+    const std::string_view id = std::string_view(bytes).substr(0, kPurchaseIdBytes);
+    CodeOwner owner;
+    for (const std::string& name : names) {
+        if (morva::equalInConstantTime(LoginCode(name, kind), code)) {
+            owner = {name};
+        }
+        if (kind == kLoginCodeKind &&
+            morva::equalInConstantTime(PurchaseMac(id, name), std::string_view(bytes).substr(kPurchaseIdBytes))) {
+            owner = {name, morva::toHex(id, morva::LetterCase::Upper), IssuedIn(id)};
+        }
+    }
+    return owner;
+}
+
+std::uint32_t SignInKeys::Issue(Kind kind, const std::string& name) {
+    const std::lock_guard lock(m_mutex);
+    std::random_device random;
+    return m_keys[{kind, name}] = std::uniform_int_distribution<std::uint32_t>(1)(random);
+}
+
+bool SignInKeys::IsValid(Kind kind, const std::string& name, std::uint32_t key) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_keys.find({kind, name});
+    return found != m_keys.end() && found->second == key;
+}
+
+}  // namespace desktop
