@@ -110,8 +110,8 @@ HttpServer::Response Pay(const HttpServer::Request& request, PlatformServers& pl
     }
     const auto& [buyer, pack] = std::get<Order>(read);
     const Purchase purchase{buyer.purchase, buyer.issued, request.target, PrizeId(*pack), pack->coins};
-    const auto keptReceipts = static_cast<std::size_t>(
-        morva::Settings::number(Accounts::kKeptReceiptsSetting, Accounts::kKeptReceipts));
+    const auto keptReceipts =
+        static_cast<std::size_t>(morva::Settings::number(Accounts::kKeptReceiptsSetting, Accounts::kKeptReceipts));
     std::optional<Payment> payment;
     try {
         payment = platform.accounts.Decide<Payment>(buyer.name, [&](const Account& account, std::uint64_t order) {

@@ -391,7 +391,7 @@ std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path
 }
 
 std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes,
-                                                     std::error_code& error) {
+                                                         std::error_code& error) {
     std::string temporary;
     int descriptor = -1;
     error = writeTemporary(path, bytes, temporary, descriptor);

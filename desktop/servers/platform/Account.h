@@ -28,7 +28,7 @@ struct StoredHold {
 
 // What the bank answered to a purchase code's post, so that a post again is answered alike.
 struct Receipt {
-    std::string code;         // the purchase's id, as in its code
+    std::string code;          // the purchase's id, as in its code
     std::uint64_t issued = 0;  // when the code was given, in microseconds since 1970
     std::string target;
     std::string body;
@@ -48,8 +48,8 @@ struct Account {
     Brel2::UserStatusForClient status;
     Brel2::UserCurrenciesCredit credit;  // its coins count those that seats hold
     std::vector<StoredHold> holds{};
-    std::string sealedPassword{};  // as stored; kept as it is when the password cannot be opened
-    std::vector<Receipt> receipts{};  // the latest that the bank answered, oldest code first
+    std::string sealedPassword{};      // as stored; kept as it is when the password cannot be opened
+    std::vector<Receipt> receipts{};   // the latest that the bank answered, oldest code first
     std::uint64_t receiptsBefore = 0;  // codes given up to then have no receipt kept, and pay nothing more
     std::uint64_t loginCodes = 0;      // of earlier versions, kept as stored
     std::optional<BankPost> paid{};    // of earlier versions, kept as stored

@@ -68,7 +68,8 @@ std::string NameRefusal(const std::string& name, const StoredAccounts& stored) {
     }
     // Printable ASCII alone, so that no two names differ only by a normal form, a space or a NUL.
     const bool isInner = [&] {
-        return std::ranges::all_of(name, [](char each) { return each == ' ' || (each >= kFirstPrintable && each <= kLastPrintable); });
+        return std::ranges::all_of(
+            name, [](char each) { return each == ' ' || (each >= kFirstPrintable && each <= kLastPrintable); });
     }();
     if (!isInner || name.front() == ' ' || name.back() == ' ') {
         return "a name is printable ASCII without a space at either end";
@@ -137,7 +138,8 @@ Settlement Settle(const Account& account, std::uint64_t hold, std::int32_t held,
     const std::int64_t net = std::int64_t{coins} - (isGone ? held : kept->hold.coins);
     const std::int64_t otherHolds = HeldCoins(account) - (isGone ? 0 : kept->hold.coins);
     if (!IsWithinLimit(balance->balance + net) || balance->balance + net < otherHolds) {
-        return {.refusal = morva::formatText("a balance holds from 0 to %lld coins", static_cast<long long>(kMaxBalance))};
+        return {.refusal =
+                    morva::formatText("a balance holds from 0 to %lld coins", static_cast<long long>(kMaxBalance))};
     }
     Settlement settled{.account = account, .isHoldGone = isGone, .net = net};
     if (!isGone) {

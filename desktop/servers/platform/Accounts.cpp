@@ -243,14 +243,16 @@ bool Accounts::Update(const std::string& name, const std::function<void(Account&
 }
 
 bool Accounts::AddMoney(const std::string& name, CurrencyType currency, std::int64_t amount) {
-    return Decide<bool>(name, [&](const Account& account, std::uint64_t) {
-               Decision<bool> decision{account};
-               decision.answer = AddTo(*decision.store, currency, amount);
-               if (!decision.answer) {
-                   decision.store.reset();
-               }
-               return decision;
-           }).value_or(false);
+    return Decide<bool>(name,
+                        [&](const Account& account, std::uint64_t) {
+                            Decision<bool> decision{account};
+                            decision.answer = AddTo(*decision.store, currency, amount);
+                            if (!decision.answer) {
+                                decision.store.reset();
+                            }
+                            return decision;
+                        })
+        .value_or(false);
 }
 
 std::optional<CoinHold> Accounts::HoldCoins(const std::string& name) {
@@ -261,20 +263,21 @@ std::optional<CoinHold> Accounts::HoldCoins(const std::string& name) {
 }
 
 std::int32_t Accounts::HoldMore(const std::string& name, std::uint64_t hold) {
-    return Decide<std::int32_t>(name, [&](const Account& account, std::uint64_t) {
-               std::optional<HoldGrown> grown = GrowHold(account, hold);
-               return grown ? Decision<std::int32_t>{std::move(grown->account), grown->moved}
-                            : Decision<std::int32_t>{};
-           }).value_or(0);
+    return Decide<std::int32_t>(name,
+                                [&](const Account& account, std::uint64_t) {
+                                    std::optional<HoldGrown> grown = GrowHold(account, hold);
+                                    return grown ? Decision<std::int32_t>{std::move(grown->account), grown->moved}
+                                                 : Decision<std::int32_t>{};
+                                })
+        .value_or(0);
 }
 
 std::string Accounts::Release(const std::string& name, std::uint64_t hold, std::int32_t held, std::int32_t coins) {
-    const std::optional<Settlement> settled =
-        Decide<Settlement>(name, [&](const Account& account, std::uint64_t) {
-            Settlement settlement = Settle(account, hold, held, coins);
-            std::optional<Account> store = std::move(settlement.account);
-            return Decision<Settlement>{std::move(store), std::move(settlement)};
-        });
+    const std::optional<Settlement> settled = Decide<Settlement>(name, [&](const Account& account, std::uint64_t) {
+        Settlement settlement = Settle(account, hold, held, coins);
+        std::optional<Account> store = std::move(settlement.account);
+        return Decision<Settlement>{std::move(store), std::move(settlement)};
+    });
     if (!settled) {
         return "the account has no coins";
     }

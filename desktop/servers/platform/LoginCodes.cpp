@@ -48,9 +48,9 @@ std::string KindDigits(unsigned kind) {
 
 // The MAC of a purchase's id and name, cut to what the code has room for.
 std::string PurchaseMac(std::string_view id, const std::string& name) {
-    return morva::hmacSha256(KindDigits(kLoginCodeKind) + ":purchase:" + morva::toHex(id, morva::LetterCase::Upper) +
-                                 ":" + name,
-                             CodeKey())
+    return morva::hmacSha256(
+               KindDigits(kLoginCodeKind) + ":purchase:" + morva::toHex(id, morva::LetterCase::Upper) + ":" + name,
+               CodeKey())
         .substr(0, kLoginCodeBytes - kPurchaseIdBytes);
 }
 
@@ -65,14 +65,17 @@ std::uint64_t IssuedIn(std::string_view id) {
 std::string FromHex(std::string_view hex) {
     std::string bytes;
     for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
-        const auto digit = [](char each) { return std::isdigit(static_cast<unsigned char>(each)) ? each - '0' : each - 'A' + 10; };
+        const auto digit = [](char each) {
+            return std::isdigit(static_cast<unsigned char>(each)) ? each - '0' : each - 'A' + 10;
+        };
         bytes.push_back(static_cast<char>(digit(hex[at]) << 4 | digit(hex[at + 1])));
     }
     return bytes;
 }
 
 bool IsUpperHex(std::string_view text) {
-    return std::ranges::all_of(text, [](char each) { return std::isdigit(static_cast<unsigned char>(each)) || (each >= 'A' && each <= 'F'); });
+    return std::ranges::all_of(
+        text, [](char each) { return std::isdigit(static_cast<unsigned char>(each)) || (each >= 'A' && each <= 'F'); });
 }
 
 }  // namespace
@@ -81,17 +84,17 @@ std::string LoginCode(const std::string& name, unsigned kind) {
     if (kind > kLargestCodeKind) {
         return {};
     }
-    return KindDigits(kind) + morva::toHex(morva::hmacSha256(KindDigits(kind) + ":" + name, CodeKey()),
-                                           morva::LetterCase::Upper);
+    return KindDigits(kind) +
+           morva::toHex(morva::hmacSha256(KindDigits(kind) + ":" + name, CodeKey()), morva::LetterCase::Upper);
 }
 
 std::string PurchaseCode(const std::string& name) {
-    const auto issued = std::chrono::duration_cast<std::chrono::microseconds>(
-                            morva::Clock::wall().time_since_epoch())
-                            .count();
+    const auto issued =
+        std::chrono::duration_cast<std::chrono::microseconds>(morva::Clock::wall().time_since_epoch()).count();
     std::string id(kPurchaseIdBytes, '\0');
     for (std::size_t index = 0; index < kIssuedBytes; ++index) {
-        id[index] = static_cast<char>(static_cast<std::uint64_t>(issued) >> (kBitsPerByte * (kIssuedBytes - 1 - index)));
+        id[index] =
+            static_cast<char>(static_cast<std::uint64_t>(issued) >> (kBitsPerByte * (kIssuedBytes - 1 - index)));
     }
     std::random_device random;
     for (std::size_t index = kIssuedBytes; index < kPurchaseIdBytes; ++index) {

@@ -27,8 +27,8 @@ inline constexpr unsigned kLoginCodeKind = 2;
 
 // Whom a code names, and which purchase when it is a purchase code.
 struct CodeOwner {
-    std::string name;  // empty: none
-    std::string purchase;  // empty: a login code
+    std::string name;          // empty: none
+    std::string purchase;      // empty: a login code
     std::uint64_t issued = 0;  // of a purchase code, in microseconds since 1970
 };
 

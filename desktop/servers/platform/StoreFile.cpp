@@ -88,8 +88,8 @@ private:
 bool ReadAll(int descriptor, std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t read = Run(StoreFile::Step::Read,
-                                 [&] { return ::read(descriptor, bytes.data() + done, bytes.size() - done); });
+        const ssize_t read =
+            Run(StoreFile::Step::Read, [&] { return ::read(descriptor, bytes.data() + done, bytes.size() - done); });
         if (read < 0 && errno == EINTR) {
             continue;
         }
@@ -106,11 +106,9 @@ bool ReadAll(int descriptor, std::string& bytes) {
 
 // A failure here leaves the change in the file, which a power cut may yet take back.
 void SyncFolder(const std::string& folder, const std::string& file) {
-    const Descriptor descriptor(Run(StoreFile::Step::SyncFolder, [&] {
-        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }));
-    if (descriptor.Get() < 0 ||
-        Run(StoreFile::Step::SyncFolder, [&] { return ::fsync(descriptor.Get()); }) != 0) {
+    const Descriptor descriptor(
+        Run(StoreFile::Step::SyncFolder, [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (descriptor.Get() < 0 || Run(StoreFile::Step::SyncFolder, [&] { return ::fsync(descriptor.Get()); }) != 0) {
         morva::log("the change is in %s, but its folder %s cannot be synced: %s; a power cut may take it back",
                    file.c_str(), folder.c_str(), Cause().c_str());
     }
@@ -147,9 +145,8 @@ void StoreFile::SetFaultForTests(Fault fault) {
 
 StoreFile::Lock StoreFile::Hold() const {
     const std::string lockFile = m_path + kLockSuffix;
-    Lock lock(Run(Step::Lock, [&] {
-        return ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
-    }));
+    Lock lock(Run(Step::Lock,
+                  [&] { return ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly); }));
     if (lock.m_descriptor < 0) {
         Fail("lock the store with", lockFile, Cause());
     }
@@ -201,8 +198,7 @@ std::optional<StoreFile::Identity> StoreFile::Look() const {
 
 std::optional<StoreFile::Contents> StoreFile::Read() const {
     // Not blocking, so that a pipe in its place is not waited on.
-    const Descriptor file(
-        Run(Step::Open, [&] { return ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    const Descriptor file(Run(Step::Open, [&] { return ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     if (file.Get() < 0) {
         if (errno == ENOENT) {
             return std::nullopt;

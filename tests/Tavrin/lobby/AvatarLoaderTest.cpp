@@ -127,7 +127,8 @@ TEST_F(AvatarLoaderTest, APickedPictureIsCroppedRecordedUploadedAndFetchedAgainT
     const auto uploads = Http().Requests();
     ASSERT_THAT(uploads, SizeIs(1));
     EXPECT_EQ(uploads[0].target, "/avatar/upload?area=N");
-    EXPECT_EQ(uploads[0].body, "accountId=1001&account=player1&lc=" + desktop::Accounts::LoginCode("player1") +
+    EXPECT_EQ(Platform().accounts.OwnerOfCode(uploads[0].Field("lc")).name, "player1");
+    EXPECT_EQ(uploads[0].body, "accountId=1001&account=player1&lc=" + uploads[0].Field("lc") +
                                    "&image=" + morva::toHex(picture, morva::LetterCase::Upper));
 
     StopComponents({AvatarLoader::kId});

@@ -50,7 +50,15 @@ protected:
         return Java().CallsTo("Purchase").at(number - 1).arguments;
     }
 
-    const std::string loginCode = desktop::Accounts::LoginCode(desktop::PlatformServers::kPlayer);
+    // The purchase code that the bank page was opened with, which names the player; empty, with a failure, for any
+    // other.
+    std::string PurchaseCodeOf(const std::vector<java::Value>& arguments) {
+        const std::string code = arguments.size() == 2 ? std::get<std::string>(arguments[1]) : "";
+        const desktop::CodeOwner owner = Platform().accounts.OwnerOfCode(code);
+        EXPECT_EQ(owner.name, desktop::PlatformServers::kPlayer);
+        EXPECT_NE(owner.purchase, "");
+        return code;
+    }
 };
 
 TEST_F(DepositTest, ProductsAreFetchedOnceAndListedToLua) {
@@ -95,9 +103,11 @@ TEST_F(DepositTest, TheBankPageGetsItsAddressAndItsResultReachesLuaOnce) {
 
     Net().QueryLcEncode([](const std::string&) {});  // another's query does not hold the purchase up
     EXPECT_EQ(Show("store:BuyProductWithIndex(2, '&x=a b')"), "true");
-    const std::string address = "https://bank/?lc=" + loginCode +
+    const std::vector<java::Value> page = AwaitBankPage();
+    const std::string code = PurchaseCodeOf(page);
+    const std::string address = "https://bank/?lc=" + code +
                                 "&re=a%3a%2f%c3%a9+~_com.halvo.pelmora%7cTWD%7c150.000000%7c16000%7ccoins-16000&x=a b";
-    EXPECT_THAT(AwaitBankPage(), ElementsAre(java::Value(address), java::Value(loginCode)));
+    EXPECT_THAT(page, ElementsAre(java::Value(address), java::Value(code)));
     EXPECT_EQ(Show("store:BuyProductWithIndex(1, '')"), "false");
 
     std::jthread([] {
@@ -258,8 +268,9 @@ TEST_F(DepositTest, TheDesktopModelHasFixedPathsAndSellsOnlyTheUsualAmounts) {
 
     LetBankPageOpen(true);
     ASSERT_TRUE(model->BuyProduct(products[0], "-extra"));
-    EXPECT_EQ(std::get<std::string>(AwaitBankPage()[0]),
-              "https://member.pelmora.invalid/common/al.aspx?lc=" + loginCode +
+    const std::vector<java::Value> page = AwaitBankPage();
+    EXPECT_EQ(std::get<std::string>(page[0]),
+              "https://member.pelmora.invalid/common/al.aspx?lc=" + PurchaseCodeOf(page) +
                   "&re=https%3a%2f%2fwww.pelmora.invalid-extra%2fGames%2fQuorin%2fInGame%2fBank%2fChoiceChannel.aspx"
                   "%3fq_strAppID%3dcom.halvo.pelmora%26q_nGameServerGroupNo%3d10%26q_nTransOptionNo%3d41"
                   "%26q_strCurrencyID%3dTWD%26q_strGroupId%3dQUORIN_GOLD%26q_dAmount%3d30.000000%26q_nPoint%3d7");

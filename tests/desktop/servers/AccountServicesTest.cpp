@@ -65,10 +65,10 @@ TEST_F(AccountServicesTest, AnAccountChangesOnlyForALoginCodeThatThePlatformIssu
     const std::string code = Accounts::LoginCode(PlatformServers::kPlayer);
     EXPECT_EQ(Post(kRegisterNicknamePath + ("?code=" + code), "f_strNickname=Owner").body, kAccepted);
     EXPECT_EQ(Nickname(), "Owner");
-    EXPECT_EQ(Post(kBankPagePath + ("?lc=" + m_platform.accounts.IssuePurchaseCode(PlatformServers::kPlayer)) +
-                   kPurchase)
-                  .status,
-              200);
+    EXPECT_EQ(
+        Post(kBankPagePath + ("?lc=" + m_platform.accounts.IssuePurchaseCode(PlatformServers::kPlayer)) + kPurchase)
+            .status,
+        200);
     EXPECT_EQ(Coins(), Accounts::kStartingCoins + 3'000);
     EXPECT_EQ(Post(kAvatarUploadPath, "accountId=" + id + "&lc=" + code + "&image=89504e47").status, 200);
 }

@@ -2,6 +2,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include "desktop/servers/platform/Accounts.h"
+#include "desktop/servers/platform/Processes.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Wait.h"
@@ -348,8 +352,13 @@ TEST_F(AccountsTest, AChangeWaitsForTheLockThatAnotherProcessHoldsAndSaysSo) {
     });
     const bool isWaiting = test::WaitUntil(IsWaitingForALock);
     EXPECT_FALSE(isDone);
+    std::atomic<int> readCoins = 0;
+    std::thread read([&] { readCoins = Coins(accounts, "ann"); });
+    EXPECT_TRUE(test::WaitUntil([&] { return readCoins != 0; })) << "a wait for the file holds no read up";
+    EXPECT_EQ(readCoins, Accounts::kStartingCoins);
     (void)!::write(release[1], "x", 1);
     change.join();
+    read.join();
     ::waitpid(holder, nullptr, 0);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(isWaiting);
@@ -404,6 +413,218 @@ TEST_F(AccountsTest, OneBalanceLimitRefusesAllThatWouldPassIt) {
     EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "a refused settle keeps its hold";
     EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 0), "");
     EXPECT_EQ(Coins(accounts, "ann"), room);
+}
+
+// Runs the work in another process on the same store, and answers whether it succeeded.
+bool InAnotherProgram(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool isDone = false;
+        try {
+            isDone = work();
+        } catch (const std::exception&) {
+        }
+        ::_exit(isDone ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Leaves one descriptor free, which the store's lock takes, so that the open of the store fails as in a process that
+// has used all its descriptors, while it lives.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        const int next = ::dup(0);
+        ::close(next);
+        const rlimit none{static_cast<rlim_t>(next + 1), m_limit.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &m_limit); }
+    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
+    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
+
+private:
+    rlimit m_limit{};
+};
+
+// Another program buys coins; this one then cannot read the store, by an EIO or for want of a descriptor. Its change is
+// refused with the cause, the file stays, and once it reads again no account has lost a coin.
+TEST_F(AccountsTest, AReadThatFailsRefusesTheChangeAndLeavesTheStore) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(accounts.Add("guest", {}, L"Guest"));
+    int bought = 0;
+    for (const char* failure : {"Input/output error", "Too many open files"}) {
+        SCOPED_TRACE(failure);
+        ASSERT_TRUE(
+            InAnotherProgram([&] { return Accounts(Store()).AddMoney("ann", Brel2::CurrencyType::Coin, 150'000); }));
+        bought += 150'000;
+        const std::string stored = WritableFolder().Read(kStore);
+        testing::internal::CaptureStderr();
+        {
+            std::optional<NoFreeDescriptor> noDescriptor;
+            if (std::string_view(failure).starts_with("Too")) {
+                noDescriptor.emplace();
+            } else {
+                StoreFile::SetFaultForTests(
+                    [](StoreFile::Step step) { return step == StoreFile::Step::Read ? EIO : 0; });
+            }
+            EXPECT_THROW(accounts.AddMoney("guest", Brel2::CurrencyType::Coin, 1), StoreError);
+            StoreFile::SetFaultForTests({});
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(errors, HasSubstr("cannot store the change to account guest: cannot"));
+        EXPECT_THAT(errors, HasSubstr(std::string(" the store ") + Store() + ": " + failure));
+        EXPECT_EQ(WritableFolder().Read(kStore), stored) << "the file is left as it is";
+        EXPECT_FALSE(WritableFolder().Has(std::string(kStore) + ".damaged"));
+        ASSERT_TRUE(accounts.AddMoney("guest", Brel2::CurrencyType::Coin, 1));
+        EXPECT_TRUE(InAnotherProgram([&] {
+            const Accounts other(Store());
+            return Coins(other, "ann") == Accounts::kStartingCoins + bought && Coins(other, "guest") > 0;
+        }));
+    }
+    EXPECT_EQ(Coins(accounts, "guest"), Accounts::kStartingCoins + 2);
+}
+
+// A power cut may take the change back, but the program goes on as the file does.
+TEST_F(AccountsTest, AChangeWhoseRenameIsDoneIsTakenThoughItsFolderCannotBeSynced) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    StoreFile::SetFaultForTests([](StoreFile::Step step) { return step == StoreFile::Step::SyncFolder ? EIO : 0; });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 19'000));
+    const std::optional<CoinHold> held = accounts.HoldCoins("ann");
+    StoreFile::SetFaultForTests({});
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        HasSubstr("the change is in " + Store() + ", but its folder " +
+                  std::filesystem::path(Store()).parent_path().string() + " cannot be synced: Input/output error"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->coins, Accounts::kStartingCoins + 19'000);
+    EXPECT_TRUE(InAnotherProgram([&] {
+        const Accounts other(Store());
+        return Coins(other, "ann") == Accounts::kStartingCoins + 19'000 && other.Find("ann")->holds.size() == 1;
+    }));
+    EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 66'000), "");
+    EXPECT_EQ(Coins(Accounts(Store()), "ann"), 66'000);
+}
+
+// Each write before the rename fails in turn: nothing is taken, and the file is as it was.
+TEST_F(AccountsTest, AWriteThatFailsBeforeItsRenameIsNotTaken) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(InAnotherProgram([&] { return Accounts(Store()).Add("bob", {}, L"Bob"); }));
+    const std::string stored = WritableFolder().Read(kStore);
+    for (const StoreFile::Step failing : {StoreFile::Step::Lock, StoreFile::Step::Open, StoreFile::Step::Read,
+                                          StoreFile::Step::Write, StoreFile::Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        StoreFile::SetFaultForTests([&](StoreFile::Step step) { return step == failing ? EIO : 0; });
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 1), StoreError);
+        (void)testing::internal::GetCapturedStderr();
+        StoreFile::SetFaultForTests({});
+        EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins);
+        EXPECT_TRUE(accounts.Find("bob")) << "what another program stored stays";
+        EXPECT_THAT(WritableFolder().Listing(), testing::Not(HasSubstr(".tmp-")));
+        EXPECT_EQ(WritableFolder().Read(kStore), stored);
+    }
+}
+
+TEST_F(AccountsTest, ReadsSeeWhatAnotherProgramStored) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    EXPECT_FALSE(accounts.Find("bob"));
+    ASSERT_TRUE(InAnotherProgram([&] {
+        Accounts other(Store());
+        return other.Add("bob", "secret", L"Bob") && other.AddMoney("ann", Brel2::CurrencyType::Coin, 5);
+    }));
+    ASSERT_TRUE(accounts.Find("bob"));
+    EXPECT_EQ(accounts.Find("bob")->password, "secret");
+    EXPECT_EQ(accounts.FindById(Accounts::kFirstId + 1)->name, "bob");
+    EXPECT_EQ(accounts.NameOfLoginCode(Accounts::LoginCode("bob")), "bob");
+    EXPECT_EQ(accounts.OwnerOfCode(accounts.IssuePurchaseCode("bob")).name, "bob");
+    EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 5);
+}
+
+// A login carries 16 bytes of name; two names that a person cannot tell apart are one.
+TEST_F(AccountsTest, ANameMustFitALoginAndDifferFromEveryOther) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("sixteen-letters!", {}, L"Sixteen"));
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    const std::vector<std::string> refused = {
+        "seventeen-letters", "", "Ann", "ann ", " ann", std::string("ann\0", 4), "an\tn", "\xC3\xA5nn",
+        "Sixteen-Letters!",
+    };
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(accounts.Add(name, {}, L"Thief"));
+        EXPECT_FALSE(accounts.Find(name));
+    }
+    EXPECT_TRUE(accounts.Add("a n-n_1", {}, L"Inner"));
+}
+
+TEST(ProcessesTest, OnlyAProcessKnownToHaveEndedHasEnded) {
+    const Process holder{.id = 42, .started = 900};
+    struct Case {
+        const char* name;
+        std::optional<Process> running;
+        Process recorded;
+        bool hasEnded;
+    };
+    const std::vector<Case> cases = {
+        {"none of its id runs", std::nullopt, holder, true},
+        {"it runs", Process{42, 900}, holder, false},
+        {"another of its id runs", Process{42, 901}, holder, true},
+        {"the running one's start is not known", Process{42, 0}, holder, false},
+        {"its start was not known", Process{42, 900}, {42, 0}, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(HasEnded(each.recorded, each.running), each.hasEnded);
+    }
+    const std::string fields = " S 1 1 1 0 -1 4194560 100 0 0 0 1 1 0 0 20 0 1 0 ";
+    EXPECT_EQ(ReadStat(42, "42 (a) b) c)" + fields + "7777 1 2")->started, 7777U);
+    EXPECT_EQ(ReadStat(42, "42 (fish)" + fields + "0 1 2")->started, 0U) << "as an emulator gives it";
+    EXPECT_EQ(ReadStat(42, "42 (fish)" + fields)->started, 0U);
+    EXPECT_FALSE(ReadStat(42, "42 (fish) Z 1 1"));
+    EXPECT_EQ(RunningProcess(::getpid())->started, ThisProcess().started);
+}
+
+// A hold whose holder's start was not known, as under an emulator, stays while a process of its id runs.
+TEST_F(AccountsTest, AHoldOfARunningProcessWhoseStartIsNotKnownStays) {
+    {
+        Accounts accounts(Store());
+        ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    }
+    std::string stored = WritableFolder().Read(kStore);
+    const std::string hold =
+        R"("holds":[{"id":"7","coins":500,"process":)" + std::to_string(::getpid()) + R"(,"started":"0"}],)";
+    stored.insert(stored.find("\"currencies\""), hold);
+    WritableFolder().Write(kStore, stored);
+    Accounts restarted(Store());
+    ASSERT_EQ(restarted.Find("ann")->holds.size(), 1U);
+    EXPECT_EQ(restarted.Release("ann", 7, 500, 800), "");
+    EXPECT_EQ(Coins(restarted, "ann"), Accounts::kStartingCoins + 300);
+}
+
+// A file past the limit is none that this program wrote: it is set aside, and the start goes on.
+TEST_F(AccountsTest, AStorePastItsLimitIsSetAside) {
+    {
+        Accounts accounts(Store());
+        ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    }
+    const std::string stored = WritableFolder().Read(kStore);
+    morva::Settings::set(Accounts::kMaxStoreBytesSetting, std::to_string(stored.size() - 1));
+    testing::internal::CaptureStderr();
+    Accounts accounts(Store());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("cannot read " + Store() + ": it is no store of accounts: it is longer than " +
+                          std::to_string(stored.size() - 1) + " bytes"));
+    morva::Settings::reset();
+    EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged"), stored);
+    EXPECT_TRUE(accounts.Add("bob", {}, L"Bob"));
 }
 
 }  // namespace

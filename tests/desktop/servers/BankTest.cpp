@@ -66,9 +66,11 @@ class BankTest : public testing::Test, protected test::OwnWritableFolder {};
 // Two devices of one player each ask for a code and buy the same pack: each is paid, with an order of its own.
 TEST_F(BankTest, EachCodePaysItsPostOnceAndItsPostAgainIsAnsweredAsItsFirst) {
     Shop shop(m_writable.Path("accounts.json"));
+    const std::string stored = m_writable.Read("accounts.json");
     const std::string first = shop.Code();
     const std::string second = shop.Code();
     ASSERT_NE(first, second);
+    EXPECT_EQ(m_writable.Read("accounts.json"), stored) << "a code is given without a write of the store";
 
     const Answer paid = Post(shop.server, PageOf(first, "coins-3000", "30.00"));
     const Answer alsoPaid = Post(shop.server, PageOf(second, "coins-3000", "30.00"));
