@@ -66,11 +66,13 @@ void Accounts::Refresh() const {
     std::string problem;
     try {
         const std::optional<StoreFile::Identity> look = m_file->Look();
+        std::optional<StoreFile::Identity> known;
         {
             const std::lock_guard lock(m_mutex);
             if (!look || look == m_identity) {
                 return;  // as read, or none: what memory holds is stored at the next change
             }
+            known = m_identity;
         }
         const std::optional<StoreFile::Contents> contents = m_file->Read();
         if (!contents) {
@@ -81,7 +83,10 @@ void Accounts::Refresh() const {
         }
         ReadAccounts read = ReadStore(contents->bytes, m_file->Path());
         const std::lock_guard lock(m_mutex);
-        Take(std::move(read.stored), contents->identity, read.problems);
+        // A change of this program that read or wrote the file since holds what is newer.
+        if (m_identity == known) {
+            Take(std::move(read.stored), contents->identity, read.problems);
+        }
     } catch (const std::runtime_error& failure) {
         // The next change sets a file that is no store aside.
         problem = morva::formatText("cannot read the accounts in %s: %s; they are answered as they were read before",

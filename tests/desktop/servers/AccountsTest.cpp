@@ -548,6 +548,40 @@ TEST_F(AccountsTest, ReadsSeeWhatAnotherProgramStored) {
     EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 5);
 }
 
+// Reads on other threads that see another program's change must never put it over a newer one of this program's.
+TEST_F(AccountsTest, ChangesOfTwoProgramsAreAllKeptWhileReadsGoOn) {
+    constexpr int kChanges = 150;
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    std::atomic<bool> isDone = false;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 2; ++reader) {
+        readers.emplace_back([&] {
+            while (!isDone) {
+                (void)accounts.Find("ann");
+            }
+        });
+    }
+    const pid_t other = ::fork();
+    if (other == 0) {
+        Accounts theirs(Store());
+        for (int change = 0; change < kChanges; ++change) {
+            theirs.AddMoney("ann", Brel2::CurrencyType::Coin, 1);
+        }
+        ::_exit(0);
+    }
+    for (int change = 0; change < kChanges; ++change) {
+        ASSERT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 1));
+    }
+    ::waitpid(other, nullptr, 0);
+    isDone = true;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins + 2 * kChanges);
+    EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 2 * kChanges);
+}
+
 // A login carries 16 bytes of name; two names that a person cannot tell apart are one.
 TEST_F(AccountsTest, ANameMustFitALoginAndDifferFromEveryOther) {
     Accounts accounts(Store());
