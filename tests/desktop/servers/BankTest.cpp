@@ -109,6 +109,23 @@ TEST_F(BankTest, OrdersAreNumberedAcrossRunsAndProgramsOnTheSameStore) {
     EXPECT_EQ(again.Coins(), other.Coins()) << "each reads what the other stored";
 }
 
+// As an earlier version wrote it: a count of codes and the last paid post, and no count of orders.
+TEST_F(BankTest, AStoreOfAnEarlierVersionReadsAndItsOrdersGoOn) {
+    const std::string receipt = R"({\"order\":\"bank-7\",\"prize\":\"coins-3000\",\"coins\":3000})";
+    m_writable.Write("accounts.json",
+                     R"({"version":1,"accounts":[{"name":"guest","password":"","id":1002,)"
+                     R"("nickname":"Guest","verified":false,"currencies":[{"type":1,"code":"00020001",)"
+                     R"("balance":53000}],"loginCodes":"3","paid":{"code":"3","target":"/shop/bank?lc=x",)"
+                     R"("receipt":")" +
+                         receipt + R"("}}]})");
+    Shop shop(m_writable.Path("accounts.json"));
+    EXPECT_EQ(shop.Coins(), 53'000);
+    EXPECT_EQ(shop.platform.accounts.Find(kAccount)->profile.accountId, 1002U);
+    EXPECT_EQ(Post(shop.server, PageOf(shop.Code(), "coins-3000", "30.00")).body,
+              R"({"order":"bank-8","prize":"coins-3000","coins":3000})");
+    EXPECT_THAT(m_writable.Read("accounts.json"), testing::HasSubstr(R"("loginCodes":"3")")) << "kept as it was";
+}
+
 // Only the latest receipts are kept; a code no newer than one whose receipt was dropped pays nothing.
 TEST_F(BankTest, ACodeOlderThanTheReceiptsKeptPaysNothing) {
     morva::Settings::set(Accounts::kKeptReceiptsSetting, "2");
