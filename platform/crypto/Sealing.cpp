@@ -20,6 +20,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/SetAside.h"
 
 namespace morva {
@@ -55,9 +56,14 @@ std::string keyPath() {
     return FileUtils::getInstance()->getWritablePath() + kKeyFile;
 }
 
+// Never more than a key's size is held, whatever size the file has.
 std::optional<std::string> readKey() {
-    const std::optional<std::string> key = FileUtils::getInstance()->readFile(keyPath());
-    return key && key->size() == kKeySize ? key : std::nullopt;
+    OwnFile key = readOwnFile(keyPath(), kKeySize);
+    if (key.state == OwnFileState::Failed) {
+        log("cannot read the installation key %s: %s", keyPath().c_str(), key.cause.c_str());
+    }
+    return key.state == OwnFileState::Whole && key.bytes.size() == kKeySize ? std::optional(std::move(key.bytes))
+                                                                            : std::nullopt;
 }
 
 std::function<void()> g_afterKeyLook;  // for tests: runs once the key file has been looked at

@@ -1,9 +1,8 @@
 #include "platform/engine/UserDefault.h"
 
-#include <filesystem>
-
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/SetAside.h"
 #include "platform/json/Json.h"
 
@@ -28,24 +27,32 @@ std::string UserDefault::getFilePath() {
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& fallback) {
     const std::lock_guard lock(m_mutex);
-    load();
+    if (!load()) {
+        return fallback;
+    }
     const auto found = m_values.find(key);
     return found == m_values.end() ? fallback : found->second;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     const std::lock_guard lock(m_mutex);
-    load();
+    if (!load()) {
+        return false;
+    }
     m_values[key] = value;
     save();
+    return !m_unsaved;
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) {
+bool UserDefault::deleteValueForKey(const std::string& key) {
     const std::lock_guard lock(m_mutex);
-    load();
+    if (!load()) {
+        return false;
+    }
     if (m_values.erase(key) > 0) {
         save();
     }
+    return !m_unsaved;
 }
 
 void UserDefault::flush() {
@@ -55,28 +62,34 @@ void UserDefault::flush() {
     }
 }
 
-void UserDefault::load() {
+bool UserDefault::load() {
     const std::string path = getFilePath();
     if (path == m_loadedPath) {
-        return;
+        return true;
     }
-    m_loadedPath = path;
     m_values.clear();
     m_unsaved = false;
     m_mayReplace = true;
 
-    const auto text = FileUtils::getInstance()->readFile(path);
-    if (!text) {
-        std::error_code error;
-        const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
-        if (type == std::filesystem::file_type::directory) {
-            setAside(path, "a folder stands in its place");
-        } else if (type != std::filesystem::file_type::not_found) {
-            setAside(path, "it cannot be opened");
-        }
-        return;
+    const OwnFile file = readOwnFile(path, userValuesLimit());
+    if (file.state == OwnFileState::Failed) {
+        // That moment's error: the file may be whole, so it is neither set aside nor replaced.
+        log("cannot read %s: %s; it stays where it is, and is read again at the next use", path.c_str(),
+            file.cause.c_str());
+        m_loadedPath.clear();
+        return false;
     }
-    const auto document = json::Parse(*text);
+    m_loadedPath = path;
+    if (isSpoiled(file.state)) {
+        setAside(path, file.cause);
+    } else if (file.state == OwnFileState::Whole) {
+        takeValues(path, file.bytes);
+    }
+    return true;
+}
+
+void UserDefault::takeValues(const std::string& path, const std::string& text) {
+    const auto document = json::Parse(text);
     if (!document || !document->IsObject()) {
         setAside(path, "it is not a JSON object");
         return;
@@ -91,7 +104,7 @@ void UserDefault::load() {
         }
     }
     if (!others.empty()) {
-        keepCopy(path, *text, "the values of " + others + " are not texts, and are left out");
+        keepCopy(path, text, "the values of " + others + " are not texts, and are left out");
     }
 }
 

@@ -7,8 +7,10 @@
 namespace morva {
 
 // Small texts that survive a restart, kept in one file of the writable folder. Every change is saved at once, by
-// replacing the file atomically. A file that cannot be read, or holds values that are not texts, is kept beside it as
-// UserValues.json.damaged (or .damaged.2, ...), with an error line, before a save replaces it. Safe on any thread.
+// replacing the file atomically. A file that is no JSON object, holds values that are not texts, is past its limit
+// (files.maxUserValuesBytes) or has a folder in its place, is kept beside it as UserValues.json.damaged (or .damaged.2,
+// ...), with an error line, before a save replaces it. A read that fails leaves the file as it is: until a read
+// succeeds, look-ups give their fallback and changes are refused. Safe on any thread.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -16,8 +18,10 @@ public:
     static void destroyInstance();
 
     [[nodiscard]] std::string getStringForKey(const std::string& key, const std::string& fallback = {});
-    void setStringForKey(const std::string& key, const std::string& value);
-    void deleteValueForKey(const std::string& key);
+    // False, with a line, when the change could not be saved: it is then kept in memory and saved again by flush()
+    // or the next change, unless the file could not be read, which refuses it.
+    bool setStringForKey(const std::string& key, const std::string& value);
+    bool deleteValueForKey(const std::string& key);
     // Tries again if the last change could not be saved.
     void flush();
 
@@ -27,7 +31,9 @@ public:
 private:
     UserDefault() = default;
 
-    void load();
+    // False when the file could not be read just now.
+    bool load();
+    void takeValues(const std::string& path, const std::string& text);
     void save();
     // Moves the file out of the way of the next save, with an error line.
     void setAside(const std::string& path, const std::string& cause);

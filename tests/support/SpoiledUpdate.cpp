@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tests/support/FailingReads.h"
 #include "tests/support/ZipArchive.h"
 
 namespace test {
@@ -39,6 +40,7 @@ void PutObstacle(const TempFolder& disk, const std::string& name) {
     std::filesystem::remove(disk.Path(name));
     disk.Write(name + "/obstacle", "");
     disk.Write(name + "_/obstacle", "");
+    FailReadsWhileItStands(disk.Path(name));
 }
 
 }  // namespace test

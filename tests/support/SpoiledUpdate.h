@@ -21,7 +21,8 @@ struct SpoiledStep {
 // Each download and each file step of such an update, whose download is "ui.zip" and whose records are kept in these.
 std::vector<SpoiledStep> SpoiledSteps(const std::string& checkFolder, const std::string& versionFile);
 
-// A folder in the file's place, and one where it would be renamed to.
+// A folder in the file's place, and one where it would be renamed to. A record list would set a folder aside, so reads
+// of the path fail too while a folder stands there.
 void PutObstacle(const TempFolder& disk, const std::string& name);
 
 }  // namespace test

@@ -170,8 +170,10 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
         m_errorCallback = std::move(callback);
     }
     SendGameEvent(Event::kStarted, "0");
-    m_store.RepairVersionFile();
-    StartRequestFile();
+    // A list that cannot be read just now must not count as empty, which would download every module again.
+    if (m_store.RepairVersionFile()) {
+        StartRequestFile();
+    }
 }
 
 void DownloadMgr::StartRequestFile() {

@@ -12,6 +12,7 @@
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/json/Json.h"
@@ -67,14 +68,18 @@ bool Overlap(std::string_view first, std::string_view second) {
     return nests(first, second) || nests(second, first);
 }
 
-PatchStore::Codes ReadCodes(const std::string& path) {
+PatchStore::Codes CodesOf(VersionList list) {
     PatchStore::Codes codes;
-    for (auto& [key, code] : GetVersionJSONFile(path).value_or(VersionList())) {
+    for (auto& [key, code] : list) {
         if (key.starts_with('/')) {
             codes.try_emplace(key.substr(1), std::move(code));
         }
     }
     return codes;
+}
+
+void LogUnread(const std::string& path, const std::string& cause) {
+    morva::log("cannot read %s: %s; it stays where it is", path.c_str(), cause.c_str());
 }
 
 }  // namespace
@@ -99,15 +104,42 @@ void PatchStore::RemoveLeftoverDownload(const std::string& downloadPath) {
     Files().removeFile(downloadPath + morva::Downloader::Options().temporarySuffix);
 }
 
-void PatchStore::RepairVersionFile() const {
-    if (const std::string path = VersionFilePath(); !GetVersionJSONFile(path)) {
-        Reported(CreateNewFile(path), path);
+bool PatchStore::RepairVersionFile() const {
+    return ReadRepaired(VersionFilePath()).has_value();
+}
+
+std::optional<VersionList> PatchStore::ReadRepaired(const std::string& path) const {
+    ListFile file = ReadListFile(path);
+    switch (file.state) {
+        case ListState::Read:
+            return std::move(file.list);
+        case ListState::Failed:
+            LogUnread(path, file.cause);
+            Reported(false, path);
+            return std::nullopt;
+        case ListState::Missing:
+        case ListState::Spoiled:
+            break;
     }
+    if (!Reported(CreateNewFile(path, file.cause), path)) {
+        return std::nullopt;
+    }
+    return VersionList();
+}
+
+std::optional<PatchStore::Codes> PatchStore::ReadInstalledCodes() const {
+    ListFile file = ReadListFile(VersionFilePath());
+    if (file.state == ListState::Failed) {
+        LogUnread(VersionFilePath(), file.cause);
+        Reported(false, VersionFilePath());
+        return std::nullopt;
+    }
+    return CodesOf(std::move(file.list));
 }
 
 // A module whose files an unpack still to be undone has changed holds neither of its copies whole until that is undone.
 PatchStore::Codes PatchStore::GetInstalledCodes() const {
-    Codes codes = ReadCodes(VersionFilePath());
+    Codes codes = ReadInstalledCodes().value_or(Codes());
     if (const std::vector<std::string> unfinished = morva::pathsOfUnfinishedUnpacks(Files().getWritablePath());
         !unfinished.empty()) {
         std::erase_if(codes, [&](const auto& installed) {
@@ -120,18 +152,14 @@ PatchStore::Codes PatchStore::GetInstalledCodes() const {
 }
 
 std::string PatchStore::GetCodeFromFile(const std::string& file, const std::string& name) const {
-    const std::string path = GetSaveFolderPath(file);
-    if (!Files().getStringFromFile(path).empty() && !GetVersionJSONFile(path)) {
-        Reported(CreateNewFile(path), path);
-    }
-    return ReadCodes(path)[name];
+    return CodesOf(ReadRepaired(GetSaveFolderPath(file)).value_or(VersionList()))[name];
 }
 
 PatchState PatchStore::GetPatchState(const Codes& offered) const {
     Codes installed = GetInstalledCodes();
     PatchState state = PatchState::UpToDate;
     for (const auto& [name, code] : offered) {
-        if (installed[name] == code && (code.empty() || TrustedPaths(name))) {
+        if (installed[name] == code && (code.empty() || TrustedPaths(name).paths)) {
             continue;
         }
         if (!installed[name].empty() && installed[name] != code) {
@@ -152,24 +180,30 @@ std::vector<std::string> PatchStore::ListedPaths(const std::string& checkFile) c
 }
 
 // An empty file is what an archive that lists nothing leaves; anything else must be an object that lists something.
-std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::ReadCheckFile(
+std::tuple<std::optional<std::vector<std::string>>, std::string, bool> PatchStore::ReadCheckFile(
     const std::string& checkFile) const {
-    if (std::error_code ignored; !fs::is_regular_file(checkFile, ignored)) {
-        return {std::nullopt, Exists(checkFile) ? "is no file" : "is missing"};
+    const morva::OwnFile file = morva::readOwnFile(checkFile, morva::recordListLimit());
+    switch (file.state) {
+        case morva::OwnFileState::Missing:
+            return {std::nullopt, "is missing", false};
+        case morva::OwnFileState::NotAFile:
+            return {std::nullopt, "is no file", false};
+        case morva::OwnFileState::TooLarge:
+            return {std::nullopt, "is spoiled: " + file.cause, false};
+        case morva::OwnFileState::Failed:
+            return {std::nullopt, "cannot be read: " + file.cause, true};
+        case morva::OwnFileState::Whole:
+            break;
     }
-    const std::optional<std::string> bytes = Files().readFile(checkFile);
-    if (!bytes) {
-        return {std::nullopt, "cannot be read"};
+    if (file.bytes.empty()) {
+        return {std::vector<std::string>(), "", false};
     }
-    if (bytes->empty()) {
-        return {std::vector<std::string>(), ""};
-    }
-    const auto document = json::Parse(*bytes);
+    const auto document = json::Parse(file.bytes);
     if (!document || !document->IsObject()) {
-        return {std::nullopt, "is no list"};
+        return {std::nullopt, "is no list", false};
     }
     if (json::Members(*document).empty()) {
-        return {std::nullopt, "lists nothing"};
+        return {std::nullopt, "lists nothing", false};
     }
     std::vector<std::string> paths;
     for (const auto& member : json::Members(*document)) {
@@ -182,26 +216,36 @@ std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::Read
             paths.push_back(std::move(path));
         }
     }
-    return {std::move(paths), ""};
+    return {std::move(paths), "", false};
 }
 
-std::optional<std::vector<std::string>> PatchStore::TrustedPaths(const std::string& name) const {
+PatchStore::Trust PatchStore::TrustedPaths(const std::string& name) const {
     if (!morva::staysInsideFolder(name)) {
-        return std::nullopt;
+        return {};
     }
     const std::string checkFile = GetCheckFolderPath(CheckFileOf(name));
-    auto [paths, cause] = ReadCheckFile(checkFile);
-    if (!paths) {
-        morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause);
+    auto [paths, cause, isUnreadable] = ReadCheckFile(checkFile);
+    if (isUnreadable) {
+        morva::log("cannot check %s: its check file %s %s; it stays where it is", name.c_str(), checkFile.c_str(),
+                   cause.c_str());
+    } else if (!paths) {
+        morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause.c_str());
     }
-    return std::move(paths);
+    return {std::move(paths), isUnreadable};
 }
 
 void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
-    const Codes installed = GetInstalledCodes();
+    const std::optional<Codes> installed = ReadInstalledCodes();
+    if (!installed) {
+        return;
+    }
     std::vector<std::string> untrusted;
     for (const std::string& name : names) {
-        if (installed.contains(name) && !TrustedPaths(name)) {
+        if (!installed->contains(name)) {
+            continue;
+        }
+        // A check file that cannot be read just now says nothing of the module.
+        if (const Trust trust = TrustedPaths(name); !trust.paths && !trust.isUnreadable) {
             untrusted.push_back(name);
         }
     }
@@ -223,8 +267,19 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
 // is wholly in place. The new record is written before the unpack's staging folder goes, which for a large archive
 // takes a while, so that a crash then leaves the new copy recorded.
 bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
-    const std::string installedCode = GetInstalledCodes()[name];
-    const std::vector<std::string> oldPaths = GetListedPaths(name);
+    std::optional<Codes> installed = ReadInstalledCodes();
+    if (!installed) {
+        return false;
+    }
+    const std::string installedCode = (*installed)[name];
+    // Without the old copy's list, what the new copy supersedes is unknown.
+    const std::string oldCheckFile = GetCheckFolderPath(CheckFileOf(name));
+    auto [oldListed, oldCause, isOldUnreadable] = ReadCheckFile(oldCheckFile);
+    if (isOldUnreadable) {
+        morva::log("cannot install %s: its check file %s %s", name.c_str(), oldCheckFile.c_str(), oldCause.c_str());
+        return false;
+    }
+    const std::vector<std::string> oldPaths = std::move(oldListed).value_or(std::vector<std::string>());
     const auto removeRecord = [&] { return RemoveRecord(name); };
     bool isRecorded = false;
     const auto recordNewCopy = [&](const std::vector<std::string>& newPaths) {
@@ -334,8 +389,9 @@ void PatchStore::RemoveAllExcept(const Codes& wanted) {
         wantedKeys.push_back(KeyOf(name));
     }
     std::vector<std::string> installedKeys;
-    PutFilesIntoVector(VersionFilePath(), installedKeys);
-    PutFilesIntoVector(CheckListPath(), installedKeys);
+    if (!PutFilesIntoVector(VersionFilePath(), installedKeys) || !PutFilesIntoVector(CheckListPath(), installedKeys)) {
+        return;
+    }
     std::vector<std::string> unusedKeys;
     PickUpNotUsedModule(wantedKeys, installedKeys, unusedKeys);
     std::vector<std::string> unused;
@@ -398,13 +454,19 @@ bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
         }
         return true;
     };
-    const Codes installed = GetInstalledCodes();
+    const std::optional<Codes> installed = ReadInstalledCodes();
+    if (!installed) {
+        return false;
+    }
     return std::ranges::all_of(names, [&](const std::string& name) {
-        if (!installed.contains(name)) {
+        if (!installed->contains(name)) {
             return true;
         }
-        const std::optional<std::vector<std::string>> listed = TrustedPaths(name);
-        const bool isComplete = listed && std::ranges::all_of(*listed, isPresent);
+        const Trust trust = TrustedPaths(name);
+        if (trust.isUnreadable) {
+            return false;
+        }
+        const bool isComplete = trust.paths && std::ranges::all_of(*trust.paths, isPresent);
         if (!isComplete) {
             RemoveRecord(name);
             RemoveCheckFiles({name});

@@ -7,15 +7,46 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/SetAside.h"
 #include "platform/json/Json.h"
 
 namespace Tavrin {
 namespace {
 
+// The object that the file holds; none when it is missing or spoiled, or could not be read.
+struct ObjectFile {
+    ListState state = ListState::Missing;
+    std::optional<json::Document> document;
+    std::string cause;
+};
+
+ObjectFile ReadObjectFile(const std::string& path) {
+    morva::OwnFile file = morva::readOwnFile(path, morva::recordListLimit());
+    switch (file.state) {
+        case morva::OwnFileState::Missing:
+            return {};
+        case morva::OwnFileState::Failed:
+            return {ListState::Failed, std::nullopt, std::move(file.cause)};
+        case morva::OwnFileState::NotAFile:
+        case morva::OwnFileState::TooLarge:
+            return {ListState::Spoiled, std::nullopt, std::move(file.cause)};
+        case morva::OwnFileState::Whole:
+            break;
+    }
+    auto document = json::Parse(file.bytes);
+    if (!document || !document->IsObject()) {
+        return {ListState::Spoiled, std::nullopt, "it is no JSON object"};
+    }
+    return {ListState::Read, std::move(document), {}};
+}
+
 std::optional<json::Document> ReadObject(const std::string& path) {
-    auto document = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(path));
-    return document && document->IsObject() ? std::move(document) : std::nullopt;
+    return ReadObjectFile(path).document;
+}
+
+void LogUnread(const std::string& path, const std::string& cause) {
+    morva::log("cannot read %s: %s; it stays where it is", path.c_str(), cause.c_str());
 }
 
 VersionList ListOf(const json::Value& object) {
@@ -31,8 +62,17 @@ json::Value Borrow(const std::string& text) {
     return json::Value(rapidjson::StringRef(text.data(), text.size()));
 }
 
+// A file that could not be read is left as it is; one that is spoiled is set aside, so that what it held is kept.
 bool SetMember(const std::string& path, const std::string& key, json::Value value) {
-    json::Document document = ReadObject(path).value_or(json::Document(rapidjson::kObjectType));
+    ObjectFile file = ReadObjectFile(path);
+    if (file.state == ListState::Failed) {
+        LogUnread(path, file.cause);
+        return false;
+    }
+    if (file.state == ListState::Spoiled && !morva::setAside(path, file.cause)) {
+        return false;
+    }
+    json::Document document = std::move(file.document).value_or(json::Document(rapidjson::kObjectType));
     document.RemoveMember(Borrow(key));
     document.AddMember(Borrow(key), value, document.GetAllocator());
     return SaveToFile(json::Write(document), path);
@@ -51,15 +91,26 @@ std::optional<VersionList> ParseVersionList(std::string_view text) {
     return ListOf(*document);
 }
 
+ListFile ReadListFile(const std::string& path) {
+    ObjectFile file = ReadObjectFile(path);
+    return {file.state, file.document ? ListOf(*file.document) : VersionList(), std::move(file.cause)};
+}
+
 std::optional<VersionList> GetVersionJSONFile(const std::string& path) {
     const auto document = ReadObject(path);
     return document ? std::optional(ListOf(*document)) : std::nullopt;
 }
 
-void PutFilesIntoVector(const std::string& path, std::vector<std::string>& names) {
-    for (auto& [name, value] : GetVersionJSONFile(path).value_or(VersionList())) {
+bool PutFilesIntoVector(const std::string& path, std::vector<std::string>& names) {
+    ListFile file = ReadListFile(path);
+    if (file.state == ListState::Failed) {
+        LogUnread(path, file.cause);
+        return false;
+    }
+    for (auto& [name, value] : file.list) {
         names.push_back(std::move(name));
     }
+    return true;
 }
 
 void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector<std::string>& candidates,
@@ -92,11 +143,13 @@ bool AddDataToJSONFile(const std::string& path, const std::string& key, int valu
     return SetMember(path, key, json::Value(value));
 }
 
-bool CreateNewFile(const std::string& path) {
+bool CreateNewFile(const std::string& path, const std::string& cause) {
     morva::log("DownloadManager::CreateNewFile file=%s", path.c_str());
-    // A file that is no list is kept, so that what it held is not lost without a word.
-    if (std::error_code error; std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
-        morva::setAside(path, "it is no list of versions");
+    // What stood there is kept, so that what it held is not lost without a word.
+    if (std::error_code error;
+        std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
+        !morva::setAside(path, cause)) {
+        return false;
     }
     return SaveToFile("{}", path);
 }
@@ -115,7 +168,12 @@ bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {
 
 // One pass and one write, however many go: the kept members move into a new object in their order.
 bool RemoveDataFromJSONFile(const std::string& path, const KeySet& keys) {
-    auto document = ReadObject(path);
+    ObjectFile file = ReadObjectFile(path);
+    if (file.state == ListState::Failed) {
+        LogUnread(path, file.cause);
+        return false;
+    }
+    auto& document = file.document;
     if (!document) {
         return true;
     }

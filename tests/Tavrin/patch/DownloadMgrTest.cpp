@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -7,6 +9,7 @@
 
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/Killed.h"
 #include "tests/support/SpoiledUpdate.h"
@@ -233,6 +236,84 @@ TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) 
     EXPECT_EQ(Read("LocalVersion.json.damaged"), "{damaged") << "what could not be read is kept";
 }
 
+// The list that a spoiled one held is kept beside it, and the next record begins a new one.
+TEST_F(DownloadMgrTest, ASpoiledCheckListIsNamedAndKeptAside) {
+    constexpr std::uintmax_t kThreeGigabytes = 3ULL << 30;
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"cut short", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 1); },
+         "it is no JSON object"},
+        {"an array", [](const std::string& path) { morva::FileUtils::getInstance()->writeFile(path, "[1,2,3]"); },
+         "it is no JSON object"},
+        {"a folder",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directories(path + "/inside");
+         },
+         "a folder stands in its place"},
+        {"3 GB", [](const std::string& path) { fs::resize_file(path, kThreeGigabytes); },
+         "it is 3221225472 bytes, more than the limit of 67108864"},
+    };
+    for (const Case& spoiled : cases) {
+        SCOPED_TRACE(spoiled.name);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+        Server().PublishModule(kShelf, "games", {{"games/a", "1"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+        const std::string path = Path("checkList/checkList.json");
+        spoiled.spoil(path);
+        const auto shape = [](const std::string& file) {
+            return fs::is_directory(file) ? std::string("a folder") : std::to_string(fs::file_size(file));
+        };
+        const std::string kept = shape(path);
+
+        Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot read " + path + ": " + spoiled.cause + "; it is set aside as " + path +
+                                       ".damaged"));
+        EXPECT_EQ(shape(path + ".damaged"), kept);
+        EXPECT_THAT(Read("checkList/checkList.json"), testing::HasSubstr("/ui.zip"));
+        EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+        EXPECT_EQ(Read("ui/a"), "2");
+    }
+}
+
+// EIO of a failing disk, EMFILE of a process out of descriptors, and EACCES of a file of mode 000, which is no refusal
+// for root: each fails the update with its cause and leaves the record as it was, and the next update finishes it.
+TEST_F(DownloadMgrTest, ARecordThatCannotBeReadJustNowFailsTheUpdateAndStaysAsItIs) {
+    for (const char* record : {"LocalVersion.json", "checkList/checkList.json", "checkList/ui.json"}) {
+        for (const int error : {EIO, EMFILE, EACCES}) {
+            SCOPED_TRACE(std::string(record) + ", " + std::strerror(error));
+            Wipe();
+            Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+            Server().PublishModule(kShelf, "games", {{"games/a", "1"}});
+            ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+            const std::string before = Read(record);
+            Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
+            {
+                const test::FailingReads failing(Path(record), error);
+                testing::internal::CaptureStderr();
+                EXPECT_FALSE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+                EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                            testing::ContainsRegex(Path(record) + "(:| cannot be read:) " + std::strerror(error)));
+            }
+            EXPECT_EQ(Read(record), before);
+            EXPECT_FALSE(Has(std::string(record) + ".damaged"));
+            EXPECT_TRUE(Http().RequestsTo(ArchivePath("games.zip")).empty()) << "nothing is downloaded again";
+
+            EXPECT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+            EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+            EXPECT_EQ(Read("ui/a"), "2");
+        }
+    }
+}
+
 TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {
     Server().PublishModule(kShelf, "ui", {{"a", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
@@ -392,9 +473,7 @@ TEST_F(DownloadMgrTest, ASavedNameKeepsItsKindOfValueAndAFailureToSaveIsTracked)
     EXPECT_EQ(Read("LocalVersion.json"), R"({"/ui.zip":"12","build":34})");
     EXPECT_EQ(PatchStore({}).GetCodeFromFile("LocalVersion.json", "ui.zip"), "12");
 
-    fs::remove(Path("LocalVersion.json"));
-    Write("LocalVersion.json/obstacle", "");
-    Write("LocalVersion.json_/obstacle", "");
+    test::PutObstacle(m_disk, "save/LocalVersion.json");
     m_manager->SaveFileNameToLocalversion("build", "35");
     EXPECT_THAT(Java().CallsTo("SendGoogleAnalyticsEventTracker"), SizeIs(1));
 }

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,8 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Sealing.h"
 #include "platform/engine/FileUtils.h"
+#include "tests/support/BoundedMemory.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -156,6 +159,35 @@ TEST_F(SealingTest, AKeyThatAnotherProgramMakesMeanwhileIsTakenAndNeverSetAside)
         ASSERT_TRUE(sealed);
         EXPECT_EQ(unsealSecret(*sealed, "password"), "secret");
     }
+}
+
+// A key that cannot be read just now is still the key of what it sealed.
+TEST_F(SealingTest, AKeyThatCannotBeReadJustNowOpensNothingAndStays) {
+    const std::string sealed = sealSecret("secret", "password").value();
+    const std::string key = m_folder.Read("install.key");
+    for (const int error : {EIO, EMFILE}) {
+        const test::FailingReads failing(m_folder.Path("install.key"), error);
+        EXPECT_FALSE(unsealSecret(sealed, "password"));
+        EXPECT_FALSE(sealSecret("secret", "password"));
+    }
+    EXPECT_EQ(m_folder.Read("install.key"), key);
+    EXPECT_FALSE(m_folder.Has("install.key.damaged"));
+    EXPECT_EQ(unsealSecret(sealed, "password"), "secret");
+}
+
+TEST_F(SealingTest, AKeyFileOfThreeGigabytesIsNeverHeld) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uintmax_t kThreeGigabytes = 3ULL << 30;
+    constexpr std::size_t kRoom = 64 << 20;
+    const std::string sealed = sealSecret("secret", "password").value();
+    std::filesystem::resize_file(m_folder.Path("install.key"), kThreeGigabytes);
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] { return !unsealSecret(sealed, "password"); }));
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        return unsealSecret(sealSecret("new", "password").value(), "password") == "new" &&
+               std::filesystem::file_size(m_folder.Path("install.key.damaged")) == kThreeGigabytes;
+    }));
 }
 
 TEST_F(SealingTest, FailsWhereNoKeyCanBeKept) {

@@ -1,11 +1,16 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
+#include "tests/support/BoundedMemory.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipArchive.h"
 
@@ -146,7 +151,7 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
          ".damaged.2/inside", "a folder stands in its place", R"({"b":"new"})"},
         {"broken link",
          [](const test::TempFolder& disk, const std::string& file) { fs::create_symlink("nowhere", disk.Path(file)); },
-         "", "it cannot be opened", R"({"b":"new"})"},
+         "", "a link stands in its place", R"({"b":"new"})"},
         {"other types",
          [](const test::TempFolder& disk, const std::string& file) {
              disk.Write(file, R"({"a":"kept","n":5,"o":{}})");
@@ -174,6 +179,63 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
         }
         EXPECT_EQ(files.readFile(path), spoiled.savedThen);
     }
+}
+
+// A disk that fails a read (EIO), or a process out of descriptors (EMFILE), says nothing of the file.
+TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNextUse) {
+    const std::string path = UserDefault::getFilePath();
+    files.writeFile(path, R"({"a":"kept"})");
+    for (const int error : {EIO, EMFILE}) {
+        for (const ReadStep step : {ReadStep::Open, ReadStep::Measure, ReadStep::Read}) {
+            SCOPED_TRACE(std::string(std::strerror(error)) + " at step " + std::to_string(static_cast<int>(step)));
+            UserDefault::destroyInstance();
+            const test::FailingReads failing(path, error, step);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a", "none"), "none");
+            EXPECT_FALSE(UserDefault::getInstance()->setStringForKey("b", "new"));
+            EXPECT_FALSE(UserDefault::getInstance()->deleteValueForKey("a"));
+            EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                        testing::HasSubstr("cannot read " + path + ": " + std::strerror(error) + "; it stays"));
+            EXPECT_EQ(files.readFile(path), R"({"a":"kept"})");
+            EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        }
+    }
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a"), "kept");
+    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("b", "new"));
+    EXPECT_EQ(files.readFile(path), R"({"a":"kept","b":"new"})");
+}
+
+TEST_F(Files, AUserFilePastItsLimitIsSetAsideWithALineAndTheValuesBeginAnew) {
+    const std::string path = UserDefault::getFilePath();
+    files.writeFile(path, R"({"a":"longer than the limit"})");
+    Settings::set("files.maxUserValuesBytes", "16");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a", "none"), "none");
+    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("b", "new"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot read " + path +
+                                   ": it is 29 bytes, more than the limit of 16; it is set "
+                                   "aside as " +
+                                   path + ".damaged"));
+    EXPECT_EQ(files.readFile(path + ".damaged"), R"({"a":"longer than the limit"})");
+    EXPECT_EQ(files.readFile(path), R"({"b":"new"})");
+}
+
+TEST_F(Files, AUserFileOfThreeGigabytesIsSetAsideInABoundedAddressSpace) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uintmax_t kThreeGigabytes = 3ULL << 30;
+    constexpr std::size_t kRoom = 64 << 20;
+    const std::string path = UserDefault::getFilePath();
+    files.writeFile(path, "{}");
+    std::filesystem::resize_file(path, kThreeGigabytes);
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        return UserDefault::getInstance()->getStringForKey("a", "none") == "none" &&
+               UserDefault::getInstance()->setStringForKey("b", "new") &&
+               std::filesystem::file_size(path + ".damaged") == kThreeGigabytes &&
+               files.readFile(path) == R"({"b":"new"})";
+    }));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "Tavrin/patch/VersionFile.h"
 
 namespace Tavrin {
 
@@ -26,7 +29,7 @@ public:
 
     // By archive name.
     using Codes = std::map<std::string, std::string>;
-    // Told the path of a record file that cannot be written.
+    // Told the path of a record file that cannot be written, or cannot be read just now.
     using WriteErrorCallback = std::function<void(const std::string& path)>;
 
     explicit PatchStore(Layout layout, WriteErrorCallback onWriteError = {});
@@ -37,10 +40,13 @@ public:
     // What a run that ended part-way left at a download's path: a download not yet installed, or its partial file.
     static void RemoveLeftoverDownload(const std::string& downloadPath);
 
-    // Replaces a missing or damaged version file with an empty one.
-    void RepairVersionFile() const;
+    // Replaces a missing or spoiled version file with an empty one, and sets a spoiled one aside with a line. False
+    // when it could not be read, or replaced: the file then stays as it is.
+    bool RepairVersionFile() const;
+    // Empty too when the version file cannot be read, which is reported.
     [[nodiscard]] Codes GetInstalledCodes() const;
-    // From a version file in the writable folder, which is begun anew if it is damaged. Empty when it has none.
+    // From a version file in the writable folder, which is set aside and begun anew if it is spoiled. Empty when it has
+    // none.
     [[nodiscard]] std::string GetCodeFromFile(const std::string& file, const std::string& name) const;
     // `offered` holds an empty code for what the server does not offer.
     [[nodiscard]] PatchState GetPatchState(const Codes& offered) const;
@@ -54,23 +60,32 @@ public:
     bool Remove(const std::vector<std::string>& names);
     void RemoveAllExcept(const Codes& wanted);
 
-    // Forgets each installed one whose check file is missing or cannot be read, or lists nothing unless it is empty.
+    // Forgets each installed one whose check file is missing or spoiled, or lists nothing unless it is empty. One whose
+    // check file could not be read just now stays, and so does everything when the version file could not be.
     void ForgetUntrusted(const std::vector<std::string>& names);
     // At the first installed one that lacks a listed file or a check file that can be trusted, forgets it and answers
-    // false.
+    // false. False too, forgetting nothing, when a record could not be read just now.
     bool CheckEssentialFiles(const std::vector<std::string>& names);
 
 private:
+    // The list, after a missing or spoiled one has been begun anew; empty, reported, when it cannot be.
+    [[nodiscard]] std::optional<VersionList> ReadRepaired(const std::string& path) const;
+    // Empty, reported, when the version file cannot be read just now.
+    [[nodiscard]] std::optional<Codes> ReadInstalledCodes() const;
     [[nodiscard]] std::string VersionFilePath() const { return GetSaveFolderPath(m_layout.versionFile); }
     [[nodiscard]] std::string CheckListPath() const { return GetCheckFolderPath("checkList.json"); }
     // Those that lie inside the writable folder.
     [[nodiscard]] std::vector<std::string> GetListedPaths(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> ListedPaths(const std::string& checkFile) const;
-    // Its paths that lie inside the writable folder, or empty with the cause.
-    [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, const char*> ReadCheckFile(
+    // Its paths that lie inside the writable folder, or empty with the cause, and whether it could not be read just
+    // now, which says nothing of the file.
+    [[nodiscard]] std::tuple<std::optional<std::vector<std::string>>, std::string, bool> ReadCheckFile(
         const std::string& checkFile) const;
-    // Empty, with a line, when the check file cannot be trusted.
-    [[nodiscard]] std::optional<std::vector<std::string>> TrustedPaths(const std::string& name) const;
+    struct Trust {
+        std::optional<std::vector<std::string>> paths;  // empty, with a line, when the check file cannot be trusted
+        bool isUnreadable = false;                      // it could not be read just now, and is neither
+    };
+    [[nodiscard]] Trust TrustedPaths(const std::string& name) const;
 
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
     // The paths that the new copy lists, once it is in place; the old copy's, when it brings no check file that parses.

@@ -16,10 +16,21 @@ using VersionList = std::vector<std::pair<std::string, std::string>>;
 
 // Empty unless the text is an object of texts, so that a damaged list is never taken for a short one.
 [[nodiscard]] std::optional<VersionList> ParseVersionList(std::string_view text);
-// A value that is no text counts as an empty code. Empty when the file is missing or holds no object.
+
+// What reading a list file found. A spoiled one is no JSON object, is past files.maxRecordListBytes, or has a folder
+// in its place; one that failed could not be read just now, and may be whole.
+enum class ListState { Missing = 0, Read = 1, Spoiled = 2, Failed = 3 };
+struct ListFile {
+    ListState state = ListState::Missing;
+    VersionList list;   // when read
+    std::string cause;  // when spoiled or failed
+};
+// A value that is no text counts as an empty code.
+[[nodiscard]] ListFile ReadListFile(const std::string& path);
+// Empty when the file is missing, spoiled or could not be read.
 [[nodiscard]] std::optional<VersionList> GetVersionJSONFile(const std::string& path);
-// Appends the names of the file's members, in their order.
-void PutFilesIntoVector(const std::string& path, std::vector<std::string>& names);
+// Appends the names of the file's members, in their order. False, with a line, when it could not be read.
+bool PutFilesIntoVector(const std::string& path, std::vector<std::string>& names);
 // Appends each candidate that neither of the other lists has.
 void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector<std::string>& candidates,
                          std::vector<std::string>& unused);
@@ -27,16 +38,18 @@ void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector
 // Creates the file's folder.
 bool CheckDirectory(const std::string& path);
 
-// These answer whether the file was written. A file that holds no object is begun anew.
+// These answer whether the file was written. A spoiled file is set aside with a line that names it, and begun anew; one
+// that could not be read is left as it is, and not written.
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, int value);
-// An empty list; a file that stood in its place is set aside with a line that names it.
-bool CreateNewFile(const std::string& path);
+// An empty list; what stood in its place is set aside with a line that names it and the cause.
+bool CreateNewFile(const std::string& path, const std::string& cause = "it is no list of versions");
 // Creates the file's folder. A folder in the file's own place is renamed aside.
 bool SaveToFile(std::string_view bytes, const std::string& path);
 
-// False when the file may still have the member.
+// False when the file may still have the member: also when it could not be read. A spoiled file is left to the next
+// write.
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key);
 using KeySet = std::set<std::string, std::less<>>;
 // Every member of those names, rewriting the file once.

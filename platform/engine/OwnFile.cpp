@@ -1,0 +1,141 @@
+#include "platform/engine/OwnFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+
+namespace morva {
+namespace {
+
+constexpr char kUserValuesLimit[] = "files.maxUserValuesBytes";
+constexpr std::int64_t kDefaultUserValuesLimit = 16 * 1024 * 1024;
+constexpr char kRecordListLimit[] = "files.maxRecordListBytes";
+constexpr std::int64_t kDefaultRecordListLimit = 64 * 1024 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::mutex g_faultMutex;
+ReadFault g_fault;
+
+// The errno that a test makes the step fail with, or 0.
+int injected(const std::string& path, ReadStep step) {
+    const std::lock_guard lock(g_faultMutex);
+    return g_fault ? g_fault(path, step) : 0;
+}
+
+OwnFile failed(int error) {
+    return {OwnFileState::Failed, {}, std::strerror(error)};
+}
+
+OwnFile tooLarge(std::uint64_t size, std::uint64_t limit) {
+    return {OwnFileState::TooLarge,
+            {},
+            formatText("it is %llu bytes, more than the limit of %llu", static_cast<unsigned long long>(size),
+                       static_cast<unsigned long long>(limit))};
+}
+
+// -1 with errno set when the step is made to fail.
+int failedStep(int fault) {
+    errno = fault;
+    return -1;
+}
+
+// Closes the descriptor however the read ends.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    [[nodiscard]] int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// Up to one byte past the limit, so that a file that grew since it was measured is still found too large.
+OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size, std::uint64_t limit) {
+    OwnFile file{OwnFileState::Whole, {}, {}};
+    file.bytes.reserve(static_cast<std::size_t>(std::min(size, limit)));
+    char chunk[kReadChunk];
+    for (;;) {
+        const std::uint64_t room = limit + 1 - file.bytes.size();
+        const int fault = injected(path, ReadStep::Read);
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, sizeof chunk));
+        const ssize_t count = fault != 0 ? failedStep(fault) : ::read(descriptor, chunk, wanted);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return failed(errno);
+        }
+        if (count == 0) {
+            return file;
+        }
+        file.bytes.append(chunk, static_cast<std::size_t>(count));
+        if (file.bytes.size() > limit) {
+            return tooLarge(file.bytes.size(), limit);
+        }
+    }
+}
+
+}  // namespace
+
+OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
+    // Without waiting, should a pipe stand in its place.
+    int fault = injected(path, ReadStep::Open);
+    // A link is none of the program's files: they are replaced by renaming.
+    const Descriptor descriptor(fault != 0 ? failedStep(fault)
+                                           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (descriptor.get() < 0 && errno == ELOOP) {
+        return {OwnFileState::NotAFile, {}, "a link stands in its place"};
+    }
+    if (descriptor.get() < 0) {
+        return errno == ENOENT ? OwnFile{} : failed(errno);
+    }
+    struct stat status {};
+    fault = injected(path, ReadStep::Measure);
+    if (fault != 0 || ::fstat(descriptor.get(), &status) != 0) {
+        return failed(fault != 0 ? fault : errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return {OwnFileState::NotAFile, {}, "a folder stands in its place"};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {OwnFileState::NotAFile, {}, "it is no plain file"};
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > limit) {
+        return tooLarge(static_cast<std::uint64_t>(status.st_size), limit);
+    }
+    return readBounded(path, descriptor.get(), static_cast<std::uint64_t>(status.st_size), limit);
+}
+
+bool isSpoiled(OwnFileState state) {
+    return state == OwnFileState::NotAFile || state == OwnFileState::TooLarge;
+}
+
+std::uint64_t userValuesLimit() {
+    return static_cast<std::uint64_t>(Settings::number(kUserValuesLimit, kDefaultUserValuesLimit));
+}
+
+std::uint64_t recordListLimit() {
+    return static_cast<std::uint64_t>(Settings::number(kRecordListLimit, kDefaultRecordListLimit));
+}
+
+void setReadFault(ReadFault fault) {
+    const std::lock_guard lock(g_faultMutex);
+    g_fault = std::move(fault);
+}
+
+}  // namespace morva

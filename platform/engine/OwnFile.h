@@ -1,0 +1,44 @@
+// Reading back a file that the program wrote for itself in the writable folder, within a size for its kind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morva {
+
+// What a bounded read found. A file that is not what it must be is the caller's to tell; a read that failed is that
+// moment's error, and leaves the file where it is.
+enum class OwnFileState {
+    Missing = 0,   // nothing stands at the path
+    Whole = 1,     // read whole, within the limit
+    NotAFile = 2,  // a folder or another kind of entry stands in its place
+    TooLarge = 3,  // longer than the limit, and not read
+    Failed = 4,    // it could not be opened or read just now (EIO, EMFILE, ...)
+};
+
+struct OwnFile {
+    OwnFileState state = OwnFileState::Missing;
+    std::string bytes;  // when whole
+    std::string cause;  // for a file that is no file, too large or could not be read
+};
+
+// Never more than `limit` bytes are held, whatever the file says of its size.
+[[nodiscard]] OwnFile readOwnFile(const std::string& path, std::uint64_t limit);
+
+// Whether what stands at the path is spoiled and should be set aside: a folder in its place, or a size past its limit.
+[[nodiscard]] bool isSpoiled(OwnFileState state);
+
+// The limits of the files that the program keeps, from settings.json, in bytes.
+[[nodiscard]] std::uint64_t userValuesLimit();
+[[nodiscard]] std::uint64_t recordListLimit();
+
+// For tests: the steps of a read at which a failure can be made to happen.
+enum class ReadStep { Open = 0, Measure = 1, Read = 2 };
+// Answers the errno that the step of a read of the path fails with, or 0 to let it run.
+using ReadFault = std::function<int(const std::string& path, ReadStep step)>;
+// Empty to make no failures. Any thread; set it while no read runs.
+void setReadFault(ReadFault fault);
+
+}  // namespace morva
