@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/engine/LocalStorage.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/java/Java.h"
@@ -65,20 +66,20 @@ std::string Decrypted(const std::string& cipher) {
     return OrbekCypto::xxteaDecode(cipher, ValueKey());
 }
 
-void _storageSave(const std::string& key, const std::string& value) {
-    TheStore().database.setItem(key, OrbekCypto::xxteaEncode(value, ValueKey()));
+bool _storageSave(const std::string& key, const std::string& value) {
+    return TheStore().database.setItem(key, OrbekCypto::xxteaEncode(value, ValueKey()));
 }
 
-void _storageRemove(const std::string& key) {
-    TheStore().database.removeItem(key);
+bool _storageRemove(const std::string& key) {
+    return TheStore().database.removeItem(key);
 }
 
 std::string _storageLoad(const std::string& key) {
     return Decrypted(TheStore().database.getItem(key).value_or(""));
 }
 
-void _userDefaultSave(const std::string& key, const std::string& value) {
-    morva::UserDefault::getInstance()->setStringForKey(key, OrbekCypto::xxteaEncode(value, ValueKey()));
+bool _userDefaultSave(const std::string& key, const std::string& value) {
+    return morva::UserDefault::getInstance()->setStringForKey(key, OrbekCypto::xxteaEncode(value, ValueKey()));
 }
 
 std::string _userDefaultLoad(const std::string& key) {
@@ -88,35 +89,33 @@ std::string _userDefaultLoad(const std::string& key) {
 // One of the two places where values end up, with the writes that wait for it.
 struct Backing {
     Commands Store::*commands;
-    void (*save)(const std::string& key, const std::string& value);
+    bool (*save)(const std::string& key, const std::string& value);
     std::string (*load)(const std::string& key);
 };
 
 constexpr Backing kDatabase{&Store::m_mapStorage, _storageSave, _storageLoad};
 constexpr Backing kUserDefaults{&Store::m_mapUserDefault, _userDefaultSave, _userDefaultLoad};
 
-// Only the database is ever asked to remove.
-void CarryOut(const Backing& backing, const std::string& key, const StorageCommandData& command) {
-    if (command.type == StorageCommandData::Type::Remove) {
-        _storageRemove(key);
-    } else {
-        backing.save(key, command.value());
-    }
+// Only the database is ever asked to remove. Whether it was written.
+bool CarryOut(const Backing& backing, const std::string& key, const StorageCommandData& command) {
+    return command.type == StorageCommandData::Type::Remove ? _storageRemove(key) : backing.save(key, command.value());
 }
 
 OrbekStorage::TextSource Fixed(const std::string& value) {
     return [text = std::string(UpToNul(value))] { return text; };
 }
 
-void Submit(const Backing& backing, const std::string& key, StorageCommandData command) {
+// Released, it is written at once, and a command that a release could not write is dropped for it.
+bool Submit(const Backing& backing, const std::string& key, StorageCommandData command) {
     Store& store = TheStore();
     std::unique_lock lock(store.mutex);
-    if (store.m_bIsReleased) {
-        lock.unlock();
-        CarryOut(backing, key, command);
-    } else {
+    if (!store.m_bIsReleased) {
         (store.*backing.commands)[key] = std::move(command);
+        return true;
     }
+    (store.*backing.commands).erase(key);
+    lock.unlock();
+    return CarryOut(backing, key, command);
 }
 
 std::string Load(const Backing& backing, const std::string& key) {
@@ -132,27 +131,48 @@ std::string Load(const Backing& backing, const std::string& key) {
     return backing.load(key);
 }
 
-// A command stays in the map while it is written, so that loads still find it. Only a flush erases.
-void Flush(const Backing& backing) {
+// A command stays in the map while it is written, so that loads still find it, and after it, should the write fail, so
+// that the next flush writes it again. Only a flush erases. Whether every command was written.
+bool Flush(const Backing& backing) {
     Store& store = TheStore();
     std::unique_lock lock(store.mutex);
     Commands& commands = store.*backing.commands;
+    bool wroteAll = true;
     for (auto entry = commands.begin(); entry != commands.end();) {
         entry->second.isSaving = true;
         const StorageCommandData command = entry->second;
         lock.unlock();
-        CarryOut(backing, entry->first, command);
+        const bool written = CarryOut(backing, entry->first, command);
         lock.lock();
-        if (entry->second.isSaving) {
+        if (!entry->second.isSaving) {
+            continue;  // a newer command came while it was written, and is written too
+        }
+        if (written) {
             entry = commands.erase(entry);
+        } else {
+            entry->second.isSaving = false;
+            wroteAll = false;
+            ++entry;
         }
     }
+    return wroteAll;
 }
 
-bool ReleaseIfFlushed() {
+bool FlushBoth() {
+    const bool wroteDatabase = Flush(kDatabase);
+    return Flush(kUserDefaults) && wroteDatabase;
+}
+
+// Released also when some could not be written: they wait for the next init(), and loads still find them.
+bool ReleaseIfFlushed(bool wroteAll) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
-    store.m_bIsReleased = store.m_mapStorage.empty() && store.m_mapUserDefault.empty();
+    const std::size_t waiting = store.m_mapStorage.size() + store.m_mapUserDefault.size();
+    store.m_bIsReleased = waiting == 0 || !wroteAll;
+    if (waiting > 0 && !wroteAll) {
+        morva::log("cannot write %zu values of the SDK's storage as it is released; they wait for its next start",
+                   waiting);
+    }
     return store.m_bIsReleased;
 }
 
@@ -193,8 +213,7 @@ void OrbekStorage::release() {
         return;
     }
     // Another thread may save a key that the flush has passed already.
-    while (!ReleaseIfFlushed()) {
-        saveToDisk();
+    while (!ReleaseIfFlushed(FlushBoth())) {
     }
     store.database.close();
     morva::UserDefault::destroyInstance();
@@ -206,34 +225,33 @@ bool OrbekStorage::hasDatabase() {
     return !store.m_bIsReleased && store.databaseOpened;
 }
 
-void OrbekStorage::save(const std::string& key, const std::string& value) {
-    Submit(kDatabase, key, {StorageCommandData::Type::Save, Fixed(value)});
+bool OrbekStorage::save(const std::string& key, const std::string& value) {
+    return Submit(kDatabase, key, {StorageCommandData::Type::Save, Fixed(value)});
 }
 
-void OrbekStorage::remove(const std::string& key) {
-    Submit(kDatabase, key, {StorageCommandData::Type::Remove, Fixed("")});
+bool OrbekStorage::remove(const std::string& key) {
+    return Submit(kDatabase, key, {StorageCommandData::Type::Remove, Fixed("")});
 }
 
 std::string OrbekStorage::load(const std::string& key) {
     return Load(kDatabase, key);
 }
 
-void OrbekStorage::userDefaultSave(const std::string& key, const std::string& value) {
-    userDefaultSave(key, Fixed(value));
+bool OrbekStorage::userDefaultSave(const std::string& key, const std::string& value) {
+    return userDefaultSave(key, Fixed(value));
 }
 
-void OrbekStorage::userDefaultSave(const std::string& key, TextSource value) {
-    Submit(kUserDefaults, key, {StorageCommandData::Type::Save, std::move(value)});
+bool OrbekStorage::userDefaultSave(const std::string& key, TextSource value) {
+    return Submit(kUserDefaults, key, {StorageCommandData::Type::Save, std::move(value)});
 }
 
 std::string OrbekStorage::userDefaultLoad(const std::string& key) {
     return Load(kUserDefaults, key);
 }
 
-void OrbekStorage::saveToDisk() {
+bool OrbekStorage::saveToDisk() {
     const std::lock_guard flushLock(TheStore().flushMutex);
-    Flush(kDatabase);
-    Flush(kUserDefaults);
+    return FlushBoth();
 }
 
 void OrbekStorage::update(float seconds) {

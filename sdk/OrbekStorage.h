@@ -9,7 +9,8 @@
 namespace orbeksdk31 {
 
 // The SDK's encrypted key-value store, over a database and the user defaults. Between init() and release() writes wait
-// in memory for the flush thread; otherwise they are made at once, and there is no database. Any thread.
+// in memory for the flush thread, and one that fails waits for the next flush; otherwise they are made at once, and
+// there is no database. Any thread.
 class OrbekStorage {
 public:
     // Gives a value's text when a flush or a load needs it, on that one's thread and with no lock on the values held.
@@ -25,16 +26,19 @@ public:
     // absent.
     [[nodiscard]] static bool hasDatabase();
 
-    // A value that is absent or cannot be decrypted loads as the empty text.
-    static void save(const std::string& key, const std::string& value);
-    static void remove(const std::string& key);
+    // A value that is absent or cannot be decrypted loads as the empty text. A change answers false when it was to be
+    // written at once and could not be; one that waits for a flush answers true.
+    static bool save(const std::string& key, const std::string& value);
+    static bool remove(const std::string& key);
     [[nodiscard]] static std::string load(const std::string& key);
-    static void userDefaultSave(const std::string& key, const std::string& value);
+    static bool userDefaultSave(const std::string& key, const std::string& value);
     // For a long value that changes far more often than it is flushed.
-    static void userDefaultSave(const std::string& key, TextSource value);
+    static bool userDefaultSave(const std::string& key, TextSource value);
     [[nodiscard]] static std::string userDefaultLoad(const std::string& key);
 
-    static void saveToDisk();
+    // Whether every waiting change was written; those that were not wait for the next flush, or init() after a
+    // release.
+    static bool saveToDisk();
     // Counts towards the flush period, and flushes when it is over.
     static void update(float seconds);
 

@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "platform/engine/LocalStorage.h"
 #include "platform/engine/UserDefault.h"
@@ -96,6 +98,77 @@ TEST_F(OrbekStorageTest, ASaveDuringAFlushIsNeverLost) {
     OrbekStorage::release();
     Init(0);
     EXPECT_EQ(OrbekStorage::load("count"), std::to_string(kSaves));
+}
+
+// Another connection's exclusive transaction makes every write of the database fail, as a full disk does.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const std::string& path) {
+        sqlite3_open(path.c_str(), &m_database);
+        sqlite3_exec(m_database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+    ~HeldDatabase() { sqlite3_close_v2(m_database); }
+
+    [[nodiscard]] bool IsHeld() const { return sqlite3_get_autocommit(m_database) == 0; }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+TEST_F(OrbekStorageTest, AValueThatCouldNotBeWrittenWaitsForTheNextFlush) {
+    Init(0);
+    OrbekStorage::save("order", "created");
+    {
+        const HeldDatabase held(DeviceInfoUtil::getAppPath() + "/test.db");
+        ASSERT_TRUE(held.IsHeld());
+        OrbekStorage::save("order", "paid");
+        OrbekStorage::save("other", "kept");
+        EXPECT_FALSE(OrbekStorage::saveToDisk());
+        EXPECT_EQ(OrbekStorage::load("order"), "paid");
+        OrbekStorage::save("later", "also kept");
+        EXPECT_FALSE(OrbekStorage::saveToDisk());
+    }
+    EXPECT_TRUE(OrbekStorage::saveToDisk());
+    OrbekStorage::release();
+    for (const char* key : {"order", "other", "later"}) {
+        EXPECT_NE(OnDisk(key), std::nullopt) << key;
+    }
+    Init(0);
+    EXPECT_EQ(OrbekStorage::load("order"), "paid");
+    EXPECT_EQ(OrbekStorage::load("later"), "also kept");
+
+    // The user defaults too: a folder that came in the file's place once it was read refuses the write.
+    const std::string path = morva::UserDefault::getFilePath();
+    EXPECT_EQ(morva::UserDefault::getInstance()->getStringForKey("pay_keys"), "");
+    OrbekStorage::userDefaultSave("pay_keys", R"(["k1"])");
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(OrbekStorage::saveToDisk());
+    std::filesystem::remove_all(path);
+    EXPECT_TRUE(OrbekStorage::saveToDisk());
+    morva::UserDefault::destroyInstance();
+    EXPECT_NE(morva::UserDefault::getInstance()->getStringForKey("pay_keys"), "");
+}
+
+// What a release cannot write waits for the next start; released, a change that fails is told to its caller.
+TEST_F(OrbekStorageTest, AReleaseThatCannotWriteKeepsTheValuesForTheNextStart) {
+    Init(0);
+    {
+        const HeldDatabase held(DeviceInfoUtil::getAppPath() + "/test.db");
+        OrbekStorage::save("order", "paid");
+        testing::internal::CaptureStderr();
+        OrbekStorage::release();
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot write 1 values of the SDK's storage as it is released"));
+        EXPECT_EQ(OrbekStorage::load("order"), "paid");
+        EXPECT_FALSE(OrbekStorage::save("unopened", "value")) << "no database is open once it is released";
+    }
+    Init(0);
+    OrbekStorage::release();
+    EXPECT_NE(OnDisk("order"), std::nullopt);
+    Init(0);
+    EXPECT_EQ(OrbekStorage::load("order"), "paid");
 }
 
 TEST_F(OrbekStorageTest, OrderIdsComeFromTheJavaSide) {
