@@ -107,6 +107,9 @@ bool PutFilesIntoVector(const std::string& path, std::vector<std::string>& names
         LogUnread(path, file.cause);
         return false;
     }
+    if (file.state == ListState::Spoiled) {
+        morva::setAside(path, file.cause);
+    }
     for (auto& [name, value] : file.list) {
         names.push_back(std::move(name));
     }

@@ -258,29 +258,37 @@ TEST_F(DownloadMgrTest, ASpoiledCheckListIsNamedAndKeptAside) {
         {"3 GB", [](const std::string& path) { fs::resize_file(path, kThreeGigabytes); },
          "it is 3221225472 bytes, more than the limit of 67108864"},
     };
-    for (const Case& spoiled : cases) {
-        SCOPED_TRACE(spoiled.name);
-        Wipe();
-        Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
-        Server().PublishModule(kShelf, "games", {{"games/a", "1"}});
-        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
-        const std::string path = Path("checkList/checkList.json");
-        spoiled.spoil(path);
-        const auto shape = [](const std::string& file) {
-            return fs::is_directory(file) ? std::string("a folder") : std::to_string(fs::file_size(file));
-        };
-        const std::string kept = shape(path);
+    for (const bool isChanged : {true, false}) {
+        for (const Case& spoiled : cases) {
+            SCOPED_TRACE(std::string(spoiled.name) + (isChanged ? ", then recorded" : ", then only read"));
+            Wipe();
+            Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+            Server().PublishModule(kShelf, "games", {{"games/a", "1"}});
+            ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+            const std::string path = Path("checkList/checkList.json");
+            spoiled.spoil(path);
+            const auto shape = [](const std::string& file) {
+                return fs::is_directory(file) ? std::string("a folder") : std::to_string(fs::file_size(file));
+            };
+            const std::string kept = shape(path);
 
-        Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
-        EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                    testing::HasSubstr("cannot read " + path + ": " + spoiled.cause + "; it is set aside as " + path +
-                                       ".damaged"));
-        EXPECT_EQ(shape(path + ".damaged"), kept);
-        EXPECT_THAT(Read("checkList/checkList.json"), testing::HasSubstr("/ui.zip"));
-        EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
-        EXPECT_EQ(Read("ui/a"), "2");
+            if (isChanged) {
+                Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
+            }
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(RelaunchAndUpdate({"ui.zip", "games.zip"}));
+            EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                        testing::HasSubstr("cannot read " + path + ": " + spoiled.cause + "; it is set aside as " +
+                                           path + ".damaged"));
+            EXPECT_EQ(shape(path + ".damaged"), kept);
+            EXPECT_EQ(Read("checkList/checkList.json").find("/ui.zip") != std::string::npos, isChanged);
+            const auto codes = [](const std::string& text) {
+                const VersionList list = ParseVersionList(text).value_or(VersionList());
+                return std::map(list.begin(), list.end());
+            };
+            EXPECT_EQ(codes(Read("LocalVersion.json")), codes(Server().VersionList(kShelf)));
+            EXPECT_EQ(Read("ui/a"), isChanged ? "2" : "1");
+        }
     }
 }
 

@@ -29,7 +29,8 @@ struct ListFile {
 [[nodiscard]] ListFile ReadListFile(const std::string& path);
 // Empty when the file is missing, spoiled or could not be read.
 [[nodiscard]] std::optional<VersionList> GetVersionJSONFile(const std::string& path);
-// Appends the names of the file's members, in their order. False, with a line, when it could not be read.
+// Appends the names of the file's members, in their order. A spoiled file is set aside with a line, and lists none.
+// False, with a line, when it could not be read.
 bool PutFilesIntoVector(const std::string& path, std::vector<std::string>& names);
 // Appends each candidate that neither of the other lists has.
 void PickUpNotUsedModule(const std::vector<std::string>& used, const std::vector<std::string>& candidates,
