@@ -19,7 +19,6 @@ constexpr char kUserValuesLimit[] = "files.maxUserValuesBytes";
 constexpr std::int64_t kDefaultUserValuesLimit = 16 * 1024 * 1024;
 constexpr char kRecordListLimit[] = "files.maxRecordListBytes";
 constexpr std::int64_t kDefaultRecordListLimit = 64 * 1024 * 1024;
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::mutex g_faultMutex;
 ReadFault g_fault;
@@ -64,16 +63,21 @@ private:
     int m_descriptor;
 };
 
-// Up to one byte past the limit, so that a file that grew since it was measured is still found too large.
+// Up to one byte past the limit, so that a file that grew since it was measured is still found too large. Read straight
+// into the text, which starts at the measured size and a byte more.
 OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size, std::uint64_t limit) {
-    OwnFile file{OwnFileState::Whole, {}, {}};
-    file.bytes.reserve(static_cast<std::size_t>(std::min(size, limit)));
-    char chunk[kReadChunk];
+    OwnFile file{OwnFileState::Whole, std::string(static_cast<std::size_t>(std::min(size, limit) + 1), '\0'), {}};
+    std::size_t got = 0;
     for (;;) {
-        const std::uint64_t room = limit + 1 - file.bytes.size();
+        if (got == file.bytes.size()) {
+            if (got > limit) {
+                return tooLarge(got, limit);
+            }
+            file.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(got * 2, limit + 1)));
+        }
         const int fault = injected(path, ReadStep::Read);
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, sizeof chunk));
-        const ssize_t count = fault != 0 ? failedStep(fault) : ::read(descriptor, chunk, wanted);
+        const ssize_t count =
+            fault != 0 ? failedStep(fault) : ::read(descriptor, file.bytes.data() + got, file.bytes.size() - got);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -81,12 +85,10 @@ OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size,
             return failed(errno);
         }
         if (count == 0) {
+            file.bytes.resize(got);
             return file;
         }
-        file.bytes.append(chunk, static_cast<std::size_t>(count));
-        if (file.bytes.size() > limit) {
-            return tooLarge(file.bytes.size(), limit);
-        }
+        got += static_cast<std::size_t>(count);
     }
 }
 
