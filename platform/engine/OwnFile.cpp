@@ -40,6 +40,11 @@ OwnFile tooLarge(std::uint64_t size, std::uint64_t limit) {
                        static_cast<unsigned long long>(limit))};
 }
 
+bool isLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // -1 with errno set when the step is made to fail.
 int failedStep(int fault) {
     errno = fault;
@@ -97,14 +102,13 @@ OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size,
 OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
     // Without waiting, should a pipe stand in its place.
     int fault = injected(path, ReadStep::Open);
-    // A link is none of the program's files: they are replaced by renaming.
     const Descriptor descriptor(fault != 0 ? failedStep(fault)
-                                           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (descriptor.get() < 0 && errno == ELOOP) {
-        return {OwnFileState::NotAFile, {}, "a link stands in its place"};
+                                           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (descriptor.get() < 0 && errno == ENOENT) {
+        return isLink(path) ? OwnFile{OwnFileState::NotAFile, {}, "a link to nothing stands in its place"} : OwnFile{};
     }
     if (descriptor.get() < 0) {
-        return errno == ENOENT ? OwnFile{} : failed(errno);
+        return failed(errno);
     }
     struct stat status {};
     fault = injected(path, ReadStep::Measure);

@@ -151,7 +151,7 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
          ".damaged.2/inside", "a folder stands in its place", R"({"b":"new"})"},
         {"broken link",
          [](const test::TempFolder& disk, const std::string& file) { fs::create_symlink("nowhere", disk.Path(file)); },
-         "", "a link stands in its place", R"({"b":"new"})"},
+         "", "a link to nothing stands in its place", R"({"b":"new"})"},
         {"other types",
          [](const test::TempFolder& disk, const std::string& file) {
              disk.Write(file, R"({"a":"kept","n":5,"o":{}})");

@@ -37,8 +37,14 @@ TEST(OwnFile, TellsMissingWholeSpoiledAndFailedApart) {
          OwnFileState::TooLarge, "it is 9 bytes, more than the limit of 8"},
         {"folder", [](const test::TempFolder&, const std::string& path) { fs::create_directory(path); },
          OwnFileState::NotAFile, "a folder stands in its place"},
-        {"link", [](const test::TempFolder&, const std::string& path) { fs::create_symlink("elsewhere", path); },
-         OwnFileState::NotAFile, "a link stands in its place"},
+        {"link to nothing",
+         [](const test::TempFolder&, const std::string& path) { fs::create_symlink("elsewhere", path); },
+         OwnFileState::NotAFile, "a link to nothing stands in its place"},
+        {"link to a file",
+         [](const test::TempFolder& disk, const std::string& path) {
+             fs::create_symlink(disk.Write("elsewhere", "linked"), path);
+         },
+         OwnFileState::Whole, "linked"},
         {"pipe, which is not waited on",
          [](const test::TempFolder&, const std::string& path) { ::mkfifo(path.c_str(), 0600); }, OwnFileState::NotAFile,
          "it is no plain file"},
