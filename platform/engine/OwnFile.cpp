@@ -25,8 +25,13 @@ ReadFault g_fault;
 
 // The errno that a test makes the step fail with, or 0.
 int injected(const std::string& path, ReadStep step) {
-    const std::lock_guard lock(g_faultMutex);
-    return g_fault ? g_fault(path, step) : 0;
+    std::unique_lock lock(g_faultMutex);
+    if (!g_fault) {
+        return 0;
+    }
+    const ReadFault fault = g_fault;  // called without the lock, which a test's own may follow
+    lock.unlock();
+    return fault(path, step);
 }
 
 OwnFile failed(int error) {

@@ -28,8 +28,10 @@ FailingReads::~FailingReads() {
 }
 
 void FailReadsWhileItStands(const std::string& path) {
-    const std::lock_guard lock(g_mutex);
-    g_standing.insert(Normal(path));
+    {
+        const std::lock_guard lock(g_mutex);
+        g_standing.insert(Normal(path));
+    }
     morva::setReadFault([](const std::string& read, morva::ReadStep) {
         const std::lock_guard lock(g_mutex);
         std::error_code ignored;
