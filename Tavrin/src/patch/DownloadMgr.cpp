@@ -12,6 +12,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 
 namespace Tavrin {
 namespace {
@@ -48,8 +49,9 @@ std::string GetDeviceVersion() {
     return device ? device->GetVersion() : "";
 }
 
-std::string ReadSavedList() {
-    return morva::FileUtils::getInstance()->getStringFromFile(PatchStore::GetSaveFolderPath(kVersionFile));
+// The server's list as the lobby saved it, within the limit of a record list.
+morva::OwnFile ReadSavedList() {
+    return morva::readOwnFile(PatchStore::GetSaveFolderPath(kVersionFile), morva::recordListLimit());
 }
 
 // A name that would lead out of the writable folder is not on offer.
@@ -109,11 +111,20 @@ void DownloadMgr::InsertCDNSite(const std::string& url) {
 }
 
 bool DownloadMgr::LoadVersionData() {
-    const std::string text = ReadSavedList();
-    if (text.empty()) {
+    const morva::OwnFile saved = ReadSavedList();
+    if (saved.state != morva::OwnFileState::Whole) {
+        if (saved.state != morva::OwnFileState::Missing) {
+            morva::log("cannot read %s: %s", PatchStore::GetSaveFolderPath(kVersionFile).c_str(), saved.cause.c_str());
+        }
+        if (morva::isSpoiled(saved.state)) {
+            OnParseError(kVersionFile);
+        }
         return false;
     }
-    const auto list = ParseVersionList(text);
+    if (saved.bytes.empty()) {
+        return false;
+    }
+    const auto list = ParseVersionList(saved.bytes);
     if (!list) {
         OnParseError(kVersionFile);
         return false;
@@ -296,7 +307,7 @@ void DownloadMgr::CheckAllFile() {
 
 // By the saved list, because the table never forgets an archive.
 void DownloadMgr::RemoveUnlisted() {
-    if (const auto list = ParseVersionList(ReadSavedList()); list && m_hasVersionList) {
+    if (const auto list = ParseVersionList(ReadSavedList().bytes); list && m_hasVersionList) {
         m_store.RemoveAllExcept(OfferedCodes(*list));
     }
 }

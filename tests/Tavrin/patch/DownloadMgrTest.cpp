@@ -341,6 +341,31 @@ TEST_F(DownloadMgrTest, NothingIsDeletedUntilAListHasLoaded) {
     EXPECT_EQ(Read("LocalVersion.json"), "{}");
 }
 
+// The saved list of the server, past its limit or unreadable just now, loads nothing, and so deletes nothing.
+TEST_F(DownloadMgrTest, ASavedListThatCannotBeReadWhollyLoadsNothing) {
+    Server().PublishModule(kShelf, "ui", {{"a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string path = Path("Version.json");
+    fs::resize_file(path, 3ULL << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_manager.emplace().LoadVersionData());
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::HasSubstr("cannot read " + path + ": it is 3221225472 bytes, more than the limit of 67108864"));
+    Write("Version.json", Server().VersionList(kShelf));
+    {
+        const test::FailingReads failing(path, EIO);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(m_manager.emplace().LoadVersionData());
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot read " + path + ": " + std::strerror(EIO)));
+        EXPECT_FALSE(Update({"ui.zip"}));
+        EXPECT_THAT(m_errors, ElementsAre("11 Error(11)"));
+    }
+    EXPECT_TRUE(Has("a"));
+    EXPECT_TRUE(m_manager.emplace().LoadVersionData());
+}
+
 TEST_F(DownloadMgrTest, StaleModulesGoWithOneWriteOfEachRecordFile) {
     constexpr int kStale = 300;
     Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
