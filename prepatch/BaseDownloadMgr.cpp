@@ -115,6 +115,11 @@ void BaseDownloadMgr::WriteCheckVersionFile(const std::map<std::string, std::str
 }
 
 void BaseDownloadMgr::StartRequestFile() {
+    // A list that cannot be read just now must not count as empty, which would download every module again.
+    if (!m_store.ReadInstalledCodes()) {
+        SetErrorType(ErrorType::Download);
+        return ShowFailedMsg("cannot read the list of installed modules");
+    }
     m_store.ForgetUntrusted(NamesOf(m_offered));
     PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;

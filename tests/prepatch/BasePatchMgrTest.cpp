@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -5,6 +6,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/SpoiledUpdate.h"
 
@@ -141,6 +143,35 @@ TEST_F(BasePatchMgrTest, AnArchiveThatDoesNotUnpackEndsTheRunAndOneOutsideTheFol
     EXPECT_THAT(Http().Requests(), SizeIs(2));
     EXPECT_TRUE(downloader.CheckEssentialFiles());
     EXPECT_EQ(downloader.GetPatchState({good}), Tavrin::PatchState::UpToDate);
+}
+
+// EIO of a failing disk, EMFILE of a process out of descriptors, or EACCES of a file of mode 000 (no refusal for root).
+TEST_F(BasePatchMgrTest, AListOfInstalledModulesThatCannotBeReadJustNowFailsTheRunAndStays) {
+    const test::TempFolder disk;
+    morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
+    BaseDownloadMgr downloader;
+    std::vector<std::string> failures;
+    const auto update = [&] {
+        failures.clear();
+        downloader.DownloadData(Server().SiteUrl(0), {Server().EntryOf(kShelf, "ui.zip")},
+                                [&](const std::string& text) { failures.push_back(text); });
+        EXPECT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish() || !failures.empty(); }));
+        return downloader.IsFinish() && failures.empty();
+    };
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    ASSERT_TRUE(update());
+    const std::string before = disk.Read("save/LocalVersionBase.json");
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
+    for (const int error : {EIO, EMFILE, EACCES}) {
+        const test::FailingReads failing(disk.Path("save/LocalVersionBase.json"), error);
+        Http().ClearRequests();
+        EXPECT_FALSE(update());
+        EXPECT_THAT(failures, ElementsAre("cannot read the list of installed modules"));
+        EXPECT_THAT(Http().Requests(), IsEmpty());
+    }
+    EXPECT_EQ(disk.Read("save/LocalVersionBase.json"), before);
+    EXPECT_TRUE(update());
+    EXPECT_EQ(disk.Read("save/ui/a"), "2");
 }
 
 // Each case spoils one download or one file of an update; the run after it, from the other site, mends the content.

@@ -45,6 +45,8 @@ public:
     bool RepairVersionFile() const;
     // Empty too when the version file cannot be read, which is reported.
     [[nodiscard]] Codes GetInstalledCodes() const;
+    // Empty, reported, when the version file cannot be read just now.
+    [[nodiscard]] std::optional<Codes> ReadInstalledCodes() const;
     // From a version file in the writable folder, which is set aside and begun anew if it is spoiled. Empty when it has
     // none.
     [[nodiscard]] std::string GetCodeFromFile(const std::string& file, const std::string& name) const;
@@ -70,8 +72,6 @@ public:
 private:
     // The list, after a missing or spoiled one has been begun anew; empty, reported, when it cannot be.
     [[nodiscard]] std::optional<VersionList> ReadRepaired(const std::string& path) const;
-    // Empty, reported, when the version file cannot be read just now.
-    [[nodiscard]] std::optional<Codes> ReadInstalledCodes() const;
     [[nodiscard]] std::string VersionFilePath() const { return GetSaveFolderPath(m_layout.versionFile); }
     [[nodiscard]] std::string CheckListPath() const { return GetCheckFolderPath("checkList.json"); }
     // Those that lie inside the writable folder.
