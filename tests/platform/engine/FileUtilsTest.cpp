@@ -181,11 +181,12 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
     }
 }
 
-// A disk that fails a read (EIO), or a process out of descriptors (EMFILE), says nothing of the file.
+// A disk that fails a read (EIO), a process out of descriptors (EMFILE) or a file of mode 000 (EACCES, which is no
+// refusal for root) says nothing of the file.
 TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNextUse) {
     const std::string path = UserDefault::getFilePath();
     files.writeFile(path, R"({"a":"kept"})");
-    for (const int error : {EIO, EMFILE}) {
+    for (const int error : {EIO, EMFILE, EACCES}) {
         for (const ReadStep step : {ReadStep::Open, ReadStep::Measure, ReadStep::Read}) {
             SCOPED_TRACE(std::string(std::strerror(error)) + " at step " + std::to_string(static_cast<int>(step)));
             UserDefault::destroyInstance();
