@@ -99,12 +99,6 @@ struct OpenFile {
     int descriptor;
 };
 
-// All of the open file, which is of `size` bytes.
-std::optional<std::string> readWhole(int file, std::size_t size) {
-    std::string bytes(size, '\0');
-    return ::pread(file, bytes.data(), size, 0) == static_cast<ssize_t>(size) ? std::optional(bytes) : std::nullopt;
-}
-
 // Whether the path still names the open file, which no other program has set aside or replaced since.
 bool stillNames(const std::string& path, const struct stat& opened) {
     struct stat now {};
@@ -142,8 +136,9 @@ std::optional<std::string> keyForSealing() {
                 throw std::runtime_error("it is no file");
             }
             if (static_cast<std::size_t>(opened.st_size) == kKeySize) {
-                // A whole key that cannot be read just now is not replaced: that would lose what it has sealed.
-                return readWhole(file, kKeySize);
+                // A whole key is never replaced, so the path still names it. One that cannot be read just now is not
+                // replaced either: that would lose what it has sealed.
+                return readKey();
             }
             if (::flock(file, LOCK_EX) == 0 && stillNames(path, opened) &&
                 !setAside(path, formatText("it is no key of %zu bytes", kKeySize))) {
