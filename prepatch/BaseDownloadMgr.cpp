@@ -68,7 +68,7 @@ std::string DownloadPathOf(const std::string& name, const std::string& code) {
 
 BaseDownloadMgr::BaseDownloadMgr()
     : m_store(kLayout),
-      m_downloader(morva::Downloader::Options::unqueued(kConnectTimeout),
+      m_downloader(morva::Downloader::Options::unqueued(kConnectTimeout).withoutFailureLines(),
                    {.onProgress = std::bind_front(&BaseDownloadMgr::onProgress, this),
                     .onSuccess = std::bind_front(&BaseDownloadMgr::onSuccess, this),
                     .onError = std::bind_front(&BaseDownloadMgr::onError, this)}) {}
@@ -180,12 +180,11 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
 void BaseDownloadMgr::onError(const morva::DownloadTask& task, const std::string& message) {
     SetErrorType(ErrorType::Download);
     m_queue.GiveUp(task.identifier);
-    morva::log("%s(): patch from url = %s.", __func__, m_baseUrl.c_str());
     ShowFailedMsg(message);
 }
 
+// The owner logs the cause, once rather than at each run.
 void BaseDownloadMgr::ShowFailedMsg(const std::string& message) const {
-    morva::log("ShowFailedMsg: %s", message.c_str());
     if (m_failCB) {
         m_failCB(message);
     }

@@ -1,5 +1,6 @@
 #include "prepatch/BasePatchMgr.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -37,6 +38,11 @@ constexpr char kDownloadStarted[] = "60042";
 constexpr char kNothingListed[] = "60043";
 }  // namespace Event
 
+constexpr std::chrono::milliseconds kFirstRetryWait = std::chrono::seconds(1);
+constexpr std::chrono::milliseconds kLongestRetryWait = std::chrono::seconds(30);
+// Past it, the wait has long reached its longest, and the doubling would overflow.
+constexpr int kLastDoubling = 16;
+
 std::string ReadCdnSiteUrl() {
     const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile));
     return settings ? json::TextOr(*settings, "CDN_SITE", "") : "";
@@ -55,7 +61,22 @@ const std::string& InTurn(const std::vector<std::string>& sites, std::size_t tur
     return sites[turn % sites.size()];
 }
 
+// Without the query, which only gets past caches.
+std::string CauseOf(const morva::HttpResponse& response) {
+    const std::string& url = response.request->url;
+    const std::string what = "cannot fetch " + url.substr(0, url.find('?')) + ": ";
+    if (!response.error.empty()) {
+        return what + response.error;
+    }
+    return what + "the status is " + std::to_string(response.status);
+}
+
 }  // namespace
+
+std::chrono::milliseconds RetryWait(int failures) {
+    const int doublings = std::clamp(failures - 1, 0, kLastDoubling);
+    return std::min(kFirstRetryWait * (1 << doublings), kLongestRetryWait);
+}
 
 BasePatchMgr::~BasePatchMgr() {
     morva::log("BasePatchMgr destructor");
@@ -78,6 +99,10 @@ float BasePatchMgr::GetPercentage() const {
 }
 
 void BasePatchMgr::update(float /*seconds*/) {
+    if (m_retryAt && morva::Clock::steady() >= *m_retryAt) {
+        m_retryAt.reset();
+        m_patchState.RequestState(m_retryState);
+    }
     const PATCH_STATE state = m_patchState.Tick();
     if (m_patchState.IsJustEntered()) {
         Enter(state);
@@ -122,9 +147,11 @@ void BasePatchMgr::Fetch(const std::string& url, void (BasePatchMgr::*onReply)(c
     request->url = url + "?" + std::to_string(std::chrono::system_clock::to_time_t(morva::Clock::wall()));
     request->headers = {"Content-Type: application/json; charset=utf-8", "Cache-Control: no-cache"};
     request->onResponse = [this, alive = weak_from_this(), onReply](const morva::HttpResponse& response) {
-        if (!alive.expired()) {
-            (this->*onReply)(response.succeeded && response.status == kHttpOk ? Reply(response.body) : std::nullopt);
+        if (alive.expired()) {
+            return;
         }
+        const bool isReceived = response.succeeded && response.status == kHttpOk;
+        (this->*onReply)(isReceived ? Reply{response.body, ""} : Reply{std::nullopt, CauseOf(response)});
     };
     morva::HttpClient::getInstance()->send(std::move(request));
     SendGameEvent(event, "0");
@@ -136,13 +163,15 @@ void BasePatchMgr::GetCdnSite() {
 
 void BasePatchMgr::OnCdnSiteResponse(const Reply& reply) {
     const std::string accountId = morva::UserDefault::getInstance()->getStringForKey("accountID");
-    auto sites = reply ? ParseCdnSites(*reply, accountId) : std::nullopt;
+    auto sites = reply.body ? ParseCdnSites(*reply.body, accountId) : std::nullopt;
     if (!sites) {
         if (!std::exchange(m_isCdnSiteFailSent, true)) {
-            SendFailureEvent(Event::kSitesFailed, reply.has_value());
+            SendFailureEvent(Event::kSitesFailed, reply.body.has_value());
         }
-        return m_patchState.RequestState(PATCH_STATE::ReadingSettings);
+        return RetryLater(PATCH_STATE::FetchingSites, PATCH_STATE::ReadingSettings,
+                          reply.body ? "the CDN-site document names no sites" : reply.cause);
     }
+    Succeeded(PATCH_STATE::FetchingSites);
     m_sites = std::move(*sites);
     SaveAddress("cdnurl2.json", m_sites.download);
     SaveAddress("idcurl2.json", m_sites.versionList);
@@ -157,11 +186,13 @@ void BasePatchMgr::GetCheckVersion() {
 }
 
 void BasePatchMgr::OnCheckVersionResponse(const Reply& reply) {
-    if (!reply || !json::Parse(*reply)) {
-        SendFailureEvent(Event::kCheckVersionFailed, reply.has_value());
-        return m_patchState.RequestState(PATCH_STATE::ReadingSettings);
+    if (!reply.body || !json::Parse(*reply.body)) {
+        SendFailureEvent(Event::kCheckVersionFailed, reply.body.has_value());
+        return RetryLater(PATCH_STATE::FetchingCheckVersion, PATCH_STATE::ReadingSettings,
+                          reply.body ? "the check-version document is no JSON" : reply.cause);
     }
-    Tavrin::SaveToFile(*reply, PatchStore::GetSaveFolderPath(kCheckVersionFile));
+    Succeeded(PATCH_STATE::FetchingCheckVersion);
+    Tavrin::SaveToFile(*reply.body, PatchStore::GetSaveFolderPath(kCheckVersionFile));
     SendGameEvent(Event::kCheckVersionSaved, "0");
     m_patchState.RequestState(PATCH_STATE::FetchingVersionList);
 }
@@ -172,13 +203,15 @@ void BasePatchMgr::GetVersionJson() {
 }
 
 void BasePatchMgr::OnVersionResponse(const Reply& reply) {
-    auto entries = reply ? ParseDownloadList(*reply, Tavrin::DeviceUtility().GetAPPName()) : std::nullopt;
+    auto entries = reply.body ? ParseDownloadList(*reply.body, Tavrin::DeviceUtility().GetAPPName()) : std::nullopt;
     if (!entries) {
         if (m_versionSiteIndex++ == 0) {
-            SendFailureEvent(Event::kListFailed, reply.has_value());
+            SendFailureEvent(Event::kListFailed, reply.body.has_value());
         }
-        return m_patchState.RequestState(PATCH_STATE::FetchingVersionList);
+        return RetryLater(PATCH_STATE::FetchingVersionList, PATCH_STATE::FetchingVersionList,
+                          reply.body ? "the base version list is damaged" : reply.cause);
     }
+    Succeeded(PATCH_STATE::FetchingVersionList);
     m_downloadList = std::move(*entries);
     SendGameEvent(Event::kListBuilt, "0");
     m_patchState.RequestState(PATCH_STATE::Downloading);
@@ -193,12 +226,34 @@ void BasePatchMgr::DownloadData() {
     }
     SendGameEvent(Event::kDownloadStarted, "0");
     m_downloadMgr.DownloadData(InTurn(m_sites.download, m_cdnSiteIndex), m_downloadList,
-                               [this](const std::string& /*message*/) { OnDownloadFailed(); });
+                               [this](const std::string& message) { OnDownloadFailed(message); });
 }
 
-void BasePatchMgr::OnDownloadFailed() {
+// A run that fails without a cause of its own had an error recorded by an earlier failure.
+void BasePatchMgr::OnDownloadFailed(const std::string& cause) {
     ++m_cdnSiteIndex;
-    m_patchState.RequestState(PATCH_STATE::Downloading);
+    RetryLater(PATCH_STATE::Downloading, PATCH_STATE::Downloading,
+               "cannot download the base content: " + (cause.empty() ? std::string("an archive failed") : cause));
+}
+
+void BasePatchMgr::RetryLater(PATCH_STATE failed, PATCH_STATE next, const std::string& cause) {
+    m_failedStep = failed;
+    const std::chrono::milliseconds wait = RetryWait(++m_failures);
+    if (cause != std::exchange(m_loggedCause, cause)) {
+        morva::log("cannot patch the base content: %s; trying again after a wait that doubles from %lld s to %lld s",
+                   cause.c_str(), static_cast<long long>(kFirstRetryWait.count() / 1000),
+                   static_cast<long long>(kLongestRetryWait.count() / 1000));
+    }
+    m_retryAt = morva::Clock::steady() + wait;
+    m_retryState = next;
+}
+
+void BasePatchMgr::Succeeded(PATCH_STATE step) {
+    if (step == m_failedStep) {
+        m_failures = 0;
+        m_failedStep = PATCH_STATE::Finished;
+        m_loggedCause.clear();
+    }
 }
 
 void BasePatchMgr::Finish() {

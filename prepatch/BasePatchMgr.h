@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Kelmar/FiniteState.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Scene.h"
 #include "prepatch/BaseDownloadMgr.h"
 #include "prepatch/Documents.h"
@@ -15,9 +17,14 @@ namespace Pembry {
 
 class PatchView;
 
+// How long the scene waits before it tries again, after this many failures in a row (at least one): a second, doubled
+// at each failure up to half a minute.
+[[nodiscard]] std::chrono::milliseconds RetryWait(int failures);
+
 // The scene that brings the base content up to date before the framework starts. It learns the sites, saves the
-// check-version document, fetches the base version list and installs it. A step that fails is tried again at once and
-// without end, at the next site where there are several.
+// check-version document, fetches the base version list and installs it. A step that fails is tried again without end,
+// at the next site where there are several, after a wait (RetryWait, on morva::Clock) while the loading animation runs.
+// The wait starts again at a second once the step that failed succeeds. A cause is logged once, not at each try.
 class BasePatchMgr final : public morva::Scene {
 public:
     [[nodiscard]] static std::shared_ptr<BasePatchMgr> create() { return morva::createNode<BasePatchMgr>(); }
@@ -29,6 +36,8 @@ public:
 
     // 0 unless it is downloading.
     [[nodiscard]] float GetPercentage() const;
+    // Whether it waits to try a failed step again.
+    [[nodiscard]] bool IsWaiting() const { return m_retryAt.has_value(); }
 
     bool init() override;
     void update(float seconds) override;
@@ -43,8 +52,11 @@ private:
         Finished = 5,
     };
 
-    // The body of an answer with the status 200.
-    using Reply = std::optional<std::string>;
+    // The body of an answer with the status 200, or why there is none.
+    struct Reply {
+        std::optional<std::string> body;
+        std::string cause;
+    };
 
     void InitPatchView();
     void Enter(PATCH_STATE state);
@@ -57,7 +69,10 @@ private:
     void GetVersionJson();
     void OnVersionResponse(const Reply& reply);
     void DownloadData();
-    void OnDownloadFailed();
+    void OnDownloadFailed(const std::string& cause);
+    // The step has failed: `next` is entered once the wait is over.
+    void RetryLater(PATCH_STATE failed, PATCH_STATE next, const std::string& cause);
+    void Succeeded(PATCH_STATE step);
     void Finish();
 
     Kelmar::FiniteState<PATCH_STATE, PATCH_STATE::ReadingSettings> m_patchState;
@@ -71,6 +86,13 @@ private:
     std::size_t m_cdnSiteIndex = 0;
     std::size_t m_versionSiteIndex = 0;
     bool m_isCdnSiteFailSent = false;
+
+    // Failures in a row, since the step that failed last last succeeded.
+    int m_failures = 0;
+    PATCH_STATE m_failedStep = PATCH_STATE::Finished;
+    std::string m_loggedCause;
+    std::optional<morva::Clock::SteadyTime> m_retryAt;
+    PATCH_STATE m_retryState = PATCH_STATE::ReadingSettings;
 
     std::vector<std::string> m_downloadList;
     BaseDownloadMgr m_downloadMgr;

@@ -1,9 +1,13 @@
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 #include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
 #include "tests/support/FailingReads.h"
@@ -14,6 +18,8 @@ namespace Pembry {
 namespace {
 
 using desktop::Cdn;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
@@ -34,9 +40,15 @@ protected:
         m_scene->SetPatchFinishCB([this] { ++m_finishes; });
         director().replaceScene(m_scene);
     }
+    // While the scene waits to try again, the clock moves on by this much at once.
+    static constexpr std::chrono::milliseconds kWaitStep = 50ms;
+    bool StepWhileTrying(const std::function<bool()>& condition) {
+        return StepWhileWaiting(
+            condition, [&] { return m_scene->IsWaiting(); }, kWaitStep);
+    }
     void RunScene() {
         StartScene();
-        ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0; }));
+        ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
         StepFrames(3);
         EXPECT_EQ(m_finishes, 1);
     }
@@ -70,6 +82,82 @@ TEST_F(BasePatchMgrTest, EveryFailedStepIsTriedAgainAndDeletesNothing) {
     EXPECT_EQ(WritableFolder().Read("versionurl2.json"), R"({"url":")" + Server().SiteUrl(0) + "\"}");
     EXPECT_EQ(WritableFolder().Read("cdnurl2.json"),
               R"({"url":[")" + Server().SiteUrl(0) + R"(",")" + Server().SiteUrl(1) + "\"]}");
+}
+
+TEST_F(BasePatchMgrTest, TheWaitDoublesFromASecondToHalfAMinute) {
+    const std::vector<std::pair<int, std::chrono::milliseconds>> cases{{0, 1s},  {1, 1s},  {2, 2s},   {3, 4s},
+                                                                       {5, 16s}, {6, 30s}, {40, 30s}, {INT_MAX, 30s}};
+    for (const auto& [failures, wait] : cases) {
+        EXPECT_EQ(RetryWait(failures), wait) << failures;
+    }
+}
+
+// Each step that keeps failing is tried ever more slowly, about twice a minute in the end, and its cause is logged
+// once.
+class FailingServerTest : public BasePatchMgrTest {
+protected:
+    // Rounded to whole seconds of the clock.
+    std::vector<long> GapsBetweenTries(const std::vector<std::string>& paths, std::size_t count) {
+        const auto tries = [&] {
+            std::size_t sum = 0;
+            for (const std::string& path : paths) {
+                sum += Http().RequestsTo(path).size();
+            }
+            return sum;
+        };
+        std::vector<long> gaps;
+        morva::Clock::SteadyTime last{};
+        for (std::size_t seen = 0; seen < count; ++seen) {
+            EXPECT_TRUE(StepWhileTrying([&] { return tries() > seen; }));
+            const morva::Clock::SteadyTime now = morva::Clock::steady();
+            if (seen > 0) {
+                gaps.push_back(std::lround(std::chrono::duration<double>(now - last).count()));
+            }
+            last = now;
+        }
+        return gaps;
+    }
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    const std::vector<long> m_doubling{1, 2, 4, 8, 16, 30, 30};
+};
+
+TEST_F(FailingServerTest, ASiteDocumentThatNeverComes) {
+    const std::string path = "/cdn0/1.0.0/cdnSite.txt";
+    Http().Answer(path, {.status = 503});
+    testing::internal::CaptureStderr();
+    StartScene();
+    EXPECT_EQ(GapsBetweenTries({path}, 8), m_doubling);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(log, "cannot patch the base content: cannot fetch " + Server().SiteUrl(0) +
+                             "1.0.0/cdnSite.txt: the server answered 503;"),
+              1)
+        << log;
+    EXPECT_EQ(m_finishes, 0);
+}
+
+// The steps before the download succeed at each try, and so do not shorten its wait; the sites take turns.
+TEST_F(FailingServerTest, AnArchiveThatNeverComes) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    std::vector<std::string> paths;
+    for (int site = 0; site < Cdn::kSiteCount; ++site) {
+        paths.push_back(Cdn::SitePath(site) + Server().EntryOf(kShelf, "a.zip"));
+        Http().Answer(paths.back(), {.status = 500});
+    }
+    testing::internal::CaptureStderr();
+    StartScene();
+    EXPECT_EQ(GapsBetweenTries(paths, 8), m_doubling);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(log, "cannot patch the base content: cannot download the base content: "), 1) << log;
+    EXPECT_EQ(Count(log, "cannot download"), 1) << log;
+    EXPECT_THAT(Http().RequestsTo(paths[0]), SizeIs(4));
+    EXPECT_THAT(Http().RequestsTo(paths[1]), SizeIs(4));
 }
 
 TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {

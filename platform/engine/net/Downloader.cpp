@@ -131,9 +131,10 @@ private:
             m_callbacks.onSuccess(job->task);
         } else {
             files->removeFile(job->temporaryPath);
-            // Each attempt's cause, whatever the owner does with it; without the query, which may carry a login code.
-            const std::string& url = job->task.url;
-            log("cannot download %s: %s", url.substr(0, url.find('?')).c_str(), error.c_str());
+            // Each attempt's cause, unless the owner logs it; without the query, which may carry a login code.
+            if (const std::string& url = job->task.url; m_options.logsFailures) {
+                log("cannot download %s: %s", url.substr(0, url.find('?')).c_str(), error.c_str());
+            }
             m_callbacks.onError(job->task, error);
         }
         startWaiting();

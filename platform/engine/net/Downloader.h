@@ -25,10 +25,17 @@ public:
         std::chrono::milliseconds connectTimeout = std::chrono::seconds(45);
         std::chrono::milliseconds stallTimeout = std::chrono::seconds(45);
         std::string temporarySuffix = ".tmp";
+        // "cannot download URL: CAUSE" at each failure; an owner that retries on its own may log the cause itself.
+        bool logsFailures = true;
 
         // The simpler kind of downloader, in which no task waits for another.
         [[nodiscard]] static Options unqueued(std::chrono::milliseconds connectTimeout) {
             return {.maxTasks = SIZE_MAX, .connectTimeout = connectTimeout};
+        }
+        [[nodiscard]] Options withoutFailureLines() const {
+            Options quiet = *this;
+            quiet.logsFailures = false;
+            return quiet;
         }
     };
 
