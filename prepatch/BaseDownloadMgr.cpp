@@ -58,7 +58,7 @@ std::vector<std::string> NamesOf(const PatchStore::Codes& codes) {
     return names;
 }
 
-// In the archive's folder, with the code before its name.
+// In the archive's folder, with the code before its name; under this name alone in a run of an earlier version.
 std::string DownloadPathOf(const std::string& name, const std::string& code) {
     std::filesystem::path path = PatchStore::GetSaveFolderPath(name);
     return path.replace_filename(code + path.filename().string());
@@ -151,7 +151,7 @@ void BaseDownloadMgr::RequestFileNew() {
         const std::string& code = m_offered.at(*name);
         const std::string url = m_baseUrl + code + *name;
         morva::log("%s(): download data from %s", __func__, url.c_str());
-        m_downloader.download({url, DownloadPathOf(*name, code), *name});
+        m_downloader.download({url, DownloadPathOf(*name, code) + m_downloadMark, *name});
     }
 }
 

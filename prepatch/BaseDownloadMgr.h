@@ -66,6 +66,8 @@ private:
     ErrorType m_errorType = ErrorType::None;
     FailCallback m_failCB;
 
+    // Of this program's downloads, beside each archive's path: another program on the same folder has its own.
+    const std::string m_downloadMark = morva::Downloader::ownPath("");
     morva::Downloader m_downloader;
 };
 

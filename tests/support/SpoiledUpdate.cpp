@@ -24,8 +24,6 @@ std::vector<SpoiledStep> SpoiledSteps(const std::string& checkFolder, const std:
         {"dropped", {{.fault = Fault::Drop}}, true},
         {"cut", {{.body = "abcdef", .fault = Fault::Truncate}}, true},
         {"corrupt", {{.body = MakeZip({{"ui/new.png", "forged"}})}}, true},
-        {"ui.zip.tmp", {}, true},
-        {"ui.zip", {}, true},
         {kStoredAsItIs, {}, true, WithBadChecksum(NewVersion(), kStoredAsItIs)},
         {"cut short", {}, true, NewVersion().substr(0, NewVersion().size() - 1)},
         {"ui/new.png", {}, true},

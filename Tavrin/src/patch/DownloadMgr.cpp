@@ -65,8 +65,9 @@ PatchStore::Codes OfferedCodes(const VersionList& list) {
     return codes;
 }
 
-// A plain file waits beside its old copy until it has been verified.
-std::string DownloadPathOf(const std::string& name) {
+// Where a run of an earlier version, which downloaded under fixed names, may have left a download. A plain file waited
+// beside its old copy until it had been verified.
+std::string FixedDownloadPathOf(const std::string& name) {
     return PatchStore::GetSaveFolderPath(name) + (PatchStore::IsArchive(name) ? "" : ".new");
 }
 
@@ -198,7 +199,7 @@ void DownloadMgr::StartRequestFile() {
             changed.push_back(name);
         }
         if (morva::staysInsideFolder(name)) {
-            PatchStore::RemoveLeftoverDownload(DownloadPathOf(name));
+            PatchStore::RemoveLeftoverDownload(FixedDownloadPathOf(name));
         }
     }
     m_queue = DownloadQueue(changed);
@@ -211,7 +212,8 @@ void DownloadMgr::RequestFileNew() {
         return CheckAllFile();
     }
     while (const auto name = m_queue.TakeNext(kMaxInFlight)) {
-        m_downloader.download({m_baseUrl + GetVersionCode(*name) + *name, DownloadPathOf(*name), *name});
+        m_downloader.download(
+            {m_baseUrl + GetVersionCode(*name) + *name, PatchStore::GetSaveFolderPath(*name) + m_downloadMark, *name});
     }
 }
 

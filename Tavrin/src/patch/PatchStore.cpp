@@ -13,9 +13,11 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
-#include "platform/engine/net/Downloader.h"
+#include "platform/engine/ZipEntry.h"
 #include "platform/json/Json.h"
+#include "platform/json/ObjectBuilder.h"
 
 namespace Tavrin {
 namespace {
@@ -23,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kArchiveSuffix[] = ".zip";
+// Of what an archive brings to list its files, which is read into memory.
+constexpr char kMaxCheckFileSetting[] = "patch.maxCheckFileBytes";
+constexpr std::int64_t kDefaultMaxCheckFileBytes = std::int64_t{64} << 20;
+// Of the downloads of earlier versions, which had fixed names.
+constexpr char kFixedTemporarySuffix[] = ".tmp";
 
 morva::FileUtils& Files() {
     return *morva::FileUtils::getInstance();
@@ -55,6 +62,26 @@ std::string CheckFileOf(const std::string& name) {
 
 std::string FolderFileOf(const std::string& name) {
     return ModuleOf(name) + "_folder.json";
+}
+
+std::string SizesFileOf(const std::string& name) {
+    return ModuleOf(name) + "_sizes.json";
+}
+
+// At the root of the archive, under its own name.
+std::optional<std::string> ReadFromArchive(const std::string& archivePath, const std::string& file) {
+    return morva::readZipEntry(archivePath, fs::path(file).filename().string(),
+                               morva::Settings::number(kMaxCheckFileSetting, kDefaultMaxCheckFileBytes));
+}
+
+// Empty when it is no regular file.
+std::optional<std::uintmax_t> SizeOf(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? std::nullopt : std::optional(size);
 }
 
 // Whether one path is the other or lies in it.
@@ -101,7 +128,7 @@ bool PatchStore::IsArchive(const std::string& name) {
 
 void PatchStore::RemoveLeftoverDownload(const std::string& downloadPath) {
     Files().removeFile(downloadPath);
-    Files().removeFile(downloadPath + morva::Downloader::Options().temporarySuffix);
+    Files().removeFile(downloadPath + kFixedTemporarySuffix);
 }
 
 bool PatchStore::RepairVersionFile() const {
@@ -198,7 +225,16 @@ std::tuple<std::optional<std::vector<std::string>>, std::string, bool> PatchStor
     if (file.bytes.empty()) {
         return {std::vector<std::string>(), "", false};
     }
-    const auto document = json::Parse(file.bytes);
+    auto [paths, cause] = ParseCheckFile(file.bytes);
+    return {std::move(paths), cause, false};
+}
+
+std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::ParseCheckFile(
+    std::string_view bytes) const {
+    if (bytes.empty()) {
+        return {std::vector<std::string>(), ""};
+    }
+    const auto document = json::Parse(bytes);
     if (!document || !document->IsObject()) {
         return {std::nullopt, "is no list", false};
     }
@@ -228,10 +264,49 @@ PatchStore::Trust PatchStore::TrustedPaths(const std::string& name) const {
     if (isUnreadable) {
         morva::log("cannot check %s: its check file %s %s; it stays where it is", name.c_str(), checkFile.c_str(),
                    cause.c_str());
-    } else if (!paths) {
-        morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause.c_str());
+        return {std::nullopt, true};
     }
-    return {std::move(paths), isUnreadable};
+    if (!paths) {
+        morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause.c_str());
+        return {};
+    }
+    const std::optional<bool> isWhole = HasRecordedSizes(name);
+    if (!isWhole) {
+        return {std::nullopt, true};
+    }
+    return *isWhole ? Trust{std::move(paths), false} : Trust{};
+}
+
+// A power cut can leave the files that an update wrote empty, or a disk lose them. Modules installed before sizes were
+// recorded have none to compare. Empty when the sizes cannot be read just now.
+std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const {
+    const std::string sizesFile = GetCheckFolderPath(SizesFileOf(name));
+    const morva::OwnFile file = morva::readOwnFile(sizesFile, morva::recordListLimit());
+    if (file.state == morva::OwnFileState::Failed) {
+        morva::log("cannot check %s: %s cannot be read: %s; it stays where it is", name.c_str(), sizesFile.c_str(),
+                   file.cause.c_str());
+        return std::nullopt;
+    }
+    const auto document = json::Parse(file.bytes);
+    if (file.state != morva::OwnFileState::Whole || !document) {
+        return true;
+    }
+    for (const auto& member : json::Members(*document)) {
+        const std::string listed = json::TextOr(member.name, "");
+        const std::int64_t recorded = json::Int64Or(member.value, -1);
+        if (!morva::staysInsideFolder(listed)) {
+            continue;
+        }
+        const std::string path = GetSaveFolderPath(listed);
+        const std::optional<std::uintmax_t> size = SizeOf(path);
+        if (!size || std::cmp_not_equal(*size, recorded)) {
+            const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
+            morva::log("%s counts as not installed: %s %s, and %s records %lld bytes", name.c_str(), path.c_str(),
+                       found.c_str(), sizesFile.c_str(), static_cast<long long>(recorded));
+            return false;
+        }
+    }
+    return true;
 }
 
 void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
@@ -264,8 +339,8 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
 // The record goes while the old copy can still come back: before a plain file takes its place, and once an archive's
 // files are all in place but before the unpack is kept, so that neither a failure nor a crash leaves a record that
 // claims another copy. It comes back when the new copy cannot be placed; the old copy's files go only once the new copy
-// is wholly in place. The new record is written before the unpack's staging folder goes, which for a large archive
-// takes a while, so that a crash then leaves the new copy recorded.
+// is wholly in place. The new records are written only once the unpack has returned, when what it wrote is on the disk:
+// a crash before then leaves the module unrecorded, to be fetched again.
 bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
     std::optional<Codes> installed = ReadInstalledCodes();
     if (!installed) {
@@ -281,61 +356,73 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
     }
     const std::vector<std::string> oldPaths = std::move(oldListed).value_or(std::vector<std::string>());
     const auto removeRecord = [&] { return RemoveRecord(name); };
-    bool isRecorded = false;
-    const auto recordNewCopy = [&](const std::vector<std::string>& newPaths) {
-        DeleteSuperseded(name, oldPaths, newPaths);
-        isRecorded = (IsArchive(name) ? AdoptCheckFiles(name) : ListPlainFile(name)) && Record(name, code);
-    };
-    const std::optional<std::vector<std::string>> newPaths =
-        IsArchive(name) ? UncompressedFile(name, downloadPath, removeRecord, recordNewCopy)
-                        : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
-    if (!newPaths) {
+    const std::optional<NewCopy> newCopy = IsArchive(name)
+                                               ? UncompressedFile(name, downloadPath, removeRecord)
+                                               : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
+    if (!newCopy) {
         if (!installedCode.empty()) {
             Reported(AddDataToJSONFile(VersionFilePath(), KeyOf(name), installedCode), VersionFilePath());
         }
         return false;
     }
-    if (!IsArchive(name)) {
-        recordNewCopy(*newPaths);
-    }
-    if (!isRecorded) {
+    DeleteSuperseded(name, oldPaths, newCopy->paths);
+    const bool isListed = IsArchive(name) ? AdoptCheckFiles(name, *newCopy) : ListPlainFile(name);
+    if (!isListed || !RecordSizes(name) || !Record(name, code)) {
         return false;
     }
-    for (const std::string& path : *newPaths) {
+    for (const std::string& path : newCopy->paths) {
         m_owners[path] = name;
     }
     return true;
 }
 
-std::optional<std::vector<std::string>> PatchStore::UncompressedFile(
-    const std::string& name, const std::string& archivePath, const std::function<bool()>& beforeKeeping,
-    const std::function<void(const std::vector<std::string>&)>& afterKeeping) const {
+// The archive's own check files are read before it is unpacked: those that it leaves in the folder may be another
+// program's by the time they are adopted, or gone.
+std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath,
+                                                                const std::function<bool()>& beforeKeeping) const {
     morva::log("| unzip file=%s", name.c_str());
-    std::vector<std::string> paths;
-    const auto kept = [&] {
-        // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may
-        // now be the new one's.
-        const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
-        paths = GetVersionJSONFile(checkFile) ? ListedPaths(checkFile) : GetListedPaths(name);
-        afterKeeping(paths);
-    };
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, kept)) {
+    std::optional<std::string> checkFile;
+    std::optional<std::string> folderFile;
+    try {
+        checkFile = ReadFromArchive(archivePath, CheckFileOf(name));
+        folderFile = ReadFromArchive(archivePath, FolderFileOf(name));
+    } catch (const std::runtime_error& error) {
+        morva::log("cannot unpack %s: its check file cannot be read: %s", archivePath.c_str(), error.what());
+        return std::nullopt;
+    }
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
         return std::nullopt;
     }
     morva::log("- unzip file=%s end", name.c_str());
-    return paths;
+    // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now be
+    // the new one's.
+    std::optional<std::vector<std::string>> listed;
+    if (const auto document = json::Parse(checkFile.value_or("")); document && document->IsObject()) {
+        listed = std::get<0>(ParseCheckFile(*checkFile)).value_or(std::vector<std::string>());
+    }
+    return NewCopy{.paths = listed ? std::move(*listed) : GetListedPaths(name),
+                   .checkFile = checkFile.value_or(""),
+                   .folderFile = folderFile.value_or("")};
 }
 
 // An archive whose check file lists nothing, or nothing that can be read, leaves an empty one: its module lists no
 // files.
-bool PatchStore::AdoptCheckFiles(const std::string& name) const {
-    const std::string checkFile = GetSaveFolderPath(CheckFileOf(name));
-    std::string listing = Files().getStringFromFile(checkFile);
-    if (!std::get<0>(ReadCheckFile(checkFile))) {
-        listing.clear();
-    }
+bool PatchStore::AdoptCheckFiles(const std::string& name, const NewCopy& copy) const {
+    const std::string listing = std::get<0>(ParseCheckFile(copy.checkFile)) ? copy.checkFile : "";
     return MoveFileToCheckFolder(CheckFileOf(name), listing) &&
-           MoveFileToCheckFolder(FolderFileOf(name), Files().getStringFromFile(GetSaveFolderPath(FolderFileOf(name))));
+           MoveFileToCheckFolder(FolderFileOf(name), copy.folderFile);
+}
+
+// Of the files that the module's check file lists, once they are on the disk.
+bool PatchStore::RecordSizes(const std::string& name) const {
+    json::ObjectBuilder sizes;
+    for (const std::string& listed : GetListedPaths(name)) {
+        if (const std::optional<std::uintmax_t> size = SizeOf(GetSaveFolderPath(listed))) {
+            sizes.Add(listed, static_cast<std::int64_t>(*size));
+        }
+    }
+    const std::string path = GetCheckFolderPath(SizesFileOf(name));
+    return Reported(SaveToFile(json::Write(sizes), path), path);
 }
 
 // An archive that brought no such file leaves an empty one.
@@ -347,9 +434,9 @@ bool PatchStore::MoveFileToCheckFolder(const std::string& file, const std::strin
     return Reported(wasCopied, target);
 }
 
-std::optional<std::vector<std::string>> PatchStore::KeepPlainFile(const std::string& name,
-                                                                  const std::string& downloadPath) {
-    return Files().renameFile(downloadPath, GetSaveFolderPath(name)) ? std::optional(std::vector{name}) : std::nullopt;
+std::optional<PatchStore::NewCopy> PatchStore::KeepPlainFile(const std::string& name, const std::string& downloadPath) {
+    return Files().renameFile(downloadPath, GetSaveFolderPath(name)) ? std::optional(NewCopy{.paths = {name}})
+                                                                     : std::nullopt;
 }
 
 bool PatchStore::ListPlainFile(const std::string& name) const {
@@ -440,6 +527,7 @@ void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names) const {
         if (morva::staysInsideFolder(name)) {
             Files().removeFile(GetCheckFolderPath(CheckFileOf(name)));
             Files().removeFile(GetCheckFolderPath(FolderFileOf(name)));
+            Files().removeFile(GetCheckFolderPath(SizesFileOf(name)));
         }
     }
     Reported(RemoveDataFromJSONFile(CheckListPath(), KeysOf(names)), CheckListPath());

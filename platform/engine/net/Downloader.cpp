@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <optional>
+#include <random>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -21,12 +29,46 @@ namespace {
 constexpr char kMaxFileSetting[] = "download.maxFileBytes";
 constexpr std::int64_t kDefaultMaxFileBytes = std::int64_t{4} << 30;
 
+// The form of the temporaries that FileUtils writes, which the start's sweep knows.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr char kTemporaryLetters[] = "XXXXXX";
+constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string lastError() {
+    return std::strerror(errno);
+}
+
+// The whole piece, or false.
+bool writeAll(int descriptor, std::string_view piece) {
+    while (!piece.empty()) {
+        const ssize_t written = ::write(descriptor, piece.data(), piece.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        piece.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
 // Shared with the network thread, which writes the open file. Only the main thread gives a file a name or takes it
-// away, so a cancelled transfer can never touch its successor's file.
+// away, so a cancelled transfer can never touch its successor's file. The file stays open, and locked, from its making
+// until the owner has been told its end.
 struct Job {
+    Job() = default;
+    Job(const Job&) = delete;
+    ~Job() { closeFile(); }
+    // Once the transfer has ended or been let go.
+    void closeFile() {
+        if (file >= 0) {
+            ::close(file);
+            file = -1;
+        }
+    }
+
     DownloadTask task;
     std::string temporaryPath;
-    std::ofstream file;
+    int file = -1;
+    std::atomic<bool> isWritten = true;
     std::atomic<std::int64_t> received = 0;
     std::atomic<std::int64_t> total = 0;
     std::atomic<bool> isProgressPosted = false;
@@ -36,6 +78,18 @@ struct Job {
 using JobPointer = std::shared_ptr<Job>;
 
 }  // namespace
+
+std::string Downloader::ownPath(const std::string& path) {
+    static std::mutex mutex;
+    static std::mt19937 letters{std::random_device()()};
+    const std::lock_guard lock(mutex);
+    std::uniform_int_distribution<std::size_t> pick(0, kNameLetters.size() - 1);
+    std::string own = path + kTemporaryMark;
+    for (std::size_t count = 0; count + 1 < sizeof kTemporaryLetters; ++count) {
+        own += kNameLetters[pick(letters)];
+    }
+    return own;
+}
 
 class Downloader::Core : public std::enable_shared_from_this<Core> {
 public:
@@ -81,12 +135,17 @@ private:
         }
     }
 
+    // Under a name of its own beside the path, so that another download to the path, of this program or another, has
+    // its own; a run that ends leaves it for the start's sweep, which takes only a file whose lock it can take.
     void start(const JobPointer& job) {
-        job->temporaryPath = job->task.storagePath + m_options.temporarySuffix;
+        job->temporaryPath = job->task.storagePath + kTemporaryMark + kTemporaryLetters;
         FileUtils::getInstance()->createDirectory(std::filesystem::path(job->temporaryPath).parent_path());
-        job->file.open(job->temporaryPath, std::ios::binary);
-        if (!job->file) {
-            return postEnd(job, "cannot create " + job->temporaryPath);
+        job->file = ::mkostemp(job->temporaryPath.data(), O_CLOEXEC);
+        if (job->file < 0) {
+            return postEnd(job, "cannot create " + job->temporaryPath + ": " + lastError());
+        }
+        if (::flock(job->file, LOCK_EX | LOCK_NB) != 0) {
+            return postEnd(job, "cannot lock " + job->temporaryPath + ": " + lastError());
         }
         if (!m_loop) {
             m_loop.emplace();
@@ -101,7 +160,10 @@ private:
                           .stallTimeout = m_options.stallTimeout,
                           .rateFloor = RateFloor::forDownloads(),
                           .maxBodyBytes = Settings::number(kMaxFileSetting, kDefaultMaxFileBytes)};
-        transfer.onData = [job](std::string_view piece) { return !job->isCancelled && job->file << piece; };
+        transfer.onData = [job](std::string_view piece) {
+            job->isWritten = job->isWritten && writeAll(job->file, piece);
+            return !job->isCancelled && job->isWritten;
+        };
         transfer.onProgress = [this, job](std::int64_t received, std::int64_t total) {
             job->total = total;
             job->received = received;
@@ -110,8 +172,7 @@ private:
             }
         };
         transfer.onDone = [this, job](const Transfer::Result& result) {
-            job->file.close();
-            postEnd(job, job->file ? result.error : "cannot write " + job->temporaryPath);
+            postEnd(job, job->isWritten ? result.error : "cannot write " + job->temporaryPath);
         };
         return transfer;
     }
@@ -121,6 +182,7 @@ private:
         m_callbacks.onProgress(job.task, job.received, job.total);
     }
 
+    // The lock moves with the file to its path, and holds while the owner installs it.
     void finish(const JobPointer& job, std::string error) {
         std::erase(m_running, job);
         FileUtils* files = FileUtils::getInstance();
@@ -137,6 +199,7 @@ private:
             }
             m_callbacks.onError(job->task, error);
         }
+        job->closeFile();
         startWaiting();
     }
 

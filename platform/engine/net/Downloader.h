@@ -16,15 +16,20 @@ struct DownloadTask {
 
 // Downloads to files, a limited number at a time. A download ends as timed out when its rate stays below the floor of
 // RateFloor::forDownloads(), and fails when its body is longer than "download.maxFileBytes" of settings.json. A file
-// appears at its path, whose folder is created, only when it is
-// complete. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
+// appears at its path, whose folder is created, only when it is complete; until then it is written beside it under a
+// temporary's name of its own (the path, ".tmp-" and six characters). That file is held under an exclusive flock from
+// its making until onSuccess or onError has returned, so that the start's sweep of another program can tell that it is
+// alive. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
 class Downloader {
 public:
+    // A path beside this one that no other program picks: the path, ".tmp-" and six random characters, the form of a
+    // temporary that the start's sweep takes when a run that ended left it.
+    [[nodiscard]] static std::string ownPath(const std::string& path);
+
     struct Options {
         std::size_t maxTasks = 6;
         std::chrono::milliseconds connectTimeout = std::chrono::seconds(45);
         std::chrono::milliseconds stallTimeout = std::chrono::seconds(45);
-        std::string temporarySuffix = ".tmp";
         // "cannot download URL: CAUSE" at each failure; an owner that retries on its own may log the cause itself.
         bool logsFailures = true;
 

@@ -5,14 +5,20 @@
 
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
+#include "platform/json/Json.h"
+#include "platform/json/ObjectBuilder.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/Killed.h"
 #include "tests/support/SpoiledUpdate.h"
+#include "tests/support/ZipArchive.h"
 
 namespace Tavrin {
 namespace {
@@ -25,6 +31,7 @@ using testing::SizeIs;
 
 constexpr auto kShelf = Cdn::Shelf::Scenes;
 constexpr int kLobbyScene = 3;
+constexpr std::size_t kCodeLength = 32;
 
 // Counts the files that are replaced in a folder, by name: each write moves a temporary into place. The temporaries'
 // creation is watched too, since the kernel merges a repeated event with the one before it.
@@ -216,14 +223,40 @@ TEST_F(DownloadMgrTest, TheDigestIsTakenOfTheDownloadAndNotOfAPackedFileOfTheSam
     EXPECT_FALSE(Has("ui/a"));
 }
 
+// A module that an earlier version installed has no sizes recorded, and is found out only by the final check.
 TEST_F(DownloadMgrTest, AMissingEssentialFileIsReportedAndTheRetryRestoresIt) {
     Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     fs::remove(Path("ui/a"));
+    fs::remove(Path("checkList/ui_sizes.json"));
     EXPECT_FALSE(Update({"ui.zip"}));
     EXPECT_THAT(m_errors, ElementsAre("9 CheckEssentialFiles() Error :2096"));
     EXPECT_TRUE(Update({"ui.zip"}));
     EXPECT_EQ(Read("ui/a"), "1");
+}
+
+// As a power cut can leave an update: its records name it, while its files are empty or gone. The start fetches such
+// a module again.
+TEST_F(DownloadMgrTest, AModuleWhoseFilesDifferInSizeFromTheirRecordIsFetchedAgain) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}, {"ui/b", "second"}});
+    const std::map<std::string, std::function<void()>> spoils{
+        {"emptied", [&] { Write("ui/a", ""); }},
+        {"grown", [&] { Write("ui/b", "second and more"); }},
+        {"gone", [&] { fs::remove(Path("ui/b")); }},
+    };
+    for (const auto& [spoil, apply] : spoils) {
+        SCOPED_TRACE(spoil);
+        Wipe();
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        apply();
+        Relaunch();
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+        EXPECT_TRUE(Update({"ui.zip"}));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+        EXPECT_EQ(Read("ui/a") + Read("ui/b"), "firstsecond");
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
+    }
 }
 
 TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) {
@@ -464,9 +497,9 @@ TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
     }
 }
 
-// Removing the staging folder, which holds all that the new copy replaced, takes a while: a kill then leaves the new
-// copy whole and recorded.
-TEST_F(DownloadMgrTest, APatchKilledAfterItsUnpackIsKeptLeavesTheNewCopyInstalled) {
+// The records are written only once the unpack has returned, when all it wrote is on the disk: a kill while it removes
+// its staging folder, which holds all that the new copy replaced, leaves the module unrecorded, to be fetched again.
+TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {
     constexpr PatchStore::Layout kLayout{
         .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/gone", "old"}});
@@ -480,11 +513,154 @@ TEST_F(DownloadMgrTest, APatchKilledAfterItsUnpackIsKeptLeavesTheNewCopyInstalle
     }));
 
     morva::FileUtils::getInstance()->setWritablePath(Path(""));
-    PatchStore store(kLayout);
-    EXPECT_EQ(store.GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "0123"}}));
-    EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
     EXPECT_EQ(Read("ui/a") + Read("ui/b"), "newnew");
-    EXPECT_FALSE(Has("ui/gone"));
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+    EXPECT_EQ(Read("ui/a") + Read("ui/gone"), "oldold");
+}
+
+// What an archive brings to list its files is read from it before the unpack: one that cannot be read fails the
+// install, and the old copy stays whole and recorded.
+TEST_F(DownloadMgrTest, AnArchiveWhoseCheckFileCannotBeReadLeavesTheOldCopy) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const PatchStore::Codes installed =
+        PatchStore({.versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true})
+            .GetInstalledCodes();
+    morva::Settings::set("patch.maxCheckFileBytes", "100");
+    const std::map<std::string, std::string> archives{
+        {"damaged",
+         test::WithBadChecksum(MakeZip({{"ui.json", test::kStoredAsItIs}, {"ui/a", "new"}}), test::kStoredAsItIs)},
+        {"too long", MakeZip({{"ui.json", R"({"ui/a":")" + std::string(100, 'x') + "\"}"}, {"ui/a", "new"}})},
+    };
+    for (const auto& [what, archive] : archives) {
+        SCOPED_TRACE(what);
+        Server().Publish(kShelf, "ui.zip", archive);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr(what == "damaged" ? "its check file cannot be read: CRC error"
+                                                         : "its check file cannot be read: the entry \"ui.json\" is "
+                                                           "longer than 100 bytes"));
+        EXPECT_EQ(Read("ui/a"), "old");
+        EXPECT_EQ(
+            PatchStore({.versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true})
+                .GetInstalledCodes(),
+            installed);
+    }
+}
+
+// A program of its own on the fixture's folder, which patches the module from the first site and ends with status 0 on
+// success. `first` runs before it starts.
+pid_t StartPatching(const std::string& site, const std::function<void()>& first) {
+    const pid_t child = ::fork();
+    if (child != 0) {
+        return child;
+    }
+    first();
+    DownloadMgr manager;
+    bool failed = !manager.LoadVersionData();
+    manager.UpdateVersion(
+        site, {"ui.zip"}, [&](auto, const std::string&) { failed = true; }, kLobbyScene);
+    while (!manager.IsFinish() && !failed) {
+        test::EngineTest::StepFrames();
+    }
+    ::_exit(failed ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+// Until a byte comes or every writer has closed.
+void AwaitPipe(int pipe) {
+    char byte = 0;
+    while (::read(pipe, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// Two programs on one writable folder patch the same module from one version to the next: both at once, and one whole
+// while the other waits just before its last move, when the check file that it brought lies in the folder already.
+// Each downloads under names of its own and adopts the check file of its own archive, so both succeed and leave the new
+// version whole, with its list.
+TEST_F(DownloadMgrTest, TwoProgramsThatPatchOneModuleAtOnceLeaveOneVersionAndItsList) {
+    constexpr int kFiles = 2000;
+    constexpr std::size_t kMoves = kFiles + 2;  // with the check file, first, and the one file of its own
+    const auto version = [](const std::string& content, const std::string& own) {
+        desktop::ZipEntries files{{"ui.json", ""}};
+        json::ObjectBuilder listed;
+        for (int number = 0; number <= kFiles; ++number) {
+            files.emplace_back("ui/" + (number < kFiles ? std::to_string(number) : own), content);
+            listed.Add(files.back().first, "");
+        }
+        files.front().second = json::Write(listed);
+        return MakeZip(files);
+    };
+    for (const bool isNested : {false, true}) {
+        SCOPED_TRACE(isNested ? "one inside the other's unpack" : "at once");
+        Wipe();
+        Server().Publish(kShelf, "ui.zip", version("old", "old only"));
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        Server().Publish(kShelf, "ui.zip", version("new", "new only"));
+        Write("Version.json", Server().VersionList(kShelf));
+
+        // The parent lets both go at once by closing `gate`; when nested, the waiter tells the runner that it has
+        // paused through `paused`, and goes on once the parent, which has seen the runner end, closes `done`.
+        int gate[2];
+        int paused[2];
+        int done[2];
+        ASSERT_TRUE(::pipe(gate) == 0 && ::pipe(paused) == 0 && ::pipe(done) == 0);
+        const auto keepOnly = [&](int kept) {
+            for (const int end : {gate[1], paused[1], done[1]}) {
+                if (end != kept) {
+                    ::close(end);
+                }
+            }
+        };
+        const pid_t waiter = StartPatching(Server().SiteUrl(0), [&] {
+            keepOnly(paused[1]);
+            if (!isNested) {
+                return AwaitPipe(gate[0]);
+            }
+            morva::setExtractionHook([&](std::size_t step) {
+                if (step + 1 == kMoves) {
+                    EXPECT_EQ(::write(paused[1], "p", 1), 1);
+                    AwaitPipe(done[0]);
+                }
+            });
+        });
+        const pid_t runner = StartPatching(Server().SiteUrl(0), [&] {
+            keepOnly(-1);
+            AwaitPipe(isNested ? paused[0] : gate[0]);
+        });
+        keepOnly(done[1]);
+        int runnerStatus = -1;
+        ASSERT_EQ(::waitpid(runner, &runnerStatus, 0), runner);
+        ::close(done[1]);
+        int waiterStatus = -1;
+        ASSERT_EQ(::waitpid(waiter, &waiterStatus, 0), waiter);
+        for (const int end : {gate[0], paused[0], done[0]}) {
+            ::close(end);
+        }
+        EXPECT_EQ(runnerStatus, 0);
+        EXPECT_EQ(waiterStatus, 0);
+
+        int stale = 0;
+        for (int number = 0; number < kFiles; ++number) {
+            stale += Read("ui/" + std::to_string(number)) == "new" ? 0 : 1;
+        }
+        EXPECT_EQ(stale, 0);
+        EXPECT_TRUE(Read("ui/new only") == "new" && !Has("ui/old only"));
+        const std::string code = Server().EntryOf(kShelf, "ui.zip").substr(0, kCodeLength);
+        EXPECT_EQ(Read("LocalVersion.json"), R"({"/ui.zip":")" + code + "\"}");
+        EXPECT_EQ(Read("checkList/checkList.json"), Read("LocalVersion.json"));
+        const auto listed = json::Parse(Read("checkList/ui.json"));
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(json::Members(*listed).size(), kFiles + 1);
+        EXPECT_TRUE(json::Has(*listed, "ui/new only"));
+        const std::string listing = m_disk.Listing("save");
+        EXPECT_EQ(listing.find(".tmp"), std::string::npos) << listing;
+        EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
+    }
 }
 
 TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOthers) {

@@ -108,6 +108,8 @@ private:
     std::string m_errorMessage;
     ErrorCallback m_errorCallback;
 
+    // Of this program's downloads, beside each archive's path: another program on the same folder has its own.
+    const std::string m_downloadMark = morva::Downloader::ownPath("");
     morva::Downloader m_downloader;
 };
 

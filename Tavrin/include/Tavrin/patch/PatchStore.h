@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -85,17 +86,27 @@ private:
         std::optional<std::vector<std::string>> paths;  // empty, with a line, when the check file cannot be trusted
         bool isUnreadable = false;                      // it could not be read just now, and is neither
     };
+    // Empty paths, with a line, also when a file that it lists is missing or differs in size from what was recorded
+    // when it was installed.
     [[nodiscard]] Trust TrustedPaths(const std::string& name) const;
+    [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, const char*> ParseCheckFile(
+        std::string_view bytes) const;
+    [[nodiscard]] std::optional<bool> HasRecordedSizes(const std::string& name) const;
 
+    // A copy that is in place, and on the disk.
+    struct NewCopy {
+        // Those that it lists; the old copy's, when it brings no check file that parses.
+        std::vector<std::string> paths;
+        // As the archive holds them; empty when it has none.
+        std::string checkFile;
+        std::string folderFile;
+    };
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
-    // The paths that the new copy lists, once it is in place; the old copy's, when it brings no check file that parses.
-    // `afterKeeping` is given them before the unpack's staging folder goes.
-    std::optional<std::vector<std::string>> UncompressedFile(
-        const std::string& name, const std::string& archivePath, const std::function<bool()>& beforeKeeping,
-        const std::function<void(const std::vector<std::string>&)>& afterKeeping) const;
-    static std::optional<std::vector<std::string>> KeepPlainFile(const std::string& name,
-                                                                 const std::string& downloadPath);
-    bool AdoptCheckFiles(const std::string& name) const;
+    std::optional<NewCopy> UncompressedFile(const std::string& name, const std::string& archivePath,
+                                            const std::function<bool()>& beforeKeeping) const;
+    static std::optional<NewCopy> KeepPlainFile(const std::string& name, const std::string& downloadPath);
+    bool AdoptCheckFiles(const std::string& name, const NewCopy& copy) const;
+    bool RecordSizes(const std::string& name) const;
     bool ListPlainFile(const std::string& name) const;
     bool MoveFileToCheckFolder(const std::string& file, const std::string& bytes) const;
     bool Record(const std::string& name, const std::string& code) const;

@@ -1,6 +1,11 @@
+#include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "desktop/servers/HttpServer.h"
 #include "platform/engine/Log.h"
@@ -106,6 +111,43 @@ TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
     EXPECT_EQ(m_cause, "the reply is longer than 65536 bytes");
     EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
     EXPECT_TRUE(test::WaitUntil([&] { return endless.OpenConnections() == 0; }));
+}
+
+// Another program that downloads to the same path meanwhile writes a temporary of its own, and finds this one's locked,
+// as the start's sweep of a program on the same folder does.
+TEST_F(DownloaderTest, TwoProgramsThatDownloadToOnePathWriteTemporariesOfTheirOwn) {
+    m_server.Answer("/stalls", {.fault = Fault::Stall});
+    m_server.Answer("/new", {.body = "new"});
+    Download("/stalls", "a");
+    std::vector<std::filesystem::path> temporaries;
+    for (const auto& entry : std::filesystem::directory_iterator(WritableFolder().Path())) {
+        temporaries.push_back(entry.path());
+    }
+    ASSERT_EQ(temporaries.size(), 1);
+    const std::string temporary = temporaries.front();
+    EXPECT_TRUE(temporary.starts_with(WritableFolder().Path("a.tmp-"))) << temporary;
+
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool isLocked = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        std::vector<std::string> outcomes;
+        Downloader downloader(
+            {}, {.onProgress = [](const DownloadTask&, auto, auto) {},
+                 .onSuccess = [&](const DownloadTask&) { outcomes.emplace_back("got"); },
+                 .onError = [&](const DownloadTask&, const std::string&) { outcomes.emplace_back("lost"); }});
+        downloader.download({m_server.Url("/new"), WritableFolder().Path("a"), "/new"});
+        const bool isDownloaded = StepWhileWaiting([&] { return !outcomes.empty(); }) && outcomes.front() == "got";
+        ::_exit(isLocked && isDownloaded ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WritableFolder().Read("a"), "new");
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    m_downloader.cancelAll();
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path())), 1);
 }
 
 }  // namespace
