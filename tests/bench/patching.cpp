@@ -1,6 +1,8 @@
-// An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller. And a
-// start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none.
+// An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller. A
+// start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none. And
+// a start with one module of 12,001 files that is up to date, with the sizes of its files compared and without.
 
+#include <filesystem>
 #include <optional>
 
 #include <benchmark/benchmark.h>
@@ -96,5 +98,43 @@ void StartWithStaleRecords(benchmark::State& state) {
 }
 
 BENCHMARK(StartWithStaleRecords)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The second argument is 1 when the sizes are compared: without their record, as for a module that an earlier version
+// installed, they are not.
+void StartWithLargeModule(benchmark::State& state) {
+    desktop::HttpServer server;
+    Cdn cdn(server);
+    desktop::ZipEntries files;
+    for (int number = 0; number < state.range(0); ++number) {
+        files.emplace_back("lobby/" + std::to_string(number), std::to_string(number));
+    }
+    cdn.PublishModule(Cdn::Shelf::Scenes, "lobby", std::move(files));
+    const test::TempFolder folder;
+    morva::FileUtils::getInstance()->setWritablePath(folder.Path());
+    folder.Write("Version.json", cdn.VersionList(Cdn::Shelf::Scenes));
+    std::optional<Tavrin::DownloadMgr> manager(std::in_place);
+    manager->LoadVersionData();
+    if (!Update(*manager, cdn.SiteUrl(0), {"lobby.zip"})) {
+        state.SkipWithError("cannot install the module");
+        return;
+    }
+    if (state.range(1) == 0) {
+        std::filesystem::remove(folder.Path("checkList/lobby_sizes.json"));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager.emplace();
+        manager->LoadVersionData();
+        state.ResumeTiming();
+        if (!Update(*manager, cdn.SiteUrl(0), {"lobby.zip"})) {
+            state.SkipWithError("cannot start");
+            break;
+        }
+    }
+    manager.reset();
+    server.Stop();
+}
+
+BENCHMARK(StartWithLargeModule)->Args({12001, 0})->Args({12001, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <tuple>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -74,14 +76,13 @@ std::optional<std::string> ReadFromArchive(const std::string& archivePath, const
                                morva::Settings::number(kMaxCheckFileSetting, kDefaultMaxCheckFileBytes));
 }
 
-// Empty when it is no regular file.
+// Empty when it is no regular file. One call, since a start takes it of every file of every module.
 std::optional<std::uintmax_t> SizeOf(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    return error ? std::nullopt : std::optional(size);
+    return static_cast<std::uintmax_t>(status.st_size);
 }
 
 // Whether one path is the other or lies in it.
@@ -186,7 +187,7 @@ PatchState PatchStore::GetPatchState(const Codes& offered) const {
     Codes installed = GetInstalledCodes();
     PatchState state = PatchState::UpToDate;
     for (const auto& [name, code] : offered) {
-        if (installed[name] == code && (code.empty() || TrustedPaths(name).paths)) {
+        if (installed[name] == code && (code.empty() || WholeCopy(name).paths)) {
             continue;
         }
         if (!installed[name].empty() && installed[name] != code) {
@@ -268,13 +269,21 @@ PatchStore::Trust PatchStore::TrustedPaths(const std::string& name) const {
     }
     if (!paths) {
         morva::log("%s counts as not installed: its check file %s %s", name.c_str(), checkFile.c_str(), cause.c_str());
-        return {};
+    }
+    return {std::move(paths), false};
+}
+
+// What a start checks: that the module's files are those of its install.
+PatchStore::Trust PatchStore::WholeCopy(const std::string& name) const {
+    Trust trust = TrustedPaths(name);
+    if (!trust.paths) {
+        return trust;
     }
     const std::optional<bool> isWhole = HasRecordedSizes(name);
     if (!isWhole) {
         return {std::nullopt, true};
     }
-    return *isWhole ? Trust{std::move(paths), false} : Trust{};
+    return *isWhole ? trust : Trust{};
 }
 
 // A power cut can leave the files that an update wrote empty, or a disk lose them. Modules installed before sizes were
@@ -291,13 +300,14 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
     if (file.state != morva::OwnFileState::Whole || !document) {
         return true;
     }
+    const std::string folder = GetSaveFolderPath("");
     for (const auto& member : json::Members(*document)) {
         const std::string listed = json::TextOr(member.name, "");
         const std::int64_t recorded = json::Int64Or(member.value, -1);
         if (!morva::staysInsideFolder(listed)) {
             continue;
         }
-        const std::string path = GetSaveFolderPath(listed);
+        const std::string path = folder + listed;
         const std::optional<std::uintmax_t> size = SizeOf(path);
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
@@ -319,8 +329,8 @@ void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
         if (!installed->contains(name)) {
             continue;
         }
-        // A check file that cannot be read just now says nothing of the module.
-        if (const Trust trust = TrustedPaths(name); !trust.paths && !trust.isUnreadable) {
+        // A record that cannot be read just now says nothing of the module.
+        if (const Trust trust = WholeCopy(name); !trust.paths && !trust.isUnreadable) {
             untrusted.push_back(name);
         }
     }

@@ -63,8 +63,9 @@ public:
     bool Remove(const std::vector<std::string>& names);
     void RemoveAllExcept(const Codes& wanted);
 
-    // Forgets each installed one whose check file is missing or spoiled, or lists nothing unless it is empty. One whose
-    // check file could not be read just now stays, and so does everything when the version file could not be.
+    // Forgets each installed one whose check file is missing or spoiled, or lists nothing unless it is empty, and each
+    // whose listed files differ in size from what its install recorded, or are missing. One whose records could not be
+    // read just now stays, and so does everything when the version file could not be.
     void ForgetUntrusted(const std::vector<std::string>& names);
     // At the first installed one that lacks a listed file or a check file that can be trusted, forgets it and answers
     // false. False too, forgetting nothing, when a record could not be read just now.
@@ -86,11 +87,12 @@ private:
         std::optional<std::vector<std::string>> paths;  // empty, with a line, when the check file cannot be trusted
         bool isUnreadable = false;                      // it could not be read just now, and is neither
     };
-    // Empty paths, with a line, also when a file that it lists is missing or differs in size from what was recorded
-    // when it was installed.
     [[nodiscard]] Trust TrustedPaths(const std::string& name) const;
     [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, const char*> ParseCheckFile(
         std::string_view bytes) const;
+    // Empty paths also when a file that it lists is missing or differs in size from what was recorded when it was
+    // installed.
+    [[nodiscard]] Trust WholeCopy(const std::string& name) const;
     [[nodiscard]] std::optional<bool> HasRecordedSizes(const std::string& name) const;
 
     // A copy that is in place, and on the disk.
