@@ -12,6 +12,12 @@
 #include "platform/engine/net/HttpClient.h"
 #include "tests/support/Wait.h"
 
+// Read by ThreadSanitizer, when the tests are built with it. A case that stands for a second program forks, and the
+// fork starts threads of its own, such as a download's, which ThreadSanitizer allows only when told to.
+extern "C" const char* __tsan_default_options() {
+    return "die_after_fork=0";
+}
+
 namespace test {
 namespace {
 
