@@ -319,23 +319,35 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
     return true;
 }
 
+// A module whose files differ from their sizes keeps its check file, so that the copy fetched again deletes what it no
+// longer lists.
 void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
     const std::optional<Codes> installed = ReadInstalledCodes();
     if (!installed) {
         return;
     }
     std::vector<std::string> untrusted;
+    std::vector<std::string> spoiled;
     for (const std::string& name : names) {
         if (!installed->contains(name)) {
             continue;
         }
         // A record that cannot be read just now says nothing of the module.
-        if (const Trust trust = WholeCopy(name); !trust.paths && !trust.isUnreadable) {
+        const Trust trust = TrustedPaths(name);
+        if (trust.isUnreadable) {
+            continue;
+        }
+        if (!trust.paths) {
             untrusted.push_back(name);
+        } else if (const std::optional<bool> isWhole = HasRecordedSizes(name); isWhole && !*isWhole) {
+            spoiled.push_back(name);
         }
     }
     if (!untrusted.empty() && RemoveRecords(untrusted)) {
         RemoveCheckFiles(untrusted);
+    }
+    if (!spoiled.empty()) {
+        RemoveRecords(spoiled);
     }
 }
 

@@ -257,6 +257,15 @@ TEST_F(DownloadMgrTest, AModuleWhoseFilesDifferInSizeFromTheirRecordIsFetchedAga
         EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
         EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
     }
+
+    // Its check file stays, so that a later version fetched in its place deletes what that no longer lists.
+    Wipe();
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    Write("ui/a", "");
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_EQ(Read("ui/a"), "first");
+    EXPECT_FALSE(Has("ui/b"));
 }
 
 TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) {
