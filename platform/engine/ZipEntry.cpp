@@ -22,8 +22,16 @@ std::string causeOf(int code) {
     return cause;
 }
 
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
 std::string tooLong(std::string_view name, std::int64_t maxBytes) {
-    return "the entry \"" + std::string(name) + "\" is longer than " + std::to_string(maxBytes) + " bytes";
+    return "the entry " + quoted(name) + " is longer than " + std::to_string(maxBytes) + " bytes";
+}
+
+std::runtime_error unreadable(std::string_view name, const char* cause) {
+    return std::runtime_error("cannot read the entry " + quoted(name) + ": " + cause);
 }
 
 }  // namespace
@@ -42,20 +50,20 @@ std::optional<std::string> readZipEntry(const std::filesystem::path& archive, st
     }
     zip_stat_t stat;
     if (zip_stat_index(opened.get(), index, 0, &stat) != 0) {
-        throw std::runtime_error(zip_strerror(opened.get()));
+        throw unreadable(name, zip_strerror(opened.get()));
     }
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > static_cast<zip_uint64_t>(maxBytes)) {
         throw std::runtime_error(tooLong(name, maxBytes));
     }
     const Entry entry(zip_fopen_index(opened.get(), index, 0), &zip_fclose);
     if (!entry) {
-        throw std::runtime_error(zip_strerror(opened.get()));
+        throw unreadable(name, zip_strerror(opened.get()));
     }
     std::string bytes;
     std::array<char, kChunkBytes> chunk;
     while (const zip_int64_t size = zip_fread(entry.get(), chunk.data(), chunk.size())) {
         if (size < 0) {
-            throw std::runtime_error(zip_file_strerror(entry.get()));
+            throw unreadable(name, zip_file_strerror(entry.get()));
         }
         if (static_cast<std::int64_t>(bytes.size()) + size > maxBytes) {
             throw std::runtime_error(tooLong(name, maxBytes));

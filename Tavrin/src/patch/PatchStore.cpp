@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -409,7 +410,7 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
         checkFile = ReadFromArchive(archivePath, CheckFileOf(name));
         folderFile = ReadFromArchive(archivePath, FolderFileOf(name));
     } catch (const std::runtime_error& error) {
-        morva::log("cannot unpack %s: its check file cannot be read: %s", archivePath.c_str(), error.what());
+        morva::log("cannot unpack %s: %s", archivePath.c_str(), error.what());
         return std::nullopt;
     }
     if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
