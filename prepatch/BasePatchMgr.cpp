@@ -240,9 +240,10 @@ void BasePatchMgr::RetryLater(PATCH_STATE failed, PATCH_STATE next, const std::s
     m_failedStep = failed;
     const std::chrono::milliseconds wait = RetryWait(++m_failures);
     if (cause != std::exchange(m_loggedCause, cause)) {
+        using std::chrono::seconds;
         morva::log("cannot patch the base content: %s; trying again after a wait that doubles from %lld s to %lld s",
-                   cause.c_str(), static_cast<long long>(kFirstRetryWait.count() / 1000),
-                   static_cast<long long>(kLongestRetryWait.count() / 1000));
+                   cause.c_str(), static_cast<long long>(std::chrono::duration_cast<seconds>(kFirstRetryWait).count()),
+                   static_cast<long long>(std::chrono::duration_cast<seconds>(kLongestRetryWait).count()));
     }
     m_retryAt = morva::Clock::steady() + wait;
     m_retryState = next;
@@ -251,7 +252,7 @@ void BasePatchMgr::RetryLater(PATCH_STATE failed, PATCH_STATE next, const std::s
 void BasePatchMgr::Succeeded(PATCH_STATE step) {
     if (step == m_failedStep) {
         m_failures = 0;
-        m_failedStep = PATCH_STATE::Finished;
+        m_failedStep.reset();
         m_loggedCause.clear();
     }
 }

@@ -89,7 +89,7 @@ private:
 
     // Failures in a row, since the step that failed last last succeeded.
     int m_failures = 0;
-    PATCH_STATE m_failedStep = PATCH_STATE::Finished;
+    std::optional<PATCH_STATE> m_failedStep;
     std::string m_loggedCause;
     std::optional<morva::Clock::SteadyTime> m_retryAt;
     PATCH_STATE m_retryState = PATCH_STATE::ReadingSettings;

@@ -142,6 +142,17 @@ TEST_F(FailingServerTest, ASiteDocumentThatNeverComes) {
     EXPECT_EQ(m_finishes, 0);
 }
 
+// Once the site document comes, its failures no longer count, and the next step's waits start again at a second.
+TEST_F(FailingServerTest, AStepThatSucceedsAtLastStartsTheWaitsAgain) {
+    for (int failure = 0; failure < 3; ++failure) {
+        Http().AnswerOnce("/cdn0/1.0.0/cdnSite.txt", {.status = 503});
+    }
+    Http().Answer("/cdn0/PatchManager.json", {.status = 503});
+    StartScene();
+    EXPECT_EQ(GapsBetweenTries({"/cdn0/1.0.0/cdnSite.txt"}, 4), std::vector<long>({1, 2, 4}));
+    EXPECT_EQ(GapsBetweenTries({"/cdn0/PatchManager.json"}, 4), std::vector<long>({1, 2, 4}));
+}
+
 // The steps before the download succeed at each try, and so do not shorten its wait; the sites take turns.
 TEST_F(FailingServerTest, AnArchiveThatNeverComes) {
     Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
