@@ -224,9 +224,6 @@ std::tuple<std::optional<std::vector<std::string>>, std::string, bool> PatchStor
         case morva::OwnFileState::Whole:
             break;
     }
-    if (file.bytes.empty()) {
-        return {std::vector<std::string>(), "", false};
-    }
     auto [paths, cause] = ParseCheckFile(file.bytes);
     return {std::move(paths), cause, false};
 }
@@ -238,10 +235,10 @@ std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::Pars
     }
     const auto document = json::Parse(bytes);
     if (!document || !document->IsObject()) {
-        return {std::nullopt, "is no list", false};
+        return {std::nullopt, "is no list"};
     }
     if (json::Members(*document).empty()) {
-        return {std::nullopt, "lists nothing", false};
+        return {std::nullopt, "lists nothing"};
     }
     std::vector<std::string> paths;
     for (const auto& member : json::Members(*document)) {
@@ -254,7 +251,7 @@ std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::Pars
             paths.push_back(std::move(path));
         }
     }
-    return {std::move(paths), "", false};
+    return {std::move(paths), ""};
 }
 
 PatchStore::Trust PatchStore::TrustedPaths(const std::string& name) const {
