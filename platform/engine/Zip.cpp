@@ -117,6 +117,13 @@ std::error_code renamed(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
 }
 
+std::error_code linked(const fs::path& from, const fs::path& to) {
+    if (const std::error_code error = injected(DiskChange::Link, from, to)) {
+        return error;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
+}
+
 std::error_code removed(const fs::path& path) {
     if (const std::error_code error = injected(DiskChange::Remove, path)) {
         return error;
@@ -614,7 +621,8 @@ private:
     bool m_isKept = false;
 };
 
-// The file that stood there waits in the staging folder under `aside`.
+// The file that stood there waits in the staging folder under `aside`, linked there first, so that the target names a
+// whole file at every moment, also for another program that reads it or replaces it meanwhile.
 void placeFile(const fs::path& staged, const fs::path& target, const fs::path& aside) {
     std::error_code unknown;
     const fs::file_status standing = fs::symlink_status(target, unknown);
@@ -622,7 +630,7 @@ void placeFile(const fs::path& staged, const fs::path& target, const fs::path& a
         throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
     }
     if (fs::exists(standing)) {
-        check(renamed(target, aside), "cannot set aside " + target.string());
+        check(linked(target, aside), "cannot set aside " + target.string());
     }
     check(renamed(staged, target), "cannot move " + staged.string() + " to " + target.string());
 }

@@ -65,9 +65,9 @@ using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 
 // Called before each change that an unpack or its undo makes on the disk, with the path that it changes (a rename's
-// source, and `to`); an error that it answers stands for the failure of that change. For tests of a failing disk, and
-// of the order of the writes and the syncs.
-enum class DiskChange { Write, Sync, Rename, Remove };
+// source, and `to`, as a link's); an error that it answers stands for the failure of that change. For tests of a
+// failing disk, and of the order of the writes and the syncs.
+enum class DiskChange { Write, Sync, Rename, Remove, Link };
 using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
                                                const std::filesystem::path& to)>;
 void setDiskHook(DiskHook each);

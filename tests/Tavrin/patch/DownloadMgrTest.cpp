@@ -678,10 +678,7 @@ TEST_F(TwoProgramsTest, OneInsideTheOthersUnpack) {
     PatchTogether(true);
 }
 
-// Left out of the default run: the unpack replaces a file in two renames, the old one aside and then the new one into
-// its place, so that another program's unpack of the same file can find it gone and fail, and its final check can find
-// it missing. Run it with --gtest_also_run_disabled_tests once a file is replaced in one rename.
-TEST_F(TwoProgramsTest, DISABLED_AtOnce) {
+TEST_F(TwoProgramsTest, AtOnce) {
     PatchTogether(false);
 }
 

@@ -128,7 +128,7 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
     disk.Write("writable/kept/a.txt", "old");
     std::vector<std::string> changes;
     setDiskHook([&](DiskChange change, const fs::path& path, const fs::path& to) {
-        const char* names[] = {"write", "sync", "rename", "remove"};
+        const char* names[] = {"write", "sync", "rename", "remove", "link"};
         const std::string staging = path.parent_path().filename().native().starts_with(".unzip-") ? "S/" : "";
         changes.push_back(std::string(names[static_cast<int>(change)]) + " " + staging + path.filename().native() +
                           (to.empty() ? "" : " " + to.filename().native()));
@@ -143,7 +143,7 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
     EXPECT_THAT(changes,
                 testing::ElementsAre("write S/0", "write S/1", "sync " + staging, "write S/plan.draft",
                                      "sync S/plan.draft", "rename S/plan.draft plan", "sync " + staging,
-                                     "rename a.txt 0.old", "rename S/0 a.txt", "rename S/1 b.txt", "sync " + staging,
+                                     "link a.txt 0.old", "rename S/0 a.txt", "rename S/1 b.txt", "sync " + staging,
                                      "before keeping", "remove S/plan", "sync " + staging, "after keeping"));
     EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/fresh/b.txt"), "newb");
 }
