@@ -15,6 +15,9 @@ namespace {
 
 constexpr char kErrorHook[] = "__G__TRACKBACKFILE__";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// LuaJIT does not verify bytecode, and a damaged chunk can take the program down: scripts are loaded as source only.
+constexpr char kSourceOnly[] = "t";
+constexpr char kBytecodeSign = '\x1B';
 
 // Closed by Close() or not at all: at exit, what the scripts' objects refer to may be gone already.
 Engine* g_engine = nullptr;
@@ -40,6 +43,10 @@ std::string_view Stem(std::string_view name) {
         }
     }
     return name;
+}
+
+bool IsBytecode(std::string_view chunk) {
+    return chunk.starts_with(kBytecodeSign);
 }
 
 std::string TextAt(lua_State* state, int index) {
@@ -118,7 +125,7 @@ bool Engine::ExecuteFile(const std::string& name) {
 }
 
 bool Engine::ExecuteString(std::string_view source) {
-    return Run(luaL_loadbuffer(State(), source.data(), source.size(), "=text"));
+    return Run(luaL_loadbufferx(State(), source.data(), source.size(), "=text", kSourceOnly));
 }
 
 bool Engine::ProtectedCall(int argumentCount) {
@@ -199,8 +206,21 @@ int Engine::Load(lua_State* state, const std::string& path) const {
         lua_pushfstring(state, "cannot decrypt %s: wrong key or damaged file", path.c_str());
         return LUA_ERRFILE;
     }
-    const std::size_t start = chunk->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    return luaL_loadbuffer(state, chunk->data() + start, chunk->size() - start, ('@' + path).c_str());
+    const std::string_view text =
+        std::string_view(*chunk).substr(chunk->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    if (IsBytecode(text)) {
+        lua_pushfstring(state, "cannot load %s: it holds bytecode, and a script is taken as source text only",
+                        path.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    const int status = luaL_loadbufferx(state, text.data(), text.size(), ('@' + path).c_str(), kSourceOnly);
+    if (status != LUA_OK && !TextAt(state, -1).starts_with(path)) {
+        // Bytecode behind a first line, or a lack of memory: LuaJIT's message names no file.
+        const std::string cause = TextAt(state, -1);
+        lua_pop(state, 1);
+        lua_pushfstring(state, "cannot load %s: %s", path.c_str(), cause.c_str());
+    }
+    return status;
 }
 
 int Engine::FindModule(lua_State* state) {

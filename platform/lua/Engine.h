@@ -29,8 +29,9 @@ struct UntakenError {
 
 // The one Lua state, with the standard libraries and the script loader. Main thread only.
 //
-// A script "name.lua" is looked for through the search paths as "name.dat", "name.luac" and "name.lua". Each may hold
-// source or bytecode, as it is or encrypted. `require` finds its modules the same way.
+// A script "name.lua" is looked for through the search paths as "name.dat", "name.luac" and "name.lua". Each holds
+// source text, as it is or encrypted; bytecode is refused with a line that names the file. `require` finds its modules
+// the same way.
 class Engine {
 public:
     // Opens the state on first use.
@@ -49,6 +50,7 @@ public:
 
     // False after an error, which is reported like that of any call.
     bool ExecuteFile(const std::string& name);
+    // Source text only, as a file.
     bool ExecuteString(std::string_view source);
 
     // Calls the function that lies below its arguments on the stack, and leaves one result in their place. After an

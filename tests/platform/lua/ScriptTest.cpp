@@ -7,24 +7,56 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 using Script = test::LuaTest;
 
-TEST_F(Script, LoadsSourceBytecodeAndEncryptedFilesInTheirOrder) {
+TEST_F(Script, LoadsSourceAndEncryptedFilesInTheirOrder) {
     lua::Engine::Get().SetScriptKey("key", "SIGN");
-    const auto bytecode = Eval("string.dump(function() return 'bytecode' end)").As<std::string>();
     WriteResource("lobby/main.lua",
                   "\xEF\xBB\xBF"
                   "found = require('lobby.a') .. ' ' .. require('lobby/b')");
     WriteResource("lobby/a.lua", "return 'hidden'");
-    WriteResource("lobby/a.luac", bytecode);
+    WriteResource("lobby/a.luac", "return 'compiled'");
     WriteResource("lobby/b.luac", "return 'hidden'");
     WriteResource("lobby/b.dat", "SIGN" + morva::xxteaEncrypt("return 'secret'", "key"));
 
     EXPECT_TRUE(lua::Engine::Get().ExecuteFile("lobby/main.lua"));
-    EXPECT_EQ(Show("found"), "bytecode secret");
+    EXPECT_EQ(Show("found"), "compiled secret");
+}
+
+// LuaJIT does not verify bytecode: one with a few bits flipped can crash the program.
+TEST_F(Script, BytecodeIsRefusedWithItsFileNamedAndNeverRuns) {
+    lua::Engine::Get().SetScriptKey("key", "SIGN");
+    const std::string bytecode = Eval("string.dump(function() ran = true end)").As<std::string>();
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"plain", bytecode},
+        {"encrypted", "SIGN" + morva::xxteaEncrypt(bytecode, "key")},
+        {"marked", "\xEF\xBB\xBF" + bytecode},
+        {"behind a first line", "#!/usr/bin/env luajit\n" + bytecode},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        WriteResource("lobby/compiled.luac", file);
+        EXPECT_FALSE(lua::Engine::Get().ExecuteFile("lobby/compiled.lua"));
+        Run("require 'lobby.compiled'");
+        const auto naming = AllOf(HasSubstr("cannot load "), HasSubstr("lobby/compiled.luac: "));
+        EXPECT_THAT(TakeLuaErrors(), ElementsAre(naming, naming));
+        EXPECT_EQ(Show("ran"), "nil");
+    }
+    WriteResource("lobby/compiled.luac", bytecode);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(lua::Engine::Get().ExecuteFile("lobby/compiled.lua"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("lobby/compiled.luac: it holds bytecode, and a script is taken as source text only\n"));
+    EXPECT_FALSE(lua::Engine::Get().ExecuteString(bytecode));
+    EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr("it holds bytecode"), HasSubstr("wrong mode")));
+    EXPECT_EQ(Show("ran"), "nil");
 }
 
 TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
