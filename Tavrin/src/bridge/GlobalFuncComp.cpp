@@ -10,8 +10,8 @@ namespace Tavrin {
 std::string GlobalFuncComp::SaveToPng(const std::string& base64Data, const std::string& fileName) {
     const std::string bytes = morva::base64Decode(base64Data).value_or("");
     std::string refusal;
-    const auto image =
-        morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal);
+    const auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                            &refusal, morva::Image::Origin::Network);
     if (!image) {
         morva::log("cannot save the picture %s: %s", fileName.c_str(), refusal.c_str());
         return {};

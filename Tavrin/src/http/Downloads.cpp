@@ -25,7 +25,8 @@ void Report(const ResourceManager::DownloadCallback& callback, bool succeeded, c
 
 bool StoreImage(const std::string& bytes, const std::string& path) {
     std::string refusal;
-    auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal);
+    auto image = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal,
+                                      morva::Image::Origin::Network);
     if (!image) {
         morva::log("cannot store the downloaded picture %s: %s", path.c_str(), refusal.c_str());
         return false;

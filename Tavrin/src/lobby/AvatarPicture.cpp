@@ -7,7 +7,8 @@
 namespace Tavrin {
 
 std::optional<morva::Image> DecodeAvatar(std::string_view bytes, std::string* refusal) {
-    auto picture = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, refusal);
+    auto picture = morva::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, refusal,
+                                        morva::Image::Origin::Network);
     if (picture && std::min(picture->getWidth(), picture->getHeight()) < kAvatarSide) {
         if (refusal) {
             *refusal = morva::formatText("it has %d x %d pixels, and an avatar takes at least %d on each side",

@@ -37,6 +37,12 @@ class Image {
 public:
     static constexpr int kMaxSide = 16384;
     enum class Alpha { Keep, Drop };
+    // Where encoded bytes come from, which sets how many pixels they may claim.
+    enum class Origin { Content, Network };
+    static constexpr char kMaxPixelsSetting[] = "image.maxPixels";
+    static constexpr char kMaxNetworkPixelsSetting[] = "image.maxNetworkPixels";
+    static constexpr std::int64_t kDefaultMaxPixels = 64LL << 20;
+    static constexpr std::int64_t kDefaultMaxNetworkPixels = 4LL << 20;
 
     Image() = default;
     // Throws std::invalid_argument for a side below 0 or above kMaxSide.
@@ -45,9 +51,10 @@ public:
     // Empty when the size is out of range or the bytes are too few.
     [[nodiscard]] static std::optional<Image> fromRgba(std::span<const std::uint8_t> bytes, int width, int height);
     // From the bytes of a PNG, JPEG, WebP, PVR, DDS or PKM file. Empty, and the refusal says why, when they are none,
-    // or when their header claims a side beyond getLargestSide(): a picture is measured before it is decoded.
+    // or when their header claims a side beyond getLargestSide() or more pixels than maxPixels(origin): a picture is
+    // measured before it is decoded.
     [[nodiscard]] static std::optional<Image> decode(std::span<const std::uint8_t> bytes,
-                                                     std::string* refusal = nullptr);
+                                                     std::string* refusal = nullptr, Origin origin = Origin::Content);
     // Through the search paths.
     [[nodiscard]] static std::optional<Image> load(const std::string& file);
 
@@ -59,6 +66,8 @@ public:
     // The longest side of a picture that decode() takes: kMaxSide, or less when the renderer's textures are smaller.
     [[nodiscard]] static int getLargestSide();
     static void limitSides(int largest);
+    // The most pixels that decode() makes of bytes from the origin: image.maxPixels or image.maxNetworkPixels.
+    [[nodiscard]] static std::int64_t maxPixels(Origin origin);
 
     // Empty, or false, on failure.
     [[nodiscard]] std::vector<std::uint8_t> encodePng(Alpha alpha = Alpha::Keep) const;

@@ -8,6 +8,7 @@
 
 #include "platform/crypto/Xxtea.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/graphics/CompressedTextures.h"
 #include "platform/engine/graphics/Sdl.h"
 
@@ -205,38 +206,65 @@ std::optional<Image> decodeMeasured(Bytes bytes) {
     return decodeCommonFormat(bytes);
 }
 
-// A picture's pixels are only made once its header has shown that they fit into a texture.
-std::optional<Image> decodePlain(Bytes bytes, std::string* refusal) {
-    const std::optional<Sides> sides = measure(bytes);
-    const int largest = Image::getLargestSide();
-    std::optional<Image> image;
-    if (sides &&
-        (sides->width > static_cast<std::uint64_t>(largest) || sides->height > static_cast<std::uint64_t>(largest))) {
-        if (refusal) {
-            *refusal = formatText("it claims %llu x %llu pixels, and a texture's side takes at most %d",
-                                  static_cast<unsigned long long>(sides->width),
-                                  static_cast<unsigned long long>(sides->height), largest);
-        }
-        return image;
+struct Limits {
+    std::uint64_t largestSide = 0;
+    std::uint64_t maxPixels = 0;
+    const char* pixelsSetting = "";
+};
+
+// Why a picture of these sides is not decoded, or nothing when it may be.
+std::optional<std::string> refusalOf(Sides sides, const Limits& limits) {
+    const auto claim = [&] {
+        return formatText("it claims %llu x %llu pixels", static_cast<unsigned long long>(sides.width),
+                          static_cast<unsigned long long>(sides.height));
+    };
+    if (sides.width > limits.largestSide || sides.height > limits.largestSide) {
+        return formatText("%s, and a texture's side takes at most %llu", claim().c_str(),
+                          static_cast<unsigned long long>(limits.largestSide));
     }
-    if (sides) {
+    // Both sides are at most 2^14 here, so the product cannot overflow.
+    if (sides.width * sides.height > limits.maxPixels) {
+        return formatText("%s, more than the %llu of %s", claim().c_str(),
+                          static_cast<unsigned long long>(limits.maxPixels), limits.pixelsSetting);
+    }
+    return std::nullopt;
+}
+
+Limits limitsOf(Image::Origin origin) {
+    return {
+        .largestSide = static_cast<std::uint64_t>(Image::getLargestSide()),
+        .maxPixels = static_cast<std::uint64_t>(Image::maxPixels(origin)),
+        .pixelsSetting = origin == Image::Origin::Network ? Image::kMaxNetworkPixelsSetting : Image::kMaxPixelsSetting};
+}
+
+// A picture's pixels are only made once its header has shown that they fit into a texture and into the budget.
+std::optional<Image> decodePlain(Bytes bytes, std::string* refusal, Image::Origin origin) {
+    const std::optional<Sides> sides = measure(bytes);
+    std::optional<std::string> refused = sides ? refusalOf(*sides, limitsOf(origin)) : std::nullopt;
+    std::optional<Image> image;
+    if (sides && !refused) {
         image = decodeMeasured(bytes);
     }
     if (!image && refusal) {
-        *refusal = "unknown format or damaged";
+        *refusal = refused.value_or("unknown format or damaged");
     }
     return image;
 }
 
 }  // namespace
 
-std::optional<Image> Image::decode(Bytes bytes, std::string* refusal) {
+std::optional<Image> Image::decode(Bytes bytes, std::string* refusal, Origin origin) {
     if (!asText(bytes).starts_with(kArchiveSign)) {
-        return decodePlain(bytes, refusal);
+        return decodePlain(bytes, refusal, origin);
     }
     const std::string_view key(reinterpret_cast<const char*>(g_archiveKey.data()), sizeof g_archiveKey);
     const std::string plain = xxteaDecrypt(asText(bytes).substr(kArchiveSign.size()), key).value_or("");
-    return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, refusal);
+    return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, refusal, origin);
+}
+
+std::int64_t Image::maxPixels(Origin origin) {
+    return origin == Origin::Network ? Settings::number(kMaxNetworkPixelsSetting, kDefaultMaxNetworkPixels)
+                                     : Settings::number(kMaxPixelsSetting, kDefaultMaxPixels);
 }
 
 int Image::getLargestSide() {

@@ -5,6 +5,7 @@
 #include "Tavrin/bridge/PictureCross.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -96,6 +97,15 @@ TEST_F(GlobalFunctions, APictureIsSavedOpaqueOrTheFailureIsSaid) {
     }
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
                 testing::HasSubstr("cannot save the picture b.png: unknown format or damaged"));
+    EXPECT_FALSE(files.isFileExist("b.png"));
+
+    // What a script hands over may come from anywhere.
+    morva::Settings::set(morva::Image::kMaxNetworkPixelsSetting, "3");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save("picture, 'b.png'"), "");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot save the picture b.png: it claims 2 x 2 pixels, more than the 3 of "
+                                   "image.maxNetworkPixels"));
     EXPECT_FALSE(files.isFileExist("b.png"));
 }
 

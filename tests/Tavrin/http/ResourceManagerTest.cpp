@@ -6,6 +6,7 @@
 #include "Tavrin/http/ResourceManager.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
@@ -210,6 +211,13 @@ TEST_F(ResourceManagerTest, WhatIsNoPictureFailsAndKeepsTheCachedOne) {
 
     Http().Answer("/face", {.body = Png(16)});
     EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'no/folder.png', true, done)"), "false ");
+
+    morva::Settings::set(morva::Image::kMaxNetworkPixelsSetting, "255");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Download("LoadImageFromURL(server .. '/face', 'faces', 'me.png', true, done)"), "false ");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("image/faces/me.png: it claims 16 x 16 pixels, more than the 255 of image.maxNetworkPixels"));
+    EXPECT_EQ(WritableFolder().Read("image/faces/me.png"), "former");
 }
 
 TEST_F(ResourceManagerTest, AnArchiveIsUnpackedOnceAndOnlyInsideTheWritableFolder) {

@@ -169,10 +169,12 @@ TEST_F(AvatarLoaderTest, AFailureIsRememberedForTheDayButNotRecorded) {
     using enum desktop::HttpServer::Fault;
     SignInAndStart();
     const std::string good = Png(kBlue);
+    // 2,100 x 2,000 pixels, more than a picture from the network may have.
     const desktop::HttpServer::Response answers[] = {{.status = 404, .body = good},
                                                      {.body = good, .fault = Truncate},
                                                      {.body = std::string(101, 'x')},
-                                                     {.body = Png(kBlue, 149, 150)}};
+                                                     {.body = Png(kBlue, 149, 150)},
+                                                     {.body = Png(kBlue, 2100, 2000)}};
     testing::internal::CaptureStderr();
     for (const auto& answer : answers) {
         Http().Answer(ServerPath(kOther), answer);
@@ -182,7 +184,8 @@ TEST_F(AvatarLoaderTest, AFailureIsRememberedForTheDayButNotRecorded) {
     }
     const std::string logged = testing::internal::GetCapturedStderr();
     for (const std::string cause :
-         {"unknown format or damaged", "it has 149 x 150 pixels, and an avatar takes at least 150 on each side"}) {
+         {"unknown format or damaged", "it has 149 x 150 pixels, and an avatar takes at least 150 on each side",
+          "it claims 2100 x 2000 pixels, more than the 4194304 of image.maxNetworkPixels"}) {
         EXPECT_THAT(logged, testing::HasSubstr("cannot store the avatar picture " + File(kOther) + ": " + cause));
     }
     EXPECT_THAT(Http().Requests(), SizeIs(std::size(answers)));
