@@ -236,8 +236,9 @@ void AudioEngine::preloadEffect(const std::string& name) {
     if (m_state->effects.contains(name)) {
         return;
     }
-    if (const auto file = SoundFile::open(name)) {
-        m_state->effects[name] = std::make_shared<std::vector<float>>(file->readAll());
+    const auto file = SoundFile::open(name);
+    if (auto samples = file ? file->readAll() : std::nullopt) {
+        m_state->effects[name] = std::make_shared<std::vector<float>>(std::move(*samples));
     }
 }
 

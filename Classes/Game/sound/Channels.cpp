@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 
 #include <SDL_mixer.h>
@@ -10,6 +11,7 @@
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/audio/SoundFile.h"
 
 namespace GAME_VARIANT {
 namespace {
@@ -60,6 +62,15 @@ void PrintFormat() {
                  channels > 1 ? "stereo" : "mono", kBufferSize);
 }
 
+// What the mixer makes of a sound that it loads.
+morva::DecodedForm MixerForm() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    return {.rate = rate, .channels = channels, .sampleBytes = SDL_AUDIO_BITSIZE(format) / CHAR_BIT};
+}
+
 }  // namespace
 
 void SoundInit() {
@@ -108,9 +119,15 @@ int SoundLoad(const std::string& path) {
     }
     Slot& slot = g_slots[handle];
     const std::string fullPath = morva::FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string readable = fullPath.empty() ? path : fullPath;
+    // The mixer decodes a sound whole and converts it at once, whatever its header claims.
+    if (const auto refusal = morva::SoundFile::refusalToDecodeWhole(readable, MixerForm())) {
+        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refusal->c_str());
+        slot = {};
+        return -1;
+    }
     // Closed here, because the mixer forgets to when the file is too short to be a sound.
-    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(
-        SDL_RWFromFile((fullPath.empty() ? path : fullPath).c_str(), "rb"), &SDL_RWclose);
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(readable.c_str(), "rb"), &SDL_RWclose);
     slot.sample.reset(Mix_LoadWAV_RW(file.get(), SDL_FALSE));
     if (!slot.sample) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), SDL_GetError());

@@ -9,13 +9,24 @@
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace morva {
 namespace {
 
 constexpr std::size_t kPieceSamples = 4096;
-// The most that an audio stream converts.
-constexpr int kMaxChannels = 8;
+
+// The engine's own form: interleaved floats.
+constexpr DecodedForm kEngineForm{
+    .rate = AudioEngine::kSampleRate, .channels = AudioEngine::kChannels, .sampleBytes = sizeof(float)};
+
+SoundHeader headerOf(SndfileHandle& file) {
+    return {.rate = file.samplerate(), .channels = file.channels(), .frames = file.frames()};
+}
+
+std::int64_t maxDecodedBytes() {
+    return Settings::number(SoundFile::kMaxDecodedBytesSetting, SoundFile::kDefaultMaxDecodedBytes);
+}
 
 }  // namespace
 
@@ -31,6 +42,7 @@ struct SoundFile::State {
         }
     }
 
+    std::string name;
     SndfileHandle file;
     int channels = 1;
     sf_count_t framesPerPiece = kPieceSamples;
@@ -42,9 +54,42 @@ SoundFile::SoundFile(std::unique_ptr<State> state) : m_state(std::move(state)) {
 
 SoundFile::~SoundFile() = default;
 
+std::optional<std::string> SoundFile::refusalOf(const SoundHeader& header, const std::optional<DecodedForm>& whole,
+                                                std::int64_t maxBytes) {
+    if (header.channels < 1 || header.channels > kMaxChannels) {
+        return formatText("it claims %lld channels, and a sound has 1 to %lld", static_cast<long long>(header.channels),
+                          static_cast<long long>(kMaxChannels));
+    }
+    if (header.rate < kLowestRate || header.rate > kHighestRate) {
+        return formatText("it claims %lld frames a second, and a sound has %lld to %lld",
+                          static_cast<long long>(header.rate), static_cast<long long>(kLowestRate),
+                          static_cast<long long>(kHighestRate));
+    }
+    if (!whole) {
+        return std::nullopt;
+    }
+    // In 128 bits, because a header may claim up to 2^63 frames.
+    const auto bytes = static_cast<unsigned __int128>(std::max<std::int64_t>(header.frames, 0)) * whole->rate *
+                       whole->channels * whole->sampleBytes / header.rate;
+    if (bytes > static_cast<unsigned __int128>(maxBytes)) {
+        return formatText("it claims %lld frames at %lld a second, more than the %lld bytes of %s once decoded",
+                          static_cast<long long>(header.frames), static_cast<long long>(header.rate),
+                          static_cast<long long>(maxBytes), kMaxDecodedBytesSetting);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SoundFile::refusalToDecodeWhole(const std::string& path, const DecodedForm& form) {
+    SndfileHandle file(path);
+    if (file.error()) {
+        return file.strError();
+    }
+    return refusalOf(headerOf(file), form, maxDecodedBytes());
+}
+
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& name) {
-    const auto refuse = [&name](const char* cause) {
-        log("cannot play %s: %s", name.c_str(), cause);
+    const auto refuse = [&name](const std::string& cause) {
+        log("cannot play %s: %s", name.c_str(), cause.c_str());
         return nullptr;
     };
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
@@ -52,14 +97,15 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& name) {
         return refuse("there is no such file");
     }
     auto state = std::make_unique<State>();
+    state->name = name;
     state->file = SndfileHandle(path);
     if (state->file.error()) {
         return refuse(state->file.strError());
     }
-    state->channels = state->file.channels();
-    if (state->channels < 1 || state->channels > kMaxChannels) {
-        return refuse("it has no channel or more than a stream converts");
+    if (const std::optional<std::string> refusal = refusalOf(headerOf(state->file), std::nullopt, 0)) {
+        return refuse(*refusal);
     }
+    state->channels = state->file.channels();
     state->framesPerPiece = static_cast<sf_count_t>(kPieceSamples) / state->channels;
     state->converter.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(state->channels),
                                               state->file.samplerate(), AUDIO_F32SYS, AudioEngine::kChannels,
@@ -78,7 +124,12 @@ std::size_t SoundFile::read(std::span<float> samples) {
     return std::max(SDL_AudioStreamGet(m_state->converter.get(), samples.data(), wanted), 0) / sizeof(float);
 }
 
-std::vector<float> SoundFile::readAll() {
+std::optional<std::vector<float>> SoundFile::readAll() {
+    // The library reads no more frames than the header counts, so the header bounds the decoding.
+    if (const auto refusal = refusalOf(headerOf(m_state->file), kEngineForm, maxDecodedBytes())) {
+        log("cannot play %s: %s", m_state->name.c_str(), refusal->c_str());
+        return std::nullopt;
+    }
     std::vector<float> samples;
     std::array<float, kPieceSamples> piece;
     while (const std::size_t count = read(piece)) {

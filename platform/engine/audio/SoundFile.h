@@ -1,22 +1,58 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace morva {
 
+// What a sound's header claims, before any sample is decoded.
+struct SoundHeader {
+    std::int64_t rate = 0;  // frames a second
+    std::int64_t channels = 0;
+    std::int64_t frames = 0;
+};
+
+// What a sound becomes when it is decoded whole: the rate and channels that it is converted to, and the bytes of a
+// sample.
+struct DecodedForm {
+    std::int64_t rate = 0;
+    std::int64_t channels = 0;
+    std::int64_t sampleBytes = 0;
+};
+
 // An Ogg, MP3 or WAV file, decoded piece by piece into the audio engine's sample format.
 class SoundFile {
 public:
-    // Null, with a log line, when the file is missing or is no sound.
+    // A sound is converted to the mixer's rate: one far below it would grow by the ratio.
+    static constexpr std::int64_t kLowestRate = 4'000;
+    static constexpr std::int64_t kHighestRate = 384'000;
+    // The most that an audio stream converts.
+    static constexpr std::int64_t kMaxChannels = 8;
+    static constexpr char kMaxDecodedBytesSetting[] = "sound.maxDecodedBytes";
+    static constexpr std::int64_t kDefaultMaxDecodedBytes = 64LL << 20;
+
+    // Null, with a log line, when the file is missing, is no sound, or claims a rate or channels out of range.
     [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& name);
     ~SoundFile();
 
+    // Why a sound of the header is not played: streamed, or decoded whole into `whole` within `maxBytes`; nothing when
+    // it may be.
+    [[nodiscard]] static std::optional<std::string> refusalOf(const SoundHeader& header,
+                                                              const std::optional<DecodedForm>& whole,
+                                                              std::int64_t maxBytes);
+    // The same for the file at the path, decoded whole within sound.maxDecodedBytes, by its header alone: for a
+    // player of another library. The cause also when the file cannot be read or is no sound.
+    [[nodiscard]] static std::optional<std::string> refusalToDecodeWhole(const std::string& path,
+                                                                         const DecodedForm& form);
+
     // Answers how many samples it gave, which is fewer than asked for only at the end.
     std::size_t read(std::span<float> samples);
-    [[nodiscard]] std::vector<float> readAll();
+    // Empty, with a log line, when the header claims more than sound.maxDecodedBytes of samples once converted.
+    [[nodiscard]] std::optional<std::vector<float>> readAll();
     void rewind();
 
 private:

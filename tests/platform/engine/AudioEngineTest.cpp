@@ -2,6 +2,8 @@
 #include <sndfile.hh>
 
 #include "platform/engine/AudioEngine.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/audio/SoundFile.h"
 #include "tests/support/EngineTest.h"
 
 namespace morva {
@@ -63,6 +65,48 @@ TEST_F(Audio, EffectsAddUpAndAreControlledById) {
     audio.unloadEffect(click);
     EXPECT_EQ(PeakOfNext(kTenth), 0);
     EXPECT_EQ(audio.playEffect(WritableFolder().Write("noise.ogg", "no sound")), 0);
+}
+
+// A header's claims are checked before a sample is decoded: the 1 Hz one would grow 44,100 times.
+TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsName) {
+    const auto write = [&](const char* name, int channels, int rate, std::size_t frames) {
+        const std::vector<float> samples(frames * channels, 0.25F);
+        SndfileHandle(WritableFolder().Path(name), SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_FLOAT, channels, rate)
+            .write(samples.data(), std::ssize(samples));
+        return WritableFolder().Path(name);
+    };
+    const struct {
+        std::string file;
+        const char* cause;
+    } refused[] = {
+        {write("slow.wav", 1, 1, 1000), "it claims 1 frames a second, and a sound has 4000 to 384000"},
+        {write("fast.wav", 1, 400'000, 1000), "it claims 400000 frames a second, and a sound has 4000 to 384000"},
+        {write("wide.wav", 9, 22'050, 100), "it claims 9 channels, and a sound has 1 to 8"},
+    };
+    for (const auto& [file, cause] : refused) {
+        SCOPED_TRACE(file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(audio.playEffect(file), 0);
+        audio.playBackgroundMusic(file);
+        EXPECT_FALSE(audio.willPlayBackgroundMusic());
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(logged, testing::HasSubstr("cannot play " + file + ": " + cause));
+    }
+
+    // A tenth of a second at half the rate, in mono: 4,410 frames of two floats once decoded.
+    const std::string tone = WriteTone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    constexpr int kDecodedBytes = kTenth * AudioEngine::kChannels * sizeof(float);
+    Settings::set(SoundFile::kMaxDecodedBytesSetting, std::to_string(kDecodedBytes - 1));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.playEffect(tone), 0);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot play " + tone + ": it claims 2205 frames at 22050 a second, more than the " +
+                                   std::to_string(kDecodedBytes - 1) + " bytes of sound.maxDecodedBytes once decoded"));
+    // Music is decoded as it plays, and holds a piece at a time.
+    audio.playBackgroundMusic(tone);
+    EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
+    Settings::set(SoundFile::kMaxDecodedBytesSetting, std::to_string(kDecodedBytes));
+    EXPECT_NE(audio.playEffect(tone), 0);
 }
 
 }  // namespace

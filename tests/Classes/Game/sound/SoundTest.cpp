@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sndfile.hh>
 
 #include "Classes/Game/sound.h"
 #include "Classes/Game/weapon.h"
 #include "platform/engine/AudioEngine.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/audio/SoundFile.h"
 #include "tests/support/game/SeatTest.h"
 
 namespace GAME_VARIANT {
@@ -84,6 +88,33 @@ TEST_F(SoundTest, ABrokenFileIsReportedOnceAndTheOthersPlay) {
     WriteResource(std::string(variant::kResourceRoot) + "sound/ogg/03_shoot.ogg", "not a sound");
     OpenMixer("dummy");
     EXPECT_EQ(GameSoundPlay(sound::Shoot), -1);
+    EXPECT_GE(GameSoundPlay(sound::Boom), 0);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("03_shoot.ogg")));
+}
+
+// The mixer converts a sound whole as it loads it: a thousand frames that claim 1 Hz would take 176 MB.
+TEST_F(SoundTest, ASoundWhoseHeaderClaimsTooMuchIsRefusedBeforeTheMixerDecodesIt) {
+    const std::string root = std::string(variant::kResourceRoot) + "sound/ogg/";
+    const auto write = [&](const char* name, int channels, int rate, std::size_t frames) {
+        const std::vector<float> samples(frames * channels, 0.25F);
+        const std::string path = WritableFolder().Path(name);
+        SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, rate)
+            .write(samples.data(), std::ssize(samples));
+        WriteResource(root + name, morva::FileUtils::getInstance()->getStringFromFile(path));
+    };
+    write("03_shoot.ogg", 1, 1, 1000);
+    write("04_boom.ogg", 2, 44'100, 44'100);
+    morva::Settings::set(morva::SoundFile::kMaxDecodedBytesSetting, std::to_string(44'100 * 4 - 1));
+    OpenMixer("dummy");
+    EXPECT_EQ(GameSoundPlay(sound::Shoot), -1);
+    EXPECT_EQ(GameSoundPlay(sound::Boom), -1);
+    EXPECT_THAT(TakeFaults(),
+                ElementsAre(HasSubstr("03_shoot.ogg: it claims 1 frames a second, and a sound has 4000 to 384000"),
+                            HasSubstr("04_boom.ogg: it claims 44100 frames at 44100 a second, more than the 176399 "
+                                      "bytes of sound.maxDecodedBytes once decoded")));
+
+    morva::Settings::set(morva::SoundFile::kMaxDecodedBytesSetting, std::to_string(44'100 * 4));
+    OpenMixer("dummy");
     EXPECT_GE(GameSoundPlay(sound::Boom), 0);
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("03_shoot.ogg")));
 }
