@@ -16,7 +16,8 @@ Framer::Framer(ProtocolVersion version, int maxFrameSize, std::size_t frameLimit
 
 Framer::Framer(ProtocolVersion version, int maxFrameSize)
     : Framer(version, maxFrameSize,
-             static_cast<std::size_t>(morva::Settings::number(kFrameLimitSetting, kDefaultFrameLimit))) {}
+             static_cast<std::size_t>(
+                 morva::Settings::number(kFrameLimitSetting, kDefaultFrameLimit, morva::Settings::kMostHeldBytes))) {}
 
 std::optional<std::string> Framer::encode(std::string_view text) const {
     if (!m_hasHeader) {

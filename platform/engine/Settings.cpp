@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/FileUtils.h"
@@ -27,6 +28,33 @@ State& state() {
     return *instance;
 }
 
+// A text as it is, and an integer as its decimal digits.
+std::optional<std::string> textOf(const json::Value& value) {
+    if (value.IsString()) {
+        return json::TextOr(value, "");
+    }
+    if (value.IsInt64()) {
+        return std::to_string(value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return std::to_string(value.GetUint64());
+    }
+    return std::nullopt;
+}
+
+const char* kindOf(const json::Value& value) {
+    if (value.IsNumber()) {
+        return "a number with a fraction or an exponent";
+    }
+    if (value.IsBool()) {
+        return "true or false";
+    }
+    if (value.IsNull()) {
+        return "null";
+    }
+    return value.IsArray() ? "an array" : "an object";
+}
+
 Values readFiles(const std::vector<std::string>& roots) {
     Values values;
     for (const std::string& root : roots) {
@@ -41,7 +69,13 @@ Values readFiles(const std::vector<std::string>& roots) {
             continue;
         }
         for (const auto& member : document->GetObject()) {
-            values.emplace(json::TextOr(member.name, ""), json::TextOr(member.value, ""));
+            const std::string name = json::TextOr(member.name, "");
+            if (std::optional<std::string> value = textOf(member.value)) {
+                values.emplace(name, std::move(*value));
+            } else {
+                log("cannot use setting %s of %s: it is %s, where a text or a whole number is needed", name.c_str(),
+                    path.c_str(), kindOf(member.value));
+            }
         }
     }
     return values;
@@ -64,7 +98,7 @@ std::string Settings::text(std::string_view name) {
     return {};
 }
 
-std::int64_t Settings::number(std::string_view name, std::int64_t fallback) {
+std::int64_t Settings::number(std::string_view name, std::int64_t fallback, std::int64_t most) {
     const std::string value = text(name);
     if (value.empty()) {
         return fallback;
@@ -72,9 +106,10 @@ std::int64_t Settings::number(std::string_view name, std::int64_t fallback) {
     std::int64_t number = 0;
     const char* end = value.data() + value.size();
     if (const auto [stop, error] = std::from_chars(value.data(), end, number);
-        error != std::errc() || stop != end || number < 1) {
-        log("cannot use setting %.*s: \"%s\" is not a whole number above 0; %lld holds instead",
-            static_cast<int>(name.size()), name.data(), value.c_str(), static_cast<long long>(fallback));
+        error != std::errc() || stop != end || number < 1 || number > most) {
+        log("cannot use setting %.*s: \"%s\" is not a whole number from 1 to %lld; %lld holds instead",
+            static_cast<int>(name.size()), name.data(), value.c_str(), static_cast<long long>(most),
+            static_cast<long long>(fallback));
         return fallback;
     }
     return number;

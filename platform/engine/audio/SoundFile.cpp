@@ -25,7 +25,8 @@ SoundHeader headerOf(SndfileHandle& file) {
 }
 
 std::int64_t maxDecodedBytes() {
-    return Settings::number(SoundFile::kMaxDecodedBytesSetting, SoundFile::kDefaultMaxDecodedBytes);
+    return Settings::number(SoundFile::kMaxDecodedBytesSetting, SoundFile::kDefaultMaxDecodedBytes,
+                            SoundFile::kMostDecodedBytes);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,6 +35,8 @@ public:
     static constexpr std::int64_t kMaxChannels = 8;
     static constexpr char kMaxDecodedBytesSetting[] = "sound.maxDecodedBytes";
     static constexpr std::int64_t kDefaultMaxDecodedBytes = 64LL << 20;
+    // The games count a sound's bytes in an int.
+    static constexpr std::int64_t kMostDecodedBytes = std::numeric_limits<std::int32_t>::max();
 
     // Null, with a log line, when the file is missing, is no sound, or claims a rate or channels out of range.
     [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& name);

@@ -263,8 +263,10 @@ std::optional<Image> Image::decode(Bytes bytes, std::string* refusal, Origin ori
 }
 
 std::int64_t Image::maxPixels(Origin origin) {
-    return origin == Origin::Network ? Settings::number(kMaxNetworkPixelsSetting, kDefaultMaxNetworkPixels)
-                                     : Settings::number(kMaxPixelsSetting, kDefaultMaxPixels);
+    // More than a picture of the largest sides has would mean nothing.
+    constexpr std::int64_t kMostPixels = std::int64_t{kMaxSide} * kMaxSide;
+    return origin == Origin::Network ? Settings::number(kMaxNetworkPixelsSetting, kDefaultMaxNetworkPixels, kMostPixels)
+                                     : Settings::number(kMaxPixelsSetting, kDefaultMaxPixels, kMostPixels);
 }
 
 int Image::getLargestSide() {

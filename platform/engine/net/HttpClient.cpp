@@ -83,14 +83,15 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     Transfer transfer = describe(*request);
     transfer.connectTimeout = m_connectTimeout;
     transfer.stallTimeout = m_readTimeout;
-    transfer.maxBodyBytes = Settings::number(kMaxBodySetting, kDefaultMaxBodyBytes);
+    transfer.maxBodyBytes = Settings::number(kMaxBodySetting, kDefaultMaxBodyBytes, Settings::kMostHeldBytes);
     if (request->isBulk) {
         transfer.rateFloor = RateFloor::forDownloads();
     } else {
         transfer.timeLimit =
             request->timeLimit.count() > 0
                 ? request->timeLimit
-                : std::chrono::milliseconds(Settings::number(kTimeLimitSetting, kDefaultTimeLimitMilliseconds));
+                : std::chrono::milliseconds(Settings::number(kTimeLimitSetting, kDefaultTimeLimitMilliseconds,
+                                                             Settings::kLongestMilliseconds));
     }
     transfer.onProgress = [&counters = *request](std::int64_t received, std::int64_t total) {
         counters.totalBytes = static_cast<double>(total);

@@ -27,6 +27,8 @@ constexpr char kFloorBytesSetting[] = "download.floorBytesPerSecond";
 constexpr char kFloorSecondsSetting[] = "download.floorSeconds";
 constexpr std::int64_t kDefaultFloorBytesPerSecond = 1024;
 constexpr std::int64_t kDefaultFloorSeconds = 30;
+// 4 GiB a second: over the longest period, the floor's bytes still fit into 64 bits.
+constexpr std::int64_t kMostFloorBytesPerSecond = std::int64_t{4} << 30;
 
 // A transfer while it belongs to libcurl.
 class RunningTransfer {
@@ -191,8 +193,10 @@ CURLM* createMulti() {
 }  // namespace
 
 RateFloor RateFloor::forDownloads() {
-    return {.bytesPerSecond = Settings::number(kFloorBytesSetting, kDefaultFloorBytesPerSecond),
-            .period = std::chrono::seconds(Settings::number(kFloorSecondsSetting, kDefaultFloorSeconds))};
+    return {
+        .bytesPerSecond = Settings::number(kFloorBytesSetting, kDefaultFloorBytesPerSecond, kMostFloorBytesPerSecond),
+        .period = std::chrono::seconds(
+            Settings::number(kFloorSecondsSetting, kDefaultFloorSeconds, Settings::kLongestSeconds))};
 }
 
 struct TransferLoop::State {

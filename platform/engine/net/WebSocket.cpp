@@ -158,8 +158,8 @@ private:
     }
 
     void upgrade() {
-        m_stream->read_message_max(
-            static_cast<std::size_t>(Settings::number(kMessageLimitSetting, kDefaultMessageLimit)));
+        m_stream->read_message_max(static_cast<std::size_t>(
+            Settings::number(kMessageLimitSetting, kDefaultMessageLimit, Settings::kMostHeldBytes)));
         m_stream->set_option(beast::websocket::stream_base::decorator([this](beast::websocket::request_type& request) {
             if (!m_target.protocols.empty()) {
                 request.set(beast::http::field::sec_websocket_protocol, m_target.protocols);

@@ -1,20 +1,71 @@
 #include <gmock/gmock.h>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "tests/support/EngineTest.h"
 
 namespace morva {
 namespace {
 
-TEST(Settings, ANumberIsWholeAndAboveZeroOrTheFallbackHolds) {
+using testing::Contains;
+using testing::HasSubstr;
+
+TEST(Settings, ANumberIsWholeFromOneToItsBoundOrTheFallbackHolds) {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"4096", 4096}, {"", 7}, {"0", 7}, {"-3", 7}, {"12x", 7}, {" 12", 7}, {"1.5", 7}, {"99999999999999999999", 7},
+        {"4096", 4096},
+        {"", 7},
+        {"0", 7},
+        {"-3", 7},
+        {"12x", 7},
+        {" 12", 7},
+        {"1.5", 7},
+        {"99999999999999999999", 7},
+        {"10000", 10000},
+        {"10001", 7},
+        {"9223372036854775807", 7},
     };
     for (const auto& [text, expected] : cases) {
         Settings::set("limit", text);
-        EXPECT_EQ(Settings::number("limit", 7), expected) << text;
+        EXPECT_EQ(Settings::number("limit", 7, 10'000), expected) << text;
     }
+    EXPECT_THAT(recentErrorLines(),
+                Contains("cannot use setting limit: \"10001\" is not a whole number from 1 to 10000; 7 holds instead"));
+    Settings::set("limit", "9223372036854775807");
+    EXPECT_EQ(Settings::number("limit", 7), 9223372036854775807);
     Settings::reset();
-    EXPECT_EQ(Settings::number("limit", 7), 7);
+    EXPECT_EQ(Settings::number("limit", 7, 10'000), 7);
+}
+
+using SettingsFile = test::EngineTest;
+
+// A JSON number is what a deployment is likely to write for a number.
+TEST_F(SettingsFile, AnIntegerIsReadAsItsDigitsAndAValueOfAnotherKindIsLeftOutWithALine) {
+    WriteResource("settings.json", R"({"whole": 4096, "big": 18446744073709551615, "negative": -3, "text": "12",
+                                       "fraction": 1.5, "exponent": 1e3, "yes": true, "none": null, "list": [1],
+                                       "table": {"a": 1}})");
+    EXPECT_EQ(Settings::number("whole", 7), 4096);
+    EXPECT_EQ(Settings::text("big"), "18446744073709551615");
+    EXPECT_EQ(Settings::number("big", 7), 7);
+    EXPECT_EQ(Settings::text("negative"), "-3");
+    EXPECT_EQ(Settings::number("negative", 7), 7);
+    EXPECT_EQ(Settings::number("text", 7), 12);
+    const struct {
+        const char* name;
+        const char* kind;
+    } leftOut[] = {{"fraction", "a number with a fraction or an exponent"},
+                   {"exponent", "a number with a fraction or an exponent"},
+                   {"yes", "true or false"},
+                   {"none", "null"},
+                   {"list", "an array"},
+                   {"table", "an object"}};
+    for (const auto& [name, kind] : leftOut) {
+        EXPECT_EQ(Settings::number(name, 7), 7) << name;
+        EXPECT_THAT(recentErrorLines(), Contains(AllOf(HasSubstr(std::string("cannot use setting ") + name + " of "),
+                                                       HasSubstr("settings.json: it is " + std::string(kind) +
+                                                                 ", where a text or a whole number is needed"))))
+            << name;
+    }
+    EXPECT_THAT(recentErrorLines(), Contains(HasSubstr("cannot use setting negative: \"-3\" is not a whole number")));
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ TEST_F(ImageHeaders, EachOriginHasABudgetOfItsOwnThatAPictureMayFill) {
         EXPECT_THAT(refusal,
                     testing::AnyOf(testing::IsEmpty(), HasSubstr("it claims 40 x 10 pixels, more than the 399")));
     }
+    // A budget beyond a picture of the largest sides means nothing, and the default holds.
+    Settings::set(Image::kMaxPixelsSetting, std::to_string(std::int64_t{Image::kMaxSide} * Image::kMaxSide + 1));
+    EXPECT_EQ(Image::maxPixels(Image::Origin::Content), Image::kDefaultMaxPixels);
 }
 
 TEST_F(ImageHeaders, TheRenderersLimitHoldsForEveryFormat) {

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/HttpServer.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/engine/net/TransferLoop.h"
 #include "platform/engine/net/Url.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HostilePeer.h"
@@ -139,6 +141,30 @@ TEST_F(Http, ATrickleEndsAtTheRequestsTimeLimitAndABulkOneAtTheRateFloor) {
         EXPECT_EQ(response.error, error);
         EXPECT_FALSE(response.body.empty()) << "the server did send";
         EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; })) << error;
+    }
+}
+
+// Beyond what a time or a rate may be, which would overflow where it is converted or multiplied.
+TEST_F(Http, ATimeOrARatePastItsBoundIsRefusedWithALineAndTheDefaultHolds) {
+    constexpr char kLargest[] = "9223372036854775807";
+    for (const char* name : {"http.requestLimitMs", "download.floorSeconds", "download.floorBytesPerSecond"}) {
+        Settings::set(name, kLargest);
+    }
+    server.Answer("/here", {.body = "here"});
+    EXPECT_TRUE(Fetch(server.Url("/here")).succeeded);
+    EXPECT_EQ(RateFloor::forDownloads().period, 30s);
+
+    Settings::set("download.floorSeconds", "1");
+    HostilePeer trickle({.opening = HostilePeer::kEndlessHttpHead, .pause = 10ms});
+    const HttpResponse bulk = Fetch(trickle.Url(), [](HttpRequest& request) { request.isBulk = true; });
+    EXPECT_EQ(bulk.error, "timed out: fewer than 1024 bytes a second came for 1 s");
+    for (const std::string bound : {"http.requestLimitMs: \"9223372036854775807\" is not a whole number from 1 to "
+                                    "31536000000; 60000 holds instead",
+                                    "download.floorSeconds: \"9223372036854775807\" is not a whole number from 1 to "
+                                    "31536000; 30 holds instead",
+                                    "download.floorBytesPerSecond: \"9223372036854775807\" is not a whole number "
+                                    "from 1 to 4294967296; 1024 holds instead"}) {
+        EXPECT_THAT(recentErrorLines(), testing::Contains("cannot use setting " + bound));
     }
 }
 
