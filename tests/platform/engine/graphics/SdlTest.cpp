@@ -7,7 +7,8 @@
 namespace morva {
 namespace {
 
-constexpr SDL_Color kPalette[] = {{200, 10, 20, 255}, {10, 200, 20, 255}, {10, 20, 200, 255}, {90, 90, 90, 255}};
+// The third colour is half transparent, as a PNG's palette may make it.
+constexpr SDL_Color kPalette[] = {{200, 10, 20, 255}, {10, 200, 20, 255}, {10, 20, 200, 128}, {90, 90, 90, 255}};
 constexpr int kKeyIndex = 1;
 
 // More rows than a strip of the conversion, and some over.
@@ -41,10 +42,14 @@ TEST(SurfaceTest, APaletteAndAColourKeyHoldInEveryRowOfEveryFormThatADecoderMake
             }
         }
         const Image image = imageOfSurface(surface.get()).value();
+        // What SDL's conversion of the whole surface gives.
+        const SurfacePtr whole(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
         ASSERT_EQ(image.getHeight(), kHeight);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 ASSERT_EQ(image.at(x, y), Expected(IndexAt(x, y, bits))) << x << ", " << y;
+                const auto* converted = static_cast<const Color4B*>(whole->pixels) + y * (whole->pitch / 4) + x;
+                ASSERT_EQ(image.at(x, y), *converted) << x << ", " << y;
             }
         }
     }
