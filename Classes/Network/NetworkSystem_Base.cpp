@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "Classes/Network/NetworkSettings.h"
 #include "Classes/Network/NetworkTool.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace GAME_VARIANT {
 
-NetworkSystem_Base::NetworkSystem_Base(std::string systemName) : m_systemName(std::move(systemName)) {
+NetworkSystem_Base::NetworkSystem_Base(std::string systemName)
+    : m_systemName(std::move(systemName)),
+      m_queueLimit(static_cast<std::size_t>(morva::Settings::number(kQueueLimitSetting, kDefaultQueueLimit))) {
     if (NetworkTool* hub = NetworkTool::getInstance()) {
         hub->registSystem(m_systemName, *this);
     }
@@ -55,6 +60,17 @@ void NetworkSystem_Base::postToGameThread(std::function<void()> task) {
     if (const NetworkTool* hub = NetworkTool::getInstance()) {
         hub->postToGameThread(std::move(task));
     }
+}
+
+bool NetworkSystem_Base::hasRoom(std::size_t queued, std::size_t adding, const char* queue) const {
+    if (queued <= m_queueLimit && adding <= m_queueLimit - queued) {
+        return true;
+    }
+    if (NetworkTool* hub = NetworkTool::getInstance()) {
+        hub->closeFloodedTable(morva::formatText("%zu %s wait for the game, and %zu more are past the limit of %zu",
+                                                 queued, queue, adding, m_queueLimit));
+    }
+    return false;
 }
 
 }  // namespace GAME_VARIANT

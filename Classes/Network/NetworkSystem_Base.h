@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,9 +48,13 @@ protected:
     // For what the game awaits during login, when nothing drains the queues. Tasks keep their order, and those still
     // waiting when the hub ends are dropped.
     static void postToGameThread(std::function<void()> task);
+    // Whether `adding` records fit beside the `queued` ones of the named queue. When they do not, the caller drops
+    // them, and the table's connection closes with a line. Receive thread.
+    [[nodiscard]] bool hasRoom(std::size_t queued, std::size_t adding, const char* queue) const;
 
 private:
     std::string m_systemName;
+    const std::size_t m_queueLimit;
     std::map<std::string, varnelCmdCallback, std::less<>> m_commandTable;
 };
 

@@ -169,12 +169,17 @@ void NetworkSystem_Fish::onReceiveFishScriptEvent(const json::Document& message)
 
 void NetworkSystem_Fish::queueFish(std::vector<CREATEFISHINFO> records) {
     const std::scoped_lock lock(m_bufferMutex);
-    std::ranges::move(records, std::back_inserter(m_createFishQueue));
+    // Drained only while the pool has room, so a table could otherwise grow it for as long as the pool is full.
+    if (hasRoom(m_createFishQueue.size(), records.size(), "fish")) {
+        std::ranges::move(records, std::back_inserter(m_createFishQueue));
+    }
 }
 
 void NetworkSystem_Fish::queueScriptEvent(int code) {
     const std::scoped_lock lock(m_bufferMutex);
-    m_scriptEventQueue.push_back(code);
+    if (hasRoom(m_scriptEventQueue.size(), 1, "script events")) {
+        m_scriptEventQueue.push_back(code);
+    }
 }
 
 void NetworkSystem_Fish::checkDataBuffer() {

@@ -75,7 +75,9 @@ void NetworkSystem_Game::onLeaveTable(const json::Document& message) {
     const int seat = json::IntOr(dataOf(message), "seat", 0);
     if (PlayerIsSeat(seat)) {
         const std::scoped_lock lock(m_bufferMutex);
-        m_leaveQueue.push_back(seat);
+        if (hasRoom(m_leaveQueue.size(), 1, "departures")) {
+            m_leaveQueue.push_back(seat);
+        }
     }
 }
 

@@ -116,7 +116,7 @@ void NetworkSystem_Player::onUpdatePlayer(const json::Document& message) {
     const std::scoped_lock lock(m_bufferMutex);
     for (const auto& [name, player] : json::Members(json::Member(data, "players"))) {
         const int seat = json::IntOr(player, "seat", 0);
-        if (CheckSeat(seat)) {
+        if (CheckSeat(seat) && hasRoom(m_loginQueue.size(), 1, "seated players")) {
             m_loginQueue.push_back({
                 .seat = seat,
                 .vipLevel = json::IntOr(player, "vip_lv", 0),
@@ -140,6 +140,9 @@ void NetworkSystem_Player::onUpdateBet(const json::Document& message) {
         return;
     }
     const std::scoped_lock lock(m_bufferMutex);
+    if (!hasRoom(m_betQueue.size(), 1, "bet changes")) {
+        return;
+    }
     m_betQueue.push_back({
         .seat = seat,
         .bet = json::IntOr(data, "bet_value", kDefaultBet),
@@ -163,6 +166,9 @@ void NetworkSystem_Player::onReflashCredit(const json::Document& message) {
 
     if (const int seat = json::IntOr(data, "seat", -1); CheckSeat(seat)) {
         const std::scoped_lock lock(m_bufferMutex);
+        if (!hasRoom(m_creditQueue.size(), 1, "credit changes")) {
+            return;
+        }
         m_creditQueue.push_back({.seat = seat, .change = json::IntOr(data, "change_coin", 0)});
     }
 }

@@ -52,7 +52,9 @@ void NetworkSystem_Skill::registCommands(std::span<const Command> commands) {
 void NetworkSystem_Skill::handOver(int seat, Step step) {
     if (PlayerIsSeat(seat)) {
         const std::scoped_lock lock(m_bufferMutex);
-        m_deferredCalls.push_back(std::move(step));
+        if (hasRoom(m_deferredCalls.size(), 1, "bonus game steps")) {
+            m_deferredCalls.push_back(std::move(step));
+        }
     }
 }
 

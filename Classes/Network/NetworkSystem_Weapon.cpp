@@ -36,6 +36,9 @@ void NetworkSystem_Weapon::onShoot(const json::Document& message) {
         return;
     }
     const std::scoped_lock lock(m_bufferMutex);
+    if (!hasRoom(m_shootQueue.size(), 1, "shots")) {
+        return;
+    }
     m_shootQueue.push_back({
         .seat = seat,
         .aimX = json::IntOr(data, kX, 0),
@@ -52,7 +55,11 @@ void NetworkSystem_Weapon::onBlast(const json::Document& message) {
     }
     const int bet = json::IntOr(data, kBet, 0);
     const std::scoped_lock lock(m_bufferMutex);
-    for (const auto& [serverId, fish] : json::Members(json::Member(data, kCaughtFish))) {
+    const auto caught = json::Members(json::Member(data, kCaughtFish));
+    if (!hasRoom(m_blastQueue.size(), caught.size(), "caught fish")) {
+        return;
+    }
+    for (const auto& [serverId, fish] : caught) {
         m_blastQueue.push_back({
             .seat = seat,
             .fishServerId = LeadingInt(serverId.GetString()),

@@ -165,6 +165,10 @@ void NetworkTool::onSocketMessage(std::string_view text) {
     m_lobbySystem->resetPacketTimer();
 }
 
+void NetworkTool::closeFloodedTable(const std::string& cause) const {
+    m_tableRoad->closeFlooded(cause);
+}
+
 // Fish must exist and players be seated before the shots that concern them, and a seat is emptied only after those.
 void NetworkTool::checkeDataBuffer() const {
     m_fishSystem->checkDataBuffer();

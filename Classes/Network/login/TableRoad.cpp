@@ -1,5 +1,6 @@
 #include "Classes/Network/login/TableRoad.h"
 
+#include <thread>
 #include <utility>
 
 #include "Classes/Network/NetworkErrors.h"
@@ -7,6 +8,7 @@
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/Network/WireNumbers.h"
 #include "Classes/variant.h"
+#include "platform/engine/Log.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekStorage.h"
 
@@ -37,6 +39,7 @@ void TableRoad::begin(RoadCallback callback, const ServerAddress& gameServer, bo
     m_result.Await(std::move(callback));
     m_joined = false;
     m_lostTable = false;
+    m_closingFlooded = false;
     if (m_tableSystem) {
         m_gameClient->setCredentials(m_clients.Platform().getCredentials());
         return;
@@ -123,6 +126,16 @@ void TableRoad::onFastConnected(int code) {
 
 void TableRoad::onUnreadableFrame() {
     report(kRoadFailed);
+}
+
+void TableRoad::closeFlooded(const std::string& cause) {
+    const auto socket = m_tableSystem ? m_tableSystem->getSocketClient() : nullptr;
+    if (!socket || m_closingFlooded.exchange(true)) {
+        return;
+    }
+    morva::log("cannot queue the messages of the table server: %s; the connection closes", cause.c_str());
+    // Not on the receive thread, whose farewell pause would hold the messages back meanwhile.
+    std::thread([socket] { socket->closeSocket(); }).detach();
 }
 
 void TableRoad::report(const char* result) {

@@ -35,6 +35,8 @@ public:
     void onTablesList(const std::vector<orbeksdk31::TableInfo>& tables);
 
     void onUnreadableFrame();
+    // Closes the joined table's socket, once, with a line that gives the cause. Any thread.
+    void closeFlooded(const std::string& cause);
     // True once the server has closed the socket of a table that this road joined. Any thread.
     [[nodiscard]] bool lostTable() const { return m_lostTable; }
 
@@ -80,6 +82,7 @@ private:
     // Written on the socket's threads. A socket that fails before the join is the road's own failure.
     std::atomic<bool> m_joined = false;
     std::atomic<bool> m_lostTable = false;
+    std::atomic<bool> m_closingFlooded = false;
 
     RoadResult m_result;
     // The first road makes both, on the game thread and before any socket exists.

@@ -1,7 +1,10 @@
 #include "Classes/Game/scene.h"
+#include "Classes/Network/NetworkSettings.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/SdkLogin.h"
+#include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"
 
 namespace GAME_VARIANT {
@@ -25,15 +28,18 @@ protected:
     }
 
     // Five fish with the ids that follow `firstId`, sent that many seconds ago.
-    void SayGroup(int firstId, int secondsAgo, const char* kind = "11") {
+    static std::string Group(int firstId, int secondsAgo, const char* kind = "11") {
         const auto now = std::chrono::floor<std::chrono::seconds>(morva::Clock::wall().time_since_epoch()).count();
         std::string entries;
         for (int id = firstId; id < firstId + 5; ++id) {
             entries += formatText(R"(%s{"1":%d,"2":0,"5":90,"8":1})", entries.empty() ? "" : ",", id);
         }
-        Say("fish", "f1",
-            formatText(R"({"timestamp":%ld,"10":"%s","11":[%s],"15":[{},{},{},{},{}]})", now + 28800 - secondsAgo, kind,
-                       entries.c_str()));
+        return formatText(R"({"timestamp":%ld,"10":"%s","11":[%s],"15":[{},{},{},{},{}]})", now + 28800 - secondsAgo,
+                          kind, entries.c_str());
+    }
+
+    void SayGroup(int firstId, int secondsAgo, const char* kind = "11") {
+        Say("fish", "f1", Group(firstId, secondsAgo, kind));
     }
 };
 
@@ -142,6 +148,26 @@ TEST_F(FishMessagesTest, FishSentDuringAMapChangeWaitForItsEnd) {
         EXPECT_EQ(SceneGetMapFromState(), next);
     }
     EXPECT_THAT(TakeFaults(), IsEmpty());
+}
+
+// Nothing drains the queues between two ticks, nor the fish queue while no fish may launch: past its limit what comes
+// is dropped and the table's connection closes, as for a frame past its limit.
+TEST_F(FishMessagesTest, FishPastTheQueuesLimitCloseTheTable) {
+    morva::Settings::set(kQueueLimitSetting, "8");
+    StartOnlineGame();
+    morva::forgetRecentErrorLines();
+    const auto peer = Server().Socket().Peers().back();
+    for (const int firstId : {100, 200, 300}) {
+        peer->Push("fish", "f1", Group(firstId, 0));
+    }
+    ASSERT_TRUE(test::WaitUntil([] { return Hub().lostTable(); }));
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot queue the messages of the table server: 5 fish wait for the game, and 5 more are "
+                            "past the limit of 8; the connection closes"));
+    StepTicks();
+    EXPECT_EQ(FishStatsNum_Total, 5);
+    EXPECT_NE(FindFish(104), nullptr);
+    EXPECT_EQ(FindFish(200), nullptr);
 }
 
 }  // namespace
