@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "Brel2/Command.h"
 #include "Kelmar/Concurrent/Mutex.h"
+#include "Kelmar/Exception.h"
 
 namespace Brel2 {
 
@@ -29,13 +32,24 @@ struct SequenceJsonCommandHeader {
     void WriteToStream(Kelmar::MemoryWriter& writer) const;
 };
 
+// A list whose chunks would gather more items than the receiver's most. What it had gathered is dropped.
+class ListTooLong : public Kelmar::Exception {
+public:
+    using Kelmar::Exception::Exception;
+};
+
 // Collects the chunks of a list. A newer list replaces an unfinished one; an older one is ignored. Safe on any thread.
 template <typename Item, typename Title = Kelmar::EmptyType>
 class SequenceCommandReceiver {
 public:
+    static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
+
+    // A list from a peer, whose chunks need never say that they are the last, is gathered up to a limit.
+    explicit SequenceCommandReceiver(std::size_t mostItems = kUnbounded) : m_mostItems(mostItems) {}
     virtual ~SequenceCommandReceiver() = default;
 
-    // Whether the chunk completes the list. One that is cut short throws Kelmar::Exception and changes nothing.
+    // Whether the chunk completes the list. One that is cut short throws Kelmar::Exception and changes nothing; one
+    // past the most items throws ListTooLong.
     virtual bool Receive(Kelmar::MemoryReader& reader) {
         constexpr std::uint32_t kHalfRange = 0x80000000;
         const std::lock_guard lock(m_mutex);
@@ -55,6 +69,10 @@ public:
             if (ahead != 0) {
                 m_items.clear();
             }
+        }
+        if (items.size() > m_mostItems - m_items.size()) {
+            m_items.clear();
+            throw ListTooLong("Receive", "the list holds more than " + std::to_string(m_mostItems) + " items");
         }
         m_items.insert(m_items.end(), items.begin(), items.end());
         return header.isLast;
@@ -80,6 +98,7 @@ public:
     }
 
 private:
+    const std::size_t m_mostItems;
     mutable Kelmar::Mutex m_mutex;
     std::vector<Item> m_items;
     std::uint32_t m_expected = 0;

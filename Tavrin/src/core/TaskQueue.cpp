@@ -14,6 +14,15 @@ void TaskQueue::PushTask(Task task) {
     m_tasks.push_back(std::move(task));
 }
 
+bool TaskQueue::TryPushTask(Task task) {
+    const std::lock_guard lock(m_mutex);
+    if (m_tasks.size() >= m_mostTasks) {
+        return false;
+    }
+    m_tasks.push_back(std::move(task));
+    return true;
+}
+
 void TaskQueue::Clear() {
     const std::lock_guard lock(m_mutex);
     m_tasks.clear();

@@ -19,6 +19,11 @@ void PrizeClaimer::Attach() {
     if (!user) {
         return;
     }
+    {
+        const std::lock_guard lock(m_userMutex);
+        m_user = user;
+    }
+    m_flood.Reset();
     auto service = user->CreateServiceClient(Brel2::ServiceType::Finance);
     service->AddCommandHandler(kHandlerName, [lent = m_lease.Grant(this)](const Brel2::Command& command) {
         if (const auto claimer = lent.lock()) {
@@ -32,6 +37,18 @@ void PrizeClaimer::Detach() {
     if (const auto service = std::exchange(m_service, nullptr)) {
         service->RemoveCommandHandler(kHandlerName);
     }
+}
+
+void PrizeClaimer::OnCommand(const Brel2::Command& command) {
+    if (!m_commands.TryPushBack(command.Clone(), m_mostCommands)) {
+        m_flood.Close(User(), "the finance commands are past the limit of " + std::to_string(m_mostCommands) +
+                                  " waiting for the main thread");
+    }
+}
+
+std::shared_ptr<Brel2::IUserClient> PrizeClaimer::User() const {
+    const std::lock_guard lock(m_userMutex);
+    return m_user.lock();
 }
 
 void PrizeClaimer::Step(std::size_t mostCommands) {
@@ -51,6 +68,8 @@ void PrizeClaimer::HandleCommands(std::size_t mostCommands) {
     for (std::size_t count = 0; count < mostCommands && m_commands.TryPopFront(m_current); ++count) {
         try {
             OnCommandInUiThread(m_current);
+        } catch (const Brel2::ListTooLong& error) {
+            m_flood.Close(User(), "the prize list cannot be gathered: " + error.GetMessage());
         } catch (const std::exception& error) {
             Kelmar::Trace::WriteWarning("cannot handle finance command %u: %s\n", m_current.GetType(), error.what());
         }

@@ -22,6 +22,7 @@ void GameComp::Join(const std::string& themeName, const lua::Ref& versionTable) 
     if (!user) {
         return;
     }
+    m_flood.Reset();
     m_gameClient = user->CreateGameClient(m_lease.Grant(this));
     m_gameClient->Join(themeName, {.country = versionTable["m_contry"].As<int>(),
                                    .phase = versionTable["m_phase"].As<int>(),
@@ -92,7 +93,13 @@ void GameComp::OnCurrencyExchanged(const Brel2::ExchangeReply& reply) {
 }
 
 void GameComp::OnCommand(const Brel2::Command& command) {
-    m_uiQueue.PushTask([this, type = command.GetType()] { OnCommandToEventCB(type); });
+    // The game's own events are always queued, so that the scripts hear of a leave.
+    if (!m_uiQueue.TryPushTask([this, type = command.GetType()] { OnCommandToEventCB(type); })) {
+        m_flood.Close(m_gameClient->GetParent(), "the game's commands are past the limit of " +
+                                                     std::to_string(CommandQueueLimit()) +
+                                                     " waiting for the main thread");
+        return;
+    }
     m_uiQueue.PushTask([this, command] { OnCommandInUiThread(command); });
 }
 

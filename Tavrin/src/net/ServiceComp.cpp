@@ -8,7 +8,10 @@ namespace Tavrin {
 
 ServiceClientHandler::ServiceClientHandler(std::string name, std::shared_ptr<Brel2::IServiceClientForUser> client,
                                            const lua::Ref& table)
-    : m_name(std::move(name)), m_client(std::move(client)), m_commands(m_name, *this) {
+    : m_name(std::move(name)),
+      m_client(std::move(client)),
+      m_user(m_client->GetUserClient()),
+      m_commands(m_name, *this) {
     m_client->AddCommandHandler(m_name, [self = m_lease.Grant(this)](const Brel2::Command& command) {
         if (const auto handler = self.lock()) {
             handler->OnCommand(command);
@@ -31,7 +34,10 @@ Brel2::ServiceUserState ServiceClientHandler::GetState() const {
 }
 
 void ServiceClientHandler::OnCommand(const Brel2::Command& command) {
-    m_uiQueue.PushTask([this, command] { OnCommandInUiThread(command); });
+    if (!m_uiQueue.TryPushTask([this, command] { OnCommandInUiThread(command); })) {
+        m_flood.Close(m_user.lock(), "the commands for " + m_name + " are past the limit of " +
+                                         std::to_string(CommandQueueLimit()) + " waiting for the main thread");
+    }
 }
 
 void ServiceClientHandler::Process(float seconds) {

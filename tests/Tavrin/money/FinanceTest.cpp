@@ -5,7 +5,10 @@
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/money/FinanceClient.h"
 #include "Tavrin/money/FinanceComp.h"
+#include "Tavrin/net/QueueLimits.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/LobbyTest.h"
 
 namespace Tavrin {
@@ -22,8 +25,8 @@ constexpr auto kService = Brel2::ServiceType::Finance;
 constexpr auto& kPlayer = desktop::PlatformServers::kPlayer;
 const std::string kAutomatic = "\xA6\xDB\xB0\xCA\xBB\xE2\xA8\xFA";
 
-Command Chunk(const std::vector<Brel2::PrizeItemContent>& items) {
-    Command chunk(12, Brel2::SequenceCommandHeader{1, true, static_cast<std::uint16_t>(items.size())});
+Command Chunk(const std::vector<Brel2::PrizeItemContent>& items, bool isLast = true) {
+    Command chunk(12, Brel2::SequenceCommandHeader{1, isLast, static_cast<std::uint16_t>(items.size())});
     for (const auto& item : items) {
         chunk.WriteContent(item);
     }
@@ -187,6 +190,43 @@ TEST_F(FinanceTest, MalformedCommandsAreSkippedAndFiveAreHandledInAFrame) {
 
     StopComponents({FinanceComp::kId});
     EXPECT_EQ(Show("Tavrin.GetFinanceComp(), (pcall(finance.ClearCallback, finance))"), "nil false");
+}
+
+// Past the limit, what comes is dropped and the connection to the platform closes, with a line.
+TEST_F(FinanceTest, CommandsPastTheQueuesLimitCloseTheConnection) {
+    using enum Brel2::CurrencyType;
+    morva::Settings::set(kCommandQueueLimitSetting, "4");
+    StartFinance();
+    morva::forgetRecentErrorLines();
+    for (std::uint32_t amount = 1; amount <= 6; ++amount) {
+        Comp<FinanceComp>().OnCommand({19, Brel2::AttainMoney{0, 0, {}, {{RedDiamond, amount}}}});
+    }
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take more from the platform: the finance commands are past the limit of 4 waiting "
+                            "for the main thread; the connection closes"));
+    EXPECT_TRUE(StepWhileWaiting([] { return !Net().IsConnected(); }));
+    EXPECT_THAT(Heard(4),
+                ElementsAre("7 1 " + kAutomatic, "7 2 " + kAutomatic, "7 3 " + kAutomatic, "7 4 " + kAutomatic));
+    StepFrames(2);
+    EXPECT_THAT(Heard(0), IsEmpty());
+}
+
+TEST_F(FinanceTest, APrizeListPastItsLimitClosesTheConnection) {
+    morva::Settings::set(kListLimitSetting, "10");
+    SilenceService();
+    StartFinance();
+    morva::forgetRecentErrorLines();
+    for (std::uint32_t chunk = 0; chunk < 3; ++chunk) {
+        Receive(Chunk({{chunk * 4 + 1, kRedDiamondCode, 5},
+                       {chunk * 4 + 2, kRedDiamondCode, 5},
+                       {chunk * 4 + 3, kRedDiamondCode, 5},
+                       {chunk * 4 + 4, kRedDiamondCode, 5}},
+                      false));
+    }
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take more from the platform: the prize list cannot be gathered: the list holds "
+                            "more than 10 items; the connection closes"));
+    EXPECT_TRUE(StepWhileWaiting([] { return !Net().IsConnected(); }));
 }
 
 class FinanceClientTest : public FinanceTest, public FinanceClient::Listener {

@@ -2,8 +2,12 @@
 
 #include "Tavrin/net/GameClientHandler.h"
 #include "Tavrin/net/GameComp.h"
+#include "Tavrin/net/QueueLimits.h"
 #include "Tavrin/net/ServiceComp.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/LobbyTest.h"
+#include "tests/support/Wait.h"
 
 namespace Tavrin {
 namespace {
@@ -118,6 +122,46 @@ TEST_F(ClientsTest, ServiceCommandsWaitForTheirService) {
 
     Platform().base.SetServiceState(ServiceType::Message, Brel2::ServiceUserState::Available);
     EXPECT_THAT(Heard(2), ElementsAre("OnCommand 1 {}", "OnCommand 2 {}"));
+}
+
+// Past the limit, what comes is dropped and the connection to the platform closes, with a line. The game still hears of
+// its leave.
+TEST_F(ClientsTest, CommandsPastTheQueuesLimitCloseTheConnection) {
+    const struct {
+        const char* name;
+        std::function<void(Command)> push;
+        const char* line;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"game",
+         [this](Command command) { Platform().base.PushToGame("Beginner", command); },
+         "the game's commands",
+         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}", "OnLeft 3"}},
+        {"service",
+         [this](Command command) { Platform().base.PushFromService(ServiceType::Message, command); },
+         "the commands for messages",
+         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}"}},
+    };
+    morva::Settings::set(kCommandQueueLimitSetting, "3");
+    StopComponents({GameComp::kId});
+    StartComponents({GameComp::kId});
+    Run("game = Tavrin.GetGameComp() game:RegisterCallback(listener)");
+    for (const auto& [name, push, line, heard] : cases) {
+        SCOPED_TRACE(name);
+        JoinTheme();
+        Run(kOpenService);
+        morva::forgetRecentErrorLines();
+        for (std::uint8_t type = 1; type <= 5; ++type) {
+            push(Command(type));
+        }
+        ASSERT_TRUE(test::WaitUntil([] { return !morva::recentErrorLines().empty(); }));
+        EXPECT_THAT(morva::recentErrorLines(),
+                    ElementsAre(morva::formatText("cannot take more from the platform: %s are past the limit of 3 "
+                                                  "waiting for the main thread; the connection closes",
+                                                  line)));
+        EXPECT_THAT(Heard(heard.size()), testing::ElementsAreArray(heard));
+        ASSERT_TRUE(StepWhileWaiting([] { return Show("net:IsDirectLogin()") == "true"; }));
+    }
 }
 
 TEST_F(ClientsTest, AHandlerMayRemoveItselfAndIsThenNoLongerUsable) {

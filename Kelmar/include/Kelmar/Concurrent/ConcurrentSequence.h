@@ -22,6 +22,17 @@ public:
         OnChanged();
     }
 
+    // False, and the value is dropped, when the queue already holds `most`.
+    bool TryPushBack(Value value, std::size_t most) {
+        const std::lock_guard lock(m_mutex);
+        if (m_elements.size() >= most) {
+            return false;
+        }
+        m_elements.push_back(std::move(value));
+        OnChanged();
+        return true;
+    }
+
     // These two take no lock while the queue is empty, because the main thread asks every frame.
     bool TryPopFront(Value& out) {
         return TryPop([&] {

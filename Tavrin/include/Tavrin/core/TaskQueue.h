@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 #include "Tavrin/core/Component.h"
@@ -13,8 +14,14 @@ class TaskQueue final : public IProcess, public IComp {
 public:
     static constexpr int kId = CompId::TaskQueue;
     using Task = std::function<void()>;
+    static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
+
+    // A queue that holds what a peer sends has a limit, which TryPushTask keeps to.
+    explicit TaskQueue(std::size_t mostTasks = kUnbounded) : m_mostTasks(mostTasks) {}
 
     void PushTask(Task task);
+    // False, and the task is dropped, when the queue already holds its most. Any thread.
+    [[nodiscard]] bool TryPushTask(Task task);
     // Drops the waiting tasks without running them.
     void Clear();
 
@@ -24,6 +31,7 @@ public:
     void OnStop() override {}
 
 private:
+    const std::size_t m_mostTasks;
     std::mutex m_mutex;
     std::deque<Task> m_tasks;
 };

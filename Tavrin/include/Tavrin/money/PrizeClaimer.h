@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Kelmar/Concurrent/ConcurrentSequence.h"
 #include "Tavrin/money/FinanceProtocol.h"
 #include "Tavrin/net/CallbackLease.h"
+#include "Tavrin/net/QueueLimits.h"
 
 namespace Tavrin {
 
@@ -34,8 +36,8 @@ public:
 
     virtual ~PrizeClaimer() { Detach(); }
 
-    // Any thread. The command is handled in a later Step.
-    void OnCommand(const Brel2::Command& command) { m_commands.PushBack(command.Clone()); }
+    // Any thread. The command is handled in a later Step. Past the limit of waiting commands, the connection closes.
+    void OnCommand(const Brel2::Command& command);
 
 protected:
     // To the finance service of the signed-in user. Without one, nothing is received or sent.
@@ -74,10 +76,17 @@ private:
     void SendReqPacket();
     void ClaimBatch();
 
+    // The connection that a flood closes.
+    [[nodiscard]] std::shared_ptr<Brel2::IUserClient> User() const;
+
     std::shared_ptr<Brel2::IServiceClientForUser> m_service;
+    mutable std::mutex m_userMutex;
+    std::weak_ptr<Brel2::IUserClient> m_user;  // of m_service, for any thread
+    FloodGuard m_flood;
+    const std::size_t m_mostCommands = CommandQueueLimit();
     Kelmar::ConcurrentDeque<Brel2::Command> m_commands;
     Brel2::Command m_current;  // a member, so that an idle frame allocates nothing
-    Brel2::SequenceCommandReceiver<Brel2::PrizeItemContent> m_prizeList;
+    Brel2::SequenceCommandReceiver<Brel2::PrizeItemContent> m_prizeList{ListLimit()};
     std::map<std::uint32_t, EXCHANGE_ITEM_DATA> m_pendingItems;  // by item id
     std::uint8_t m_prizeKind = 0;
     bool m_isOpeningSent = false;

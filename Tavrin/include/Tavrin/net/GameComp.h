@@ -7,6 +7,7 @@
 #include "Tavrin/core/TaskQueue.h"
 #include "Tavrin/net/CallbackLease.h"
 #include "Tavrin/net/CommandProcessor.h"
+#include "Tavrin/net/QueueLimits.h"
 
 namespace Tavrin {
 
@@ -40,6 +41,9 @@ public:
     void Process(float seconds) override { m_uiQueue.Process(seconds); }
 
 private:
+    // A command's type for the event function, then the command.
+    static constexpr std::size_t kTasksPerCommand = 2;
+
     enum class State { Created = 0, Started = 1, Registered = 2, Leaving = 3, Stopped = 4 };
 
     // On the user client's worker.
@@ -61,7 +65,8 @@ private:
     lua::Ref m_callbacks;
     lua::Ref m_commandEvent;
     CommandProcessor<GameComp> m_commands{"GameComp", *this};
-    TaskQueue m_uiQueue;
+    TaskQueue m_uiQueue{kTasksPerCommand * CommandQueueLimit()};
+    FloodGuard m_flood;
     std::shared_ptr<Brel2::IGameClient> m_gameClient;  // changes only while the lease is revoked
     CallbackLease<Brel2::IGameClientCallbacks> m_lease;
 };

@@ -9,6 +9,7 @@
 #include "Tavrin/core/TaskQueue.h"
 #include "Tavrin/net/CallbackLease.h"
 #include "Tavrin/net/CommandProcessor.h"
+#include "Tavrin/net/QueueLimits.h"
 
 namespace Tavrin {
 
@@ -37,9 +38,11 @@ private:
 
     std::string m_name;
     std::shared_ptr<Brel2::IServiceClientForUser> m_client;  // empty once removed
+    const std::weak_ptr<Brel2::IUserClient> m_user;          // for the worker
     CommandProcessor<ServiceClientHandler> m_commands;
     std::vector<Brel2::Command> m_pendingCommands;
-    TaskQueue m_uiQueue;
+    TaskQueue m_uiQueue{CommandQueueLimit()};
+    FloodGuard m_flood;
     CallbackLease<ServiceClientHandler> m_lease;
 };
 
