@@ -1,10 +1,16 @@
 #include "Brelvan2/UserClient/UserClient.h"
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "Brelvan2/UserClient/GameClient.h"
 #include "Brelvan2/UserClient/ServiceClient.h"
 #include "Kelmar/Concurrent/Thread.h"
 #include "Kelmar/Singleton.h"
+#include "Kelmar/Sprintf.h"
 #include "Kelmar/Trace.h"
+#include "platform/engine/Log.h"
 
 namespace Brel2 {
 namespace {
@@ -16,6 +22,24 @@ class UserClientManager : public Kelmar::Singleton<UserClientManager, 102>, publ
 std::string ShownName(const ConnectParameters& parameters) {
     const bool isName = parameters.checkKey != 0 || parameters.accountKind == ConnectParameters::kPlatformAccount;
     return isName ? parameters.account : std::string();
+}
+
+// Why the balances cannot be taken, or nothing. Every balance lies from 0 to 2,147,483,647, which its 32 signed bits
+// bound above, and each currency is listed once, for it is looked up by its type and by its code.
+std::optional<std::string> BalancesFault(const std::vector<Currency>& currencies) {
+    std::set<CurrencyType> types;
+    std::set<std::string> codes;
+    for (const Currency& currency : currencies) {
+        const auto type = static_cast<unsigned>(currency.type);
+        if (currency.balance < 0) {
+            return Kelmar::Sprintf("currency %u has a balance of %d, below 0", type, currency.balance);
+        }
+        const bool isCodeRepeated = !currency.code.empty() && !codes.insert(currency.code).second;
+        if (!types.insert(currency.type).second || isCodeRepeated) {
+            return Kelmar::Sprintf("currency %u, code \"%s\", is listed twice", type, currency.code);
+        }
+    }
+    return std::nullopt;
 }
 
 template <typename Map>
@@ -169,6 +193,11 @@ void UserClient::Handle(Protocol::Profile message) {
 }
 
 void UserClient::Handle(Protocol::Balances message) {
+    // Only this message is refused; the balances known before stay.
+    if (const auto fault = BalancesFault(message.currencies)) {
+        morva::log("cannot take the balances from the platform: %s", fault->c_str());
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     m_credit.currencies = std::move(message.currencies);
 }

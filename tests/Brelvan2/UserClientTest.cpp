@@ -1,4 +1,6 @@
 #include "Brel2/IUserClient.h"
+#include "Brel2/Protocol/Codec.h"
+#include "Brel2/Protocol/Messages.h"
 #include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "platform/engine/Log.h"
@@ -194,6 +196,39 @@ TEST_F(UserClientTest, AMalformedMessageEndsTheConnection) {
     EXPECT_EQ(Take(1), Lines{"disconnected"});
     EXPECT_EQ(m_client->GetDisconnectReason(), DISCNT_WRONG_PROTOCOL);
     EXPECT_EQ(m_client->GetMoney(CurrencyType::Coin), Accounts::kStartingCoins);
+}
+
+// Balances that leave 0 to 2,147,483,647 or list a currency twice are refused whole, with a line; the earlier stay.
+TEST_F(UserClientTest, BalancesOutOfRangeOrListedTwiceAreRefused) {
+    const auto sendBalances = [this](std::vector<Currency> currencies) {
+        const Protocol::Packet packet = Protocol::Encode(Protocol::Balances{std::move(currencies)});
+        const auto length = static_cast<std::uint16_t>(packet.content.size());
+        m_servers.base.SendBytes("\1"s + static_cast<char>(packet.type) + static_cast<char>(length & 0xFF) +
+                                 static_cast<char>(length >> 8) + packet.content);
+        ExpectSilence();
+    };
+    const struct {
+        std::vector<Currency> currencies;
+        const char* line;
+    } refused[] = {
+        {{{CurrencyType::Coin, L"coin", "00020001", -5}},
+         "cannot take the balances from the platform: currency 1 has a balance of -5, below 0"},
+        {{{CurrencyType::Coin, L"coin", "00020001", 7}, {CurrencyType::Coin, L"coin", "00020009", 8}},
+         "cannot take the balances from the platform: currency 1, code \"00020009\", is listed twice"},
+        {{{CurrencyType::Coin, L"coin", "00020001", 7}, {CurrencyType::Diamond, L"gem", "00020001", 8}},
+         "cannot take the balances from the platform: currency 2, code \"00020001\", is listed twice"},
+    };
+    GoOnline();
+    for (const auto& [currencies, line] : refused) {
+        SCOPED_TRACE(line);
+        morva::forgetRecentErrorLines();
+        sendBalances(currencies);
+        EXPECT_EQ(morva::recentErrorLines(), Lines{line});
+        EXPECT_EQ(m_client->GetMoney(CurrencyType::Coin), Accounts::kStartingCoins);
+    }
+    sendBalances({{CurrencyType::Coin, L"coin", "", 0}, {CurrencyType::Diamond, L"gem", "", 2147483647}});
+    EXPECT_EQ(m_client->GetMoney(CurrencyType::Coin), 0);
+    EXPECT_EQ(m_client->GetMoney(CurrencyType::Diamond), 2147483647);
 }
 
 TEST_F(UserClientTest, AGameClientJoinsPlaysAndLeavesOnce) {

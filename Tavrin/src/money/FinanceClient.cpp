@@ -53,6 +53,9 @@ std::optional<Brel2::CurrencyType> FinanceClient::CurrencyOf(const EXCHANGE_ITEM
 }
 
 void FinanceClient::OnAttainTotalIcoin(const Brel2::AttainIcoin& totals) {
+    if (!IsWithinBalances(totals.amount, "an i-coin total")) {
+        return;
+    }
     m_unsyncedIcoins = totals;
     if (m_listener) {
         m_listener->OnIcoinTotal(totals.amount, {});
@@ -60,6 +63,14 @@ void FinanceClient::OnAttainTotalIcoin(const Brel2::AttainIcoin& totals) {
 }
 
 void FinanceClient::OnAttainTotalMoney(const Brel2::AttainMoney& totals) {
+    const auto isWithin = [](const Brel2::AttainCurrency& total) {
+        return IsWithinBalances(total.amount, "a total of currency " + std::to_string(static_cast<int>(total.type)));
+    };
+    if (!IsWithinBalances(totals.icoinAmount, "an i-coin total") ||
+        !IsWithinBalances(totals.diamondAmount, "a diamond total") ||
+        !std::ranges::all_of(totals.currencies, isWithin)) {
+        return;
+    }
     m_unsyncedIcoins = {totals.icoinAmount, totals.icoinCount};
     if (totals.icoinCount != 0) {
         Report(Brel2::CurrencyType::Coin, totals.icoinAmount, kAutomaticClaimText);

@@ -65,13 +65,14 @@ std::optional<Brel2::CurrencyType> FinanceComp::CurrencyOf(const EXCHANGE_ITEM_D
 
 void FinanceComp::OnAttainTotalMoney(const Brel2::AttainMoney& totals) {
     for (const Brel2::AttainCurrency& total : totals.currencies) {
-        if (total.type == kClaimedCurrency) {
+        if (total.type == kClaimedCurrency && IsWithinBalances(total.amount, "a total of red diamonds")) {
             Report(total.type, total.amount, kAutomaticClaimText);
         }
     }
 }
 
 void FinanceComp::Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) {
+    // Every amount that comes here fits a balance, and so its 32 signed bits.
     CallIfSet(m_callback, currency, static_cast<std::int32_t>(amount), text);
 }
 

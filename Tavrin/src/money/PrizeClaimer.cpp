@@ -1,10 +1,13 @@
 #include "Tavrin/money/PrizeClaimer.h"
 
+#include <array>
+#include <string>
 #include <utility>
 
 #include "Kelmar/TextEncoding.h"
 #include "Kelmar/Trace.h"
 #include "Tavrin/net/NetComp.h"
+#include "platform/engine/Log.h"
 
 namespace Tavrin {
 namespace {
@@ -115,8 +118,18 @@ void PrizeClaimer::OnPrizeListChunk(const Brel2::Command& command) {
     }
 }
 
+bool PrizeClaimer::IsWithinBalances(std::uint64_t amount, const std::string& what) {
+    if (amount <= Finance::kMostAmount) {
+        return true;
+    }
+    morva::log("cannot take %s from the finance service: %llu is past the most that a balance holds, %u", what.c_str(),
+               static_cast<unsigned long long>(amount), Finance::kMostAmount);
+    return false;
+}
+
 void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
-    if (!item.withheld && item.amount != 0) {
+    if (!item.withheld && item.amount != 0 &&
+        IsWithinBalances(item.amount, "prize " + std::to_string(item.itemId) + "'s amount")) {
         m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code, Kelmar::NarrowString(item.text),
                                        Kelmar::NarrowString(currencyName)};
     }
@@ -133,25 +146,40 @@ void PrizeClaimer::ClaimBatch() {
 }
 
 void PrizeClaimer::OnGetPrizeResult(const Brel2::Command& command) {
-    Finance::ClaimedTotals sums{};
+    const auto results = command.ReadContent<Finance::ClaimResults>();
+    // Whatever it names, the claim has been answered, and the next may go.
+    m_isClaimInFlight = false;
+    std::array<std::uint64_t, Finance::kCurrencySlots> wideSums{};
     std::map<Brel2::CurrencyType, std::string> texts;
-    for (const auto& result : command.ReadContent<Finance::ClaimResults>()) {
+    bool namesPendingItem = false;
+    for (const auto& result : results) {
         const auto item = m_pendingItems.find(result.itemId);
         if (result.itemId == 0 || item == m_pendingItems.end()) {
             continue;
         }
+        namesPendingItem = true;
         if (const auto currency = CurrencyOf(item->second)) {
-            sums.at(static_cast<std::size_t>(*currency)) += item->second.amount;
+            wideSums.at(static_cast<std::size_t>(*currency)) += item->second.amount;
             const bool isFirst = !texts.contains(*currency);
             texts[*currency] = isFirst ? item->second.text : kAutomaticClaimText;
             m_pendingItems.erase(item);
         }
     }
+    if (!namesPendingItem) {
+        morva::log("cannot take a claim result from the finance service: it names no prize that was claimed");
+        return;
+    }
+    Finance::ClaimedTotals sums{};
+    for (std::size_t slot = 0; slot < sums.size(); ++slot) {
+        if (!IsWithinBalances(wideSums.at(slot), "the claimed prizes of currency " + std::to_string(slot))) {
+            return;
+        }
+        sums.at(slot) = static_cast<std::uint32_t>(wideSums.at(slot));
+    }
     if (texts.empty()) {
         return;
     }
     Send(Finance::Request::Totals, sums);
-    m_isClaimInFlight = false;
     for (const auto& [currency, text] : texts) {
         if (const std::uint32_t sum = sums.at(static_cast<std::size_t>(currency)); sum != 0) {
             Report(currency, sum, text);

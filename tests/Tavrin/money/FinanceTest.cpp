@@ -156,7 +156,8 @@ TEST_F(FinanceTest, TheOpeningWaitsForTheServiceAndTheListIsAskedForOnce) {
     EXPECT_THAT(Sent(), ElementsAre("12 01"));
 }
 
-TEST_F(FinanceTest, OnlyRedDiamondsAreClaimedAndOnlyAMatchingResultEndsTheClaim) {
+// A result that names no claimed prize ends only itself: the claim is no longer awaited, and goes again.
+TEST_F(FinanceTest, OnlyRedDiamondsAreClaimedAndAResultForNoneEndsOnlyItself) {
     SilenceService();
     StartFinance();
     std::ignore = Sent();
@@ -167,8 +168,11 @@ TEST_F(FinanceTest, OnlyRedDiamondsAreClaimedAndOnlyAMatchingResultEndsTheClaim)
                    {5, "no code", 5},
                    {7, kRedDiamondCode, 70},
                    {6, kRedDiamondCode, 60}}));
+    morva::forgetRecentErrorLines();
     Receive(Claimed({1, 3}));
-    EXPECT_THAT(Sent(), ElementsAre(Words(13, {6, 7, 0, 0, 0, 0, 0})));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {6, 7, 0, 0, 0, 0, 0}), Words(13, {6, 7, 0, 0, 0, 0, 0})));
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take a claim result from the finance service: it names no prize that was claimed"));
 
     Run("finance:ClearCallback()");
     Receive(Claimed({6, 6}));
@@ -190,6 +194,29 @@ TEST_F(FinanceTest, MalformedCommandsAreSkippedAndFiveAreHandledInAFrame) {
 
     StopComponents({FinanceComp::kId});
     EXPECT_EQ(Show("Tavrin.GetFinanceComp(), (pcall(finance.ClearCallback, finance))"), "nil false");
+}
+
+// What the scripts hear fits 32 signed bits, as every balance does: a prize, a sum or a total past that is refused.
+TEST_F(FinanceTest, AmountsAndSumsPastWhatABalanceHoldsAreRefused) {
+    using enum Brel2::CurrencyType;
+    constexpr std::uint32_t kMost = 2147483647;
+    SilenceService();
+    StartFinance();
+    std::ignore = Sent();
+    morva::forgetRecentErrorLines();
+    Receive(Chunk({{1, kRedDiamondCode, 3'000'000'000U}, {2, kRedDiamondCode, kMost}, {3, kRedDiamondCode, kMost}}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {2, 3, 0, 0, 0, 0, 0})));
+    Receive(Claimed({2, 3}));
+    Receive({19, Brel2::AttainMoney{0, 0, {}, {{RedDiamond, 3'000'000'000U}, {RedDiamond, kMost}}}});
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_THAT(Heard(), ElementsAre("7 2147483647 " + kAutomatic));
+    const std::string refused =
+        "cannot take %s from the finance service: %s is past the most that a balance holds, "
+        "2147483647";
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre(morva::formatText(refused.c_str(), "prize 1's amount", "3000000000"),
+                            morva::formatText(refused.c_str(), "the claimed prizes of currency 7", "4294967294"),
+                            morva::formatText(refused.c_str(), "a total of red diamonds", "3000000000")));
 }
 
 // Past the limit, what comes is dropped and the connection to the platform closes, with a line.

@@ -57,8 +57,10 @@ protected:
     // These two may throw for a malformed command, which is then skipped.
     virtual void OnCommandInUiThread(const Brel2::Command& command);
     virtual void OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) = 0;
-    // Keeps the prize for claiming, unless it is withheld or worth nothing.
+    // Keeps the prize for claiming, unless it is withheld, worth nothing or worth more than any balance holds.
     void DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName);
+    // Whether the amount fits a balance. If not, a line says that `what` is refused.
+    [[nodiscard]] static bool IsWithinBalances(std::uint64_t amount, const std::string& what);
 
 private:
     virtual void SendOpening() = 0;
@@ -91,7 +93,7 @@ private:
     std::uint8_t m_prizeKind = 0;
     bool m_isOpeningSent = false;
     bool m_isListRequested = false;
-    bool m_isClaimInFlight = false;  // until a result names a pending item
+    bool m_isClaimInFlight = false;  // until a result comes
     CallbackLease<PrizeClaimer> m_lease;
 };
 
