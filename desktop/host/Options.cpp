@@ -134,7 +134,8 @@ std::string UsageText() {
         text += morva::formatText("  %-25s %s\n", form.c_str(), option.meaning);
     }
     return text +
-           "\nHeadless and without --frames, the sample lobby plays one round by itself and ends.\n"
+           "\nHeadless and without --frames, the sample lobby plays one round by itself and ends. With --resources,\n"
+           "--touch or --offline it does not: such a run ends with --frames, or when it is interrupted.\n"
            "A Lua error that no hook takes is shown in the window, with the error lines logged just before it, and\n"
            "written to standard error the same way; it ends the run with exit status 1.\n";
 }

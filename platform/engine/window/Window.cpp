@@ -40,6 +40,8 @@ constexpr std::array<KeyRange, 10> kKeys{{
 // SDL's drivers that show nothing. SDL falls back on them when no display answers, unless asked for them by name.
 constexpr std::array<std::string_view, 2> kDriversThatShowNothing{"offscreen", "dummy"};
 
+constexpr char kNoDisplayServer[] = "no display server answers there (--headless runs without a window)";
+
 // The display that the environment names, as SDL looks for it.
 std::string displayName() {
     std::string name;
@@ -64,15 +66,33 @@ Object* required(Object* object) {
     return object;
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// With only an X display named, SDL would also try Wayland's default display, whose library then prints its own
+// complaint ahead of ours. Whoever names a driver in SDL_VIDEODRIVER keeps it. Whether SDL was held to X.
+bool keepToTheNamedDisplay() {
+    if (isSet("SDL_VIDEODRIVER") || isSet("WAYLAND_DISPLAY") || !isSet("DISPLAY")) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
 struct VideoSystem {
     VideoSystem() {
-        required(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? this : nullptr);
+        const bool isHeldToX = keepToTheNamedDisplay();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            failToOpen(isHeldToX ? kNoDisplayServer : SDL_GetError());
+        }
         const std::string_view driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const char* asked = isHeldToX ? nullptr : SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if (std::ranges::find(kDriversThatShowNothing, driver) != kDriversThatShowNothing.end() &&
             (asked == nullptr || driver != asked)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            failToOpen("no display server answers there (--headless runs without a window)");
+            failToOpen(kNoDisplayServer);
         }
     }
     ~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

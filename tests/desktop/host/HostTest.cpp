@@ -134,7 +134,10 @@ TEST_F(HostTest, AWindowThatCannotOpenEndsTheRunWithALineThatNamesTheDisplay) {
     const EnvironmentVariable x("DISPLAY");
     const EnvironmentVariable wayland("WAYLAND_DISPLAY");
     const EnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS");
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR");
     unsetenv("WAYLAND_DISPLAY");
+    // Without it, a Wayland library that SDL tried would complain of it on standard error.
+    unsetenv("XDG_RUNTIME_DIR");
     // Otherwise SDL has D-Bus launch a session bus for the display, which leaks.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     for (const auto& [name, options, status, line] : cases) {
@@ -143,7 +146,8 @@ TEST_F(HostTest, AWindowThatCannotOpenEndsTheRunWithALineThatNamesTheDisplay) {
         EXPECT_EQ(Run(options), status) << name;
         const std::string output = testing::internal::GetCapturedStderr();
         EXPECT_THAT(output, HasSubstr(line)) << name;
-        EXPECT_EQ(line.empty(), output.find("pelmora:") == std::string::npos) << output;
+        // The program's own line comes first, with nothing of a library's before it.
+        EXPECT_EQ(line.empty(), !output.starts_with("pelmora:")) << output;
     }
 }
 
