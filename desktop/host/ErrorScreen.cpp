@@ -91,7 +91,7 @@ std::shared_ptr<Label> MakeLabel(std::string text, float size, float width) {
 // The last of those before the error's own line.
 std::vector<std::string> ErrorLinesBefore(const std::string& message) {
     std::vector<std::string> lines = morva::recentErrorLines();
-    const auto own = std::ranges::find(lines.rbegin(), lines.rend(), kOwnLogLine + message);
+    const auto own = std::ranges::find(lines.rbegin(), lines.rend(), kOwnLogLine + morva::loggable(message));
     lines.erase(own == lines.rend() ? lines.end() : std::prev(own.base()), lines.end());
     lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), kErrorLinesBefore)));
     return lines;
@@ -119,7 +119,8 @@ std::string ErrorScreenHeading(const lua::UntakenError& error) {
 
 std::string ErrorScreenText(const ScriptError& shown) {
     const lua::UntakenError& error = shown.error;
-    std::string text = error.message;
+    // As the log gave it, so that a NUL cuts neither the screen's text nor standard error's.
+    std::string text = morva::loggable(error.message);
     if (!shown.loggedBefore.empty()) {
         text += std::string("\n\n") + kLoggedBefore;
         for (const std::string& line : shown.loggedBefore) {
@@ -127,7 +128,7 @@ std::string ErrorScreenText(const ScriptError& shown) {
         }
     }
     if (!error.traceback.empty()) {
-        std::string traceback = error.traceback;
+        std::string traceback = morva::loggable(error.traceback);
         if (traceback.starts_with(kTracebackStart)) {
             traceback.replace(0, std::string_view(kTracebackStart).size(), "Traceback:");
         }

@@ -38,6 +38,20 @@ void log(const char* format, ...) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+std::string loggable(std::string_view text) {
+    constexpr std::string_view kShownNul = "\\0";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char character : text) {
+        if (character == '\0') {
+            shown += kShownNul;
+        } else {
+            shown += character;
+        }
+    }
+    return shown;
+}
+
 std::vector<std::string> recentErrorLines() {
     const std::scoped_lock lock(g_errorLinesLock);
     return {g_errorLines.begin(), g_errorLines.end()};

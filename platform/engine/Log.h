@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morva {
@@ -17,6 +18,9 @@ inline constexpr std::size_t kKeptErrorLines = 8;
 [[nodiscard]] std::vector<std::string> recentErrorLines();
 // As when a run starts anew.
 void forgetRecentErrorLines();
+
+// The text as a line of the log holds it whole: each NUL, which would end it there, is written as "\0".
+[[nodiscard]] std::string loggable(std::string_view text);
 
 // printf into a string.
 [[nodiscard, gnu::format(printf, 1, 2)]] std::string formatText(const char* format, ...);

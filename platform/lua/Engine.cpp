@@ -263,7 +263,7 @@ std::optional<std::string> Engine::ReportError(int status) {
 bool Engine::Report(int status, const std::string& text) {
     lua_State* state = State();
     const int below = lua_gettop(state);
-    morva::log("Lua error: %s", text.c_str());
+    morva::log("Lua error: %s", morva::loggable(text).c_str());
 
     // An error in what the hook calls is not handed to the hook again: a hook that fails so every time would
     // never return.
@@ -278,7 +278,7 @@ bool Engine::Report(int status, const std::string& text) {
         isTaken = lua_pcall(state, 3, 0, 0) == LUA_OK;
         m_isInHook = false;
         if (!isTaken) {
-            morva::log("Lua error in %s: %s", kErrorHook, ErrorText(state, -1).c_str());
+            morva::log("Lua error in %s: %s", kErrorHook, morva::loggable(ErrorText(state, -1)).c_str());
         }
     }
     lua_settop(state, below);

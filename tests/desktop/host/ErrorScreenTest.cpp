@@ -208,6 +208,17 @@ Place(morva.Sprite.create("TavrinLua/art/none8.png")))";
     EXPECT_FALSE(ShowsLine(m_screenshot, "    " + cause(3)));
 }
 
+// A NUL would end the line where it stands: it is written as "\0", on the screen and on standard error, and the error's
+// own line is not among those logged before it.
+TEST_F(ErrorScreenTest, AnErrorThatHoldsANulIsWrittenWholeAndOnce) {
+    EXPECT_EQ(Run("error('no price\\0for this table')", {"--frames", "30"}), 1);
+    EXPECT_THAT(m_error, EndsWith("main.lua:1: no price\\0for this table"));
+    EXPECT_THAT(m_stderr, StartsWith(kErrorLine + m_error + "\nLua error while the scripts started\n" + m_error +
+                                     "\n\nTraceback:\n"));
+    EXPECT_THAT(m_stderr, testing::Not(HasSubstr("Logged before it")));
+    EXPECT_TRUE(ShowsLine(m_screenshot, m_error));
+}
+
 TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
     std::string message = "main.lua:1: the price table is wrong";
     for (int row = 1; row <= 200; ++row) {
