@@ -7,6 +7,7 @@
 
 #include "Classes/Action/utils.h"
 #include "Classes/AppGame.h"
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
@@ -155,10 +156,10 @@ void LoadMessageFile() {
     }
     const std::string file = morva::formatText("%s%s/MsgInfo_%s.json", variant::kResourceRoot, language,
                                                boost::to_upper_copy<std::string>(language).c_str());
-    if (auto parsed = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(file))) {
-        MsgInfo = std::move(*parsed);
-    } else {
-        REPORT_FAULT("Error");
+    try {
+        MsgInfo = morva::readContentFile(file);
+    } catch (const morva::ContentError& error) {
+        REPORT_FAULT("[Error] cannot read the texts of the message boxes: %s", error.what());
     }
 }
 

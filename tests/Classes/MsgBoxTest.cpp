@@ -40,13 +40,20 @@ TEST_F(MsgBoxTest, ACodeShowsItsNumberAndWhateverTheFileHasForIt) {
     EXPECT_THAT(TakeFaults(), IsEmpty());
 }
 
+// The report names the file and why it cannot be read.
 TEST_F(MsgBoxTest, ABrokenMessageFileIsReportedAndTheBoxesStillWork) {
-    WriteMessages("{");
-    Allocate();
-    EXPECT_THAT(TakeFaults(), testing::SizeIs(1));
-    MsgBoxSetErrCode(-1);
-    StepTicks();
-    EXPECT_EQ(TextOf(OneButtonBox(), "txt_content"), "[-1]");
+    const std::string file = std::string(variant::kResourceRoot) + "en/MsgInfo_EN.json";
+    for (const auto& [text, cause] : {std::pair{"{", " holds no JSON object"}, {"[1, 2]", " holds no JSON object"}}) {
+        SCOPED_TRACE(text);
+        WriteMessages(text);
+        Allocate();
+        EXPECT_THAT(TakeFaults(), testing::ElementsAre(testing::EndsWith(
+                                      "[Error] cannot read the texts of the message boxes: " + file + cause)));
+        MsgBoxSetErrCode(-1);
+        StepTicks();
+        EXPECT_EQ(TextOf(OneButtonBox(), "txt_content"), "[-1]");
+        LeaveGame();
+    }
 }
 
 TEST_F(MsgBoxTest, EveryLanguageHasItsOwnTexts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/ContentFile.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 
 namespace morva {
@@ -14,9 +15,17 @@ using Atlas = std::map<std::string, SpriteFrame>;
 Atlas readAtlas(const std::string& file) {
     const json::Document root = readContentFile(file);
     const std::string imageFile = resolveBeside(file, json::TextOr(root, "image", ""));
-    std::optional<Image> image = Image::load(imageFile);
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(imageFile);
+    if (path.empty()) {
+        throw ContentError("the atlas " + file + " names the image \"" + imageFile + "\", and there is no such file");
+    }
+    const std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
+    std::string refusal;
+    std::optional<Image> image =
+        Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal);
     if (!image) {
-        throw ContentError("the image \"" + imageFile + "\" is missing or damaged");
+        throw ContentError("the atlas " + file + " names the image \"" + imageFile +
+                           "\", which cannot be decoded: " + refusal);
     }
     const auto texture = Texture::create(std::move(*image));
     Atlas atlas;

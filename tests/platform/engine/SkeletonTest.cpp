@@ -1,3 +1,4 @@
+#include "platform/engine/Log.h"
 #include "platform/engine/skeleton/SkeletonAnimation.h"
 #include "platform/engine/skeleton/SkeletonCache.h"
 #include "tests/support/EnginePrinters.h"
@@ -103,6 +104,34 @@ TEST_F(SkeletonTest, RefusesFilesThatNameWhatIsNotThere) {
         EXPECT_FALSE(Read("faulty", "faulty.json")) << content;
     }
     EXPECT_EQ(SkeletonCache::getInstance().size(), 1U);
+}
+
+// The line names the skeleton, its atlas, the atlas's image and why that cannot be had.
+TEST_F(SkeletonTest, AnAtlasWhoseImageCannotBeHadIsNamedWithItsCause) {
+    Image::limitSides(16);
+    WriteResource("fish/wide.png", Image(20, 10, kRed));
+    WriteResource("fish/spoiled.png", std::string("\x89PNG\r\n\x1A\nspoiled"));
+    const struct {
+        const char* image;
+        const char* shown;
+        const char* cause;
+    } cases[] = {
+        {"wide.png", "fish/wide.png",
+         "which cannot be decoded: it claims 20 x 10 pixels, and a texture's side takes at most 16"},
+        {"spoiled.png", "fish/spoiled.png", "which cannot be decoded: unknown format or damaged"},
+        {"none.png", "none.png", "and there is no such file"},
+    };
+    for (const auto& [image, shown, cause] : cases) {
+        SCOPED_TRACE(image);
+        WriteResource("fish/odd.atlas.txt", formatText(R"({"image": "%s", "regions": {}})", image));
+        forgetRecentErrorLines();
+        EXPECT_FALSE(SkeletonCache::getInstance().read("odd", "fish/fish.json", "fish/odd.atlas.txt"));
+        EXPECT_EQ(recentErrorLines(),
+                  std::vector{formatText("cannot load the skeleton fish/fish.json: the atlas fish/odd.atlas.txt names "
+                                         "the image \"%s\", %s",
+                                         shown, cause)});
+    }
+    Image::limitSides(Image::kMaxSide);
 }
 
 }  // namespace
