@@ -216,6 +216,9 @@ void AppGame::run(float step) {
         FeverGameStart();
         GameUIShowMenu(true);
         m_started = true;
+        if (NetworkTool* hub = NetworkTool::getInstance()) {
+            hub->SetPlaying();
+        }
     } else if (!m_started && AppGameGetNetworkLock() != 0) {
         watchReplies();
     }

@@ -129,8 +129,8 @@ void NetworkTool::registSystem(const std::string& name, const NetworkSystem_Base
 
 void NetworkTool::SendCmd(const std::string& command, const json::Document& data, const std::string& systemName) const {
     const orbeksdk31::SocketTableSystem* tableSystem = m_working ? m_tableRoad->tableSystem() : nullptr;
-    // While a reply is awaited, the shell shows a closed table under its own code.
-    if (tableSystem == nullptr || (lostTable() && AppGameGetNetworkLock() != 0)) {
+    // While a reply is awaited, or the start of play, the shell shows a closed table under its own code.
+    if (tableSystem == nullptr || (lostTable() && (!m_playing || AppGameGetNetworkLock() != 0))) {
         return;
     }
     // A table that closed its socket has let go of the socket's client as well.

@@ -82,6 +82,8 @@ public:
     void registSystem(const std::string& name, const NetworkSystem_Base& system);
     // While the hub is not working, nothing is sent and whatever arrives is dropped.
     void SetWorking(bool working) { m_working = working; }
+    // Play has started: from now on a closed table shows at the next message that the game sends.
+    void SetPlaying() { m_playing = true; }
 
     // Neither awaits a reply. Any thread.
     void SendCmd(const std::string& command, const json::Document& data, const std::string& systemName) const;
@@ -102,6 +104,7 @@ private:
     // Every callback that refers to the hub, or to a part of it, hangs on this.
     orbeksdk31::Lifeline m_lifeline;
     std::atomic<bool> m_working = false;
+    std::atomic<bool> m_playing = false;
     std::mutex m_dispatchLock;
 
     std::map<std::string, const NetworkSystem_Base*, std::less<>> m_systemTable;

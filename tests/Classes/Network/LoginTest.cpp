@@ -507,6 +507,17 @@ TEST_F(LoginTest, NoFailureOnTheWayToAChosenTableIsSilent) {
         [this] { LaunchAtChosenTable(); });
 }
 
+// Between the login and the first tick the game loads, sending what it sets up; play has not yet started.
+TEST_F(LoginTest, ATableThatClosesWhileTheGameLoadsGives918) {
+    LaunchOnline();
+    ASSERT_TRUE(test::StepWhileLoggingIn([] { return iGameStateGet() == AppGameState::Loading || ShownError(); }));
+    Server().Socket().Peers().back()->HangUp();
+    ASSERT_TRUE(test::WaitUntil([] { return Hub().lostTable(); }));
+    EXPECT_EQ(AwaitError(), -918);
+    EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == std::vector{-918}; }));
+    ConfirmError();
+}
+
 TEST_F(LoginTest, ARefusedGuestIsSentBackWithoutAMessage) {
     Server().Web().OnLogin([](auto&) { return false; });
     LaunchAtChosenTable();
