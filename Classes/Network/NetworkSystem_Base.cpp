@@ -63,10 +63,14 @@ void NetworkSystem_Base::postToGameThread(std::function<void()> task) {
 }
 
 bool NetworkSystem_Base::hasRoom(std::size_t queued, std::size_t adding, const char* queue) const {
+    NetworkTool* hub = NetworkTool::getInstance();
+    if (hub != nullptr && hub->isTableFlooded()) {
+        return false;
+    }
     if (queued <= m_queueLimit && adding <= m_queueLimit - queued) {
         return true;
     }
-    if (NetworkTool* hub = NetworkTool::getInstance()) {
+    if (hub != nullptr) {
         hub->closeFloodedTable(morva::formatText("%zu %s wait for the game, and %zu more are past the limit of %zu",
                                                  queued, queue, adding, m_queueLimit));
     }

@@ -49,7 +49,7 @@ protected:
     // waiting when the hub ends are dropped.
     static void postToGameThread(std::function<void()> task);
     // Whether `adding` records fit beside the `queued` ones of the named queue. When they do not, the caller drops
-    // them, and the table's connection closes with a line. Receive thread.
+    // them, and the table's connection closes with a line; nothing fits from then on. Receive thread.
     [[nodiscard]] bool hasRoom(std::size_t queued, std::size_t adding, const char* queue) const;
 
 private:

@@ -169,6 +169,10 @@ void NetworkTool::closeFloodedTable(const std::string& cause) const {
     m_tableRoad->closeFlooded(cause);
 }
 
+bool NetworkTool::isTableFlooded() const {
+    return m_tableRoad->isFlooded();
+}
+
 // Fish must exist and players be seated before the shots that concern them, and a seat is emptied only after those.
 void NetworkTool::checkeDataBuffer() const {
     m_fishSystem->checkDataBuffer();

@@ -93,6 +93,7 @@ public:
     void onSocketMessage(std::string_view text);
     // Closes the table's connection, as a frame past its limit does, and logs the cause once. Receive thread.
     void closeFloodedTable(const std::string& cause) const;
+    [[nodiscard]] bool isTableFlooded() const;
     // Applies the queued messages to the game; once per tick of the running game.
     void checkeDataBuffer() const;
     // Runs the task in a later frame, unless the hub has ended by then. Any thread.

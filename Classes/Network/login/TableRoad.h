@@ -37,6 +37,8 @@ public:
     void onUnreadableFrame();
     // Closes the joined table's socket, once, with a line that gives the cause. Any thread.
     void closeFlooded(const std::string& cause);
+    // From then on nothing more is queued from the socket, though it may still deliver until it has closed.
+    [[nodiscard]] bool isFlooded() const { return m_closingFlooded; }
     // True once the server has closed the socket of a table that this road joined. Any thread.
     [[nodiscard]] bool lostTable() const { return m_lostTable; }
 

@@ -43,7 +43,7 @@ void PrizeClaimer::Detach() {
 }
 
 void PrizeClaimer::OnCommand(const Brel2::Command& command) {
-    if (!m_commands.TryPushBack(command.Clone(), m_mostCommands)) {
+    if (!m_flood.IsClosed() && !m_commands.TryPushBack(command.Clone(), m_mostCommands)) {
         m_flood.Close(User(), "the finance commands are past the limit of " + std::to_string(m_mostCommands) +
                                   " waiting for the main thread");
     }

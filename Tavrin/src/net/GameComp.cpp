@@ -94,6 +94,9 @@ void GameComp::OnCurrencyExchanged(const Brel2::ExchangeReply& reply) {
 
 void GameComp::OnCommand(const Brel2::Command& command) {
     // The game's own events are always queued, so that the scripts hear of a leave.
+    if (m_flood.IsClosed()) {
+        return;
+    }
     if (!m_uiQueue.TryPushTask([this, type = command.GetType()] { OnCommandToEventCB(type); })) {
         m_flood.Close(m_gameClient->GetParent(), "the game's commands are past the limit of " +
                                                      std::to_string(CommandQueueLimit()) +

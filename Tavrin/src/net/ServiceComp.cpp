@@ -34,7 +34,7 @@ Brel2::ServiceUserState ServiceClientHandler::GetState() const {
 }
 
 void ServiceClientHandler::OnCommand(const Brel2::Command& command) {
-    if (!m_uiQueue.TryPushTask([this, command] { OnCommandInUiThread(command); })) {
+    if (!m_flood.IsClosed() && !m_uiQueue.TryPushTask([this, command] { OnCommandInUiThread(command); })) {
         m_flood.Close(m_user.lock(), "the commands for " + m_name + " are past the limit of " +
                                          std::to_string(CommandQueueLimit()) + " waiting for the main thread");
     }

@@ -27,6 +27,8 @@ inline constexpr std::int64_t kDefaultListLimit = 100000;
 class FloodGuard {
 public:
     void Close(const std::shared_ptr<Brel2::IUserClient>& user, const std::string& cause);
+    // From then on nothing more is taken from the connection, though it may still deliver until it has ended.
+    [[nodiscard]] bool IsClosed() const { return m_closed; }
     // For a new connection.
     void Reset() { m_closed = false; }
 
