@@ -5,9 +5,9 @@ namespace desktop {
 
 class FishServer;
 
-// The lobby, joining and leaving, and the seats' bets and guns. A seat plays the coins of the account that its
-// connection's "auth" proves (Wallet), and books them when the connection ends.
-// A client that asks for no seat gets the usual one, or the next that is free.
+// The lobby, joining and leaving, and the seats' bets and guns. Only a connection whose "auth" was accepted gets a
+// seat; it plays the coins of the account that the auth proves (Wallet), and books them when the connection ends. A
+// client that asks for no seat gets the usual one, or the next that is free.
 void AddSeatingRules(FishServer& server, int usualSeat);
 // The fish on the table, shots, and the verdicts on hits.
 void AddShootingRules(FishServer& server);

@@ -20,7 +20,8 @@ constexpr char kRefusedAuth[] = R"({"status":{"id":1},"msg":"the token is not th
 struct Lobby {
     int usualSeat;
     int wantedSeat = usualSeat;
-    std::map<const TableServer::Peer*, std::string> accounts{};  // empty: the house's credit
+    // Of the connections whose "auth" was accepted; empty: the house's credit.
+    std::map<const TableServer::Peer*, std::string> accounts{};
 };
 
 // The orbek id and token of the web server's "auth".
@@ -47,15 +48,21 @@ void AnswerJoin(FishTable& table, int seat, const Command& command) {
     command.peer->Push("dero_zururi", "join_table", json::Write(news));
 }
 
-// A connection holds one seat: a join from one that holds a seat already is answered with that seat.
+// A connection holds one seat, once its "auth" has been accepted: a join from one that holds a seat already is answered
+// with that seat.
 void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& command) {
     if (const auto held = table.SeatOf(*command.peer)) {
         return AnswerJoin(table, *held, command);
     }
+    const auto signedIn = lobby.accounts.find(command.peer.get());
+    if (signedIn == lobby.accounts.end()) {
+        command.Reply(R"({"status":{"id":1},"msg":"the connection has not signed in"})");
+        return;
+    }
     const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);
     std::optional<FishTable::Player> player;
     try {
-        player = server.Money().PlayerFor(lobby.accounts[command.peer.get()], command.peer);
+        player = server.Money().PlayerFor(signedIn->second, command.peer);
     } catch (const std::runtime_error&) {
         // The store's line names the cause.
         command.Reply(R"({"status":{"id":1},"msg":"the account's coins cannot be held now"})");

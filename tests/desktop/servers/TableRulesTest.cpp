@@ -15,6 +15,7 @@ namespace {
 
 namespace asio = boost::asio;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -58,6 +59,13 @@ public:
         return texts;
     }
 
+    // As the game does before it joins: with the token that the table's web server gave the player.
+    void SignIn(FishServer& server, const std::string& player = "10001") {
+        Say("auth",
+            json::Write(
+                json::ObjectBuilder().Add("orbek_id", player).Add("orbek_token", server.Web().TokenOf(player))));
+    }
+
     void Close() { m_socket.close(); }
 
 private:
@@ -74,6 +82,7 @@ protected:
     }
 
     void SetUp() override {
+        m_client.SignIn(m_server);
         m_client.Say("join", "{}");
         m_client.Exchange();
         Table([](FishTable& table) { table.FixVerdicts(true); });
@@ -172,12 +181,31 @@ TEST_F(TableRulesTest, OneConnectionHoldsOneSeatAndGivesItBackWhenItEnds) {
         EXPECT_THAT(m_client.Exchange(), Contains(HasSubstr(R"("seat":1})"))) << join;
     }
     Client other(m_server.Socket());
+    other.SignIn(m_server, "10002");
     other.Say("join", "{}");
     other.Exchange();
     EXPECT_EQ(seats(), (std::vector{1, 2}));
 
     m_client.Close();
     EXPECT_TRUE(test::WaitUntil([&] { return seats() == std::vector{2}; }));
+}
+
+TEST_F(TableRulesTest, ASeatIsOnlyForAConnectionWhoseAuthWasAccepted) {
+    std::vector<std::unique_ptr<Client>> strangers;
+    for (int i = 0; i < FishTable::kSeatCount; ++i) {
+        auto& stranger = *strangers.emplace_back(std::make_unique<Client>(m_server.Socket()));
+        stranger.Say("join", "{}");
+        stranger.Say("any", "{}");
+        EXPECT_THAT(stranger.Exchange(), ElementsAre(HasSubstr("has not signed in"), HasSubstr("has not signed in")));
+    }
+    const auto seats = [&] { return Table([](FishTable& table) { return table.TakenSeats(); }); };
+    EXPECT_EQ(seats(), std::vector{kSeat});
+
+    Client player(m_server.Socket());
+    player.SignIn(m_server, "10003");
+    player.Say("join", "{}");
+    EXPECT_THAT(player.Exchange(), Contains(HasSubstr(R"("cmd":"join_table")")));
+    EXPECT_EQ(seats(), (std::vector{kSeat, kSeat + 1}));
 }
 
 TEST_F(TableRulesTest, ABonusShotCountsOnlyAfterItWasFiredAndOnlyOnce) {
