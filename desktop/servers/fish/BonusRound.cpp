@@ -1,11 +1,28 @@
 #include "desktop/servers/fish/BonusRound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Log.h"
 
 namespace desktop {
+
+bool WithinPace(const Pace& pace, int taken, int seconds) {
+    const std::int64_t byNow = 1 + (std::int64_t{seconds} + 1) * Pace::kTicksPerSecond / pace.ticksApart;
+    return taken < std::min<std::int64_t>(byNow, pace.most);
+}
+
+bool PacedMoves::Take(const Pace& pace, int age) {
+    if (m_taken == 0) {
+        m_firstAge = age;
+    }
+    if (!WithinPace(pace, m_taken, age - m_firstAge)) {
+        return false;
+    }
+    ++m_taken;
+    return true;
+}
 
 std::vector<int> BonusRound::PickFish(std::size_t most) const {
     std::vector<int> fish = m_terms.table.PlainFish();

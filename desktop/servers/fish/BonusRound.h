@@ -8,6 +8,29 @@
 
 namespace desktop {
 
+// How often a client's game lets its seat make one kind of move in a bonus game, and how many it makes in all.
+struct Pace {
+    static constexpr int kTicksPerSecond = 60;  // of the clients' games
+
+    int ticksApart;  // at least, between two moves
+    int most;        // in the whole game
+};
+
+// Whether the game could have made one move more than the `taken` ones by `seconds` of the server's after its first.
+// Those seconds are whole: the time since the first is less than one more.
+[[nodiscard]] bool WithinPace(const Pace& pace, int taken, int seconds);
+
+// The moves of one kind that a seat has made in a round, counted against the game's pace.
+class PacedMoves {
+public:
+    // Counts one more move at the round's second `age`; false, counting none, when the game could not have made it.
+    [[nodiscard]] bool Take(const Pace& pace, int age);
+
+private:
+    int m_taken = 0;
+    int m_firstAge = 0;
+};
+
 // The server's side of one seat's bonus game, from the grant, which its constructor sends, to the last result. For a
 // player whom the server plays, it also makes the moves. Its times follow the pace of the clients' shows.
 class BonusRound {
@@ -42,6 +65,8 @@ protected:
     explicit BonusRound(const Terms& terms) : m_terms(terms) {}
 
     virtual void OnSecond(int /*age*/) {}
+    // Seconds since the grant.
+    [[nodiscard]] int Seconds() const { return m_age; }
 
     [[nodiscard]] bool IsPlayedByServer() const { return !m_terms.table.PlayerAt(m_terms.seat).peer; }
     // The server does not know where the fish are, so its own choice is the oldest.

@@ -19,16 +19,23 @@ public:
     }
 
     bool Hear(std::string_view command, const json::Value& data) override {
-        if (command == m_terms.result) {
-            Blast(ReadFish(json::Member(data, "fish")));
+        if (command != m_terms.result) {
+            return false;
         }
-        return command == m_terms.result;
+        if (m_reported.Take(kClientPace, Seconds())) {
+            Blast(ReadFish(json::Member(data, "fish")));
+        } else {
+            Refuse(command, "a bomb blasts no sooner than its game lets it");
+        }
+        return true;
     }
 
 private:
     static constexpr int kBlasts = 3;
     static constexpr int kFirstBlastSecond = 7;
     static constexpr int kSecondsApart = 4;
+    // The quickest of the clients' bombs, the crab's and the turtle's, blast two seconds apart.
+    static constexpr Pace kClientPace{.ticksApart = 2 * Pace::kTicksPerSecond, .most = kBlasts};
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age == kFirstBlastSecond + m_blasts * kSecondsApart) {
@@ -49,6 +56,7 @@ private:
     }
 
     int m_blasts = 0;
+    PacedMoves m_reported;
 };
 
 // A crab that becomes the seat's gun for one shot, which ends in one blast.
@@ -112,8 +120,13 @@ public:
         if (command != kHit) {
             return CrabGun::Hear(command, data);
         }
-        if (Fired(command)) {
+        if (!Fired(command)) {
+            return true;
+        }
+        if (m_touches.Take(kTouchPace, Seconds())) {
             Hit(ReadTouchedFish(json::Member(data, "fish")));
+        } else {
+            Refuse(command, "a drill touches no more often than its game lets it");
         }
         return true;
     }
@@ -122,6 +135,14 @@ private:
     static constexpr std::string_view kHit = "sk_drill_hit";
     static constexpr int kFlightSeconds = 5;
     static constexpr int kFuseSeconds = 5;
+    // The client's drill touches a fish at most every 10 ticks. Once its time is up it flies on to the next wall, which
+    // at its speed is less than 2 s away.
+    static constexpr int kTicksBetweenTouches = 10;
+    static constexpr int kSecondsToAWall = 2;
+    static constexpr Pace kTouchPace{
+        .ticksApart = kTicksBetweenTouches,
+        .most = (kFlightSeconds + kSecondsToAWall) * Pace::kTicksPerSecond / kTicksBetweenTouches,
+    };
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age > kShotSecond && age <= kShotSecond + kFlightSeconds) {
@@ -135,6 +156,8 @@ private:
         Tell(kHit, Message().Add("fish_dead_dict", haul.byId));
         Pay(haul.totalOdds);
     }
+
+    PacedMoves m_touches;
 };
 
 // The prize is decided at the grant; a stop only tells the other seats when to show it.
@@ -196,8 +219,10 @@ public:
     }
 
     bool Hear(std::string_view command, const json::Value& data) override {
-        if (command == kShot) {
+        if (command == kShot && m_fired.Take(FirePace(), Seconds())) {
             Fire(data);
+        } else if (command == kShot) {
+            Refuse(command, "the storm fires no faster and no more often than its game lets it");
         } else if (command == kHit) {
             Land(ReadTouchedFish(json::Member(data, "6")));
         }
@@ -214,6 +239,14 @@ private:
     // The catches that free a pick-up.
     static constexpr int kCatchForTime = 2;
     static constexpr int kCatchForMultiply = 4;
+    // The client's storm fires once every 10 ticks for as long as it lasts.
+    static constexpr int kTicksBetweenFireballs = 10;
+
+    // Its time grows with a pick-up.
+    [[nodiscard]] Pace FirePace() const {
+        const int stormTicks = (m_timeUp - kOpeningSeconds) * Pace::kTicksPerSecond;
+        return {.ticksApart = kTicksBetweenFireballs, .most = stormTicks / kTicksBetweenFireballs};
+    }
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age > kOpeningSeconds && age < m_timeUp) {
@@ -260,6 +293,7 @@ private:
     }
 
     int m_timeUp = kOpeningSeconds + kStormSeconds;
+    PacedMoves m_fired;
     int m_fireballsInFlight = 0;
     int m_catches = 0;
     int m_totalOdds = 0;

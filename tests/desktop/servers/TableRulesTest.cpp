@@ -8,6 +8,7 @@
 #include "desktop/servers/fish/Bonuses.h"
 #include "desktop/servers/fish/FishServer.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/Clock.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -280,6 +281,54 @@ TEST_F(TableRulesTest, ATouchOfABonusShotCatchesOneFishHoweverManyItLists) {
         Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
         EXPECT_LE(Credit(), credit + kBet * kOdds);
     }
+}
+
+// A client that sends what it likes makes no more moves in a bonus game than the game itself makes: at its pace, one
+// burst a second of the table's clock here, and no more in all.
+TEST_F(TableRulesTest, ABonusGameTakesTheSeatsMovesOnlyAtItsGamesPaceAndUpToItsLength) {
+    constexpr int kBurst = 100;
+    constexpr int kSeconds = 14;
+    const struct {
+        Bonus bonus;
+        const char* shot;  // that lets the moves count; none for a bomb
+        const char* move;
+        const char* fishMember;
+        int takenAtOnce;
+        int takenASecondLater;
+        int takenInAll;
+    } cases[] = {
+        {Bonus::FlameStorm, nullptr, "sk16", "6", 7, 13, 60},                     // a fireball every 10 ticks for 10 s
+        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_hit", "fish", 7, 13, 42},  // a touch every 10 ticks for 7 s
+        {Bonus::BombCrab, nullptr, "sk_bomb_range", "fish", 1, 2, 3},             // three blasts, two seconds apart
+    };
+    morva::Clock::freeze();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.move);
+        Table([&](FishTable& table) {
+            if (const auto carrier = OfferBonus(table, FishGame::First, test.bonus, kSeat)) {
+                static_cast<void>(table.JudgeHit(kSeat, kBet, *carrier));
+            }
+        });
+        if (test.shot != nullptr) {
+            m_client.Say(test.shot, R"({"x":500,"y":300})");
+        }
+        m_client.Exchange();
+        std::vector<std::size_t> taken;
+        for (int second = 0; second < kSeconds; ++second) {
+            for (int move = 0; move < kBurst; ++move) {
+                const int fish = AddFish();
+                m_client.Say(test.move, json::Write(json::ObjectBuilder().Add("4", 500).Add("5", 300).Add(
+                                            test.fishMember, std::array{fish})));
+            }
+            taken.push_back(m_client.Exchange(test.move).size() + (taken.empty() ? 0 : taken.back()));
+            morva::Clock::advance(std::chrono::seconds(1));
+        }
+        EXPECT_EQ(taken[0], test.takenAtOnce);
+        EXPECT_EQ(taken[1], test.takenASecondLater);
+        EXPECT_EQ(taken.back(), test.takenInAll);
+        Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
+    }
+    morva::Clock::thaw();
 }
 
 }  // namespace
