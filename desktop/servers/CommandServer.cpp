@@ -206,7 +206,8 @@ HttpServer::Response CommandServer::RunCommand(const json::Value& request) {
         return {kUnauthorized};
     }
     std::unique_lock lock(m_mutex);
-    const Handler handler = m_handlers[{json::TextOr(request, "cmd_id", ""), json::TextOr(request, "cmd_name", "")}];
+    const auto found = m_handlers.find({json::TextOr(request, "cmd_id", ""), json::TextOr(request, "cmd_name", "")});
+    const Handler handler = found == m_handlers.end() ? nullptr : found->second;
     lock.unlock();
     return handler ? Encoded(R"({"cmd_data":)" + handler(command) + "}") : HttpServer::Response{kNotFound};
 }

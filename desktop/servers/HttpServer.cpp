@@ -9,11 +9,14 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
+#include "desktop/servers/ServerLimits.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/net/Url.h"
 
 namespace desktop {
@@ -24,9 +27,24 @@ namespace http = boost::beast::http;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-constexpr std::size_t kRememberedRequests = 16 * 1024;
-constexpr std::uint64_t kMaxBodyBytes = 64 << 20;
+constexpr std::int64_t kDefaultMaxBodyBytes = 64 << 20;
 constexpr int kInternalError = 500;
+// While no descriptor is free, an accept fails at once.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+bool IsOutOfDescriptors(const error_code& error) {
+    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system ||
+           error == asio::error::no_buffer_space || error == asio::error::no_memory;
+}
+
+// What a server keeps of a request that it has answered: a long body is left out.
+HttpServer::Request RecordOf(const HttpServer::Request& request, std::size_t mostBodyBytes) {
+    HttpServer::Request record{request.method, request.target, request.headers, {}, request.body.size()};
+    if (request.body.size() <= mostBodyBytes) {
+        record.body = request.body;
+    }
+    return record;
+}
 
 std::optional<std::string> FindField(const std::string& fields, const std::string& name) {
     std::istringstream stream(fields);
@@ -67,16 +85,31 @@ HttpServer::Response Answer(const HttpServer::Handler& handler, const HttpServer
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, HttpServer::Handler handler)
-        : m_socket(std::move(socket)), m_handler(std::move(handler)) {
-        m_parser.body_limit(kMaxBodyBytes);
+        : m_socket(std::move(socket)), m_idleTimer(m_socket.get_executor()), m_handler(std::move(handler)) {
+        m_parser.body_limit(morva::Settings::number("servers.maxRequestBodyBytes", kDefaultMaxBodyBytes));
     }
 
-    void Start() {
+    // A request that has not come whole within the idle time closes its connection.
+    void Start(std::chrono::milliseconds idle) {
+        m_idleTimer.expires_after(idle);
+        m_idleTimer.async_wait([self = shared_from_this(), idle](error_code error) {
+            if (!error) {
+                morva::log("HTTP server: a request did not come whole within %lld ms; its connection closes",
+                           static_cast<long long>(idle.count()));
+                self->Close();
+            }
+        });
         http::async_read(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
+            self->m_idleTimer.cancel();
             if (!error) {
                 self->Respond(Answer(self->m_handler, self->TakeRequest()));
             }
         });
+    }
+
+    void Close() {
+        error_code ignored;
+        m_socket.close(ignored);
     }
 
 private:
@@ -101,16 +134,18 @@ private:
     }
 
     tcp::socket m_socket;
+    asio::steady_timer m_idleTimer;
     HttpServer::Handler m_handler;
     boost::beast::flat_buffer m_buffer;
     http::request_parser<http::string_body> m_parser;
     std::string m_outgoing;
 };
 
-// Destroying it closes the port and every connection.
+// Destroying it closes the port and every connection. Past the limit of connections, a new one closes the oldest.
 class Listener {
 public:
-    explicit Listener(HttpServer::Handler handler) : m_handler(std::move(handler)) {
+    Listener(HttpServer::Handler handler, const ServerLimits& limits)
+        : m_handler(std::move(handler)), m_limits(limits) {
         Accept();
         m_thread = std::jthread([this] { m_context.run(); });
     }
@@ -122,17 +157,47 @@ public:
 private:
     void Accept() {
         m_acceptor.async_accept([this](error_code error, tcp::socket socket) {
+            if (IsOutOfDescriptors(error)) {
+                morva::log("cannot accept an HTTP connection: %s; it tries again in %lld ms", error.message().c_str(),
+                           static_cast<long long>(kAcceptPause.count()));
+                m_acceptPause.expires_after(kAcceptPause);
+                m_acceptPause.async_wait([this](error_code paused) {
+                    if (!paused) {
+                        Accept();
+                    }
+                });
+                return;
+            }
             if (!error) {
-                std::make_shared<Connection>(std::move(socket), m_handler)->Start();
+                MakeRoom();
+                const auto connection = std::make_shared<Connection>(std::move(socket), m_handler);
+                connection->Start(m_limits.idle);
+                m_open.push_back(connection);
             }
             Accept();
         });
     }
 
+    // Connections end on their own, so the list is swept as it is used.
+    void MakeRoom() {
+        std::erase_if(m_open, [](const std::weak_ptr<Connection>& connection) { return connection.expired(); });
+        if (m_open.size() < m_limits.connections) {
+            return;
+        }
+        morva::log("HTTP server: %zu connections are open, the limit; the oldest closes", m_open.size());
+        if (const auto oldest = m_open.front().lock()) {
+            oldest->Close();
+        }
+        m_open.pop_front();
+    }
+
     HttpServer::Handler m_handler;
+    const ServerLimits m_limits;
+    std::deque<std::weak_ptr<Connection>> m_open;  // oldest first
     asio::io_context m_context;
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     std::uint16_t m_port = m_acceptor.local_endpoint().port();
+    asio::steady_timer m_acceptPause{m_context};
     std::jthread m_thread;
 };
 
@@ -141,10 +206,7 @@ private:
 struct HttpServer::State {
     Handler RecordAndRoute(const Request& request) {
         const std::lock_guard lock(mutex);
-        if (requests.size() == kRememberedRequests) {
-            requests.pop_front();
-        }
-        requests.push_back(request);
+        requests.Add(RecordOf(request, limits.recordedContentBytes));
 
         const std::string path = request.Path();
         if (const auto once = queuedAnswers.lower_bound(path); once != queuedAnswers.end() && once->first == path) {
@@ -165,8 +227,10 @@ struct HttpServer::State {
     std::mutex mutex;
     std::map<std::string, Handler> routes;
     std::multimap<std::string, Response> queuedAnswers;
-    std::deque<Request> requests;
-    std::optional<Listener> listener{[this](const Request& request) { return RecordAndRoute(request)(request); }};
+    const ServerLimits limits = ServerLimits::Read();
+    RecentRecords<Request> requests{limits.records};
+    std::optional<Listener> listener{
+        std::in_place, [this](const Request& request) { return RecordAndRoute(request)(request); }, limits};
     const std::uint16_t port = listener->Port();
 };
 
@@ -213,7 +277,7 @@ std::string HttpServer::Url(const std::string& path) const {
 
 std::vector<HttpServer::Request> HttpServer::Requests() const {
     const std::lock_guard lock(m_state->mutex);
-    return {m_state->requests.begin(), m_state->requests.end()};
+    return m_state->requests.All();
 }
 
 std::vector<HttpServer::Request> HttpServer::RequestsTo(const std::string& path) const {
@@ -224,7 +288,7 @@ std::vector<HttpServer::Request> HttpServer::RequestsTo(const std::string& path)
 
 void HttpServer::ClearRequests() {
     const std::lock_guard lock(m_state->mutex);
-    m_state->requests.clear();
+    m_state->requests.Clear();
 }
 
 }  // namespace desktop

@@ -10,15 +10,20 @@
 
 namespace desktop {
 
-// An HTTP server on a free loopback port, with its own thread: a table of routes, and a record of the requests made.
-// The stand-in services add their routes to one. Safe on any thread.
+// An HTTP server on a free loopback port, with its own thread: a table of routes, and a record of the latest requests
+// made. The stand-in services add their routes to one. Safe on any thread.
+//
+// It keeps within ServerLimits: a new connection past the limit closes the oldest, a request that has not come whole
+// within the idle time closes its connection, a record keeps no long body, and while no descriptor is free it waits a
+// moment before it accepts again. A request's body runs to servers.maxRequestBodyBytes.
 class HttpServer {
 public:
     struct Request {
         std::string method;
         std::string target;                          // path and query, as sent
         std::map<std::string, std::string> headers;  // names in lower case
-        std::string body;
+        std::string body;           // in a record, empty when it was longer than ServerLimits::recordedContentBytes
+        std::size_t bodyBytes = 0;  // in a record, how long the body was
 
         [[nodiscard]] std::string Path() const;
         // The decoded value of a field of the query or, failing that, of a form body. Empty when there is none.

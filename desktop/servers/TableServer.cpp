@@ -16,6 +16,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "desktop/servers/ServerLimits.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/json/ObjectBuilder.h"
@@ -35,6 +36,13 @@ constexpr std::size_t kRecordedBytesLimit = 4 << 20;
 // Far more than any command that a client sends: past it, a client is sending no frame.
 constexpr std::size_t kMaxFrameBytes = 1 << 20;
 constexpr char kFailedReply[] = R"({"status":{"id":1},"msg":"the server failed to handle this command"})";
+// While no descriptor is free, an accept fails at once.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+bool IsOutOfDescriptors(const Error& error) {
+    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system ||
+           error == asio::error::no_buffer_space || error == asio::error::no_memory;
+}
 
 std::string Frame(const std::string& text, bool lengthHeader) {
     return lengthHeader ? morva::formatText("%0*zu", kHeaderWidth, text.size()) + text
@@ -71,6 +79,7 @@ struct Shared {
     }
 
     const TableServer::Options options;
+    const ServerLimits limits = ServerLimits::Read();
     asio::io_context context;  // outlives every connection
 
     mutable std::mutex mutex;  // guards everything below
@@ -96,7 +105,10 @@ public:
         } else {
             ReadNext();
         }
+        AwaitIdle();
     }
+
+    [[nodiscard]] SteadyTime LastHeard() const { return m_lastHeard; }
 
     void Send(std::string text) override { SendBytes(Frame(text, m_server.options.lengthHeader)); }
 
@@ -147,6 +159,9 @@ private:
         while (const auto text = Unframe(m_unframed, m_server.options.lengthHeader)) {
             texts.push_back(*text);
         }
+        if (!texts.empty()) {
+            m_lastHeard = std::chrono::steady_clock::now();
+        }
         Record(bytes, texts);
         for (const std::string& text : texts) {
             Dispatch(ParseOrNull(text));
@@ -172,7 +187,8 @@ private:
         const TableServer::Command command{shared_from_this(), json::TextOr(envelope, "sys", ""),
                                            json::TextOr(envelope, "cmd", ""), json::Member(envelope, "data"), envelope};
         std::unique_lock lock(m_server.mutex);
-        const TableServer::Handler handler = m_server.handlers[command.name];
+        const auto found = m_server.handlers.find(command.name);
+        const TableServer::Handler handler = found == m_server.handlers.end() ? nullptr : found->second;
         lock.unlock();
         if (!handler) {
             return;
@@ -202,7 +218,34 @@ private:
         m_heldFrames = 0;
     }
 
+    // Checks again when the time is up, since a frame may have come meanwhile.
+    void AwaitIdle() {
+        m_idleTimer.expires_at(m_lastHeard + m_server.limits.idle);
+        m_idleTimer.async_wait([self = shared_from_this()](Error error) {
+            if (error || !self->Socket().is_open()) {
+                return;
+            }
+            if (IsIdle(self->m_lastHeard, std::chrono::steady_clock::now(), self->m_server.limits.idle)) {
+                morva::log("table server: a client sent no frame for %lld ms; its connection closes",
+                           static_cast<long long>(self->m_server.limits.idle.count()));
+                return self->CloseSocket();
+            }
+            self->AwaitIdle();
+        });
+    }
+
     void Enqueue(Piece piece) {
+        const std::size_t size = piece.bytes ? piece.bytes->size() : 0;
+        if (m_unsentBytes + size > m_server.limits.unreadBytes) {
+            // The write under way, if any, fails, and the next one finds the socket closed and drops the rest.
+            morva::log(
+                "table server: a client has left %zu bytes unread, and %zu more would pass the limit of %zu; "
+                "its connection closes",
+                m_unsentBytes, size, m_server.limits.unreadBytes);
+            CloseSocket();
+            return;
+        }
+        m_unsentBytes += size;
         m_outbox.push_back(std::move(piece));
         if (m_outbox.size() == 1) {
             WriteAfterDelay();
@@ -220,6 +263,7 @@ private:
         if (!bytes || !Socket().is_open()) {
             CloseSocket();
             m_outbox.clear();
+            m_unsentBytes = 0;
         } else if (m_server.options.webSocket) {
             m_stream.async_write(asio::buffer(*bytes), onWritten);
         } else {
@@ -228,6 +272,7 @@ private:
     }
 
     void GoOnWriting() {
+        m_unsentBytes -= m_outbox.front().bytes ? m_outbox.front().bytes->size() : 0;
         m_outbox.pop_front();
         if (!m_outbox.empty()) {
             WriteAfterDelay();
@@ -236,6 +281,7 @@ private:
 
     void End() {
         CloseSocket();
+        m_idleTimer.cancel();
         const std::shared_ptr<TableServer::Peer> self = shared_from_this();
         {
             const std::lock_guard lock(m_server.mutex);
@@ -249,6 +295,9 @@ private:
     Shared& m_server;
     beast::websocket::stream<tcp::socket, false> m_stream;  // over plain TCP, only its socket is used
     asio::steady_timer m_timer{m_server.context};
+    asio::steady_timer m_idleTimer{m_server.context};
+    SteadyTime m_lastHeard = std::chrono::steady_clock::now();  // of a frame
+    std::size_t m_unsentBytes = 0;                              // in the outbox
     beast::flat_buffer m_inbox;
     std::string m_unframed;
     std::string m_heldBytes;
@@ -263,7 +312,19 @@ struct TableServer::State : Shared {
 
     void AcceptNext() {
         acceptor.async_accept([this](Error error, tcp::socket socket) {
+            if (IsOutOfDescriptors(error)) {
+                morva::log("cannot accept a table connection: %s; it tries again in %lld ms", error.message().c_str(),
+                           static_cast<long long>(kAcceptPause.count()));
+                acceptPause.expires_after(kAcceptPause);
+                acceptPause.async_wait([this](Error paused) {
+                    if (!paused) {
+                        AcceptNext();
+                    }
+                });
+                return;
+            }
             if (!error) {
+                MakeRoom();
                 const auto connection = std::make_shared<Connection>(*this, std::move(socket));
                 connection->Start();
                 const std::lock_guard lock(mutex);
@@ -273,7 +334,24 @@ struct TableServer::State : Shared {
         });
     }
 
+    // Its read then fails, which ends it as any other; it leaves the open ones at once, so that the next accept finds
+    // room.
+    void MakeRoom() {
+        const std::lock_guard lock(mutex);
+        std::vector<SteadyTime> lastHeard;
+        for (const auto& peer : peers) {
+            lastHeard.push_back(static_cast<const Connection&>(*peer).LastHeard());
+        }
+        if (const auto quietest = ConnectionToMakeRoom(lastHeard, limits.connections)) {
+            morva::log("table server: %zu connections are open, the limit; the one heard from longest ago closes",
+                       peers.size());
+            static_cast<Connection&>(*peers[*quietest]).CloseSocket();
+            peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(*quietest));
+        }
+    }
+
     tcp::acceptor acceptor{context, {asio::ip::address_v4::loopback(), 0}};
+    asio::steady_timer acceptPause{context};
     const std::uint16_t port = acceptor.local_endpoint().port();
     std::thread thread;
 };

@@ -16,6 +16,10 @@ namespace desktop {
 // A game-table server on a loopback port, over TCP or WebSocket. It accepts any "auth", hangs up on "close", and leaves
 // every other command to On(). Handlers and timers run one at a time on the server's thread; operations are safe on
 // any.
+//
+// It keeps within ServerLimits: a new connection past the limit closes the one heard from longest ago, a connection
+// closes once its client has sent no frame for the idle time or has left too many bytes unread, and while no
+// descriptor is free it waits a moment before it accepts again.
 class TableServer {
 public:
     struct Options {

@@ -8,8 +8,6 @@ namespace {
 using namespace Brel2;
 using Protocol::Encode;
 
-constexpr std::size_t kRememberedMessages = 4096;
-
 void Echo(const std::string&, const Command& command, const BaseServer::Reply& reply) {
     reply(command);
 }
@@ -178,10 +176,9 @@ std::vector<Command> BaseServer::ServiceCommands(ServiceType service) const {
 // ---- The protocol ----
 
 void BaseServer::OnCommand(Peer& peer, std::uint8_t type, std::string_view content) {
-    if (m_received.size() == kRememberedMessages) {
-        m_received.pop_front();
+    if (content.size() <= m_limits.recordedContentBytes) {
+        m_received.Add({type, std::string(content)});
     }
-    m_received.push_back({type, std::string(content)});
 
     if (const auto user = m_users.find(peer.id); user != m_users.end()) {
         using namespace Protocol;

@@ -55,12 +55,13 @@ public:
 
     [[nodiscard]] std::vector<std::string> OnlineAccounts() const;
     [[nodiscard]] std::size_t PlayerCount(const std::string& theme) const;
-    // The latest messages of one kind, oldest first, as in Received<Brel2::Protocol::Join>().
+    // The latest messages of one kind, oldest first, as in Received<Brel2::Protocol::Join>(). A message longer than
+    // ServerLimits::recordedContentBytes is not among them.
     template <typename Message>
     [[nodiscard]] std::vector<Message> Received() const {
         const Lock lock(*this);
         std::vector<Message> messages;
-        for (const auto& [type, content] : m_received) {
+        for (const auto& [type, content] : m_received.View()) {
             if (type == Message::kType) {
                 messages.push_back(Brel2::Protocol::Decode<Message>(content));
             }
@@ -112,7 +113,8 @@ private:
     std::map<Brel2::ServiceType, Service> m_services;
     std::map<std::uint64_t, User> m_users;  // by peer, once registered
     std::deque<std::uint32_t> m_denials;
-    std::deque<Brel2::Protocol::Packet> m_received;
+    const ServerLimits m_limits = ServerLimits::Read();
+    RecentRecords<Brel2::Protocol::Packet> m_received{m_limits.records};  // of no longer content than the limit
     bool m_answersHeld = false;
 };
 

@@ -1,5 +1,8 @@
 #include "desktop/servers/platform/FrameServer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include <netinet/in.h>
@@ -14,6 +17,22 @@
 namespace desktop {
 
 using namespace BrelLegacy;
+
+namespace {
+
+// While no descriptor is free, the listener stays readable: poll would return at once.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+bool IsOutOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+int MillisecondsUntil(SteadyTime now, SteadyTime then) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void FrameServer::Peer::Send(std::uint8_t type, std::string_view content) {
     connector.Queue(EncodeFrame(Channel::Data, type, content));
@@ -110,38 +129,112 @@ void FrameServer::Run(const std::stop_token& stop) {
         for (const auto& peer : m_peers) {
             Serve(*peer);
         }
-        std::erase_if(m_peers, [this](const std::unique_ptr<Peer>& peer) {
-            const bool ended = !peer->connector.IsAlive() || (peer->closing && peer->connector.GetUnsentSize() == 0);
-            if (ended) {
+        const SteadyTime now = std::chrono::steady_clock::now();
+        std::erase_if(m_peers, [this, now](const std::unique_ptr<Peer>& peer) {
+            const Ending ending = EndingOf(*peer, now);
+            if (ending == Ending::Idle) {
+                morva::log("port %u closes connection %llu: no frame came for %lld ms", unsigned{m_port},
+                           static_cast<unsigned long long>(peer->id), static_cast<long long>(m_limits.idle.count()));
+            } else if (ending == Ending::Unread) {
+                morva::log(
+                    "port %u closes connection %llu: its client has left %zu bytes of replies unread, past the "
+                    "limit of %zu",
+                    unsigned{m_port}, static_cast<unsigned long long>(peer->id), peer->connector.GetUnsentSize(),
+                    m_limits.unreadBytes);
+            }
+            if (ending != Ending::None) {
                 OnClosed(*peer);
             }
-            return ended;
+            return ending != Ending::None;
         });
     }
 }
 
+FrameServer::Ending FrameServer::EndingOf(const Peer& peer, SteadyTime now) const {
+    if (!peer.connector.IsAlive() || (peer.closing && peer.connector.GetUnsentSize() == 0)) {
+        return Ending::Closed;
+    }
+    if (peer.connector.GetUnsentSize() > m_limits.unreadBytes) {
+        return Ending::Unread;
+    }
+    return IsIdle(peer.lastHeard, now, m_limits.idle) ? Ending::Idle : Ending::None;
+}
+
 void FrameServer::WaitForWork() const {
-    std::vector<pollfd> watched{{m_wakeUp.Get(), POLLIN}, {m_listener.Get(), POLLIN}};
+    std::vector<pollfd> watched{{m_wakeUp.Get(), POLLIN}};
+    int waitLimit = -1;
     {
         const std::lock_guard lock(m_mutex);
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (!m_acceptPausedUntil || now >= *m_acceptPausedUntil) {
+            watched.push_back({m_listener.Get(), POLLIN});
+        }
         for (const auto& peer : m_peers) {
             const short events = peer->connector.GetUnsentSize() > 0 ? POLLIN | POLLOUT : POLLIN;
             watched.push_back({peer->connector.GetSocket(), events});
         }
+        waitLimit = WaitLimit(now);
     }
-    ::poll(watched.data(), watched.size(), -1);
+    ::poll(watched.data(), watched.size(), waitLimit);
     eventfd_t wakeUps = 0;
     ::eventfd_read(m_wakeUp.Get(), &wakeUps);
 }
 
-void FrameServer::Accept() {
-    while (Descriptor socket{::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)}) {
-        if (m_fault != Fault::HangUp) {
-            Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
-            peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
-            peer.id = ++m_lastId;
-        }
+int FrameServer::WaitLimit(SteadyTime now) const {
+    std::optional<SteadyTime> until = m_acceptPausedUntil;
+    for (const auto& peer : m_peers) {
+        const SteadyTime idleAt = peer->lastHeard + m_limits.idle;
+        until = until ? std::min(*until, idleAt) : idleAt;
     }
+    return until ? MillisecondsUntil(now, *until) : -1;
+}
+
+void FrameServer::Accept() {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    if (m_acceptPausedUntil && now < *m_acceptPausedUntil) {
+        return;
+    }
+    m_acceptPausedUntil.reset();
+    while (true) {
+        Descriptor socket{::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)};
+        if (!socket) {
+            if (IsOutOfDescriptors(errno)) {
+                PauseAccepting(errno, now);
+            }
+            return;
+        }
+        if (m_fault == Fault::HangUp) {
+            continue;
+        }
+        MakeRoom();
+        Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
+        peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
+        peer.id = ++m_lastId;
+        peer.lastHeard = now;
+    }
+}
+
+void FrameServer::PauseAccepting(int error, SteadyTime now) {
+    morva::log("cannot accept a connection on port %u: %s; it tries again in %lld ms", unsigned{m_port},
+               std::generic_category().message(error).c_str(), static_cast<long long>(kAcceptPause.count()));
+    m_acceptPausedUntil = now + kAcceptPause;
+}
+
+void FrameServer::MakeRoom() {
+    std::vector<SteadyTime> lastHeard;
+    lastHeard.reserve(m_peers.size());
+    for (const auto& peer : m_peers) {
+        lastHeard.push_back(peer->lastHeard);
+    }
+    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(lastHeard, m_limits.connections);
+    if (!quietest) {
+        return;
+    }
+    const auto peer = m_peers.begin() + static_cast<std::ptrdiff_t>(*quietest);
+    morva::log("port %u closes connection %llu, the one heard from longest ago: %zu connections are open, the limit",
+               unsigned{m_port}, static_cast<unsigned long long>((*peer)->id), m_peers.size());
+    OnClosed(**peer);
+    m_peers.erase(peer);
 }
 
 void FrameServer::Serve(Peer& peer) {
@@ -152,6 +245,7 @@ void FrameServer::Serve(Peer& peer) {
             if (peer.closing || m_fault == Fault::Stall) {
                 continue;
             }
+            peer.lastHeard = std::chrono::steady_clock::now();
             type = frame->type;
             if (frame->channel == Channel::Status) {
                 HandleStatus(peer, *frame);

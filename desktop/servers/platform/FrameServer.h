@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -10,11 +11,16 @@
 
 #include "Brel2/Legacy/Connector.h"
 #include "Brel2/Legacy/Types.h"
+#include "desktop/servers/ServerLimits.h"
 
 namespace desktop {
 
 // The server's side of the platform's transport, on a free loopback port with a thread of its own. It checks the
 // greeting and answers keep-alives; the rest is its subclass's. Public operations are safe on any thread.
+//
+// It keeps within ServerLimits: a new connection past the limit closes the one heard from longest ago, a connection
+// closes once its client has sent no frame for the idle time or has left too many bytes of replies unread, and while
+// no descriptor is free it waits a moment before it accepts again.
 class FrameServer {
 public:
     enum class Fault {
@@ -40,6 +46,7 @@ protected:
         BrelLegacy::Connector connector;
         std::uint64_t id = 0;
         bool closing = false;
+        SteadyTime lastHeard{};  // of a frame
 
         void Send(std::uint8_t type, std::string_view content);
         void SendReady();
@@ -69,19 +76,28 @@ protected:
     virtual void OnClosed(Peer&) {}
 
 private:
+    enum class Ending { None, Closed, Idle, Unread };
+
     void Run(const std::stop_token& stop);
     void WaitForWork() const;
+    // In milliseconds, for poll: until the next connection falls idle or accepting resumes; -1 for no end.
+    [[nodiscard]] int WaitLimit(SteadyTime now) const;
     void Accept();
+    void PauseAccepting(int error, SteadyTime now);
+    void MakeRoom();
     void Serve(Peer& peer);
+    [[nodiscard]] Ending EndingOf(const Peer& peer, SteadyTime now) const;
     void HandleStatus(Peer& peer, const BrelLegacy::Frame& frame);
     void Wake() const;
 
     mutable std::recursive_mutex m_mutex;
+    const ServerLimits m_limits = ServerLimits::Read();
     const BrelLegacy::TlsContext m_tls;
     BrelLegacy::Descriptor m_listener;
     BrelLegacy::Descriptor m_wakeUp;
     std::uint16_t m_port = 0;
     Fault m_fault = Fault::None;
+    std::optional<SteadyTime> m_acceptPausedUntil;
     std::uint64_t m_lastId = 0;
     std::vector<std::unique_ptr<Peer>> m_peers;
     std::jthread m_thread;

@@ -33,7 +33,7 @@ void LoginServer::SetBasePort(std::uint16_t port) {
 
 std::vector<LoginServer::Attempt> LoginServer::Attempts() const {
     const Lock lock(*this);
-    return m_attempts;
+    return m_attempts.All();
 }
 
 void LoginServer::OnCommand(Peer& peer, std::uint8_t type, std::string_view content) {
@@ -47,7 +47,7 @@ void LoginServer::OnCommand(Peer& peer, std::uint8_t type, std::string_view cont
 }
 
 void LoginServer::OnLogin(Peer& peer, const Protocol::Login& login) {
-    m_attempts.push_back({login});
+    const std::uint64_t attempt = m_attempts.Add({login});
     Mishap mishap;
     if (!m_mishaps.empty()) {
         mishap = m_mishaps.front();
@@ -63,7 +63,7 @@ void LoginServer::OnLogin(Peer& peer, const Protocol::Login& login) {
     peer.SendReady();
     peer.closing = mishap.hangUpWhenReady;
     if (!mishap.hangUpWhenReady && !mishap.stallWhenReady) {
-        m_sessions[peer.id] = {name, m_attempts.size() - 1, mishap.transfer};
+        m_sessions[peer.id] = {name, attempt, mishap.transfer};
         const auto permit = Protocol::Encode(Protocol::Permit{name, Accounts::LoginCode(name, login.accountKind)});
         peer.Send(permit.type, permit.content);
     }
@@ -87,7 +87,9 @@ std::uint32_t LoginServer::DenialOf(const std::string& name, const Protocol::Log
 
 void LoginServer::OnTransferRequest(Peer& peer, const Session& session,
                                     const BrelLegacy::LOGIN_TRANSFER_REQUEST& request) {
-    m_attempts[session.attempt].transfer = request;
+    if (Attempt* const attempt = m_attempts.Find(session.attempt)) {
+        attempt->transfer = request;
+    }
     Protocol::Transfer transfer{.result = session.transfer};
     if (transfer.result == Brel2::TransferResult::Allowed) {
         transfer.address = Kelmar::IpAddress::Loopback().GetValue();

@@ -39,6 +39,7 @@ public:
     void RequireVerification(bool required);
     void SetBasePort(std::uint16_t port);
 
+    // The latest, oldest first.
     [[nodiscard]] std::vector<Attempt> Attempts() const;
     // A PEM file for clients to trust, there for as long as the server is.
     [[nodiscard]] const std::string& CertificateFile() const { return m_certificate.File(); }
@@ -46,7 +47,7 @@ public:
 private:
     struct Session {
         std::string account;
-        std::size_t attempt = 0;
+        std::uint64_t attempt = 0;  // its number among the records
         Brel2::TransferResult transfer = Brel2::TransferResult::Allowed;
     };
 
@@ -63,7 +64,7 @@ private:
     std::uint16_t m_basePort;
     bool m_verificationRequired = false;
     std::deque<Mishap> m_mishaps;
-    std::vector<Attempt> m_attempts;
+    RecentRecords<Attempt> m_attempts{ServerLimits::Read().records};
     std::map<std::uint64_t, Session> m_sessions;  // by peer, once permitted
 };
 

@@ -63,7 +63,7 @@ void VerifyServer::SetCode(std::int32_t code) {
 
 std::vector<VerifyServer::Answer> VerifyServer::Answers() const {
     const Lock lock(*this);
-    return m_answers;
+    return m_answers.All();
 }
 
 std::string VerifyServer::Picture(std::int32_t code) {
@@ -92,7 +92,7 @@ void VerifyServer::OnCommand(Peer& peer, std::uint8_t type, std::string_view con
     std::array<char, kAccountFieldSize + 1> account{};
     reader.Read(account.data(), kAccountFieldSize);
     const Answer answer{account.data(), static_cast<std::int32_t>(reader.ReadUint32())};
-    m_answers.push_back(answer);
+    m_answers.Add(answer);
     if (answer.code == m_code) {
         peer.Send(kAcceptedCommand, Verdict(m_accounts.IssueKey(Accounts::KeyKind::Verified, answer.account)));
     } else {

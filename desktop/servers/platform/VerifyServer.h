@@ -26,6 +26,7 @@ public:
     ~VerifyServer() override;
 
     void SetCode(std::int32_t code);
+    // The latest, oldest first.
     [[nodiscard]] std::vector<Answer> Answers() const;
     // The 1536 bytes that show this code.
     [[nodiscard]] static std::string Picture(std::int32_t code);
@@ -36,7 +37,7 @@ private:
 
     Accounts& m_accounts;
     std::int32_t m_code = kDefaultCode;
-    std::vector<Answer> m_answers;
+    RecentRecords<Answer> m_answers{ServerLimits::Read().records};
 };
 
 }  // namespace desktop

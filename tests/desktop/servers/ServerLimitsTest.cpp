@@ -1,0 +1,348 @@
+// What a client that holds its connections open, stays silent or never reads can make a stand-in server hold.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Brel2/Legacy/Frame.h"
+#include "desktop/servers/CommandServer.h"
+#include "desktop/servers/HttpServer.h"
+#include "desktop/servers/ServerLimits.h"
+#include "desktop/servers/TableServer.h"
+#include "desktop/servers/platform/FrameServer.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Digest.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/json/ObjectBuilder.h"
+#include "tests/support/RawHttp.h"
+#include "tests/support/Wait.h"
+
+namespace desktop {
+namespace {
+
+using std::chrono::milliseconds;
+
+// How long a client waits for a server that should close or answer. Far longer than any limit that a test sets.
+constexpr timeval kPatience{.tv_sec = 20, .tv_usec = 0};
+
+// A frame server that answers each message with itself.
+class EchoServer final : public FrameServer {
+public:
+    EchoServer() { Start(); }
+    ~EchoServer() override { Stop(); }
+
+private:
+    void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) override { peer.Send(type, content); }
+};
+
+// One blocking loopback connection, whose reads and writes give up after kPatience.
+class RawClient {
+public:
+    // Not yet connected.
+    explicit RawClient(int receiveBuffer = 0) : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &kPatience, sizeof kPatience);
+        ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &kPatience, sizeof kPatience);
+        if (receiveBuffer > 0) {
+            ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+    }
+    explicit RawClient(std::uint16_t port) : RawClient() { EXPECT_TRUE(Connect(port)); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    ~RawClient() { ::close(m_socket); }
+
+    bool Connect(std::uint16_t port) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        return ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // False once the server has closed the connection.
+    bool Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (written <= 0) {
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    // Reads until `text` has come; false when the server closed first, or patience ended.
+    bool ReadUntil(std::string_view text) {
+        while (m_read.find(text) == std::string::npos) {
+            if (!ReadSome()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Reads whatever comes until the server closes the connection; false when patience ended first.
+    bool AwaitClose() {
+        while (ReadSome()) {
+        }
+        return m_closed;
+    }
+
+private:
+    bool ReadSome() {
+        char bytes[4096];
+        const ssize_t size = ::recv(m_socket, bytes, sizeof bytes, 0);
+        m_closed = size == 0 || (size < 0 && errno == ECONNRESET);
+        if (size > 0) {
+            m_read.append(bytes, static_cast<std::size_t>(size));
+        }
+        return size > 0;
+    }
+
+    int m_socket;
+    bool m_closed = false;
+    std::string m_read;
+};
+
+std::string TableFrame(std::string_view command, std::string_view data = "{}") {
+    return morva::base64Encode(R"({"cmd":")" + std::string(command) + R"(","sn":1,"data":)" + std::string(data) + "}") +
+           '\0';
+}
+
+// One kind of server, made after the test has set its limits, with a request that it answers.
+struct Kind {
+    const char* name;
+    std::function<std::shared_ptr<void>(std::uint16_t& port)> start;
+    std::string request;
+    std::string answer;  // a part of it
+};
+
+std::vector<Kind> Kinds() {
+    const std::string keepAlive = BrelLegacy::EncodeStatus(BrelLegacy::StatusType::KeepAlive);
+    return {
+        {"frame server",
+         [](std::uint16_t& port) {
+             auto server = std::make_shared<EchoServer>();
+             port = server->Port();
+             return server;
+         },
+         keepAlive, keepAlive},
+        {"table server",
+         [](std::uint16_t& port) {
+             auto server = std::make_shared<TableServer>();
+             port = server->Port();
+             return server;
+         },
+         TableFrame("auth"), morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")},
+        {"HTTP server",
+         [](std::uint16_t& port) {
+             auto server = std::make_shared<HttpServer>();
+             port = server->Port();
+             return server;
+         },
+         "GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n", "HTTP/1.1 404"},
+    };
+}
+
+class ServerLimitsTest : public testing::Test {
+protected:
+    void TearDown() override { morva::Settings::reset(); }
+};
+
+TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheOneHeardFromLongestAgo) {
+    const SteadyTime start{};
+    const std::vector<SteadyTime> heard{start + milliseconds(5), start + milliseconds(1), start + milliseconds(9)};
+    EXPECT_EQ(ConnectionToMakeRoom(heard, 4), std::nullopt);
+    EXPECT_EQ(ConnectionToMakeRoom(heard, 3), 1U);
+    EXPECT_EQ(ConnectionToMakeRoom({}, 0), std::nullopt);
+
+    RecentRecords<int> records(2);
+    const std::uint64_t first = records.Add(10);
+    records.Add(11);
+    *records.Find(first) += 5;
+    EXPECT_THAT(records.All(), testing::ElementsAre(15, 11));
+    records.Add(12);
+    EXPECT_EQ(records.Find(first), nullptr) << "dropped";
+    EXPECT_THAT(records.All(), testing::ElementsAre(11, 12));
+}
+
+TEST_F(ServerLimitsTest, AServerAtItsLimitOfConnectionsClosesTheOldestAndServesTheNewOne) {
+    constexpr int kLimit = 3;
+    morva::Settings::set("servers.maxConnections", std::to_string(kLimit));
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < kLimit; ++i) {
+            idle.push_back(std::make_unique<RawClient>(port));
+        }
+        RawClient late(port);
+        ASSERT_TRUE(late.Write(kind.request));
+        EXPECT_TRUE(late.ReadUntil(kind.answer));
+        EXPECT_TRUE(idle.front()->AwaitClose());
+    }
+}
+
+TEST_F(ServerLimitsTest, AConnectionWithoutAMessageForTheIdleTimeCloses) {
+    morva::Settings::set("servers.idleMs", "100");
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        RawClient silent(port);
+        EXPECT_TRUE(silent.AwaitClose());
+    }
+}
+
+// Each reply is as long as its request, and the client reads none of them.
+TEST_F(ServerLimitsTest, AClientThatNeverReadsIsClosedOnceItsUnreadRepliesPassTheLimit) {
+    constexpr std::size_t kLimit = 64 << 10;
+    // Beyond what the kernel's buffers take in on both sides, and far less than without a limit.
+    constexpr std::size_t kMostWritten = 256 << 20;
+    morva::Settings::set("servers.maxUnreadBytes", std::to_string(kLimit));
+    const std::string padding(1000, 'x');
+    const std::string frameRequest = BrelLegacy::EncodeFrame(BrelLegacy::Channel::Data, 1, padding);
+    const std::string tableRequest = TableFrame("echo", R"({"pad":")" + padding + R"("})");
+    struct {
+        const char* name;
+        std::function<std::shared_ptr<void>(std::uint16_t& port)> start;
+        const std::string& request;
+    } cases[] = {
+        {"frame server",
+         [](std::uint16_t& port) {
+             auto server = std::make_shared<EchoServer>();
+             port = server->Port();
+             return server;
+         },
+         frameRequest},
+        {"table server",
+         [](std::uint16_t& port) {
+             auto server = std::make_shared<TableServer>();
+             server->On("echo", [](const TableServer::Command& command) { command.Reply(json::Write(command.data)); });
+             port = server->Port();
+             return server;
+         },
+         tableRequest},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::uint16_t port = 0;
+        const auto server = test.start(port);
+        RawClient greedy(1024);
+        ASSERT_TRUE(greedy.Connect(port));
+        std::size_t written = 0;
+        while (written < kMostWritten && greedy.Write(test.request)) {
+            written += test.request.size();
+        }
+        EXPECT_LT(written, kMostWritten) << "the server never closed the connection";
+    }
+}
+
+long ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    FILE* const statm = std::fopen("/proc/self/statm", "r");
+    EXPECT_EQ(std::fscanf(statm, "%ld %ld", &pages, &resident), 2);
+    std::fclose(statm);
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A server has handlers for a few names; another name is left unanswered (404 over HTTP), and leaves nothing behind.
+// Each name that was kept would cost more than its bytes: 24 MB in all of these.
+TEST_F(ServerLimitsTest, AServerKeepsNothingOfANameThatIsNoCommand) {
+    constexpr long kMostGrowth = 12L << 20;
+    const std::string filler(1000, 'n');
+    {
+        SCOPED_TRACE("table server");
+        constexpr int kBatches = 200;
+        constexpr int kNamesABatch = 100;
+        TableServer server;
+        RawClient client(server.Port());
+        const long before = ResidentBytes();
+        for (int batch = 0; batch < kBatches; ++batch) {
+            std::string frames;
+            for (int i = 0; i < kNamesABatch; ++i) {
+                frames += TableFrame(std::to_string(batch * kNamesABatch + i) + filler);
+            }
+            ASSERT_TRUE(client.Write(frames));
+        }
+        ASSERT_TRUE(client.Write(TableFrame("auth")));
+        // Only the known one is answered; the record of what came holds 8 MB at most.
+        EXPECT_TRUE(client.ReadUntil(morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")));
+        EXPECT_LT(ResidentBytes() - before, kMostGrowth + (8L << 20));
+    }
+    {
+        SCOPED_TRACE("command server");
+        constexpr int kNames = 20'000;
+        CommandServer server;
+        const long before = ResidentBytes();
+        for (int name = 0; name < kNames; ++name) {
+            json::ObjectBuilder command;
+            command.Add("orbek_id", "10001").Add("orbek_token", server.TokenOf("10001")).Add("cmd_id", "game");
+            command.Add("cmd_name", std::to_string(name) + filler).Add("cmd_data", json::ObjectBuilder());
+            const std::string data = morva::base64Encode(json::Write(command));
+            const std::string body = morva::base64Encode(
+                json::Write(json::ObjectBuilder()
+                                .Add("orbek_data", data)
+                                .Add("orbek_sign", morva::hmacSha1Hex(data, CommandServer::kSigningKey))));
+            ASSERT_EQ(test::SendHttp(server.Http().Port(), "POST", "/command", body).status, 404);
+        }
+        EXPECT_LT(ResidentBytes() - before, kMostGrowth);
+    }
+}
+
+TEST_F(ServerLimitsTest, AnHttpServerKeepsItsLatestRecordsAndNoLongBody) {
+    morva::Settings::set("servers.maxRecords", "3");
+    morva::Settings::set("servers.maxRecordedContentBytes", "10");
+    HttpServer server;
+    for (const std::string& body : {"0123456789", "first", "second", "a body longer than ten bytes"}) {
+        RawClient client(server.Port());
+        ASSERT_TRUE(client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body));
+        EXPECT_TRUE(client.ReadUntil("HTTP/1.1 404"));
+    }
+    std::vector<std::pair<std::string, std::size_t>> kept;
+    for (const HttpServer::Request& request : server.Requests()) {
+        kept.emplace_back(request.body, request.bodyBytes);
+    }
+    EXPECT_THAT(kept, testing::ElementsAre(std::pair("first", 5U), std::pair("second", 6U), std::pair("", 28U)));
+}
+
+// While no descriptor is free, an accept fails at once; the servers try again now and then, and take the connection
+// once one is free.
+TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerWaitsAndThenServes) {
+    const auto failedAccepts = [] {
+        return std::ranges::count_if(morva::recentErrorLines(),
+                                     [](const std::string& line) { return line.starts_with("cannot accept"); });
+    };
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        // Its socket is made before the descriptors run out; the server's side of it is not.
+        RawClient client;
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(lowestFree), .rlim_max = limit.rlim_max};
+        morva::forgetRecentErrorLines();
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(client.Connect(port));
+        EXPECT_TRUE(test::WaitUntil([&] { return failedAccepts() >= 3; }));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200)) << "it tried again at once";
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ASSERT_TRUE(client.Write(kind.request));
+        EXPECT_TRUE(client.ReadUntil(kind.answer));
+    }
+}
+
+}  // namespace
+}  // namespace desktop
