@@ -1,6 +1,5 @@
 #include "desktop/servers/HttpServer.h"
 
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -101,6 +100,7 @@ public:
         });
         http::async_read(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
             self->m_idleTimer.cancel();
+            self->m_heard.last = std::chrono::steady_clock::now();
             if (!error) {
                 self->Respond(Answer(self->m_handler, self->TakeRequest()));
             }
@@ -111,6 +111,8 @@ public:
         error_code ignored;
         m_socket.close(ignored);
     }
+
+    [[nodiscard]] const Hearing& Heard() const { return m_heard; }
 
 private:
     HttpServer::Request TakeRequest() {
@@ -135,13 +137,14 @@ private:
 
     tcp::socket m_socket;
     asio::steady_timer m_idleTimer;
+    Hearing m_heard{.accepted = std::chrono::steady_clock::now()};  // of its request
     HttpServer::Handler m_handler;
     boost::beast::flat_buffer m_buffer;
     http::request_parser<http::string_body> m_parser;
     std::string m_outgoing;
 };
 
-// Destroying it closes the port and every connection. Past the limit of connections, a new one closes the oldest.
+// Destroying it closes the port and every connection. Past the limit of connections, a new one closes the quietest.
 class Listener {
 public:
     Listener(HttpServer::Handler handler, const ServerLimits& limits)
@@ -178,22 +181,31 @@ private:
         });
     }
 
-    // Connections end on their own, so the list is swept as it is used.
+    // Connections end on their own, so the list is swept as it is used. One that is being answered goes last.
     void MakeRoom() {
-        std::erase_if(m_open, [](const std::weak_ptr<Connection>& connection) { return connection.expired(); });
-        if (m_open.size() < m_limits.connections) {
-            return;
+        std::vector<std::shared_ptr<Connection>> open;
+        for (const std::weak_ptr<Connection>& connection : m_open) {
+            if (auto alive = connection.lock()) {
+                open.push_back(std::move(alive));
+            }
         }
-        morva::log("HTTP server: %zu connections are open, the limit; the oldest closes", m_open.size());
-        if (const auto oldest = m_open.front().lock()) {
-            oldest->Close();
+        std::vector<Hearing> heard;
+        heard.reserve(open.size());
+        for (const auto& connection : open) {
+            heard.push_back(connection->Heard());
         }
-        m_open.pop_front();
+        const std::optional<std::size_t> quietest = ConnectionToMakeRoom(heard, m_limits.connections);
+        if (quietest) {
+            morva::log("HTTP server: %zu connections are open, the limit; the quietest closes", open.size());
+            open[*quietest]->Close();
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(*quietest));
+        }
+        m_open.assign(open.begin(), open.end());
     }
 
     HttpServer::Handler m_handler;
     const ServerLimits m_limits;
-    std::deque<std::weak_ptr<Connection>> m_open;  // oldest first
+    std::vector<std::weak_ptr<Connection>> m_open;
     asio::io_context m_context;
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     std::uint16_t m_port = m_acceptor.local_endpoint().port();

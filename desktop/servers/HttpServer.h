@@ -13,7 +13,7 @@ namespace desktop {
 // An HTTP server on a free loopback port, with its own thread: a table of routes, and a record of the latest requests
 // made. The stand-in services add their routes to one. Safe on any thread.
 //
-// It keeps within ServerLimits: a new connection past the limit closes the oldest, a request that has not come whole
+// It keeps within ServerLimits: a new connection past the limit closes the quietest, a request that has not come whole
 // within the idle time closes its connection, a record keeps no long body, and while no descriptor is free it waits a
 // moment before it accepts again. A request's body runs to servers.maxRequestBodyBytes.
 class HttpServer {

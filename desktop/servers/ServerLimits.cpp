@@ -29,11 +29,16 @@ ServerLimits ServerLimits::Read() {
     };
 }
 
-std::optional<std::size_t> ConnectionToMakeRoom(std::span<const SteadyTime> lastHeard, std::size_t limit) {
-    if (lastHeard.size() < limit || lastHeard.empty()) {
+std::optional<std::size_t> ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t limit) {
+    if (connections.size() < limit || connections.empty()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(std::ranges::min_element(lastHeard) - lastHeard.begin());
+    // Never heard sorts first, then by the time.
+    const auto rank = [](const Hearing& hearing) {
+        return std::pair(hearing.last.has_value(), hearing.last ? *hearing.last : hearing.accepted);
+    };
+    const auto first = std::ranges::min_element(connections, {}, rank);
+    return static_cast<std::size_t>(first - connections.begin());
 }
 
 }  // namespace desktop

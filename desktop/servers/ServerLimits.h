@@ -25,12 +25,21 @@ struct ServerLimits {
 // Socket time-outs are in real time.
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// The connection that closes so that a new one fits, once `limit` are open: the one heard from longest ago. Empty while
-// there is room. `lastHeard` has one entry for each open connection.
-[[nodiscard]] std::optional<std::size_t> ConnectionToMakeRoom(std::span<const SteadyTime> lastHeard, std::size_t limit);
+// When a server heard from one connection.
+struct Hearing {
+    SteadyTime accepted;
+    std::optional<SteadyTime> last;  // of a whole message; empty before the first
 
-[[nodiscard]] inline bool IsIdle(SteadyTime lastHeard, SteadyTime now, std::chrono::milliseconds idle) {
-    return now - lastHeard >= idle;
+    [[nodiscard]] SteadyTime Latest() const { return last.value_or(accepted); }
+};
+
+// The connection that closes so that a new one fits, once `limit` are open: of those that have sent nothing yet, the
+// first accepted; else the one heard from longest ago. A client that keeps its connection alive thus outlasts any
+// number of silent ones. Empty while there is room. One entry for each open connection.
+[[nodiscard]] std::optional<std::size_t> ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t limit);
+
+[[nodiscard]] inline bool IsIdle(const Hearing& hearing, SteadyTime now, std::chrono::milliseconds idle) {
+    return now - hearing.Latest() >= idle;
 }
 
 // The latest of what a server received, at most `limit` of them, oldest first. Not thread-safe.

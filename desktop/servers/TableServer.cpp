@@ -108,7 +108,7 @@ public:
         AwaitIdle();
     }
 
-    [[nodiscard]] SteadyTime LastHeard() const { return m_lastHeard; }
+    [[nodiscard]] const Hearing& Heard() const { return m_heard; }
 
     void Send(std::string text) override { SendBytes(Frame(text, m_server.options.lengthHeader)); }
 
@@ -160,7 +160,7 @@ private:
             texts.push_back(*text);
         }
         if (!texts.empty()) {
-            m_lastHeard = std::chrono::steady_clock::now();
+            m_heard.last = std::chrono::steady_clock::now();
         }
         Record(bytes, texts);
         for (const std::string& text : texts) {
@@ -220,12 +220,12 @@ private:
 
     // Checks again when the time is up, since a frame may have come meanwhile.
     void AwaitIdle() {
-        m_idleTimer.expires_at(m_lastHeard + m_server.limits.idle);
+        m_idleTimer.expires_at(m_heard.Latest() + m_server.limits.idle);
         m_idleTimer.async_wait([self = shared_from_this()](Error error) {
             if (error || !self->Socket().is_open()) {
                 return;
             }
-            if (IsIdle(self->m_lastHeard, std::chrono::steady_clock::now(), self->m_server.limits.idle)) {
+            if (IsIdle(self->m_heard, std::chrono::steady_clock::now(), self->m_server.limits.idle)) {
                 morva::log("table server: a client sent no frame for %lld ms; its connection closes",
                            static_cast<long long>(self->m_server.limits.idle.count()));
                 return self->CloseSocket();
@@ -235,6 +235,9 @@ private:
     }
 
     void Enqueue(Piece piece) {
+        if (!Socket().is_open()) {
+            return;
+        }
         const std::size_t size = piece.bytes ? piece.bytes->size() : 0;
         if (m_unsentBytes + size > m_server.limits.unreadBytes) {
             // The write under way, if any, fails, and the next one finds the socket closed and drops the rest.
@@ -296,8 +299,8 @@ private:
     beast::websocket::stream<tcp::socket, false> m_stream;  // over plain TCP, only its socket is used
     asio::steady_timer m_timer{m_server.context};
     asio::steady_timer m_idleTimer{m_server.context};
-    SteadyTime m_lastHeard = std::chrono::steady_clock::now();  // of a frame
-    std::size_t m_unsentBytes = 0;                              // in the outbox
+    Hearing m_heard{.accepted = std::chrono::steady_clock::now()};  // of a frame
+    std::size_t m_unsentBytes = 0;                                  // in the outbox
     beast::flat_buffer m_inbox;
     std::string m_unframed;
     std::string m_heldBytes;
@@ -338,13 +341,13 @@ struct TableServer::State : Shared {
     // room.
     void MakeRoom() {
         const std::lock_guard lock(mutex);
-        std::vector<SteadyTime> lastHeard;
+        std::vector<Hearing> heard;
+        heard.reserve(peers.size());
         for (const auto& peer : peers) {
-            lastHeard.push_back(static_cast<const Connection&>(*peer).LastHeard());
+            heard.push_back(static_cast<const Connection&>(*peer).Heard());
         }
-        if (const auto quietest = ConnectionToMakeRoom(lastHeard, limits.connections)) {
-            morva::log("table server: %zu connections are open, the limit; the one heard from longest ago closes",
-                       peers.size());
+        if (const auto quietest = ConnectionToMakeRoom(heard, limits.connections)) {
+            morva::log("table server: %zu connections are open, the limit; the quietest closes", peers.size());
             static_cast<Connection&>(*peers[*quietest]).CloseSocket();
             peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(*quietest));
         }

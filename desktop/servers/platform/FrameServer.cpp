@@ -157,7 +157,7 @@ FrameServer::Ending FrameServer::EndingOf(const Peer& peer, SteadyTime now) cons
     if (peer.connector.GetUnsentSize() > m_limits.unreadBytes) {
         return Ending::Unread;
     }
-    return IsIdle(peer.lastHeard, now, m_limits.idle) ? Ending::Idle : Ending::None;
+    return IsIdle(peer.heard, now, m_limits.idle) ? Ending::Idle : Ending::None;
 }
 
 void FrameServer::WaitForWork() const {
@@ -183,7 +183,7 @@ void FrameServer::WaitForWork() const {
 int FrameServer::WaitLimit(SteadyTime now) const {
     std::optional<SteadyTime> until = m_acceptPausedUntil;
     for (const auto& peer : m_peers) {
-        const SteadyTime idleAt = peer->lastHeard + m_limits.idle;
+        const SteadyTime idleAt = peer->heard.Latest() + m_limits.idle;
         until = until ? std::min(*until, idleAt) : idleAt;
     }
     return until ? MillisecondsUntil(now, *until) : -1;
@@ -210,7 +210,7 @@ void FrameServer::Accept() {
         Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
         peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
         peer.id = ++m_lastId;
-        peer.lastHeard = now;
+        peer.heard.accepted = now;
     }
 }
 
@@ -221,18 +221,18 @@ void FrameServer::PauseAccepting(int error, SteadyTime now) {
 }
 
 void FrameServer::MakeRoom() {
-    std::vector<SteadyTime> lastHeard;
-    lastHeard.reserve(m_peers.size());
+    std::vector<Hearing> heard;
+    heard.reserve(m_peers.size());
     for (const auto& peer : m_peers) {
-        lastHeard.push_back(peer->lastHeard);
+        heard.push_back(peer->heard);
     }
-    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(lastHeard, m_limits.connections);
+    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(heard, m_limits.connections);
     if (!quietest) {
         return;
     }
     const auto peer = m_peers.begin() + static_cast<std::ptrdiff_t>(*quietest);
-    morva::log("port %u closes connection %llu, the one heard from longest ago: %zu connections are open, the limit",
-               unsigned{m_port}, static_cast<unsigned long long>((*peer)->id), m_peers.size());
+    morva::log("port %u closes connection %llu, the quietest: %zu connections are open, the limit", unsigned{m_port},
+               static_cast<unsigned long long>((*peer)->id), m_peers.size());
     OnClosed(**peer);
     m_peers.erase(peer);
 }
@@ -245,7 +245,7 @@ void FrameServer::Serve(Peer& peer) {
             if (peer.closing || m_fault == Fault::Stall) {
                 continue;
             }
-            peer.lastHeard = std::chrono::steady_clock::now();
+            peer.heard.last = std::chrono::steady_clock::now();
             type = frame->type;
             if (frame->channel == Channel::Status) {
                 HandleStatus(peer, *frame);

@@ -46,7 +46,7 @@ protected:
         BrelLegacy::Connector connector;
         std::uint64_t id = 0;
         bool closing = false;
-        SteadyTime lastHeard{};  // of a frame
+        Hearing heard{};  // of a frame
 
         void Send(std::uint8_t type, std::string_view content);
         void SendReady();

@@ -154,12 +154,15 @@ protected:
     void TearDown() override { morva::Settings::reset(); }
 };
 
-TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheOneHeardFromLongestAgo) {
+TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheFirstSilentOneOrElseTheOneHeardFromLongestAgo) {
     const SteadyTime start{};
-    const std::vector<SteadyTime> heard{start + milliseconds(5), start + milliseconds(1), start + milliseconds(9)};
+    const auto at = [&](int ms) { return start + milliseconds(ms); };
+    const std::vector<Hearing> heard{{at(0), at(5)}, {at(1), at(2)}, {at(3), at(9)}};
     EXPECT_EQ(ConnectionToMakeRoom(heard, 4), std::nullopt);
     EXPECT_EQ(ConnectionToMakeRoom(heard, 3), 1U);
     EXPECT_EQ(ConnectionToMakeRoom({}, 0), std::nullopt);
+    const std::vector<Hearing> silent{{at(0), at(1)}, {at(7), std::nullopt}, {at(4), std::nullopt}, {at(8), at(9)}};
+    EXPECT_EQ(ConnectionToMakeRoom(silent, 4), 2U) << "a keep-alive outlasts silent connections, however new";
 
     RecentRecords<int> records(2);
     const std::uint64_t first = records.Add(10);
@@ -171,7 +174,7 @@ TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheOneHeardFromLonge
     EXPECT_THAT(records.All(), testing::ElementsAre(11, 12));
 }
 
-TEST_F(ServerLimitsTest, AServerAtItsLimitOfConnectionsClosesTheOldestAndServesTheNewOne) {
+TEST_F(ServerLimitsTest, AServerAtItsLimitOfConnectionsClosesTheQuietestAndServesTheNewOne) {
     constexpr int kLimit = 3;
     morva::Settings::set("servers.maxConnections", std::to_string(kLimit));
     for (const Kind& kind : Kinds()) {
@@ -254,35 +257,45 @@ long ResidentBytes() {
 }
 
 // A server has handlers for a few names; another name is left unanswered (404 over HTTP), and leaves nothing behind.
-// Each name that was kept would cost more than its bytes: 24 MB in all of these.
+// Each name that was kept would cost more than its 1,000 bytes: 20 MB or more for the names after the first, which fill
+// the records of what came.
 TEST_F(ServerLimitsTest, AServerKeepsNothingOfANameThatIsNoCommand) {
-    constexpr long kMostGrowth = 12L << 20;
+    constexpr long kMostGrowth = 8L << 20;
+    constexpr int kFirstNames = 10'000;
+    constexpr int kNames = 30'000;
     const std::string filler(1000, 'n');
     {
         SCOPED_TRACE("table server");
-        constexpr int kBatches = 200;
         constexpr int kNamesABatch = 100;
         TableServer server;
         RawClient client(server.Port());
-        const long before = ResidentBytes();
-        for (int batch = 0; batch < kBatches; ++batch) {
+        const std::string answer = morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})");
+        long before = 0;
+        for (int batch = 0; batch < kNames / kNamesABatch; ++batch) {
+            if (batch == kFirstNames / kNamesABatch) {
+                // Only the known one is answered, after all that came before.
+                ASSERT_TRUE(client.Write(TableFrame("auth")));
+                ASSERT_TRUE(client.ReadUntil(answer));
+                before = ResidentBytes();
+            }
             std::string frames;
             for (int i = 0; i < kNamesABatch; ++i) {
                 frames += TableFrame(std::to_string(batch * kNamesABatch + i) + filler);
             }
             ASSERT_TRUE(client.Write(frames));
         }
-        ASSERT_TRUE(client.Write(TableFrame("auth")));
-        // Only the known one is answered; the record of what came holds 8 MB at most.
-        EXPECT_TRUE(client.ReadUntil(morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")));
-        EXPECT_LT(ResidentBytes() - before, kMostGrowth + (8L << 20));
+        ASSERT_TRUE(client.Write(TableFrame("auth", R"({"last":true})")));
+        EXPECT_TRUE(client.ReadUntil(answer + '\0' + answer));
+        EXPECT_LT(ResidentBytes() - before, kMostGrowth);
     }
     {
         SCOPED_TRACE("command server");
-        constexpr int kNames = 20'000;
         CommandServer server;
-        const long before = ResidentBytes();
-        for (int name = 0; name < kNames; ++name) {
+        long before = 0;
+        for (int name = 0; name < kNames / 2; ++name) {
+            if (name == kFirstNames / 2) {
+                before = ResidentBytes();
+            }
             json::ObjectBuilder command;
             command.Add("orbek_id", "10001").Add("orbek_token", server.TokenOf("10001")).Add("cmd_id", "game");
             command.Add("cmd_name", std::to_string(name) + filler).Add("cmd_data", json::ObjectBuilder());
