@@ -24,7 +24,7 @@ std::string StandIns::AccountsFile() {
 
 StandIns::StandIns() {
     DefineDevice(*java, http.Url());
-    DefineFacebook(*java);
+    DefineFacebook(*java, [this](const std::string& user) { return facebook.IssueToken(user); });
     DefineConnectionNotices(*java);
     DefineSdk(*java, orbeksdk31::FacebookAgent::isLoginSuccessful);
     DefineBridges(*java);
@@ -34,7 +34,7 @@ StandIns::StandIns() {
 
     ServeIdentity(http, settings);
     ServePackedContent(cdn, settings);
-    ServeAccounts(http, platform, settings);
+    ServeAccounts(http, platform, settings, facebook);
     ServeProducts(http, settings, platform);
     ServeAvatars(http, settings, platform.accounts);
     settings.Supply("varnel", firstGame.LobbyLaunchUrl());

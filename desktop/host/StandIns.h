@@ -5,6 +5,7 @@
 
 #include "desktop/java/JavaStandIn.h"
 #include "desktop/servers/Cdn.h"
+#include "desktop/servers/FacebookStandIn.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/fish/FishServer.h"
@@ -24,6 +25,7 @@ struct StandIns {
     [[nodiscard]] static std::string AccountsFile();
 
     std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
+    FacebookStandIn facebook;
     SettingsFile settings;
     PlatformServers platform{AccountsFile()};
     std::shared_ptr<FinanceService> finance = FinanceService::Serve(platform.base, platform.accounts);

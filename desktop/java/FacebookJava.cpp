@@ -1,6 +1,6 @@
 #include "desktop/java/FacebookJava.h"
 
-#include <atomic>
+#include <mutex>
 
 #include "Tavrin/bridge/FacebookCross.h"
 #include "Tavrin/device/DeviceCross.h"
@@ -24,34 +24,52 @@ java::Value Report(const Callback& kept, Results... results) {
     return {};
 }
 
-void DefineSession(JavaStandIn& java) {
-    const auto isLoggedIn = std::make_shared<std::atomic<bool>>(false);
-    java.Define({kAppActivity, "startFacebookLogin", "()V"}, [isLoggedIn](Arguments) {
-        *isLoggedIn = true;
+// What the adapter knows while its user is logged in; all empty otherwise.
+struct Session {
+    std::mutex mutex;
+    std::string user;
+    std::string token;
+    std::string name;
+};
+
+void DefineSession(JavaStandIn& java, FacebookTokens tokens) {
+    const auto session = std::make_shared<Session>();
+    java.Define({kAppActivity, "startFacebookLogin", "()V"}, [session, tokens = std::move(tokens)](Arguments) {
+        {
+            const std::lock_guard lock(session->mutex);
+            session->user = kFacebookUserId;
+            session->token = tokens(kFacebookUserId);
+            session->name = "Marina Reef";
+        }
         return Report(FacebookCross::s_callback, true, "", "");
     });
-    java.Define({kAppActivity, "FacebookLogout", "()V"}, [isLoggedIn](Arguments) {
-        *isLoggedIn = false;
+    java.Define({kAppActivity, "FacebookLogout", "()V"}, [session](Arguments) {
+        const std::lock_guard lock(session->mutex);
+        session->user = session->token = session->name = {};
         return java::Value();
     });
-    java.Define({kAppActivity, "getFacebookLoginState", "()I"},
-                [isLoggedIn](Arguments) { return static_cast<int>(*isLoggedIn); });
+    java.Define({kAppActivity, "getFacebookLoginState", "()I"}, [session](Arguments) {
+        const std::lock_guard lock(session->mutex);
+        return static_cast<int>(!session->user.empty());
+    });
 
-    constexpr std::pair<const char*, const char*> kFacts[] = {
-        {"getUserId", kFacebookUserId},
-        {"getFacebookAccessToken", kFacebookAccessToken},
-        {"getFacebookUserName", "Marina Reef"},
+    constexpr std::pair<const char*, std::string Session::*> kFacts[] = {
+        {"getUserId", &Session::user},
+        {"getFacebookAccessToken", &Session::token},
+        {"getFacebookUserName", &Session::name},
     };
     for (const auto& [method, fact] : kFacts) {
-        java.Define({kAppActivity, method, kGivesText},
-                    [isLoggedIn, answer = fact](Arguments) { return std::string(*isLoggedIn ? answer : ""); });
+        java.Define({kAppActivity, method, kGivesText}, [session, fact](Arguments) {
+            const std::lock_guard lock(session->mutex);
+            return (*session).*fact;
+        });
     }
 }
 
 }  // namespace
 
-void DefineFacebook(JavaStandIn& java) {
-    DefineSession(java);
+void DefineFacebook(JavaStandIn& java, FacebookTokens tokens) {
+    DefineSession(java, std::move(tokens));
     java.Define({kAppActivity, "FacebookGetFriends", "()V"}, [](Arguments) {
         return Report(FacebookCross::OnFBGetFriendsResult, java::TextArray{"Coral", "Finn"},
                       java::TextArray{"https://example.com/coral.png", "https://example.com/finn.png"});

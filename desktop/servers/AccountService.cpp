@@ -4,6 +4,7 @@
 #include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
 #include "Tavrin/device/SettingXML.h"
+#include "platform/crypto/Digest.h"
 
 namespace desktop {
 namespace {
@@ -12,7 +13,8 @@ using Request = HttpServer::Request;
 using Response = HttpServer::Response;
 using Tavrin::SettingXML;
 
-constexpr char kFacebookCookie[] = "facebook=checked";
+constexpr std::string_view kFacebookCookie = "facebook=";
+constexpr char kUncheckedToken[] = "-99";
 constexpr char kSuggestedNickname[] = "幸運魚";
 
 Response Accept() {
@@ -77,17 +79,40 @@ Response RegisterNickname(PlatformServers& platform, const Request& request) {
     return Accept();
 }
 
-void ServeFacebook(HttpServer& server) {
+// The value of that cookie among the request's, or empty.
+std::string CookieOf(const Request& request, std::string_view prefix) {
+    const auto header = request.headers.find("cookie");
+    std::string_view cookies = header == request.headers.end() ? std::string_view() : header->second;
+    while (!cookies.empty()) {
+        const std::size_t end = std::min(cookies.find(';'), cookies.size());
+        std::string_view cookie = cookies.substr(0, end);
+        cookie.remove_prefix(std::min(cookie.find_first_not_of(' '), cookie.size()));
+        if (cookie.starts_with(prefix)) {
+            return std::string(cookie.substr(prefix.size()));
+        }
+        cookies.remove_prefix(std::min(end + 1, cookies.size()));
+    }
+    return {};
+}
+
+void ServeFacebook(HttpServer& server, const FacebookStandIn& facebook) {
     const auto isRegistered = std::make_shared<bool>(false);
     const std::string code = Accounts::LoginCode(PlatformServers::kFacebookUser);
-    server.Route(kFacebookCheckPath, [=](const Request& request) -> Response {
-        if (request.Field("token").empty()) {
-            return {.body = "-99"};
+    // The cookie of a check is itself a token of the stand-in, for a name that no Facebook user has.
+    const auto proofOfCheck = [&facebook](const std::string& user) { return facebook.IssueToken("checked " + user); };
+    server.Route(kFacebookCheckPath, [=, &facebook](const Request& request) -> Response {
+        const std::string user = request.Field("user");
+        if (!facebook.IsTokenOf(user, request.Field("token"))) {
+            return {.body = kUncheckedToken};
         }
-        return {.body = *isRegistered ? code : "0", .headers = {{"Set-Cookie", kFacebookCookie}}};
+        const std::string cookie = std::string(kFacebookCookie) + user + ":" + proofOfCheck(user);
+        return {.body = *isRegistered ? code : "0", .headers = {{"Set-Cookie", cookie}}};
     });
     server.Route(kFacebookRegisterPath, [=](const Request& request) -> Response {
-        if (!request.headers.contains("cookie") || !request.headers.at("cookie").starts_with(kFacebookCookie)) {
+        const std::string cookie = CookieOf(request, kFacebookCookie);
+        const std::size_t colon = cookie.rfind(':');
+        if (colon == std::string::npos ||
+            !morva::equalInConstantTime(cookie.substr(colon + 1), proofOfCheck(cookie.substr(0, colon)))) {
             return Refuse("The authorisation has not been checked");
         }
         *isRegistered = true;
@@ -98,13 +123,14 @@ void ServeFacebook(HttpServer& server) {
 
 }  // namespace
 
-void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings) {
+void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings,
+                   const FacebookStandIn& facebook) {
     server.Route(kRegisterMemberPath, std::bind_front(&RegisterMember, std::ref(platform)));
     server.Route(kRegisterNicknamePath, std::bind_front(&RegisterNickname, std::ref(platform)));
     server.Answer(kRandomNicknamePath,
                   {.body = Kelmar::ConvertString(R"({"strNickname":")" + std::string(kSuggestedNickname) + R"("})",
                                                  Kelmar::TextEncodingType::Big5, Kelmar::TextEncodingType::Utf8)});
-    ServeFacebook(server);
+    ServeFacebook(server, facebook);
 
     const std::pair<const char*, std::string> addresses[] = {
         {SettingXML::TAG_LOGIN_IP, PlatformServers::kAddress},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/servers/FacebookStandIn.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/platform/PlatformServers.h"
@@ -14,7 +15,10 @@ inline constexpr char kFacebookRegisterPath[] = "/account/facebook/register";
 inline constexpr char kFacebookCountPath[] = "/account/facebook/count";
 
 // Adds the web side of the platform's accounts, and supplies its addresses and those of the login and verify servers.
-// The Facebook user counts as new until registered.
-void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings);
+// A Facebook sign-in is checked with Facebook: its check takes only a token that `facebook` issued to that user, and
+// answers a cookie that proves the check, which the registration then needs. The Facebook user counts as new until
+// registered. `facebook` must outlive the server's routes.
+void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings,
+                   const FacebookStandIn& facebook);
 
 }  // namespace desktop

@@ -2,8 +2,10 @@
 
 #include "Tavrin/bridge/FacebookCross.h"
 #include "Tavrin/net/SavedLogin.h"
+#include "desktop/java/FacebookJava.h"
 #include "desktop/servers/AccountService.h"
 #include "tests/support/LobbyTest.h"
+#include "tests/support/RawHttp.h"
 
 namespace Tavrin {
 namespace {
@@ -62,14 +64,19 @@ TEST_F(AccountRequestsTest, EveryFailureReachesTheCallback) {
 TEST_F(AccountRequestsTest, ANewFacebookUserIsRegisteredWithTheCookiesOfTheCheck) {
     AnswerText("getPackageString", "com.kav.QWZ");
     SetSetting("FBIDkav", "77");
+    const std::string token = Outside().facebook.IssueToken(desktop::kFacebookUserId);
+    // The proof that the platform's own check gives, with a cookie besides.
+    const std::string checked =
+        test::SendHttp(Http().Port(), "GET", std::string(desktop::kFacebookCheckPath) + "?user=100042&token=" + token)
+            .setCookie;
     Http().AnswerOnce(desktop::kFacebookCheckPath,
-                      {.body = "0", .headers = {{"Set-Cookie", "facebook=checked"}, {"set-cookie", "B=2"}}});
+                      {.body = "0", .headers = {{"Set-Cookie", checked}, {"set-cookie", "B=2"}}});
 
     EXPECT_THAT(HeardAfter("net:StartLoginByFB()"), ElementsAre("OnConnected"));
 
-    EXPECT_THAT(Http().RequestsTo(desktop::kFacebookCheckPath).at(0).target,
-                testing::HasSubstr("?app=77&user=100042&token=sample-access-token&device=device-"));
-    EXPECT_EQ(Http().RequestsTo(desktop::kFacebookRegisterPath).at(0).headers.at("cookie"), "facebook=checked;B=2;");
+    EXPECT_THAT(Http().RequestsTo(desktop::kFacebookCheckPath).back().target,
+                testing::HasSubstr("?app=77&user=100042&token=" + token + "&device=device-"));
+    EXPECT_EQ(Http().RequestsTo(desktop::kFacebookRegisterPath).at(0).headers.at("cookie"), checked + ";B=2;");
     DrainHttpQueue();
     EXPECT_EQ(Http().RequestsTo(desktop::kFacebookCountPath).size(), 1U);
     EXPECT_EQ(Platform().login.Attempts().at(0).transfer.value().testPackage, 1);

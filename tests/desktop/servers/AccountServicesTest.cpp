@@ -26,7 +26,7 @@ class AccountServicesTest : public testing::Test {
 protected:
     AccountServicesTest() {
         morva::FileUtils::getInstance()->setWritablePath(m_folder.Path());
-        ServeAccounts(m_http, m_platform, m_settings);
+        ServeAccounts(m_http, m_platform, m_settings, m_facebook);
         ServeAvatars(m_http, m_settings, m_platform.accounts);
         ServeProducts(m_http, m_settings, m_platform);
         ServeIdentity(m_http, m_settings);
@@ -43,8 +43,51 @@ protected:
     const test::TempFolder m_folder;
     PlatformServers m_platform;
     SettingsFile m_settings;
+    const FacebookStandIn m_facebook;
     HttpServer m_http;
 };
+
+// Only the user to whom Facebook issued a token is checked, and only a check's own cookie registers that user.
+TEST_F(AccountServicesTest, AFacebookSignInTakesOnlyATokenThatFacebookIssuedAndTheCookieOfItsCheck) {
+    const std::string user = "100042";
+    const auto check = [&](const std::string& who, const std::string& token) {
+        return test::SendHttp(m_http.Port(), "GET",
+                              std::string(kFacebookCheckPath) + "?user=" + who + "&token=" + token);
+    };
+    const FacebookStandIn anotherRun;
+    const struct {
+        const char* name;
+        std::string user;
+        std::string token;
+    } refused[] = {
+        {"any text", user, "sample-access-token"},
+        {"none", user, ""},
+        {"another user's", user, m_facebook.IssueToken("100043")},
+        {"of another run", user, anotherRun.IssueToken(user)},
+        {"for another user", "100043", m_facebook.IssueToken(user)},
+    };
+    for (const auto& test : refused) {
+        const test::RawReply reply = check(test.user, test.token);
+        EXPECT_EQ(reply.body, "-99") << test.name;
+        EXPECT_EQ(reply.setCookie, "") << test.name;
+    }
+
+    const test::RawReply checked = check(user, m_facebook.IssueToken(user));
+    EXPECT_EQ(checked.body, "0") << "a new user";
+    ASSERT_THAT(checked.setCookie, testing::StartsWith("facebook=" + user + ":"));
+    const std::string code = Accounts::LoginCode(PlatformServers::kFacebookUser);
+    const auto registers = [&](const std::string& cookie) {
+        return test::SendHttp(m_http.Port(), "GET", kFacebookRegisterPath, {}, cookie).body;
+    };
+    for (const std::string& forged :
+         {std::string(), std::string("facebook=checked"), "facebook=" + user + ":" + m_facebook.IssueToken(user),
+          "B=2; facebook=100043" + checked.setCookie.substr(checked.setCookie.find(':'))}) {
+        EXPECT_THAT(registers(forged), HasSubstr("has not been checked")) << forged;
+    }
+    EXPECT_EQ(check(user, m_facebook.IssueToken(user)).body, "0") << "not yet registered";
+    EXPECT_EQ(registers("B=2; " + checked.setCookie + ";"), "<RESULT><LC>" + code + "</LC></RESULT>");
+    EXPECT_EQ(check(user, m_facebook.IssueToken(user)).body, code);
+}
 
 TEST_F(AccountServicesTest, AnAccountChangesOnlyForALoginCodeThatThePlatformIssued) {
     std::string nameCode = "02" + boost::algorithm::hex(std::string(PlatformServers::kPlayer));
