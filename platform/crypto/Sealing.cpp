@@ -18,6 +18,7 @@
 
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
@@ -90,15 +91,6 @@ bool linkNewKey(const std::string& path, const std::string& key) {
     return error == 0;
 }
 
-// Closes it, which also lets go of its lock.
-struct OpenFile {
-    explicit OpenFile(int file) : descriptor(file) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { ::close(descriptor); }
-    int descriptor;
-};
-
 // Whether the path still names the open file, which no other program has set aside or replaced since.
 bool stillNames(const std::string& path, const struct stat& opened) {
     struct stat now {};
@@ -127,7 +119,7 @@ std::optional<std::string> keyForSealing() {
                 }
                 continue;  // another program's came first
             }
-            const OpenFile closing{file};
+            const Descriptor closing(file);
             struct stat opened {};
             if (::fstat(file, &opened) != 0) {
                 throw std::system_error(errno, std::generic_category());

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -55,23 +56,6 @@ int failedStep(int fault) {
     errno = fault;
     return -1;
 }
-
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    [[nodiscard]] int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 // Up to one byte past the limit, so that a file that grew since it was measured is still found too large. Read straight
 // into the text, which starts at the measured size and a byte more.

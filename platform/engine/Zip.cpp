@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -92,23 +93,6 @@ void check(std::error_code error, const std::string& what) {
 std::error_code injected(DiskChange change, const fs::path& path, const fs::path& to = {}) {
     return diskHook() ? diskHook()(change, path, to) : std::error_code();
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    [[nodiscard]] int get() const { return m_descriptor; }
-    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
-
-private:
-    int m_descriptor;
-};
 
 std::error_code renamed(const fs::path& from, const fs::path& to) {
     if (const std::error_code error = injected(DiskChange::Rename, from, to)) {

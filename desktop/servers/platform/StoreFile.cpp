@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SetAside.h"
@@ -67,23 +68,6 @@ StoreFile::Identity IdentityOf(const struct stat& status) {
     };
 }
 
-// Closes it, which also lets go of a lock on it.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    [[nodiscard]] int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 // False, with errno, when the file cannot be read whole.
 bool ReadAll(int descriptor, std::string& bytes) {
     std::size_t done = 0;
@@ -106,9 +90,9 @@ bool ReadAll(int descriptor, std::string& bytes) {
 
 // A failure here leaves the change in the file, which a power cut may yet take back.
 void SyncFolder(const std::string& folder, const std::string& file) {
-    const Descriptor descriptor(
+    const morva::Descriptor descriptor(
         Run(StoreFile::Step::SyncFolder, [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (descriptor.Get() < 0 || Run(StoreFile::Step::SyncFolder, [&] { return ::fsync(descriptor.Get()); }) != 0) {
+    if (descriptor.get() < 0 || Run(StoreFile::Step::SyncFolder, [&] { return ::fsync(descriptor.get()); }) != 0) {
         morva::log("the change is in %s, but its folder %s cannot be synced: %s; a power cut may take it back",
                    file.c_str(), folder.c_str(), Cause().c_str());
     }
@@ -198,15 +182,16 @@ std::optional<StoreFile::Identity> StoreFile::Look() const {
 
 std::optional<StoreFile::Contents> StoreFile::Read() const {
     // Not blocking, so that a pipe in its place is not waited on.
-    const Descriptor file(Run(Step::Open, [&] { return ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
-    if (file.Get() < 0) {
+    const morva::Descriptor file(
+        Run(Step::Open, [&] { return ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+    if (file.get() < 0) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
         Fail("read the store", m_path, Cause());
     }
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
+    if (::fstat(file.get(), &status) != 0) {
         Fail("read the store", m_path, Cause());
     }
     Contents contents{.identity = IdentityOf(status)};
@@ -220,7 +205,7 @@ std::optional<StoreFile::Contents> StoreFile::Read() const {
         return contents;
     }
     contents.bytes.resize(static_cast<std::size_t>(status.st_size));
-    if (!ReadAll(file.Get(), contents.bytes)) {
+    if (!ReadAll(file.get(), contents.bytes)) {
         Fail("read the store", m_path, Cause());
     }
     return contents;
