@@ -210,6 +210,67 @@ bool isStagedName(std::string_view name) {
 
 // ---- The archive ----
 
+// The archive's end record, which tells how many entries its directory holds, and its zip64 form for more than 65,534.
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::size_t kEndRecordBytes = 22;
+constexpr std::size_t kEndEntriesAt = 10;
+constexpr std::size_t kLongestComment = 0xFFFF;
+constexpr std::uint16_t kCountInZip64 = 0xFFFF;
+constexpr std::uint32_t kLocatorSignature = 0x07064b50;
+constexpr std::size_t kLocatorBytes = 20;
+constexpr std::size_t kLocatorEndAt = 8;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::size_t kEnd64EntriesAt = 32;
+constexpr std::size_t kEnd64Bytes = kEnd64EntriesAt + sizeof(std::uint64_t);
+
+template <typename Number>
+Number littleEndian(const std::string& bytes, std::size_t at) {
+    Number value = 0;
+    for (std::size_t each = sizeof(Number); each-- > 0;) {
+        value = static_cast<Number>(value << 8U) | static_cast<unsigned char>(bytes[at + each]);
+    }
+    return value;
+}
+
+std::string bytesAt(std::ifstream& file, std::uint64_t at, std::size_t size) {
+    std::string bytes(size, '\0');
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(at));
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return bytes;
+}
+
+// The most entries that any end record at the archive's end declares, read before the directory is, whose reading takes
+// memory and time for each entry; 0 when none can be read, which the opening then reports.
+std::uint64_t mostDeclaredEntries(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    if (size < static_cast<std::streamoff>(kEndRecordBytes)) {
+        return 0;
+    }
+    const std::uint64_t tailAt = static_cast<std::uint64_t>(
+        std::max<std::streamoff>(0, size - static_cast<std::streamoff>(kEndRecordBytes + kLongestComment)));
+    const std::string tail = bytesAt(file, tailAt, static_cast<std::size_t>(size) - tailAt);
+    std::uint64_t most = 0;
+    for (std::size_t at = 0; at + kEndRecordBytes <= tail.size(); ++at) {
+        if (littleEndian<std::uint32_t>(tail, at) != kEndSignature) {
+            continue;
+        }
+        std::uint64_t entries = littleEndian<std::uint16_t>(tail, at + kEndEntriesAt);
+        if (entries == kCountInZip64 && at >= kLocatorBytes &&
+            littleEndian<std::uint32_t>(tail, at - kLocatorBytes) == kLocatorSignature) {
+            const std::string end64 =
+                bytesAt(file, littleEndian<std::uint64_t>(tail, at - kLocatorBytes + kLocatorEndAt), kEnd64Bytes);
+            if (end64.size() == kEnd64Bytes && littleEndian<std::uint32_t>(end64, 0) == kEnd64Signature) {
+                entries = littleEndian<std::uint64_t>(end64, kEnd64EntriesAt);
+            }
+        }
+        most = std::max(most, entries);
+    }
+    return most;
+}
+
 Archive openArchive(const fs::path& path) {
     int code = 0;
     Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), &zip_discard);
@@ -687,6 +748,11 @@ void setDiskHook(DiskHook each) {
 
 void extractZip(const fs::path& archive, const fs::path& folder, const std::function<bool()>& beforeKeeping,
                 const std::function<void()>& afterKeeping) {
+    if (const std::string refusal =
+            unpackRefusal({.entries = mostDeclaredEntries(archive)}, UnpackLimits::fromSettings(), {});
+        !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
     const Archive opened = openArchive(archive);
     const Contents contents = checkedContents(opened.get());
     const fs::path destination = folderPath(folder);
