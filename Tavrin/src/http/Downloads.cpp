@@ -1,8 +1,12 @@
 // The two ready-made downloads of the HTTP queue: a picture into the image cache, and an archive.
+#include <algorithm>
+#include <filesystem>
+
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/http/ResourceManager.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/graphics/TextureCache.h"
 
 namespace Tavrin {
@@ -53,6 +57,19 @@ bool Unpack(const std::string& bytes, const std::string& archive) {
     return unpacked;
 }
 
+// Whether an unpack still to be undone has changed something in the folder, which then holds neither what it held nor
+// an archive whole.
+bool IsBeingUndone(const std::string& writable, const std::string& folder) {
+    const std::filesystem::path inside = std::filesystem::path(folder).relative_path().lexically_normal();
+    return std::ranges::any_of(morva::pathsOfUnfinishedUnpacks(writable), [&](const std::string& changed) {
+        const std::filesystem::path path(changed);
+        return std::mismatch(
+                   inside.begin(), inside.end(), path.begin(), path.end(),
+                   [](const auto& step, const auto& other) { return step.empty() || step == "." || step == other; })
+                   .first == inside.end();
+    });
+}
+
 }  // namespace
 
 void ResourceManager::LoadImageFromURL(const std::string& url, const std::string& folder, const std::string& fileName,
@@ -75,7 +92,7 @@ void ResourceManager::LoadZipFromURL(const std::string& url, const std::string& 
                                      DownloadCallback callback) {
     const std::string writable = morva::FileUtils::getInstance()->getWritablePath();
     const std::string target = writable + folder;
-    if (FileManager().IsDirectory(target, Writable)) {
+    if (FileManager().IsDirectory(target, Writable) && !IsBeingUndone(writable, folder)) {
         return Report(callback, true, target);
     }
     const auto onResponse = [target, archive = writable + fileName,

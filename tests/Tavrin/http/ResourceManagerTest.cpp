@@ -7,6 +7,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
@@ -297,6 +298,40 @@ TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterT
         EXPECT_THAT(Sent(), ElementsAre("/pack"));
         files.removeDirectory(files.getWritablePath() + "pack");
     }
+}
+
+// The start after the kill cannot take the placed files back (EIO), so the folder holds some of the archive while its
+// unpack waits to be undone: it is no unpacked folder, and the archive is fetched; the unpack, which must first end
+// that undo, fails while it cannot, and unpacks the archive whole once it can.
+TEST_F(ResourceManagerTest, AFolderThatAnUnpackStillToBeUndoneHasChangedIsFetchedAgain) {
+    const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        test::KillBeforeMove(2);
+        files.unzip(archive, files.getWritablePath());
+    }));
+    morva::setDiskHook([](morva::DiskChange change, const std::filesystem::path&, const std::filesystem::path& to) {
+        const bool intoStaging = to.parent_path().filename().string().starts_with(".unzip-");
+        return change == morva::DiskChange::Rename && intoStaging ? std::make_error_code(std::errc::io_error)
+                                                                  : std::error_code();
+    });
+    files.setWritablePath(files.getWritablePath());
+    ASSERT_TRUE(WritableFolder().Has("pack/b.txt"));
+    const std::string call = "LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)";
+    Http().Answer("/pack", {.body = whole});
+    Http().ClearRequests();
+    EXPECT_EQ(Download(call), "false pack");
+    EXPECT_THAT(Sent(), ElementsAre("/pack"));
+
+    morva::setDiskHook({});
+    Http().ClearRequests();
+    EXPECT_EQ(Download(call), "true pack");
+    EXPECT_THAT(Sent(), ElementsAre("/pack"));
+    EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
+    Http().ClearRequests();
+    EXPECT_EQ(Download(call), "true pack");
+    EXPECT_THAT(Sent(), IsEmpty());
 }
 
 }  // namespace
