@@ -861,13 +861,17 @@ bool undoUnfinishedUnpacks(const fs::path& folder) {
     return isClear;
 }
 
-std::vector<std::string> pathsOfUnfinishedUnpacks(const fs::path& folder) {
+namespace {
+
+// Of the staging folders that no running program holds, or of all.
+std::vector<std::string> plannedPaths(const fs::path& folder, bool isRunningToo) {
     const fs::path place = folderPath(folder);
     std::vector<std::string> paths;
     for (const fs::path& staging : stagingFoldersIn(folder)) {
         const Descriptor held = abandoned(staging);
         std::error_code cause;
-        const std::optional<std::string> bytes = held.isOpen() ? readWhole(staging / kPlanFile, cause) : std::nullopt;
+        const std::optional<std::string> bytes =
+            held.isOpen() || isRunningToo ? readWhole(staging / kPlanFile, cause) : std::nullopt;
         const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
         const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
         if (const Plan* followed = std::get_if<Plan>(&plan)) {
@@ -879,6 +883,16 @@ std::vector<std::string> pathsOfUnfinishedUnpacks(const fs::path& folder) {
     }
     std::ranges::sort(paths);
     return paths;
+}
+
+}  // namespace
+
+std::vector<std::string> pathsOfUnfinishedUnpacks(const fs::path& folder) {
+    return plannedPaths(folder, false);
+}
+
+std::vector<std::string> pathsOfUnpacksUnderWay(const fs::path& folder) {
+    return plannedPaths(folder, true);
 }
 
 }  // namespace morva

@@ -35,6 +35,9 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
 // Of those that undoUnfinishedUnpacks would undo, and has not managed to: the paths, relative to the folder and
 // sorted, that their moves may have changed, which hold neither their old content nor their new until the undo ends.
 [[nodiscard]] std::vector<std::string> pathsOfUnfinishedUnpacks(const std::filesystem::path& folder);
+// The same, and those that a running program's unpack is moving, from when its plan is made until its moves are on the
+// disk.
+[[nodiscard]] std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder);
 
 // What an archive declares that it unpacks to.
 struct UnpackSize {

@@ -57,11 +57,11 @@ bool Unpack(const std::string& bytes, const std::string& archive) {
     return unpacked;
 }
 
-// Whether an unpack still to be undone has changed something in the folder, which then holds neither what it held nor
-// an archive whole.
-bool IsBeingUndone(const std::string& writable, const std::string& folder) {
+// Whether an unpack still to be undone, or another program's that is under way, has changed something in the folder,
+// which then holds neither what it held nor an archive whole.
+bool IsBeingChanged(const std::string& writable, const std::string& folder) {
     const std::filesystem::path inside = std::filesystem::path(folder).relative_path().lexically_normal();
-    return std::ranges::any_of(morva::pathsOfUnfinishedUnpacks(writable), [&](const std::string& changed) {
+    return std::ranges::any_of(morva::pathsOfUnpacksUnderWay(writable), [&](const std::string& changed) {
         const std::filesystem::path path(changed);
         return std::mismatch(
                    inside.begin(), inside.end(), path.begin(), path.end(),
@@ -92,7 +92,7 @@ void ResourceManager::LoadZipFromURL(const std::string& url, const std::string& 
                                      DownloadCallback callback) {
     const std::string writable = morva::FileUtils::getInstance()->getWritablePath();
     const std::string target = writable + folder;
-    if (FileManager().IsDirectory(target, Writable) && !IsBeingUndone(writable, folder)) {
+    if (FileManager().IsDirectory(target, Writable) && !IsBeingChanged(writable, folder)) {
         return Report(callback, true, target);
     }
     const auto onResponse = [target, archive = writable + fileName,

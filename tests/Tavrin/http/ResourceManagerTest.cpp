@@ -1,6 +1,9 @@
+#include <cstdlib>
 #include <future>
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Kelmar/Exception.h"
 #include "Tavrin/http/ResourceManager.h"
@@ -332,6 +335,46 @@ TEST_F(ResourceManagerTest, AFolderThatAnUnpackStillToBeUndoneHasChangedIsFetche
     Http().ClearRequests();
     EXPECT_EQ(Download(call), "true pack");
     EXPECT_THAT(Sent(), IsEmpty());
+}
+
+// Another program, here a child process, is part-way through unpacking the same archive, paused before its third
+// move: its folder is not yet whole, and this program fetches and unpacks the archive too.
+TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFolder) {
+    const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
+    int paused[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(paused) + ::pipe(goOn), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        morva::setExtractionHook([&](std::size_t step) {
+            char byte = 0;
+            if (step == 2 && (::write(paused[1], "p", 1) != 1 || ::read(goOn[0], &byte, 1) != 1)) {
+                ::_exit(EXIT_FAILURE);
+            }
+        });
+        ::_exit(files.unzip(archive, files.getWritablePath()) ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(paused[0], &byte, 1), 1);
+    ASSERT_TRUE(WritableFolder().Has("pack/a.txt") && !WritableFolder().Has("pack/c.txt"));
+    Http().Answer("/pack", {.body = whole});
+    Http().ClearRequests();
+    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
+    EXPECT_THAT(Sent(), ElementsAre("/pack"));
+    EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
+
+    int status = 0;
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
+    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]}) {
+        ::close(end);
+    }
+    EXPECT_EQ(
+        WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/b.txt") + WritableFolder().Read("pack/c.txt"),
+        "abc");
 }
 
 }  // namespace
