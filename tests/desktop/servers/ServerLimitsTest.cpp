@@ -1,8 +1,10 @@
 // What a client that holds its connections open, stays silent or never reads can make a stand-in server hold.
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -338,6 +340,13 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerWaitsAndThenServes) {
         SCOPED_TRACE(kind.name);
         std::uint16_t port = 0;
         const auto server = kind.start(port);
+        // One whole exchange and the cause of a failed accept first, so that each type that the server's thread
+        // meets has been met before the descriptors run out: the undefined-behaviour sanitizer needs a descriptor to
+        // look at an object of a type that it has not met.
+        RawClient warmUp;
+        ASSERT_TRUE(warmUp.Connect(port) && warmUp.Write(kind.request));
+        ASSERT_TRUE(warmUp.ReadUntil(kind.answer));
+        EXPECT_FALSE(std::generic_category().message(EMFILE).empty());
         // Its socket is made before the descriptors run out; the server's side of it is not.
         RawClient client;
         const int lowestFree = ::dup(0);
