@@ -230,6 +230,12 @@ std::string StoreFile::Target() const {
 }
 
 std::optional<StoreFile::Identity> StoreFile::Replace(std::string_view bytes) const {
+    // What the next read would take for no store, and set aside with every account in it.
+    if (static_cast<std::int64_t>(bytes.size()) > m_maxBytes) {
+        Fail("write the store", m_path,
+             morva::formatText("it would be %zu bytes, longer than the %lld that a store holds", bytes.size(),
+                               static_cast<long long>(m_maxBytes)));
+    }
     const std::string target = Target();
     std::error_code error;
     std::optional<std::string> temporary;

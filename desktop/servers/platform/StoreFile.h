@@ -82,9 +82,9 @@ public:
 
     // Writes the bytes to a temporary beside the file, synced, renames it over the file and syncs the folder, so that a
     // crash leaves the old file or the new one. Through a symbolic link, the file that it names is replaced. Throws
-    // StoreError, leaving the file as it was, when the rename has not been done; once it has, the change is in the file
-    // and a failure to sync the folder is only logged. Gives the identity of the new file, empty when it cannot be
-    // told. Under the lock.
+    // StoreError, leaving the file as it was, when the bytes are past the limit or the rename has not been done; once
+    // it has, the change is in the file and a failure to sync the folder is only logged. Gives the identity of the new
+    // file, empty when it cannot be told. Under the lock.
     std::optional<Identity> Replace(std::string_view bytes) const;
 
     // Removes the temporaries that a write which did not finish left beside the file, with a line each. Under the lock.

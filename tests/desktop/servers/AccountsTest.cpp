@@ -658,7 +658,32 @@ TEST_F(AccountsTest, AStorePastItsLimitIsSetAside) {
                           std::to_string(stored.size() - 1) + " bytes"));
     morva::Settings::reset();
     EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged"), stored);
-    EXPECT_TRUE(accounts.Add("bob", {}, L"Bob"));
+    EXPECT_FALSE(accounts.Find("ann"));
+    EXPECT_TRUE(accounts.Add("bo", {}, L"Bo")) << "a store shorter than the limit is written";
+}
+
+// The limit bounds what this program writes too, so that a store which grows to it is never one that its next read
+// sets aside.
+TEST_F(AccountsTest, AChangeThatWouldTakeTheStorePastItsLimitIsRefusedAndTheStoreStays) {
+    {
+        Accounts accounts(Store());
+        ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    }
+    const std::string stored = WritableFolder().Read(kStore);
+    morva::Settings::set(Accounts::kMaxStoreBytesSetting, std::to_string(stored.size()));
+    {
+        Accounts accounts(Store());
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(accounts.Add("bob", {}, L"Bob"), StoreError);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    HasSubstr("cannot write the store " + Store() + ": it would be "));
+        EXPECT_FALSE(accounts.Find("bob"));
+        EXPECT_EQ(WritableFolder().Read(kStore), stored);
+    }
+    Accounts restarted(Store());
+    morva::Settings::reset();
+    EXPECT_EQ(Coins(restarted, "ann"), Accounts::kStartingCoins);
+    EXPECT_FALSE(std::filesystem::exists(Store() + ".damaged"));
 }
 
 }  // namespace
