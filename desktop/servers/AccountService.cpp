@@ -5,6 +5,7 @@
 #include "Kelmar/TextEncoding.h"
 #include "Tavrin/device/SettingXML.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Log.h"
 
 namespace desktop {
 namespace {
@@ -36,6 +37,10 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
     }
     if (password != request.Field("f_strPasswordTempCheck")) {
         return Refuse("The passwords differ");
+    }
+    // One that a login cannot carry would never sign in, and would only swell the store that every change rewrites.
+    if (password.size() > Brel2::Protocol::kMaxPasswordLength) {
+        return Refuse(morva::formatText("A password has at most %zu bytes", Brel2::Protocol::kMaxPasswordLength));
     }
     try {
         return platform.accounts.Add(name, password, L"") ? Accept() : Refuse("The name is taken");

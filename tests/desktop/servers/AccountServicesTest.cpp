@@ -137,6 +137,21 @@ TEST_F(AccountServicesTest, TextThatIsNotUtf8IsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(Nickname(), "魚");
 }
 
+// A password that a login cannot carry would never sign in, and only swells the store.
+TEST_F(AccountServicesTest, APasswordLongerThanALoginCarriesIsRefused) {
+    const std::string longest(Brel2::Protocol::kMaxPasswordLength, 'p');
+    const auto registration = [](const std::string& name, const std::string& password) {
+        return "f_strID=" + name + "&f_strPasswordTemp=" + password + "&f_strPasswordTempCheck=" + password;
+    };
+    EXPECT_THAT(Post(kRegisterMemberPath, registration("mallory", longest + "p")).body,
+                HasSubstr("<STATE>1</STATE><MESSAGE>A password has at most 14 bytes"));
+    EXPECT_THAT(Post(kRegisterMemberPath, registration("mallory", std::string(1 << 20, 'p'))).body,
+                HasSubstr("<STATE>1</STATE>"));
+    EXPECT_FALSE(m_platform.accounts.Find("mallory"));
+    EXPECT_EQ(Post(kRegisterMemberPath, registration("mallory", longest)).body, kAccepted);
+    EXPECT_EQ(m_platform.accounts.Find("mallory")->password, longest);
+}
+
 // One that the lobby's Profile cannot carry would keep the account from signing in.
 TEST_F(AccountServicesTest, ANicknameTooLongForTheProfileIsRefused) {
     const std::string code = Accounts::LoginCode(PlatformServers::kPlayer);
