@@ -1,5 +1,7 @@
 #include "desktop/servers/AccountService.h"
 
+#include <cctype>
+
 #include "Brel2/Protocol/Messages.h"
 #include "Kelmar/Exception.h"
 #include "Kelmar/TextEncoding.h"
@@ -43,7 +45,15 @@ Response RegisterMember(PlatformServers& platform, const Request& request) {
         return Refuse(morva::formatText("A password has at most %zu bytes", Brel2::Protocol::kMaxPasswordLength));
     }
     try {
-        return platform.accounts.Add(name, password, L"") ? Accept() : Refuse("The name is taken");
+        std::string refusal;
+        if (platform.accounts.Add(name, password, L"", &refusal)) {
+            return Accept();
+        }
+        // The rules' cause, as a sentence of its own.
+        if (!refusal.empty()) {
+            refusal.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal.front())));
+        }
+        return Refuse(refusal);
     } catch (const StoreError&) {
         return Refuse("The account cannot be stored now");
     }

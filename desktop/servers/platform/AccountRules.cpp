@@ -83,6 +83,11 @@ std::string NameRefusal(const std::string& name, const StoredAccounts& stored) {
     return isTaken ? "the name is taken" : "";
 }
 
+std::string RoomRefusal(const StoredAccounts& stored, std::size_t most) {
+    const std::size_t held = stored.accounts.size() + json::Elements(stored.unreadable).size();
+    return held < most ? "" : morva::formatText("the store holds %zu accounts, the most that it keeps", held);
+}
+
 std::uint32_t NextId(const StoredAccounts& stored) {
     std::int64_t last = kFirstAccountId - 1;
     for (const auto& [name, account] : stored.accounts) {

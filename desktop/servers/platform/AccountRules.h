@@ -25,6 +25,8 @@ bool AddTo(Account& account, Brel2::CurrencyType currency, std::int64_t amount);
 // Why no account may take that name, or empty: it must fit a login, be printable ASCII without a space at either end,
 // and differ from every name, also those of entries kept aside, by more than the case of its letters.
 [[nodiscard]] std::string NameRefusal(const std::string& name, const StoredAccounts& stored);
+// Why the store takes no new account, or empty: it holds `most` accounts already, counting the entries kept aside.
+[[nodiscard]] std::string RoomRefusal(const StoredAccounts& stored, std::size_t most);
 // The id after the largest, also of entries kept aside, which keep theirs for when they are mended.
 [[nodiscard]] std::uint32_t NextId(const StoredAccounts& stored);
 // With coins ("00020001"), diamonds ("00020002") and no red diamonds ("00060005"); verified when it has a password.

@@ -202,9 +202,18 @@ bool Accounts::Apply(const std::string& name, const std::function<ChangeOf(const
     return true;
 }
 
-bool Accounts::Add(const std::string& name, const std::string& password, const std::wstring& nickname) {
+bool Accounts::Add(const std::string& name, const std::string& password, const std::wstring& nickname,
+                   std::string* refusal) {
+    const auto most = static_cast<std::size_t>(morva::Settings::number(kMaxAccountsSetting, kMaxAccounts));
     return Apply(name, [&](const StoredAccounts& stored) -> ChangeOf {
-        if (!NameRefusal(name, stored).empty()) {
+        std::string cause = NameRefusal(name, stored);
+        if (cause.empty()) {
+            cause = RoomRefusal(stored, most);
+        }
+        if (!cause.empty()) {
+            if (refusal != nullptr) {
+                *refusal = std::move(cause);
+            }
             return {};
         }
         Account account = NewAccount(name, password, nickname, NextId(stored));

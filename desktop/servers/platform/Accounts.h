@@ -39,6 +39,9 @@ public:
     static constexpr std::int64_t kMaxStoreBytes = 268'435'456;
     static constexpr char kKeptReceiptsSetting[] = "platform.keptReceipts";
     static constexpr std::int64_t kKeptReceipts = 64;
+    // Each change rewrites the whole store, so that its count bounds what one change costs every user.
+    static constexpr char kMaxAccountsSetting[] = "platform.maxAccounts";
+    static constexpr std::int64_t kMaxAccounts = 10'000;
 
     using KeyKind = SignInKeys::Kind;
 
@@ -60,8 +63,10 @@ public:
     // An empty name keeps the accounts in memory only.
     explicit Accounts(std::string file, std::chrono::milliseconds lockPatience = StoreFile::kLockPatience);
 
-    // False when the name is refused (NameRefusal). Throws StoreError.
-    bool Add(const std::string& name, const std::string& password, const std::wstring& nickname);
+    // False when the name is refused (NameRefusal) or the store is full (RoomRefusal), with the cause in `refusal` when
+    // it is given. Throws StoreError.
+    bool Add(const std::string& name, const std::string& password, const std::wstring& nickname,
+             std::string* refusal = nullptr);
     [[nodiscard]] std::optional<Account> Find(const std::string& name) const;
     [[nodiscard]] std::optional<Account> FindById(std::uint32_t accountId) const;
     // False when there is no such account. The change is stored before this returns, or throws StoreError.

@@ -11,6 +11,7 @@
 #include "desktop/servers/ProductService.h"
 #include "desktop/servers/SettingsFile.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/RawHttp.h"
 #include "tests/support/TempFolder.h"
 
@@ -137,8 +138,9 @@ TEST_F(AccountServicesTest, TextThatIsNotUtf8IsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(Nickname(), "魚");
 }
 
-// A password that a login cannot carry would never sign in, and only swells the store.
-TEST_F(AccountServicesTest, APasswordLongerThanALoginCarriesIsRefused) {
+// A registration hears why it is refused: a password that a login cannot carry, which would never sign in and only
+// swell the store, a name that is taken, or a store that keeps no more accounts.
+TEST_F(AccountServicesTest, ARegistrationIsRefusedWithItsCause) {
     const std::string longest(Brel2::Protocol::kMaxPasswordLength, 'p');
     const auto registration = [](const std::string& name, const std::string& password) {
         return "f_strID=" + name + "&f_strPasswordTemp=" + password + "&f_strPasswordTempCheck=" + password;
@@ -150,6 +152,14 @@ TEST_F(AccountServicesTest, APasswordLongerThanALoginCarriesIsRefused) {
     EXPECT_FALSE(m_platform.accounts.Find("mallory"));
     EXPECT_EQ(Post(kRegisterMemberPath, registration("mallory", longest)).body, kAccepted);
     EXPECT_EQ(m_platform.accounts.Find("mallory")->password, longest);
+    EXPECT_THAT(Post(kRegisterMemberPath, registration("Mallory", "pw")).body,
+                HasSubstr("<STATE>1</STATE><MESSAGE>The name is taken"));
+    morva::Settings::set(Accounts::kMaxAccountsSetting, "1");
+    EXPECT_THAT(
+        Post(kRegisterMemberPath, registration("trudy", "pw")).body,
+        testing::MatchesRegex(".*<STATE>1</STATE><MESSAGE>The store holds [0-9]+ accounts, the most that it keeps.*"));
+    morva::Settings::reset();
+    EXPECT_FALSE(m_platform.accounts.Find("trudy"));
 }
 
 // One that the lobby's Profile cannot carry would keep the account from signing in.

@@ -686,5 +686,28 @@ TEST_F(AccountsTest, AChangeThatWouldTakeTheStorePastItsLimitIsRefusedAndTheStor
     EXPECT_FALSE(std::filesystem::exists(Store() + ".damaged"));
 }
 
+// Every change rewrites the whole store, so that the count of accounts bounds what each change costs. A second program
+// counts what the first stored.
+TEST_F(AccountsTest, ANewAccountPastTheMostThatTheStoreKeepsIsRefusedAndTheStoreStays) {
+    morva::Settings::set(Accounts::kMaxAccountsSetting, "2");
+    Accounts first(Store());
+    Accounts second(Store());
+    ASSERT_TRUE(first.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(second.Add("bob", {}, L"Bob"));
+    const std::string stored = WritableFolder().Read(kStore);
+    for (Accounts* accounts : {&first, &second}) {
+        std::string refusal;
+        EXPECT_FALSE(accounts->Add("cyd", {}, L"Cyd", &refusal));
+        EXPECT_EQ(refusal, "the store holds 2 accounts, the most that it keeps");
+    }
+    std::string refusal;
+    EXPECT_FALSE(first.Add("ANN", {}, L"Ann", &refusal));
+    EXPECT_EQ(refusal, "the name is taken") << "the name's own cause comes first";
+    morva::Settings::reset();
+    EXPECT_EQ(WritableFolder().Read(kStore), stored);
+    EXPECT_FALSE(second.Find("cyd"));
+    EXPECT_TRUE(second.Add("cyd", {}, L"Cyd")) << "the default keeps more";
+}
+
 }  // namespace
 }  // namespace desktop
