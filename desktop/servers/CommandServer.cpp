@@ -4,6 +4,8 @@
 
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace desktop {
@@ -12,6 +14,7 @@ namespace {
 constexpr int kUnauthorized = 401;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
+constexpr int kServiceUnavailable = 503;
 constexpr std::size_t kFirstOrbekId = 10001;
 constexpr std::string_view kAutoIdPrefix = "auto-";
 constexpr char kInviteCodePrefix[] = "invite-";
@@ -48,6 +51,17 @@ std::string MakeSecret() {
     return bytes;
 }
 
+// Whether the players keep room for that account: it has one already, or fewer than `most` are kept. Logs a refusal.
+bool HasRoomFor(const std::map<std::pair<std::string, std::string>, std::string>& players,
+                const std::pair<std::string, std::string>& account, std::size_t most) {
+    if (players.contains(account) || players.size() < most) {
+        return true;
+    }
+    morva::log("command server: refused a login of a new %s account: %zu players are kept, the most",
+               account.first.c_str(), players.size());
+    return false;
+}
+
 bool IsGuestToken(const std::string& token) {
     return token.size() == kGuestTokenDigits && token.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -77,6 +91,9 @@ std::optional<std::string> CommandServer::ProvenPlayer(const json::Value& reques
 }
 
 bool CommandServer::Admits(const Account& account) {
+    if (account.id.size() > m_maxLoginBytes || account.token.size() > m_maxLoginBytes) {
+        return false;
+    }
     std::unique_lock lock(m_mutex);
     // A new guest has no id yet.
     if ((account.id.empty() && account.type != kGuestLogin) || account.token.empty()) {
@@ -102,7 +119,10 @@ bool CommandServer::Admits(const Account& account) {
     return !check || check(account);
 }
 
-CommandServer::CommandServer() : m_secret(MakeSecret()) {
+CommandServer::CommandServer()
+    : m_secret(MakeSecret()),
+      m_maxPlayers(static_cast<std::size_t>(morva::Settings::number(kMaxPlayersSetting, kMaxPlayers))),
+      m_maxLoginBytes(static_cast<std::size_t>(morva::Settings::number(kMaxLoginBytesSetting, kMaxLoginBytes))) {
     m_http.Route("/", [](const HttpServer::Request& request) {
         return request.method == "GET" ? HttpServer::Response{.body = kSigningKey} : HttpServer::Response{kNotFound};
     });
@@ -184,6 +204,9 @@ HttpServer::Response CommandServer::Login(const json::Value& request) {
         return {kForbidden};
     }
     const std::lock_guard lock(m_mutex);
+    if (!HasRoomFor(m_players, {account.type, account.id}, m_maxPlayers)) {
+        return {kServiceUnavailable};
+    }
     const std::string nextId = std::to_string(kFirstOrbekId + m_players.size());
     const std::string& player = m_players.try_emplace({account.type, account.id}, nextId).first->second;
     m_logins.insert_or_assign(player, account);
@@ -221,6 +244,9 @@ HttpServer::Response CommandServer::Bind(const json::Value& request) {
         return {kForbidden};
     }
     const std::lock_guard lock(m_mutex);
+    if (!HasRoomFor(m_players, {account.type, account.id}, m_maxPlayers)) {
+        return {kServiceUnavailable};
+    }
     m_players[{account.type, account.id}] = *player;
     return Encoded(R"({"status":0})");
 }

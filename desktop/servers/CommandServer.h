@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +33,12 @@ public:
     static constexpr char kGuestLogin[] = "halvo";
     static constexpr char kDeviceLogin[] = "android";
     static constexpr char kFacebookLogin[] = "facebook";
+    // Of the settings: the accounts that it keeps a player for, and the longest id or token of a login. What a login
+    // leaves is kept for the server's life, so that both bound what clients make it hold.
+    static constexpr char kMaxPlayersSetting[] = "servers.maxPlayers";
+    static constexpr std::int64_t kMaxPlayers = 100'000;
+    static constexpr char kMaxLoginBytesSetting[] = "servers.maxLoginBytes";
+    static constexpr std::int64_t kMaxLoginBytes = 256;
 
     struct Account {
         std::string type;
@@ -94,6 +101,8 @@ private:
     HttpServer::Response Bind(const json::Value& request);
 
     const std::string m_secret;
+    const std::size_t m_maxPlayers;
+    const std::size_t m_maxLoginBytes;
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     LoginCheck m_loginCheck;

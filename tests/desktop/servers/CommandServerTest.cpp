@@ -5,6 +5,7 @@
 #include "desktop/servers/CommandServer.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 #include "tests/support/RawHttp.h"
 
@@ -146,6 +147,32 @@ TEST_F(CommandServerTest, ABindActsOnlyForTheAccountAndThePlayerThatItProves) {
 
     EXPECT_EQ(bind(autoId, inviteCode, LoginOf("android", "device-b", "device-b")), kOk);
     EXPECT_EQ(LogIn("android", "device-b", "device-b").first, "auto-10002");
+}
+
+// What a login leaves is kept for the server's life: the players it keeps and the length of what a login carries are
+// bounded, and those kept log in as before.
+TEST(CommandServerLimitsTest, ALoginPastTheMostPlayersOrWithALongIdOrTokenIsRefused) {
+    morva::Settings::set(CommandServer::kMaxPlayersSetting, "2");
+    morva::Settings::set(CommandServer::kMaxLoginBytesSetting, "8");
+    CommandServer server;
+    morva::Settings::reset();
+    const auto login = [&](const std::string& id, const std::string& token) {
+        return Post(server, "/login", LoginOf("android", id, token)).status;
+    };
+    constexpr int kServiceUnavailable = 503;
+    struct Case {
+        std::string id;
+        int status;
+    };
+    const Case cases[] = {
+        {"12345678", kOk}, {"123456789", kForbidden}, {"device-b", kOk}, {"device-c", kServiceUnavailable},
+        {"12345678", kOk},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(login(test.id, test.id), test.status) << test.id;
+    }
+    EXPECT_EQ(Post(server, "/login", LoginOf("halvo", "", std::string(kGuestToken))).status, kForbidden)
+        << "a guest token is longer than this server takes";
 }
 
 }  // namespace
