@@ -4,6 +4,7 @@
 #include "desktop/servers/IdentityService.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/net/Url.h"
@@ -61,7 +62,7 @@ void DefineStorage(JavaStandIn& java) {
     java.Answer({kAppActivity, "getMediaPath", kGivesText}, writable + "media/");
 
     java.Define({kAppActivity, "GetUUIDFromAppStorage", kGivesText}, [appFolder](Arguments) {
-        return morva::FileUtils::getInstance()->getStringFromFile(appFolder + kAppRecord);
+        return morva::readOwnRecord(appFolder + kAppRecord, morva::kSmallRecordLimit).value_or("");
     });
     java.DefineAction({kAppActivity, "SaveUUIDAppStorage", kTakesTwoTexts}, [appFolder](Arguments arguments) {
         json::ObjectBuilder record;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Descriptor.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 #include "platform/engine/Settings.h"
 
 namespace morva {
@@ -114,6 +115,16 @@ OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
         return tooLarge(static_cast<std::uint64_t>(status.st_size), limit);
     }
     return readBounded(path, descriptor.get(), static_cast<std::uint64_t>(status.st_size), limit);
+}
+
+std::optional<std::string> readOwnRecord(const std::string& path, std::uint64_t limit) {
+    OwnFile file = readOwnFile(path, limit);
+    if (isSpoiled(file.state)) {
+        setAside(path, file.cause);
+    } else if (file.state == OwnFileState::Failed) {
+        log("cannot read %s: %s; it stays where it is", path.c_str(), file.cause.c_str());
+    }
+    return file.state == OwnFileState::Whole ? std::optional(std::move(file.bytes)) : std::nullopt;
 }
 
 bool isSpoiled(OwnFileState state) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ struct OwnFile {
 
 // Whether what stands at the path is spoiled and should be set aside: a folder in its place, or a size past its limit.
 [[nodiscard]] bool isSpoiled(OwnFileState state);
+
+// A record that is a line of a few texts, such as the identity of an installation: far above what it holds.
+inline constexpr std::uint64_t kSmallRecordLimit = 64 * 1024;
+
+// The record's bytes when it is read whole within the limit. A spoiled one is set aside, and a read that fails leaves
+// it where it is, each with a line; both answer nothing.
+[[nodiscard]] std::optional<std::string> readOwnRecord(const std::string& path, std::uint64_t limit);
 
 // The limits of the files that the program keeps, from settings.json, in bytes.
 [[nodiscard]] std::uint64_t userValuesLimit();

@@ -6,6 +6,7 @@
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Environment.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
@@ -63,7 +64,7 @@ std::string DeviceCross::UUID::GetUUIDFromAppStorage() {
 std::string DeviceCross::UUID::GetUUIDFromDeviceStorage() {
     const std::string path = GetDevicePath() + DeviceStorageFileName();
     const std::string uuid = GetDeviceUUID();
-    return morva::FileUtils::getInstance()->readFile(path).value_or(uuid == "NULL" ? "" : uuid);
+    return morva::readOwnRecord(path, morva::kSmallRecordLimit).value_or(uuid == "NULL" ? "" : uuid);
 }
 
 void DeviceCross::UUID::SaveUUIDAppStorage(const std::string& installationId, const std::string& deviceId) {

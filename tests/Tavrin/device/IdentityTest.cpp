@@ -6,6 +6,7 @@
 #include "Tavrin/device/FileManager.h"
 #include "desktop/servers/IdentityService.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/json/Json.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -119,6 +120,34 @@ TEST_F(IdentityTest, WhatIsLeftOfTheRecordsIsSentEscaped) {
         Device().CheckAllIdentifiers(7);
         DrainHttpQueue();
         EXPECT_THAT(Targets(), ElementsAre("GET " + each.target));
+    }
+}
+
+// A record past its limit is set aside whole, not held, and the check goes on as if it were missing.
+TEST_F(IdentityTest, ARecordPastItsLimitIsSetAsideAndTheCheckGoesOn) {
+    struct Case {
+        const char* record;
+        std::string target;
+    };
+    const std::string device = R"({"deviceStorageInstallationID":"d1"})";
+    const std::string app = R"({"appStorageInstallationID":"a1","deviceID":"v1"})";
+    const Case cases[] = {
+        {kDeviceRecord, "/identity/installation?game=1019&app-storage-installation=a1&device=v1"},
+        {kAppRecord, "/identity/installation?game=1019&device-storage-installation=d1"},
+    };
+    StartFramework();
+    for (const Case& each : cases) {
+        WritableFolder().Write(kDeviceRecord, device);
+        WritableFolder().Write(kAppRecord, app);
+        // Still a record that parses, so that only its size tells it apart.
+        const std::string padded = WritableFolder().Read(each.record) + std::string(morva::kSmallRecordLimit, ' ');
+        WritableFolder().Write(each.record, padded);
+        Http().ClearRequests();
+        Device().CheckAllIdentifiers(0);
+        DrainHttpQueue();
+        EXPECT_THAT(Targets(), ElementsAre("GET " + each.target)) << each.record;
+        EXPECT_TRUE(WritableFolder().Read(std::string(each.record) + ".damaged") == padded) << each.record;
+        std::filesystem::remove(WritableFolder().Path(std::string(each.record) + ".damaged"));
     }
 }
 
