@@ -78,12 +78,53 @@ int Print(lua_State* state) {
     return 0;
 }
 
+// The base library's load, loadstring and loadfile, called with their mode argument, at MODE_AT, set to source only.
+template <int kModeAt>
+int LoadSourceOnly(lua_State* state) {
+    lua_settop(state, std::max(lua_gettop(state), kModeAt));
+    lua_pushstring(state, kSourceOnly);
+    lua_replace(state, kModeAt);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// The base library's dofile, which takes no mode.
+int DoSourceFile(lua_State* state) {
+    const char* name = luaL_optstring(state, 1, nullptr);
+    lua_settop(state, 1);
+    if (luaL_loadfilex(state, name, kSourceOnly) != LUA_OK) {
+        return lua_error(state);
+    }
+    lua_call(state, 0, LUA_MULTRET);
+    return lua_gettop(state) - 1;
+}
+
+// What a script loads by itself, from a text it was given or a file, is source only too.
+void LoadOnlySource(lua_State* state) {
+    constexpr int kLoadModeAt = 3;
+    constexpr int kLoadFileModeAt = 2;
+    const std::pair<const char*, lua_CFunction> kLoaders[] = {
+        {"load", &LoadSourceOnly<kLoadModeAt>},
+        {"loadstring", &LoadSourceOnly<kLoadModeAt>},
+        {"loadfile", &LoadSourceOnly<kLoadFileModeAt>},
+    };
+    for (const auto& [name, loader] : kLoaders) {
+        lua_getglobal(state, name);
+        lua_pushcclosure(state, loader, 1);
+        lua_setglobal(state, name);
+    }
+    lua_register(state, "dofile", &DoSourceFile);
+}
+
 }  // namespace
 
 Engine::Engine() : m_state(luaL_newstate(), &lua_close) {
     lua_State* state = State();
     luaL_openlibs(state);
     lua_register(state, "print", &Print);
+    LoadOnlySource(state);
 
     // In place of the stock file loader, which knows neither the search paths nor the cipher.
     constexpr int kFileLoaderIndex = 2;

@@ -59,6 +59,24 @@ TEST_F(Script, BytecodeIsRefusedWithItsFileNamedAndNeverRuns) {
     EXPECT_EQ(Show("ran"), "nil");
 }
 
+// A script's own loaders take source too, and refuse bytecode, from a text or a file.
+TEST_F(Script, TheBaseLibrarysLoadersRefuseBytecode) {
+    const std::string path = WritableFolder().Path("dumped.bin");
+    Run("dumped = string.dump(function() ran = true end); path = '" + path + "'");
+    WritableFolder().Write("dumped.bin", Eval("dumped").As<std::string>());
+    for (const char* call : {"load(dumped)", "load(dumped, 'x', 'b')", "loadstring(dumped)",
+                             "loadstring(dumped, 'x', 'bt')", "loadfile(path)", "loadfile(path, 'b')"}) {
+        SCOPED_TRACE(call);
+        Run(std::string("local f, cause = ") + call + "; refusal = tostring(cause); if f then f() end");
+        EXPECT_THAT(Show("refusal"), HasSubstr("wrong mode"));
+    }
+    Run("ok, refusal = pcall(dofile, path)");
+    EXPECT_THAT(Show("refusal"), HasSubstr("wrong mode"));
+    EXPECT_EQ(Show("ran"), "nil");
+    Run("f = loadstring('return 6 * 7', 'x', 'b'); answer = f and f() or load('return 42')()");
+    EXPECT_EQ(Show("answer"), "42");
+}
+
 TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
     lua::Engine::Get().SetScriptKey("key", "SIGN");
     WriteResource("foreign.lua", "SIGN" + morva::xxteaEncrypt("return 1", "another key"));
