@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <memory>
 
 #include <SDL_mixer.h>
@@ -120,14 +121,17 @@ int SoundLoad(const std::string& path) {
     Slot& slot = g_slots[handle];
     const std::string fullPath = morva::FileUtils::getInstance()->fullPathForFilename(path);
     const std::string readable = fullPath.empty() ? path : fullPath;
-    // The mixer decodes a sound whole and converts it at once, whatever its header claims.
-    if (const auto refusal = morva::SoundFile::refusalToDecodeWhole(readable, MixerForm())) {
-        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refusal->c_str());
+    // The mixer would decode whatever frames it finds, past what the header counts: this library decodes no more than
+    // the header counts, within the budget, and the mixer only converts.
+    std::string refusal;
+    const std::optional<std::string> wave = morva::SoundFile::decodeWholeToWave(readable, MixerForm(), refusal);
+    if (!wave || wave->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), wave ? "it comes to more than 2 GiB" : refusal.c_str());
         slot = {};
         return -1;
     }
-    // Closed here, because the mixer forgets to when the file is too short to be a sound.
-    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(readable.c_str(), "rb"), &SDL_RWclose);
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(
+        SDL_RWFromConstMem(wave->data(), static_cast<int>(wave->size())), &SDL_RWclose);
     slot.sample.reset(Mix_LoadWAV_RW(file.get(), SDL_FALSE));
     if (!slot.sample) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), SDL_GetError());

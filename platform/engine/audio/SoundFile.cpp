@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include <SDL.h>
 #include <sndfile.hh>
@@ -80,12 +81,63 @@ std::optional<std::string> SoundFile::refusalOf(const SoundHeader& header, const
     return std::nullopt;
 }
 
-std::optional<std::string> SoundFile::refusalToDecodeWhole(const std::string& path, const DecodedForm& form) {
+namespace {
+
+void appendLittleEndian(std::string& bytes, std::uint32_t value, int count) {
+    for (int index = 0; index < count; ++index) {
+        bytes.push_back(static_cast<char>(value >> (index * CHAR_BIT) & 0xFF));
+    }
+}
+
+// A canonical RIFF header of 16-bit PCM, for `frames` frames.
+std::string waveHeader(const SoundHeader& header, std::int64_t frames) {
+    constexpr int kFormatChunkBytes = 16;
+    constexpr int kPcm = 1;
+    constexpr int kSampleBytes = sizeof(std::int16_t);
+    constexpr int kHeaderBytes = 44;
+    const auto dataBytes = static_cast<std::uint32_t>(frames * header.channels * kSampleBytes);
+    std::string bytes = "RIFF";
+    bytes.reserve(kHeaderBytes);
+    appendLittleEndian(bytes, kHeaderBytes - 8 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    appendLittleEndian(bytes, kFormatChunkBytes, 4);
+    appendLittleEndian(bytes, kPcm, 2);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(header.channels), 2);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(header.rate), 4);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(header.rate * header.channels * kSampleBytes), 4);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(header.channels * kSampleBytes), 2);
+    appendLittleEndian(bytes, kSampleBytes * CHAR_BIT, 2);
+    bytes += "data";
+    appendLittleEndian(bytes, dataBytes, 4);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> SoundFile::decodeWholeToWave(const std::string& path, const DecodedForm& form,
+                                                        std::string& refusal) {
     SndfileHandle file(path);
     if (file.error()) {
-        return file.strError();
+        refusal = file.strError();
+        return std::nullopt;
     }
-    return refusalOf(headerOf(file), form, maxDecodedBytes());
+    const SoundHeader header = headerOf(file);
+    // Within the budget both as the player converts it and as it is handed over, at its own rate and channels.
+    const DecodedForm handedOver{.rate = header.rate, .channels = header.channels, .sampleBytes = sizeof(std::int16_t)};
+    for (const DecodedForm& each : {form, handedOver}) {
+        if (const auto refused = refusalOf(header, each, maxDecodedBytes())) {
+            refusal = *refused;
+            return std::nullopt;
+        }
+    }
+    std::vector<std::int16_t> samples(
+        static_cast<std::size_t>(std::max<std::int64_t>(header.frames, 0) * header.channels));
+    const sf_count_t frames =
+        std::max<sf_count_t>(file.readf(samples.data(), std::max<std::int64_t>(header.frames, 0)), 0);
+    std::string wave = waveHeader(header, frames);
+    wave.append(reinterpret_cast<const char*>(samples.data()),
+                static_cast<std::size_t>(frames * header.channels) * sizeof(std::int16_t));
+    return wave;
 }
 
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& name) {

@@ -47,10 +47,12 @@ public:
     [[nodiscard]] static std::optional<std::string> refusalOf(const SoundHeader& header,
                                                               const std::optional<DecodedForm>& whole,
                                                               std::int64_t maxBytes);
-    // The same for the file at the path, decoded whole within sound.maxDecodedBytes, by its header alone: for a
-    // player of another library. The cause also when the file cannot be read or is no sound.
-    [[nodiscard]] static std::optional<std::string> refusalToDecodeWhole(const std::string& path,
-                                                                         const DecodedForm& form);
+    // The whole sound at the path as a 16-bit PCM WAV at its own rate and channels, for a player of another library
+    // that would believe the frames it finds over what the header counts. Empty, with the cause, when the file cannot
+    // be read, is no sound, or claims more than sound.maxDecodedBytes as `form` or as handed over. Never holds more
+    // frames than the header counts.
+    [[nodiscard]] static std::optional<std::string> decodeWholeToWave(const std::string& path, const DecodedForm& form,
+                                                                      std::string& refusal);
 
     // Answers how many samples it gave, which is fewer than asked for only at the end.
     std::size_t read(std::span<float> samples);

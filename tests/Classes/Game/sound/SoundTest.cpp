@@ -5,6 +5,7 @@
 #include <sndfile.hh>
 
 #include "Classes/Game/sound.h"
+#include "Classes/Game/sound/Channels.h"
 #include "Classes/Game/weapon.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
@@ -117,6 +118,42 @@ TEST_F(SoundTest, ASoundWhoseHeaderClaimsTooMuchIsRefusedBeforeTheMixerDecodesIt
     OpenMixer("dummy");
     EXPECT_GE(GameSoundPlay(sound::Boom), 0);
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("03_shoot.ogg")));
+}
+
+// A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
+TEST_F(SoundTest, TheMixerGetsNoMoreFramesThanTheHeaderCounts) {
+    constexpr int kRate = 48'000;
+    constexpr int kSecondsHeld = 10;
+    const std::string path = WritableFolder().Path("lying.flac");
+    {
+        const std::vector<float> second(kRate, 0.25F);
+        SndfileHandle flac(path, SFM_WRITE, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, kRate);
+        for (int count = 0; count < kSecondsHeld; ++count) {
+            flac.writef(second.data(), kRate);
+        }
+    }
+    std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path);
+    // The low 32 bits of the stream's count of frames, in its first metadata block.
+    constexpr std::size_t kFrameCountAt = 8 + 14;
+    for (int index = 0; index < 4; ++index) {
+        bytes[kFrameCountAt + index] = static_cast<char>(kRate >> (8 * (3 - index)) & 0xFF);
+    }
+    WriteResource("lying.flac", bytes);
+    ASSERT_EQ(SndfileHandle(path).frames(), kSecondsHeld * kRate);
+    ASSERT_EQ(SndfileHandle(morva::FileUtils::getInstance()->fullPathForFilename("lying.flac")).frames(), kRate);
+
+    static float loadedKilobytes = 0;
+    SoundSetLoadingProcess([](float kilobytes) { loadedKilobytes = kilobytes; });
+    const int handle = SoundLoad("lying.flac");
+    SoundSetLoadingProcess(nullptr);
+    ASSERT_GE(handle, 0);
+    SoundFree(handle);
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const float secondKilobytes = static_cast<float>(rate * channels * SDL_AUDIO_BITSIZE(format) / 8) / 1024;
+    EXPECT_NEAR(loadedKilobytes, secondKilobytes, secondKilobytes / 10);
 }
 
 TEST_F(SoundTest, WithoutADeviceTheGameGoesOnInSilence) {
