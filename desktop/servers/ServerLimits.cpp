@@ -22,7 +22,9 @@ std::size_t SizeSetting(const char* name, std::int64_t fallback) {
 ServerLimits ServerLimits::Read() {
     return {
         .connections = SizeSetting("servers.maxConnections", kDefaultConnections),
-        .idle = std::chrono::milliseconds(morva::Settings::number("servers.idleMs", kDefaultIdleMs)),
+        // A time, added to a clock's reading in nanoseconds.
+        .idle = std::chrono::milliseconds(
+            morva::Settings::number("servers.idleMs", kDefaultIdleMs, morva::Settings::kLongestMilliseconds)),
         .unreadBytes = SizeSetting("servers.maxUnreadBytes", kDefaultUnreadBytes),
         .records = SizeSetting("servers.maxRecords", kDefaultRecords),
         .recordedContentBytes = SizeSetting("servers.maxRecordedContentBytes", kDefaultRecordedContentBytes),

@@ -176,6 +176,22 @@ TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheFirstSilentOneOrE
     EXPECT_THAT(records.All(), testing::ElementsAre(11, 12));
 }
 
+// The idle time is added to a clock's reading in nanoseconds: past a year it would overflow.
+TEST_F(ServerLimitsTest, AnIdleTimeBeyondAYearIsRefusedForItsDefault) {
+    const struct {
+        std::string value;
+        std::int64_t idleMs;
+    } cases[] = {
+        {std::to_string(morva::Settings::kLongestMilliseconds), morva::Settings::kLongestMilliseconds},
+        {std::to_string(morva::Settings::kLongestMilliseconds + 1), 300'000},
+        {"9223372036854775807", 300'000},
+    };
+    for (const auto& [value, idleMs] : cases) {
+        morva::Settings::set("servers.idleMs", value);
+        EXPECT_EQ(ServerLimits::Read().idle.count(), idleMs) << value;
+    }
+}
+
 TEST_F(ServerLimitsTest, AServerAtItsLimitOfConnectionsClosesTheQuietestAndServesTheNewOne) {
     constexpr int kLimit = 3;
     morva::Settings::set("servers.maxConnections", std::to_string(kLimit));
