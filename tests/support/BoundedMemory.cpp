@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/Emulator.h"
+
 namespace test {
 namespace {
 
@@ -33,7 +35,7 @@ bool CanBoundMemory() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return false;
 #else
-    return true;
+    return !IsEmulated();
 #endif
 }
 

@@ -6,7 +6,8 @@
 
 namespace test {
 
-// Whether the sanitizers' own reservations leave room for a bound of the address space.
+// Whether a bound of the address space holds here: the sanitizers reserve more than it leaves, and an emulator does
+// not bound its guest.
 [[nodiscard]] bool CanBoundMemory();
 
 // Runs the work in a child process whose address space may grow by no more than `room` bytes. Whether it answered true

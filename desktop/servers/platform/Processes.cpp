@@ -52,7 +52,9 @@ std::optional<Process> RunningProcess(std::int64_t id) {
         // Without /proc nothing can be told, and it counts as running.
         return errno == ENOENT && ::access("/proc/self", F_OK) == 0 ? std::nullopt : std::optional(Process{id});
     }
-    std::ifstream file(folder + "/stat");
+    // The main thread's record, which holds the process's start too: an emulator may rewrite what a process reads of
+    // its own /proc/ID/stat, so that it would see another start than other processes see, but leaves this one alone.
+    std::ifstream file(folder + "/task/" + std::to_string(id) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ReadStat(id, stat);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/Zip.h"
 #include "platform/json/Json.h"
 #include "platform/json/ObjectBuilder.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/Killed.h"
@@ -607,6 +608,9 @@ protected:
 };
 
 void TwoProgramsTest::PatchTogether(bool isNested) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
     Wipe();
     Server().Publish(kShelf, "ui.zip", Version("old", "old only"));
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/Downloader.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/Wait.h"
@@ -120,6 +121,9 @@ TEST_F(DownloaderTest, TwoProgramsThatDownloadToOnePathWriteTemporariesOfTheirOw
 #if __has_feature(address_sanitizer)
     GTEST_SKIP() << "a child forked beside the download threads hangs now and then in the address sanitizer's runtime";
 #endif
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
     m_server.Answer("/stalls", {.fault = Fault::Stall});
     m_server.Answer("/new", {.body = "new"});
     int named[2];
