@@ -1,9 +1,8 @@
 #include "desktop/servers/CommandServer.h"
 
-#include <random>
-
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Digest.h"
+#include "platform/crypto/Sealing.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
@@ -39,16 +38,6 @@ std::optional<json::Document> Verified(const HttpServer::Request& request) {
 CommandServer::Account AccountOf(const json::Value& request) {
     return {json::TextOr(request, "from_type", ""), json::TextOr(request, "from_id", ""),
             json::TextOr(request, "from_token", "")};
-}
-
-// From the system's randomness.
-std::string MakeSecret() {
-    std::random_device random;
-    std::string bytes(kSecretBytes, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(random());
-    }
-    return bytes;
 }
 
 // Whether the players keep room for that account: it has one already, or fewer than `most` are kept. Logs a refusal.
@@ -120,7 +109,7 @@ bool CommandServer::Admits(const Account& account) {
 }
 
 CommandServer::CommandServer()
-    : m_secret(MakeSecret()),
+    : m_secret(morva::randomBytes(kSecretBytes)),
       m_maxPlayers(static_cast<std::size_t>(morva::Settings::number(kMaxPlayersSetting, kMaxPlayers))),
       m_maxLoginBytes(static_cast<std::size_t>(morva::Settings::number(kMaxLoginBytesSetting, kMaxLoginBytes))) {
     m_http.Route("/", [](const HttpServer::Request& request) {

@@ -1,8 +1,7 @@
 #include "desktop/servers/FacebookStandIn.h"
 
-#include <random>
-
 #include "platform/crypto/Digest.h"
+#include "platform/crypto/Sealing.h"
 
 namespace desktop {
 namespace {
@@ -10,19 +9,9 @@ namespace {
 constexpr std::size_t kSecretBytes = 32;
 constexpr char kTokenPrefix[] = "fb-";
 
-// From the system's randomness.
-std::string MakeSecret() {
-    std::random_device random;
-    std::string bytes(kSecretBytes, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(random());
-    }
-    return bytes;
-}
-
 }  // namespace
 
-FacebookStandIn::FacebookStandIn() : m_secret(MakeSecret()) {}
+FacebookStandIn::FacebookStandIn() : m_secret(morva::randomBytes(kSecretBytes)) {}
 
 std::string FacebookStandIn::IssueToken(std::string_view user) const {
     return kTokenPrefix + morva::toHex(morva::hmacSha256(user, m_secret));

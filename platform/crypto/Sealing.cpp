@@ -46,13 +46,6 @@ const CryptoPP::byte* bytesOf(std::string_view text) {
     return reinterpret_cast<const CryptoPP::byte*>(text.empty() ? "" : text.data());
 }
 
-// From the system, never from the engine's generator, which can be seeded.
-std::string randomBytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    CryptoPP::OS_GenerateRandomBlock(false, bytesOf(bytes), size);
-    return bytes;
-}
-
 std::string keyPath() {
     return FileUtils::getInstance()->getWritablePath() + kKeyFile;
 }
@@ -145,6 +138,12 @@ std::optional<std::string> keyForSealing() {
 }
 
 }  // namespace
+
+std::string randomBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    CryptoPP::OS_GenerateRandomBlock(false, bytesOf(bytes), size);
+    return bytes;
+}
 
 // The nonce, the cipher text, the tag.
 std::optional<std::string> sealSecret(std::string_view secret, std::string_view purpose) {

@@ -2,12 +2,16 @@
 // at the first sealing, as a file in the writable folder that only its owner may read. Safe on any thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace morva {
+
+// Bytes from the system's randomness, never from the engine's generator, which can be seeded: for keys and secrets.
+[[nodiscard]] std::string randomBytes(std::size_t size);
 
 // Base64 text, different every time. `purpose`, such as the name under which it is stored, is needed to open it again.
 // Empty when the key can be neither read nor made.

@@ -32,12 +32,7 @@ const std::string& CodeKey() {
             return *std::move(derived);
         }
         morva::log("cannot read or make the installation key: login codes last only while this program runs");
-        std::random_device random;
-        std::string bytes(morva::kHmacSha256Bytes, '\0');
-        for (char& byte : bytes) {
-            byte = static_cast<char>(random());
-        }
-        return bytes;
+        return morva::randomBytes(morva::kHmacSha256Bytes);
     }();
     return key;
 }
