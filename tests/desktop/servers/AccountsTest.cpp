@@ -553,6 +553,22 @@ TEST_F(AccountsTest, ChangesOfTwoProgramsAreAllKeptWhileReadsGoOn) {
     constexpr int kChanges = 150;
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    // The other program is forked before the readers start: a child forked beside running threads can hang in a
+    // sanitizer's runtime. It waits for them before its first change.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(start[1]);
+        char go = 0;
+        (void)!::read(start[0], &go, 1);
+        Accounts theirs(Store());
+        for (int change = 0; change < kChanges; ++change) {
+            theirs.AddMoney("ann", Brel2::CurrencyType::Coin, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(start[0]);
     std::atomic<bool> isDone = false;
     std::vector<std::thread> readers;
     for (int reader = 0; reader < 2; ++reader) {
@@ -562,14 +578,7 @@ TEST_F(AccountsTest, ChangesOfTwoProgramsAreAllKeptWhileReadsGoOn) {
             }
         });
     }
-    const pid_t other = ::fork();
-    if (other == 0) {
-        Accounts theirs(Store());
-        for (int change = 0; change < kChanges; ++change) {
-            theirs.AddMoney("ann", Brel2::CurrencyType::Coin, 1);
-        }
-        ::_exit(0);
-    }
+    ::close(start[1]);
     for (int change = 0; change < kChanges; ++change) {
         ASSERT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 1));
     }
