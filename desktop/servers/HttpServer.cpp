@@ -38,11 +38,8 @@ bool IsOutOfDescriptors(const error_code& error) {
 
 // What a server keeps of a request that it has answered: a long body is left out.
 HttpServer::Request RecordOf(const HttpServer::Request& request, std::size_t mostBodyBytes) {
-    HttpServer::Request record{request.method, request.target, request.headers, {}, request.body.size()};
-    if (request.body.size() <= mostBodyBytes) {
-        record.body = request.body;
-    }
-    return record;
+    return {request.method, request.target, request.headers, RecordedContent(request.body, mostBodyBytes),
+            request.body.size()};
 }
 
 std::optional<std::string> FindField(const std::string& fields, const std::string& name) {

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "desktop/servers/ServerLimits.h"
+
 namespace desktop {
 namespace {
 
@@ -27,16 +29,22 @@ constexpr std::pair<const char*, const char*> kCommands[] = {
 }  // namespace
 
 struct LogService::State {
+    void Record(const std::string& command, const std::string& document) {
+        Entry entry{command, RecordedContent(document, limits.recordedContentBytes), document.size()};
+        const std::lock_guard lock(mutex);
+        entries.Add(std::move(entry));
+    }
+
+    const ServerLimits limits = ServerLimits::Read();
     std::mutex mutex;
-    std::vector<Entry> entries;
+    RecentRecords<Entry> entries{limits.records};
 };
 
 LogService::LogService(CommandServer& server) : m_state(std::make_shared<State>()) {
     for (const auto& [id, name] : kCommands) {
         const std::string command = std::string(id) + "/" + name;
         server.OnCommand(id, name, [state = m_state, command](const CommandServer::Command& request) {
-            const std::lock_guard lock(state->mutex);
-            state->entries.push_back({command, json::Write(request.data)});
+            state->Record(command, json::Write(request.data));
             return R"({"status":0})";
         });
     }
@@ -44,7 +52,7 @@ LogService::LogService(CommandServer& server) : m_state(std::make_shared<State>(
 
 std::vector<LogService::Entry> LogService::Entries() const {
     const std::lock_guard lock(m_state->mutex);
-    return m_state->entries;
+    return m_state->entries.All();
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,17 +9,19 @@
 
 namespace desktop {
 
-// The analytics back end: it accepts the SDK's events and game logs on a CommandServer, and keeps them. Any thread.
+// The analytics back end: it accepts the SDK's events and game logs on a CommandServer, and keeps the latest of them
+// within the records' limits of ServerLimits. Any thread.
 class LogService {
 public:
     struct Entry {
-        std::string command;  // such as "log/send_stage"
-        std::string document;
+        std::string command;        // such as "log/send_stage"
+        std::string document;       // empty when it was longer than ServerLimits::recordedContentBytes
+        std::size_t documentBytes;  // as it came
     };
 
     explicit LogService(CommandServer& server);
 
-    // In the order of arrival.
+    // In the order of arrival, at most ServerLimits::records of them.
     [[nodiscard]] std::vector<Entry> Entries() const;
 
 private:

@@ -12,6 +12,7 @@ constexpr std::int64_t kDefaultIdleMs = 300'000;
 constexpr std::int64_t kDefaultUnreadBytes = 4 << 20;
 constexpr std::int64_t kDefaultRecords = 1024;
 constexpr std::int64_t kDefaultRecordedContentBytes = 16 << 10;
+constexpr std::int64_t kDefaultOrders = 1024;
 
 std::size_t SizeSetting(const char* name, std::int64_t fallback) {
     return static_cast<std::size_t>(morva::Settings::number(name, fallback));
@@ -28,6 +29,7 @@ ServerLimits ServerLimits::Read() {
         .unreadBytes = SizeSetting("servers.maxUnreadBytes", kDefaultUnreadBytes),
         .records = SizeSetting("servers.maxRecords", kDefaultRecords),
         .recordedContentBytes = SizeSetting("servers.maxRecordedContentBytes", kDefaultRecordedContentBytes),
+        .orders = SizeSetting("servers.maxOrders", kDefaultOrders),
     };
 }
 

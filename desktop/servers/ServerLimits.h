@@ -7,6 +7,8 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -18,6 +20,7 @@ struct ServerLimits {
     std::size_t unreadBytes;           // of replies that the client has not taken yet
     std::size_t records;               // of what the server received, for a look by tests and tools
     std::size_t recordedContentBytes;  // of one record; a longer content is recorded without it
+    std::size_t orders;                // of the store's, kept for their receipts
 
     [[nodiscard]] static ServerLimits Read();
 };
@@ -40,6 +43,11 @@ struct Hearing {
 
 [[nodiscard]] inline bool IsIdle(const Hearing& hearing, SteadyTime now, std::chrono::milliseconds idle) {
     return now - hearing.Latest() >= idle;
+}
+
+// What a record keeps of a content that came: all of it, or nothing when it is longer than `limit`.
+[[nodiscard]] inline std::string RecordedContent(std::string_view content, std::size_t limit) {
+    return content.size() <= limit ? std::string(content) : std::string();
 }
 
 // The latest of what a server received, at most `limit` of them, oldest first. Not thread-safe.

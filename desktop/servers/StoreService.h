@@ -8,7 +8,8 @@ namespace desktop {
 
 // Adds the store's commands to the server. It sells `products`, a JSON object by product id, to the store `payType`
 // and nothing to any other. Orders are numbered from "order-1"; a receipt is verified, under the vendor's id
-// "vendor-order-1", when it has payment data and its order is the player's own.
+// "vendor-order-1", when it has payment data and its order is the player's own and among the latest
+// ServerLimits::orders.
 void ServeStore(CommandServer& server, const std::string& payType, const std::string& products);
 
 }  // namespace desktop

@@ -1,13 +1,16 @@
 // What the SDK's account server takes as proof: of a login's account, of a player, and of a player's token.
+#include <tuple>
+
 #include <boost/algorithm/string/replace.hpp>
 #include <gmock/gmock.h>
 
 #include "desktop/servers/CommandServer.h"
+#include "desktop/servers/LogService.h"
+#include "desktop/servers/StoreService.h"
 #include "platform/crypto/Base64.h"
-#include "platform/crypto/Digest.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
-#include "tests/support/RawHttp.h"
+#include "tests/support/SignedPost.h"
 
 namespace desktop {
 namespace {
@@ -24,17 +27,20 @@ struct Reply {
 
 // A signed POST, as the SDK's client makes it.
 Reply Post(CommandServer& server, const std::string& path, const json::ObjectBuilder& content) {
-    const std::string data = morva::base64Encode(json::Write(content));
-    const std::string body =
-        morva::base64Encode(json::Write(json::ObjectBuilder()
-                                            .Add("orbek_data", data)
-                                            .Add("orbek_sign", morva::hmacSha1Hex(data, CommandServer::kSigningKey))));
-    const test::RawReply reply = test::SendHttp(server.Http().Port(), "POST", path, body);
+    const test::RawReply reply = test::SendSigned(server.Http().Port(), path, content);
     return {reply.status, json::Parse(morva::base64Decode(reply.body).value_or("")).value_or(json::Document())};
 }
 
 json::ObjectBuilder LoginOf(const std::string& type, const std::string& id, const std::string& token) {
     return std::move(json::ObjectBuilder().Add("from_type", type).Add("from_id", id).Add("from_token", token));
+}
+
+// A command of a player, as a signed-in SDK sends it.
+Reply SendCommand(CommandServer& server, const std::string& orbekId, const std::string& cmdId,
+                  const std::string& cmdName, const json::ObjectBuilder& data) {
+    json::ObjectBuilder command;
+    command.Add("orbek_id", orbekId).Add("orbek_token", server.TokenOf(orbekId)).Add("cmd_id", cmdId);
+    return Post(server, "/command", command.Add("cmd_name", cmdName).Add("cmd_data", data));
 }
 
 class CommandServerTest : public testing::Test {
@@ -173,6 +179,47 @@ TEST(CommandServerLimitsTest, ALoginPastTheMostPlayersOrWithALongIdOrTokenIsRefu
     }
     EXPECT_EQ(Post(server, "/login", LoginOf("halvo", "", std::string(kGuestToken))).status, kForbidden)
         << "a guest token is longer than this server takes";
+}
+
+// A client may post logs and orders without end: the services keep the latest, and of a log no long body.
+TEST(CommandServerLimitsTest, TheLogAndTheStoreKeepTheirLatestRecordsAndNoLongBody) {
+    morva::Settings::set("servers.maxRecords", "2");
+    morva::Settings::set("servers.maxRecordedContentBytes", "16");
+    morva::Settings::set("servers.maxOrders", "2");
+    CommandServer server;
+    const LogService log(server);
+    ServeStore(server, "Play", "{}");
+    morva::Settings::reset();
+
+    for (const char* text : {"first", "second", "a text longer than the limit"}) {
+        ASSERT_EQ(SendCommand(server, "10001", "log", "send_stage", json::ObjectBuilder().Add("t", text)).status, kOk);
+    }
+    std::vector<std::tuple<std::string, std::string, std::size_t>> kept;
+    for (const LogService::Entry& entry : log.Entries()) {
+        kept.emplace_back(entry.command, entry.document, entry.documentBytes);
+    }
+    EXPECT_THAT(kept, testing::ElementsAre(std::tuple("log/send_stage", R"({"t":"second"})", 14U),
+                                           std::tuple("log/send_stage", "", 36U)));
+
+    const auto order = [&] {
+        const Reply reply = SendCommand(server, "10001", "store", "create_order", json::ObjectBuilder());
+        return json::TextOr(json::Member(reply.content, "cmd_data"), "purchase_id", "");
+    };
+    const auto receipt = [&](const std::string& player, const std::string& id) {
+        const Reply reply = SendCommand(server, player, "store", "receive_receipt",
+                                        json::ObjectBuilder().Add("purchase_id", id).Add("pay_data", "paid"));
+        return json::IntOr(json::Member(reply.content, "cmd_data"), "status", -1);
+    };
+    EXPECT_EQ(order(), "order-1");
+    EXPECT_EQ(order(), "order-2");
+    EXPECT_EQ(receipt("10001", "order-1"), 0);
+    EXPECT_EQ(order(), "order-3") << "a number is never given twice";
+    EXPECT_EQ(receipt("10001", "order-1"), 1) << "dropped";
+    EXPECT_EQ(receipt("10001", "order-3"), 0);
+    EXPECT_EQ(receipt("10002", "order-3"), 1) << "another player's";
+    for (const char* unknown : {"order-0", "order-4", "order-x", "order-", "3"}) {
+        EXPECT_EQ(receipt("10001", unknown), 1) << unknown;
+    }
 }
 
 }  // namespace

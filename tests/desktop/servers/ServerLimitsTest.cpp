@@ -20,11 +20,11 @@
 #include "desktop/servers/TableServer.h"
 #include "desktop/servers/platform/FrameServer.h"
 #include "platform/crypto/Base64.h"
-#include "platform/crypto/Digest.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 #include "tests/support/RawHttp.h"
+#include "tests/support/SignedPost.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -317,12 +317,7 @@ TEST_F(ServerLimitsTest, AServerKeepsNothingOfANameThatIsNoCommand) {
             json::ObjectBuilder command;
             command.Add("orbek_id", "10001").Add("orbek_token", server.TokenOf("10001")).Add("cmd_id", "game");
             command.Add("cmd_name", std::to_string(name) + filler).Add("cmd_data", json::ObjectBuilder());
-            const std::string data = morva::base64Encode(json::Write(command));
-            const std::string body = morva::base64Encode(
-                json::Write(json::ObjectBuilder()
-                                .Add("orbek_data", data)
-                                .Add("orbek_sign", morva::hmacSha1Hex(data, CommandServer::kSigningKey))));
-            ASSERT_EQ(test::SendHttp(server.Http().Port(), "POST", "/command", body).status, 404);
+            ASSERT_EQ(test::SendSigned(server.Http().Port(), "/command", command).status, 404);
         }
         EXPECT_LT(ResidentBytes() - before, kMostGrowth);
     }
