@@ -112,7 +112,8 @@ std::string CookieOf(const Request& request, std::string_view prefix) {
 
 void ServeFacebook(HttpServer& server, const FacebookStandIn& facebook) {
     const auto isRegistered = std::make_shared<bool>(false);
-    const std::string code = Accounts::LoginCode(PlatformServers::kFacebookUser);
+    // At each answer, for the key may be unreadable for a moment.
+    const auto code = [] { return Accounts::LoginCode(PlatformServers::kFacebookUser); };
     // The cookie of a check is itself a token of the stand-in, for a name that no Facebook user has.
     const auto proofOfCheck = [&facebook](const std::string& user) { return facebook.IssueToken("checked " + user); };
     server.Route(kFacebookCheckPath, [=, &facebook](const Request& request) -> Response {
@@ -121,7 +122,7 @@ void ServeFacebook(HttpServer& server, const FacebookStandIn& facebook) {
             return {.body = kUncheckedToken};
         }
         const std::string cookie = std::string(kFacebookCookie) + user + ":" + proofOfCheck(user);
-        return {.body = *isRegistered ? code : "0", .headers = {{"Set-Cookie", cookie}}};
+        return {.body = *isRegistered ? code() : "0", .headers = {{"Set-Cookie", cookie}}};
     });
     server.Route(kFacebookRegisterPath, [=](const Request& request) -> Response {
         const std::string cookie = CookieOf(request, kFacebookCookie);
@@ -130,8 +131,9 @@ void ServeFacebook(HttpServer& server, const FacebookStandIn& facebook) {
             !morva::equalInConstantTime(cookie.substr(colon + 1), proofOfCheck(cookie.substr(0, colon)))) {
             return Refuse("The authorisation has not been checked");
         }
+        const std::string answer = "<RESULT><LC>" + code() + "</LC></RESULT>";
         *isRegistered = true;
-        return {.body = "<RESULT><LC>" + code + "</LC></RESULT>"};
+        return {.body = answer};
     });
     server.Answer(kFacebookCountPath, {});
 }

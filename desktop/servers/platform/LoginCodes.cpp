@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <mutex>
 #include <random>
+#include <stdexcept>
 
 #include "Brel2/Protocol/Messages.h"
 #include "platform/crypto/Digest.h"
@@ -25,27 +27,41 @@ constexpr std::size_t kPurchaseIdBytes = kIssuedBytes + kRandomBytes;
 constexpr int kBitsPerByte = 8;
 static_assert(morva::kHmacSha256Bytes == kLoginCodeBytes, "a login code carries one MAC");
 
-// Made once, from the installation's key, so that every code of a run is made under one key.
-const std::string& CodeKey() {
-    static const std::string key = [] {
-        if (std::optional<std::string> derived = morva::installationMac(kLoginCodePurpose, kLoginCodePurpose)) {
-            return *std::move(derived);
+// From the installation's key, so that every code of a run, and of each program on the folder, is made under one key.
+// Only a key that was read or made is kept: a read that fails is that moment's, so it fails that code's issue or check
+// (the key's line names the cause), and the next code tries again.
+std::mutex g_codeKeyMutex;
+std::string g_codeKey;  // empty until read or made
+
+std::string CodeKey() {
+    const std::lock_guard lock(g_codeKeyMutex);
+    if (g_codeKey.empty()) {
+        std::optional<std::string> derived = morva::installationMac(kLoginCodePurpose, kLoginCodePurpose);
+        if (!derived) {
+            throw std::runtime_error(
+                "cannot make or check a login code: the installation key can be neither read nor made now");
         }
-        morva::log("cannot read or make the installation key: login codes last only while this program runs");
-        return morva::randomBytes(morva::kHmacSha256Bytes);
-    }();
-    return key;
+        g_codeKey = *std::move(derived);
+    }
+    return g_codeKey;
 }
 
 std::string KindDigits(unsigned kind) {
     return morva::formatText("%02u", kind);
 }
 
+std::string LoginCodeUnder(const std::string& key, const std::string& name, unsigned kind) {
+    if (kind > kLargestCodeKind) {
+        return {};
+    }
+    return KindDigits(kind) +
+           morva::toHex(morva::hmacSha256(KindDigits(kind) + ":" + name, key), morva::LetterCase::Upper);
+}
+
 // The MAC of a purchase's id and name, cut to what the code has room for.
-std::string PurchaseMac(std::string_view id, const std::string& name) {
+std::string PurchaseMac(const std::string& key, std::string_view id, const std::string& name) {
     return morva::hmacSha256(
-               KindDigits(kLoginCodeKind) + ":purchase:" + morva::toHex(id, morva::LetterCase::Upper) + ":" + name,
-               CodeKey())
+               KindDigits(kLoginCodeKind) + ":purchase:" + morva::toHex(id, morva::LetterCase::Upper) + ":" + name, key)
         .substr(0, kLoginCodeBytes - kPurchaseIdBytes);
 }
 
@@ -76,14 +92,11 @@ bool IsUpperHex(std::string_view text) {
 }  // namespace
 
 std::string LoginCode(const std::string& name, unsigned kind) {
-    if (kind > kLargestCodeKind) {
-        return {};
-    }
-    return KindDigits(kind) +
-           morva::toHex(morva::hmacSha256(KindDigits(kind) + ":" + name, CodeKey()), morva::LetterCase::Upper);
+    return LoginCodeUnder(CodeKey(), name, kind);
 }
 
 std::string PurchaseCode(const std::string& name) {
+    const std::string key = CodeKey();
     const auto issued =
         std::chrono::duration_cast<std::chrono::microseconds>(morva::Clock::wall().time_since_epoch()).count();
     std::string id(kPurchaseIdBytes, '\0');
@@ -95,7 +108,7 @@ std::string PurchaseCode(const std::string& name) {
     for (std::size_t index = kIssuedBytes; index < kPurchaseIdBytes; ++index) {
         id[index] = static_cast<char>(random());
     }
-    return KindDigits(kLoginCodeKind) + morva::toHex(id + PurchaseMac(id, name), morva::LetterCase::Upper);
+    return KindDigits(kLoginCodeKind) + morva::toHex(id + PurchaseMac(key, id, name), morva::LetterCase::Upper);
 }
 
 CodeOwner OwnerOfCode(std::string_view code, const std::vector<std::string>& names) {
@@ -106,17 +119,23 @@ CodeOwner OwnerOfCode(std::string_view code, const std::vector<std::string>& nam
     const unsigned kind = static_cast<unsigned>((code[0] - '0') * 10 + (code[1] - '0'));
     const std::string bytes = FromHex(code.substr(kKindDigits));
     const std::string_view id = std::string_view(bytes).substr(0, kPurchaseIdBytes);
+    const std::string key = CodeKey();
     CodeOwner owner;
     for (const std::string& name : names) {
-        if (morva::equalInConstantTime(LoginCode(name, kind), code)) {
+        if (morva::equalInConstantTime(LoginCodeUnder(key, name, kind), code)) {
             owner = {name};
         }
         if (kind == kLoginCodeKind &&
-            morva::equalInConstantTime(PurchaseMac(id, name), std::string_view(bytes).substr(kPurchaseIdBytes))) {
+            morva::equalInConstantTime(PurchaseMac(key, id, name), std::string_view(bytes).substr(kPurchaseIdBytes))) {
             owner = {name, morva::toHex(id, morva::LetterCase::Upper), IssuedIn(id)};
         }
     }
     return owner;
+}
+
+void ForgetCodeKeyForTests() {
+    const std::lock_guard lock(g_codeKeyMutex);
+    g_codeKey.clear();
 }
 
 std::uint32_t SignInKeys::Issue(Kind kind, const std::string& name) {

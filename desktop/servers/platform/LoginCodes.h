@@ -18,6 +18,9 @@ inline constexpr unsigned kLoginCodeKind = 2;
 // Two digits of kind, then in upper-case hexadecimal the 32 bytes of a MAC of the kind and the name under the
 // installation's key (morva::installationMac), so that only the platform can tell an account's code. The same for
 // every call. Empty for a kind past 99, which two digits cannot hold.
+//
+// This, PurchaseCode and OwnerOfCode throw std::runtime_error while the installation's key can be neither read nor
+// made (a failing disk, no free descriptor): that code is refused, and the next call tries the key again.
 [[nodiscard]] std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind);
 
 // A code of its own for each purchase: of the login code's form, its 32 bytes are the time when it was given, a random
@@ -34,6 +37,9 @@ struct CodeOwner {
 
 // Every name is tried, in constant time, so that the time tells nothing of which one matched.
 [[nodiscard]] CodeOwner OwnerOfCode(std::string_view code, const std::vector<std::string>& names);
+
+// For tests: as at a new start, the next code reads the installation's key again.
+void ForgetCodeKeyForTests();
 
 // Keys of sign-ins, in memory only. Safe on any thread.
 class SignInKeys {

@@ -60,11 +60,12 @@ void LoginServer::OnLogin(Peer& peer, const Protocol::Login& login) {
         peer.Deny(denial);
         return;
     }
+    // Before Ready, so that a code that cannot be made now refuses the login whole.
+    const auto permit = Protocol::Encode(Protocol::Permit{name, Accounts::LoginCode(name, login.accountKind)});
     peer.SendReady();
     peer.closing = mishap.hangUpWhenReady;
     if (!mishap.hangUpWhenReady && !mishap.stallWhenReady) {
         m_sessions[peer.id] = {name, attempt, mishap.transfer};
-        const auto permit = Protocol::Encode(Protocol::Permit{name, Accounts::LoginCode(name, login.accountKind)});
         peer.Send(permit.type, permit.content);
     }
 }

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -486,6 +488,41 @@ TEST_F(AccountsTest, AReadThatFailsRefusesTheChangeAndLeavesTheStore) {
         }));
     }
     EXPECT_EQ(Coins(accounts, "guest"), Accounts::kStartingCoins + 2);
+}
+
+// The first code of a run may find the installation's key unreadable for a moment, by an EIO or for want of a
+// descriptor: that code is refused, and the key is read again at the next, so that every code of the run is the one
+// that another program on the folder, and the next run, give too.
+TEST_F(AccountsTest, ACodeWhoseKeyCannotBeReadJustNowIsRefusedAndTheKeyIsReadAgainAtTheNext) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    ForgetCodeKeyForTests();
+    const std::string code = Accounts::LoginCode("ann");
+    for (const char* failure : {"Input/output error", "Too many open files"}) {
+        SCOPED_TRACE(failure);
+        ForgetCodeKeyForTests();  // as at a new start
+        testing::internal::CaptureStderr();
+        {
+            std::optional<test::FailingReads> failingReads;
+            std::optional<NoFreeDescriptor> noDescriptor;
+            if (std::string_view(failure).starts_with("Too")) {
+                noDescriptor.emplace();
+            } else {
+                failingReads.emplace(WritableFolder().Path("install.key"), EIO);
+            }
+            EXPECT_THROW((void)Accounts::LoginCode("ann"), std::runtime_error);
+            EXPECT_THROW((void)accounts.IssuePurchaseCode("ann"), std::runtime_error);
+            EXPECT_THROW((void)accounts.OwnerOfCode(code), std::runtime_error);
+        }
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(failure));
+        EXPECT_EQ(Accounts::LoginCode("ann"), code);
+        EXPECT_EQ(accounts.OwnerOfCode(accounts.IssuePurchaseCode("ann")).name, "ann");
+        EXPECT_TRUE(InAnotherProgram([&] {
+            ForgetCodeKeyForTests();
+            return Accounts(Store()).NameOfLoginCode(code) == "ann";
+        }));
+    }
+    ForgetCodeKeyForTests();  // the next test's folder holds another key
 }
 
 // A power cut may take the change back, but the program goes on as the file does.
