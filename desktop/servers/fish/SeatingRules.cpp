@@ -12,6 +12,11 @@ namespace {
 using Command = TableServer::Command;
 using Request = FishServer::Request;
 
+// With a platform, the seats are for its players. A login that needs no account of its own, such as a guest's, plays
+// the house's credit, and any number of those cost nothing to make: their clients take at most this many seats at once,
+// so that they cannot fill a table on the platform's players.
+constexpr int kMostHouseSeats = 1;
+
 constexpr char kAcceptedAuth[] = R"({"status":0})";
 constexpr char kRefusedAuth[] = R"({"status":{"id":1},"msg":"the token is not that player's"})";
 
@@ -37,6 +42,15 @@ void Authorise(FishServer& server, Lobby& lobby, const Command& command) {
     command.Reply(kAcceptedAuth);
 }
 
+// Whether one more client of the house's credit may sit. The server's own players have no client.
+bool HasHouseSeatLeft(FishTable& table) {
+    const auto isHouseClient = [&](int seat) {
+        const FishTable::Player& player = table.PlayerAt(seat);
+        return player.peer && player.account.empty();
+    };
+    return std::ranges::count_if(table.TakenSeats(), isHouseClient) < kMostHouseSeats;
+}
+
 void AnswerJoin(FishTable& table, int seat, const Command& command) {
     command.Reply(json::Write(
         json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 0)).Add("id", FishServer::kTableId)));
@@ -57,6 +71,10 @@ void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& com
     const auto signedIn = lobby.accounts.find(command.peer.get());
     if (signedIn == lobby.accounts.end()) {
         command.Reply(R"({"status":{"id":1},"msg":"the connection has not signed in"})");
+        return;
+    }
+    if (signedIn->second.empty() && server.Money().HasPlatform() && !HasHouseSeatLeft(table)) {
+        command.Reply(R"({"status":{"id":1},"msg":"the other seats are kept for players signed in to the platform"})");
         return;
     }
     const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);

@@ -25,6 +25,8 @@ public:
 
     explicit Wallet(Cashier* cashier) : m_cashier(cashier) {}
 
+    // Whether the seats play the platform's accounts; without one, all play the house's credit.
+    [[nodiscard]] bool HasPlatform() const { return m_cashier != nullptr; }
     // Whether the web server lets in this login. Any thread.
     [[nodiscard]] bool Admits(const CommandServer::Account& login) const;
     // The platform account of a login that was let in; empty for the house's.

@@ -7,8 +7,11 @@
 
 #include "desktop/servers/fish/Bonuses.h"
 #include "desktop/servers/fish/FishServer.h"
+#include "desktop/servers/platform/PlatformCashier.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Clock.h"
+#include "tests/support/OwnWritableFolder.h"
+#include "tests/support/SignedPost.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -207,6 +210,74 @@ TEST_F(TableRulesTest, ASeatIsOnlyForAConnectionWhoseAuthWasAccepted) {
     player.Say("join", "{}");
     EXPECT_THAT(player.Exchange(), Contains(HasSubstr(R"("cmd":"join_table")")));
     EXPECT_EQ(seats(), (std::vector{kSeat, kSeat + 1}));
+}
+
+// A table of the platform's, whose lobby sends its players.
+class PlatformTableTest : public testing::Test, protected test::OwnWritableFolder {
+protected:
+    // At the table's web server, as the game does before it takes the table's socket. Gives the orbek id.
+    std::string LogIn(const std::string& type, const std::string& id, const std::string& token) {
+        json::ObjectBuilder login;
+        login.Add("from_type", type).Add("from_id", id).Add("from_token", token);
+        const test::RawReply reply = test::SendSigned(m_server.Web().Http().Port(), "/login", login);
+        EXPECT_EQ(reply.status, 200) << type << " " << id;
+        const json::Document content =
+            json::Parse(morva::base64Decode(reply.body).value_or("")).value_or(json::Document());
+        return json::TextOr(content, "auto_id", "").substr(std::string_view("auto-").size());
+    }
+
+    // As the lobby launches the game: with the check key of the account's sign-in.
+    std::string LogInFromTheLobby(const std::string& account) {
+        const std::uint32_t key = m_platform.accounts.IssueKey(Accounts::KeyKind::Transfer, account);
+        const std::uint32_t id = m_platform.accounts.Find(account)->profile.accountId;
+        return LogIn(Wallet::kLobbyLogin, std::to_string(id), std::to_string(key));
+    }
+
+    std::vector<std::string> SeatedAccounts() {
+        return m_server.WithTable([](FishTable& table) {
+            std::vector<std::string> accounts;
+            for (const int seat : table.TakenSeats()) {
+                accounts.push_back(table.PlayerAt(seat).account);
+            }
+            return accounts;
+        });
+    }
+
+    PlatformServers m_platform;
+    PlatformCashier m_cashier{m_platform};
+    FishServer m_server{FishGame::First, FishServer::Life::Still, &m_cashier};
+};
+
+// A login that needs no account of its own costs nothing to make, and plays the house's credit: however many come,
+// they take one seat, and the others stay for the platform's players. Without a platform every seat is the house's.
+TEST_F(PlatformTableTest, LoginsWithoutAnAccountOfTheirOwnTakeOneSeatAndLeaveTheOthersToThePlatformsPlayers) {
+    std::vector<std::unique_ptr<Client>> guests;
+    for (int index = 0; index < FishTable::kSeatCount; ++index) {
+        const std::string device = "device-" + std::to_string(index);
+        Client& guest = *guests.emplace_back(std::make_unique<Client>(m_server.Socket()));
+        guest.SignIn(m_server, LogIn("android", device, device));
+        guest.Say("join", "{}");
+        EXPECT_THAT(guest.Exchange(),
+                    Contains(HasSubstr(index == 0 ? R"("cmd":"join_table")" : "kept for players signed in")))
+            << index;
+    }
+    std::vector<std::unique_ptr<Client>> players;
+    for (const char* account : {PlatformServers::kPlayer, PlatformServers::kGuest, PlatformServers::kMobileUser}) {
+        Client& player = *players.emplace_back(std::make_unique<Client>(m_server.Socket()));
+        player.SignIn(m_server, LogInFromTheLobby(account));
+        player.Say("join", "{}");
+        EXPECT_THAT(player.Exchange(), Contains(HasSubstr(R"("cmd":"join_table")"))) << account;
+    }
+    std::vector<std::string> seated = SeatedAccounts();
+    std::ranges::sort(seated);
+    EXPECT_THAT(seated,
+                ElementsAre("", PlatformServers::kGuest, PlatformServers::kMobileUser, PlatformServers::kPlayer));
+
+    guests.front()->Close();
+    players.front()->Close();
+    ASSERT_TRUE(test::WaitUntil([&] { return SeatedAccounts().size() == 2; }));
+    guests.back()->Say("join", "{}");
+    EXPECT_THAT(guests.back()->Exchange(), Contains(HasSubstr(R"("cmd":"join_table")"))) << "the house's seat is free";
 }
 
 TEST_F(TableRulesTest, ABonusShotCountsOnlyAfterItWasFiredAndOnlyOnce) {
