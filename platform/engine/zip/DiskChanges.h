@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/engine/Zip.h"
+
+// What the files of the unpack share, in namespace morva::unzip: the changes that it makes on the disk, each through
+// the fault hook, and the hook of its steps.
+namespace morva::unzip {
+
+void reachStep(std::size_t step);
+
+std::error_code lastError();
+[[noreturn]] void fail(const std::string& what, std::error_code error);
+void check(std::error_code error, const std::string& what);
+
+std::error_code injected(DiskChange change, const std::filesystem::path& path, const std::filesystem::path& to = {});
+std::error_code renamed(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code linked(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code removed(const std::filesystem::path& path);
+// A file's content, or a folder's names.
+std::error_code synced(const std::filesystem::path& path);
+// All that has been written to the disk that the path lies on: for many files, far cheaper than a sync of each.
+std::error_code syncedDisk(const std::filesystem::path& path);
+std::error_code writeAll(int descriptor, const char* bytes, std::size_t size);
+
+// Whether something stands at the path, without following a link; nullopt with the cause when that cannot be told.
+std::optional<bool> isPresent(const std::filesystem::path& path, std::error_code& cause);
+// The file's bytes; nullopt when it is missing, and with the cause in `cause` when it cannot be read.
+std::optional<std::string> readWhole(const std::filesystem::path& path, std::error_code& cause);
+
+}  // namespace morva::unzip

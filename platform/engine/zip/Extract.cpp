@@ -1,0 +1,227 @@
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Zip.h"
+#include "platform/engine/zip/Archive.h"
+#include "platform/engine/zip/DiskChanges.h"
+#include "platform/engine/zip/Limits.h"
+#include "platform/engine/zip/Names.h"
+#include "platform/engine/zip/Plan.h"
+#include "platform/engine/zip/Undo.h"
+
+// The unpack itself: the archive's entries into a staging folder, and from there into place by the plan.
+namespace morva::unzip {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Of making a staging folder that another program's start takes for a leftover before this one has locked it.
+constexpr int kStagingTries = 8;
+
+// A staging folder of this program's, locked for as long as it lives, and removed with it unless it waits for an undo.
+class Staging {
+public:
+    explicit Staging(const fs::path& place) {
+        for (int attempt = 0; attempt < kStagingTries && m_descriptor < 0; ++attempt) {
+            std::string pattern = (place / kStagingPattern).string();
+            if (!::mkdtemp(pattern.data())) {
+                fail("cannot create a folder in " + place.string(), lastError());
+            }
+            const int descriptor = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor >= 0 && holdAsOwn(descriptor, pattern)) {
+                m_descriptor = descriptor;
+                m_path = pattern;
+            } else if (descriptor >= 0) {
+                ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
+            }
+        }
+        if (m_descriptor < 0) {
+            throw std::runtime_error("cannot keep a staging folder in " + place.string() +
+                                     ": another program's start takes each");
+        }
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging() {
+        if (!m_waitsForUndo) {
+            std::error_code ignored;
+            fs::remove_all(m_path, ignored);
+        }
+        ::close(m_descriptor);
+    }
+
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+    void waitForUndo() { m_waitsForUndo = true; }
+
+private:
+    fs::path m_path;
+    int m_descriptor = -1;
+    bool m_waitsForUndo = false;
+};
+
+// The folders that an unpack needs and that are missing, parents first, each looked at once.
+class MissingFolders {
+public:
+    // The top one, which exists.
+    explicit MissingFolders(fs::path place) { m_known.insert(std::move(place)); }
+
+    void add(const fs::path& folder) {
+        std::vector<fs::path> chain;
+        for (fs::path standing = folder; !m_known.contains(standing); standing = standing.parent_path()) {
+            m_known.insert(standing);
+            std::error_code unknown;
+            if (fs::exists(fs::symlink_status(standing, unknown))) {
+                if (!fs::is_directory(standing, unknown)) {
+                    throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
+                }
+                break;
+            }
+            chain.push_back(standing);
+        }
+        m_missing.insert(m_missing.end(), chain.rbegin(), chain.rend());
+    }
+
+    [[nodiscard]] const std::vector<fs::path>& missing() const { return m_missing; }
+
+private:
+    std::set<fs::path> m_known;
+    std::vector<fs::path> m_missing;
+};
+
+// The folder, and those above it, that an unpack into a folder outside the writable folder makes before its staging
+// folder; removed again when it fails.
+class OuterFolders {
+public:
+    explicit OuterFolders(const fs::path& folder) {
+        std::vector<fs::path> missing;
+        std::error_code unknown;
+        for (fs::path standing = folder;
+             standing.has_relative_path() && !fs::exists(fs::symlink_status(standing, unknown));
+             standing = standing.parent_path()) {
+            missing.push_back(standing);
+        }
+        for (auto each = missing.rbegin(); each != missing.rend(); ++each) {
+            std::error_code error;
+            if (!fs::create_directory(*each, error) && error) {
+                fail("cannot create the folder " + each->string(), error);
+            }
+            m_made.push_back(*each);
+        }
+        if (!fs::is_directory(folder, unknown)) {
+            throw std::runtime_error("a file stands where the folder " + folder.string() + " must go");
+        }
+    }
+    OuterFolders(const OuterFolders&) = delete;
+    OuterFolders& operator=(const OuterFolders&) = delete;
+    ~OuterFolders() {
+        if (!m_isKept) {
+            for (auto made = m_made.rbegin(); made != m_made.rend(); ++made) {
+                ::rmdir(made->c_str());
+            }
+        }
+    }
+    void keep() { m_isKept = true; }
+
+private:
+    std::vector<fs::path> m_made;
+    bool m_isKept = false;
+};
+
+// The file that stood there waits in the staging folder under `aside`, linked there first, so that the target names a
+// whole file at every moment, also for another program that reads it or replaces it meanwhile.
+void placeFile(const fs::path& staged, const fs::path& target, const fs::path& aside) {
+    std::error_code unknown;
+    const fs::file_status standing = fs::symlink_status(target, unknown);
+    if (fs::is_directory(standing)) {
+        throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
+    }
+    if (fs::exists(standing)) {
+        check(linked(target, aside), "cannot set aside " + target.string());
+    }
+    check(renamed(staged, target), "cannot move " + staged.string() + " to " + target.string());
+}
+
+}  // namespace
+}  // namespace morva::unzip
+
+namespace morva {
+
+void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping) {
+    using namespace unzip;
+    if (const std::string refusal =
+            unpackRefusal({.entries = mostDeclaredEntries(archive)}, UnpackLimits::fromSettings(), {});
+        !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    const Archive opened = openArchive(archive);
+    const Contents contents = checkedContents(opened.get());
+    const fs::path destination = folderPath(folder);
+    const fs::path place = stagingPlace(destination);
+    OuterFolders outer(place);
+    if (!undoUnfinishedUnpacks(place)) {
+        throw std::runtime_error("an earlier unpack in " + place.string() + " is still to be undone");
+    }
+    if (const std::string refusal = unpackRefusal(contents.size, UnpackLimits::fromSettings(), roomOf(place));
+        !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    Staging staging(place);
+    MissingFolders folders(place);
+    std::vector<Move> moves;
+    for (std::size_t index = 0; index < contents.names.size(); ++index) {
+        const fs::path target = (destination / contents.names[index]).lexically_normal();
+        folders.add(target.parent_path());
+        if (target.has_filename()) {
+            moves.push_back({.target = target.lexically_relative(destination), .staged = std::to_string(index)});
+            copyEntry(opened.get(), index, contents.names[index], contents.sizes[index],
+                      staging.path() / moves.back().staged);
+        }
+    }
+    check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+    writePlan(staging.path(), place, destination, folders.missing(), moves);
+    try {
+        for (const fs::path& missing : folders.missing()) {
+            std::error_code error;
+            if (!fs::create_directory(missing, error) && error) {
+                fail("cannot create the folder " + missing.string(), error);
+            }
+        }
+        for (std::size_t step = 0; step < moves.size(); ++step) {
+            reachStep(step);
+            const auto& [target, staged] = moves[step];
+            placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
+        }
+        check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+        if (beforeKeeping && !beforeKeeping()) {
+            throw std::runtime_error("the unpacked files cannot be kept");
+        }
+        // Once the plan is gone, a later start leaves the files in place.
+        check(removed(staging.path() / kPlanFile), "cannot keep the unpack of " + staging.path().string());
+        check(synced(staging.path()), "cannot keep the unpack of " + staging.path().string());
+    } catch (const std::runtime_error& error) {
+        const UndoOutcome undo = undoStaging(staging.path(), place);
+        if (undo.kind != Undo::Undone) {
+            staging.waitForUndo();
+            throw std::runtime_error(std::string(error.what()) + "; and what it had moved cannot be put back (" +
+                                     undo.cause + "), and waits in " + staging.path().string() + " for the next start");
+        }
+        throw;
+    }
+    outer.keep();
+    if (afterKeeping) {
+        afterKeeping();
+    }
+    reachStep(moves.size());
+}
+
+}  // namespace morva

@@ -1,0 +1,127 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/Descriptor.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Zip.h"
+#include "platform/engine/zip/DiskChanges.h"
+#include "platform/engine/zip/Names.h"
+#include "platform/engine/zip/Plan.h"
+#include "platform/engine/zip/Undo.h"
+#include "platform/json/Json.h"
+
+// The sweep of the staging folders that no running program holds, and what their plans name.
+namespace morva::unzip {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> stagingFoldersIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code unknown;
+        if (isStagingFolderName(entry->path().filename().native()) &&
+            fs::is_directory(entry->symlink_status(unknown))) {
+            found.push_back(entry->path());
+        }
+    }
+    return found;
+}
+
+// Held until it closes, when no running program holds the staging folder; else closed.
+Descriptor abandoned(const fs::path& staging) {
+    const int descriptor = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor >= 0 && !holdAsOwn(descriptor, staging)) {
+        ::close(descriptor);
+        return Descriptor(-1);
+    }
+    return Descriptor(descriptor);
+}
+
+void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAside) {
+    switch (outcome.kind) {
+        case Undo::Unplanned:
+            log("removed %s, the staging folder of an unpack that did not end", staging.c_str());
+            break;
+        case Undo::Undone:
+            log("removed %s, the staging folder of an unpack that did not end, and put back what it had moved",
+                staging.c_str());
+            break;
+        case Undo::Unfollowable:
+            log("cannot undo the unpack of %s: %s; it %s", staging.c_str(), outcome.cause.c_str(),
+                isSetAside ? ("stays as it is, renamed " + staging.filename().string() + kLeftSuffix).c_str()
+                           : "stays as it is");
+            break;
+        case Undo::Failed:
+            log("cannot undo the unpack of %s: %s; it stays for the next start to undo", staging.c_str(),
+                outcome.cause.c_str());
+            break;
+    }
+}
+
+// Of the staging folders that no running program holds, or of all.
+std::vector<std::string> plannedPaths(const fs::path& folder, bool isRunningToo) {
+    const fs::path place = folderPath(folder);
+    std::vector<std::string> paths;
+    for (const fs::path& staging : stagingFoldersIn(folder)) {
+        const Descriptor held = abandoned(staging);
+        std::error_code cause;
+        const std::optional<std::string> bytes =
+            held.isOpen() || isRunningToo ? readWhole(staging / kPlanFile, cause) : std::nullopt;
+        const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
+        const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
+        if (const Plan* followed = std::get_if<Plan>(&plan)) {
+            for (const Move& move : followed->moves) {
+                paths.push_back(
+                    (followed->folder / move.target).lexically_normal().lexically_relative(place).generic_string());
+            }
+        }
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+}  // namespace
+}  // namespace morva::unzip
+
+namespace morva {
+
+bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
+    using namespace unzip;
+    const fs::path place = folderPath(folder);
+    bool isClear = true;
+    for (const fs::path& staging : stagingFoldersIn(folder)) {
+        const Descriptor held = abandoned(staging);
+        if (!held.isOpen()) {
+            continue;  // a running program's, or gone meanwhile
+        }
+        const UndoOutcome outcome = undoStaging(staging, place);
+        bool isSetAside = false;
+        if (outcome.kind == Undo::Unfollowable) {
+            isSetAside = !renamed(staging, staging.string() + kLeftSuffix);
+        }
+        isClear &= outcome.kind == Undo::Undone || outcome.kind == Undo::Unplanned || isSetAside;
+        logUndo(staging, outcome, isSetAside);
+    }
+    return isClear;
+}
+
+std::vector<std::string> pathsOfUnfinishedUnpacks(const std::filesystem::path& folder) {
+    return unzip::plannedPaths(folder, false);
+}
+
+std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {
+    return unzip::plannedPaths(folder, true);
+}
+
+}  // namespace morva

@@ -1,0 +1,86 @@
+#include "platform/engine/zip/Undo.h"
+
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include <unistd.h>
+
+#include "platform/engine/zip/DiskChanges.h"
+#include "platform/engine/zip/Names.h"
+#include "platform/engine/zip/Plan.h"
+#include "platform/json/Json.h"
+
+namespace morva::unzip {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each move's state shows in the staging folder: its staged file is still there until it has moved in, and what it
+// replaced waits beside it. A move is taken back in the same steps, the placed file back to its staged name and then
+// what it replaced into place, so that an undo cut short leaves each move in a state that the next undo reads alike.
+// Taken back last first, so that a target that two entries name ends as it was. The cause of the step that failed, at
+// which it stops, so that what it has not taken back stays for the next undo.
+std::string undoneMoves(const fs::path& staging, const Plan& plan) {
+    for (std::size_t step = plan.moves.size(); step-- > 0;) {
+        reachStep(step);
+        const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
+        const fs::path staged = staging / plan.moves[step].staged;
+        const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
+        std::error_code cause;
+        const std::optional<bool> isStaged = isPresent(staged, cause);
+        const std::optional<bool> isPlaced = isStaged == false ? isPresent(target, cause) : false;
+        if (isPlaced == true) {
+            cause = renamed(target, staged);
+        }
+        const std::optional<bool> isAside = cause ? std::nullopt : isPresent(aside, cause);
+        if (isAside == true) {
+            cause = renamed(aside, target);
+        }
+        if (cause) {
+            return "cannot put back " + target.string() + ": " + cause.message();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
+    const fs::path planFile = staging / kPlanFile;
+    std::error_code cause;
+    const std::optional<std::string> bytes = readWhole(planFile, cause);
+    if (cause) {
+        return {Undo::Failed, "cannot read " + planFile.string() + ": " + cause.message()};
+    }
+    if (bytes) {
+        const std::optional<json::Document> parsed = json::Parse(*bytes);
+        if (!parsed) {
+            return {Undo::Unfollowable, "its plan is not JSON"};
+        }
+        const std::variant<Plan, std::string> plan = readPlan(*parsed, place);
+        if (const std::string* refusal = std::get_if<std::string>(&plan)) {
+            return {Undo::Unfollowable, "its plan cannot be followed: " + *refusal};
+        }
+        const Plan& followed = std::get<Plan>(plan);
+        if (std::string failed = undoneMoves(staging, followed); !failed.empty()) {
+            return {Undo::Failed, std::move(failed)};
+        }
+        if (const std::error_code error = syncedDisk(staging)) {
+            return {Undo::Failed, "cannot sync " + staging.string() + ": " + error.message()};
+        }
+        for (auto folder = followed.made.rbegin(); folder != followed.made.rend(); ++folder) {
+            ::rmdir(folder->c_str());  // only while it is empty
+        }
+        if (const std::error_code error = removed(planFile)) {
+            return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
+        }
+        reachStep(followed.moves.size());
+    }
+    std::error_code ignored;  // without its plan, what stays goes at the next start
+    fs::remove_all(staging, ignored);
+    return {bytes ? Undo::Undone : Undo::Unplanned, {}};
+}
+
+}  // namespace morva::unzip

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The undo of an unpack that did not end, as its staging folder and plan show it.
+namespace morva::unzip {
+
+enum class Undo { Undone, Unplanned, Unfollowable, Failed };
+
+struct UndoOutcome {
+    Undo kind;
+    std::string cause;
+};
+
+// Of a staging folder that the caller holds, in the folder `place`. Once the moves are taken back, the folders that the
+// unpack made go while the plan still names them, and then the plan, and last the staging folder.
+UndoOutcome undoStaging(const std::filesystem::path& staging, const std::filesystem::path& place);
+
+}  // namespace morva::unzip
