@@ -166,14 +166,15 @@ std::optional<PatchStore::Codes> PatchStore::ReadInstalledCodes() const {
     return CodesOf(std::move(file.list));
 }
 
-// A module whose files an unpack still to be undone has changed holds neither of its copies whole until that is undone.
+// A module whose files an unpack still to be undone has changed, or another program's unpack is moving, holds neither
+// of its copies whole until that undo or those moves end.
 PatchStore::Codes PatchStore::GetInstalledCodes() const {
     Codes codes = ReadInstalledCodes().value_or(Codes());
-    if (const std::vector<std::string> unfinished = morva::pathsOfUnfinishedUnpacks(Files().getWritablePath());
-        !unfinished.empty()) {
+    if (const std::vector<std::string> changing = morva::pathsOfUnpacksUnderWay(Files().getWritablePath());
+        !changing.empty()) {
         std::erase_if(codes, [&](const auto& installed) {
             return std::ranges::any_of(GetListedPaths(installed.first), [&](const std::string& path) {
-                return std::ranges::binary_search(unfinished, fs::path(path).lexically_normal().generic_string());
+                return std::ranges::binary_search(changing, fs::path(path).lexically_normal().generic_string());
             });
         });
     }

@@ -9,6 +9,7 @@
 #include "platform/engine/Zip.h"
 #include "tests/support/Killed.h"
 #include "tests/support/OwnWritableFolder.h"
+#include "tests/support/PausedUnpack.h"
 #include "tests/support/ZipArchive.h"
 
 namespace Tavrin {
@@ -50,6 +51,22 @@ TEST_F(UnfinishedUndo, AModuleThatAnUndoCouldNotPutBackReadsAsNotInstalledUntilI
     Restart();
     EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "1111"}}));
     EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "oldold");
+}
+
+// Another program, here a child process, patches the module and is paused between its moves: until its files are all
+// in, the module holds neither copy whole and reads as not installed, and then as the new copy.
+TEST_F(UnfinishedUndo, AModuleThatAnotherProgramIsPatchingReadsAsNotInstalledUntilItsFilesAreIn) {
+    const auto copy = [](const std::string& content) {
+        return desktop::ZipEntries{{"ui/a", content}, {"ui/b", content}, {"ui.json", R"({"ui/a":"","ui/b":""})"}};
+    };
+    ASSERT_TRUE(Install("1111", copy("old")));
+    test::PausedUnpack other(1, [&] { return Install("2222", copy("new")); });
+    ASSERT_TRUE(other.IsPaused());
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "newold");
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
+    ASSERT_TRUE(other.Finish());
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "2222"}}));
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "newnew");
 }
 
 }  // namespace

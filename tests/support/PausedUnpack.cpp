@@ -1,0 +1,54 @@
+#include "tests/support/PausedUnpack.h"
+
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/engine/Zip.h"
+
+namespace test {
+
+PausedUnpack::PausedUnpack(std::size_t step, const std::function<bool()>& work) {
+    if (::pipe(m_paused) != 0 || ::pipe(m_goOn) != 0) {
+        return;
+    }
+    m_child = ::fork();
+    if (m_child == 0) {
+        morva::setExtractionHook([&](std::size_t each) {
+            char byte = 0;
+            if (each == step && (::write(m_paused[1], "p", 1) != 1 || ::read(m_goOn[0], &byte, 1) != 1)) {
+                ::_exit(EXIT_FAILURE);
+            }
+        });
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    ::close(m_paused[1]);  // so that a child that ends before it stops is read as the end of the pipe
+    m_paused[1] = -1;
+    char byte = 0;
+    m_isPaused = m_child > 0 && ::read(m_paused[0], &byte, 1) == 1;
+}
+
+PausedUnpack::~PausedUnpack() {
+    if (m_child > 0) {
+        static_cast<void>(Finish());
+    }
+    for (const int end : {m_paused[0], m_paused[1], m_goOn[0], m_goOn[1]}) {
+        if (end >= 0) {
+            ::close(end);
+        }
+    }
+}
+
+bool PausedUnpack::Finish() {
+    if (m_child <= 0) {
+        return false;
+    }
+    const bool isLetGo = ::write(m_goOn[1], "g", 1) == 1;
+    int status = 0;
+    const bool hasEnded = ::waitpid(m_child, &status, 0) == m_child;
+    m_child = -1;
+    return m_isPaused && isLetGo && hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+}  // namespace test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include <sys/types.h>
+
+namespace test {
+
+// Another program's unpack: the work runs in a child process, forked before any thread starts, which stops just before
+// the file of that number moves into place in an extraction. Made once the child has stopped there.
+class PausedUnpack {
+public:
+    PausedUnpack(std::size_t step, const std::function<bool()>& work);
+    PausedUnpack(const PausedUnpack&) = delete;
+    PausedUnpack& operator=(const PausedUnpack&) = delete;
+    // Lets the child go on, if it has not, and waits for it.
+    ~PausedUnpack();
+
+    // Whether the child has stopped there.
+    [[nodiscard]] bool IsPaused() const { return m_isPaused; }
+    // Lets the child go on and waits for it: whether it stopped where it was to, and its work returned true.
+    [[nodiscard]] bool Finish();
+
+private:
+    int m_paused[2] = {-1, -1};
+    int m_goOn[2] = {-1, -1};
+    pid_t m_child = -1;
+    bool m_isPaused = false;
+};
+
+}  // namespace test
