@@ -1,9 +1,6 @@
-#include <cstdlib>
 #include <future>
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Kelmar/Exception.h"
 #include "Tavrin/http/ResourceManager.h"
@@ -15,6 +12,7 @@
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/Killed.h"
+#include "tests/support/PausedUnpack.h"
 #include "tests/support/Wait.h"
 #include "tests/support/ZipArchive.h"
 
@@ -343,21 +341,8 @@ TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFold
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
     const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
-    int paused[2];
-    int goOn[2];
-    ASSERT_EQ(::pipe(paused) + ::pipe(goOn), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        morva::setExtractionHook([&](std::size_t step) {
-            char byte = 0;
-            if (step == 2 && (::write(paused[1], "p", 1) != 1 || ::read(goOn[0], &byte, 1) != 1)) {
-                ::_exit(EXIT_FAILURE);
-            }
-        });
-        ::_exit(files.unzip(archive, files.getWritablePath()) ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(paused[0], &byte, 1), 1);
+    test::PausedUnpack other(2, [&] { return files.unzip(archive, files.getWritablePath()); });
+    ASSERT_TRUE(other.IsPaused());
     ASSERT_TRUE(WritableFolder().Has("pack/a.txt") && !WritableFolder().Has("pack/c.txt"));
     Http().Answer("/pack", {.body = whole});
     Http().ClearRequests();
@@ -365,13 +350,7 @@ TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFold
     EXPECT_THAT(Sent(), ElementsAre("/pack"));
     EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
 
-    int status = 0;
-    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
-    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]}) {
-        ::close(end);
-    }
+    EXPECT_TRUE(other.Finish());
     EXPECT_EQ(
         WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/b.txt") + WritableFolder().Read("pack/c.txt"),
         "abc");
