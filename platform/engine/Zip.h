@@ -32,11 +32,10 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
 // folder, is renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line,
 // for the next call. Whether none stays.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
-// Of those that undoUnfinishedUnpacks would undo, and has not managed to: the paths, relative to the folder and
-// sorted, that their moves may have changed, which hold neither their old content nor their new until the undo ends.
-[[nodiscard]] std::vector<std::string> pathsOfUnfinishedUnpacks(const std::filesystem::path& folder);
-// The same, and those that a running program's unpack is moving, from when its plan is made until its moves are on the
-// disk.
+// Of the unpacks in a folder that undoUnfinishedUnpacks would undo, and has not managed to, and of those that a running
+// program is making, from when its plan is made until its moves are on the disk: the paths, relative to the folder and
+// sorted, that their moves may have changed, which hold neither their old content nor their new until the undo or the
+// moves end.
 [[nodiscard]] std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder);
 
 // What an archive declares that it unpacks to.

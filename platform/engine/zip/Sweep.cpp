@@ -18,7 +18,7 @@
 #include "platform/engine/zip/Undo.h"
 #include "platform/json/Json.h"
 
-// The sweep of the staging folders that no running program holds, and what their plans name.
+// The sweep of the staging folders that no running program holds, and the paths that the plans of all of them name.
 namespace morva::unzip {
 namespace {
 
@@ -69,28 +69,6 @@ void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAsid
     }
 }
 
-// Of the staging folders that no running program holds, or of all.
-std::vector<std::string> plannedPaths(const fs::path& folder, bool isRunningToo) {
-    const fs::path place = folderPath(folder);
-    std::vector<std::string> paths;
-    for (const fs::path& staging : stagingFoldersIn(folder)) {
-        const Descriptor held = abandoned(staging);
-        std::error_code cause;
-        const std::optional<std::string> bytes =
-            held.isOpen() || isRunningToo ? readWhole(staging / kPlanFile, cause) : std::nullopt;
-        const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
-        const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
-        if (const Plan* followed = std::get_if<Plan>(&plan)) {
-            for (const Move& move : followed->moves) {
-                paths.push_back(
-                    (followed->folder / move.target).lexically_normal().lexically_relative(place).generic_string());
-            }
-        }
-    }
-    std::ranges::sort(paths);
-    return paths;
-}
-
 }  // namespace
 }  // namespace morva::unzip
 
@@ -116,12 +94,24 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
     return isClear;
 }
 
-std::vector<std::string> pathsOfUnfinishedUnpacks(const std::filesystem::path& folder) {
-    return unzip::plannedPaths(folder, false);
-}
-
 std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {
-    return unzip::plannedPaths(folder, true);
+    using namespace unzip;
+    const fs::path place = folderPath(folder);
+    std::vector<std::string> paths;
+    for (const fs::path& staging : stagingFoldersIn(folder)) {
+        std::error_code cause;
+        const std::optional<std::string> bytes = readWhole(staging / kPlanFile, cause);
+        const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
+        const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
+        if (const Plan* followed = std::get_if<Plan>(&plan)) {
+            for (const Move& move : followed->moves) {
+                paths.push_back(
+                    (followed->folder / move.target).lexically_normal().lexically_relative(place).generic_string());
+            }
+        }
+    }
+    std::ranges::sort(paths);
+    return paths;
 }
 
 }  // namespace morva
