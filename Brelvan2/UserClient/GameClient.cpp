@@ -1,10 +1,30 @@
 #include "Brelvan2/UserClient/GameClient.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "Brel2/ConfigManager.h"
+#include "Brel2/Types/Amount.h"
 #include "Brelvan2/Common/Misuse.h"
 #include "Brelvan2/UserClient/UserClient.h"
+#include "Kelmar/Sprintf.h"
+#include "platform/engine/Log.h"
 
 namespace Brel2 {
+namespace {
+
+// Why the reply cannot be taken, or nothing: each amount leaves one balance or joins one.
+std::optional<std::string> ExchangeFault(const ExchangeReply& reply) {
+    for (const auto& [side, amount] : {std::pair{"source", reply.sourceAmount}, {"target", reply.targetAmount}}) {
+        if (const auto fault = AmountFault(amount)) {
+            return Kelmar::Sprintf("its %s amount %s", side, *fault);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 GameClient::GameClient(std::weak_ptr<UserClient> parent, std::uint32_t gameIndex,
                        std::weak_ptr<IGameClientCallbacks> callbacks)
@@ -124,9 +144,15 @@ void GameClient::Handle(const Protocol::GameCommand& message) {
 }
 
 void GameClient::Handle(const Protocol::Exchanged& message) {
-    if (IsInTheme()) {
-        Notify(&IGameClientCallbacks::OnCurrencyExchanged, message.reply);
+    if (!IsInTheme()) {
+        return;
     }
+    // Only this reply is refused; the game goes on.
+    if (const auto fault = ExchangeFault(message.reply)) {
+        morva::log("cannot take an exchange in %s from the platform: %s", GetThemeName().c_str(), fault->c_str());
+        return;
+    }
+    Notify(&IGameClientCallbacks::OnCurrencyExchanged, message.reply);
 }
 
 void GameClient::OnConnectionLost() {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "Brel2/Types/Amount.h"
 #include "Brelvan2/UserClient/GameClient.h"
 #include "Brelvan2/UserClient/ServiceClient.h"
 #include "Kelmar/Concurrent/Thread.h"
@@ -24,15 +25,15 @@ std::string ShownName(const ConnectParameters& parameters) {
     return isName ? parameters.account : std::string();
 }
 
-// Why the balances cannot be taken, or nothing. Every balance lies from 0 to 2,147,483,647, which its 32 signed bits
-// bound above, and each currency is listed once, for it is looked up by its type and by its code.
+// Why the balances cannot be taken, or nothing. Each currency is listed once, for it is looked up by its type and by
+// its code.
 std::optional<std::string> BalancesFault(const std::vector<Currency>& currencies) {
     std::set<CurrencyType> types;
     std::set<std::string> codes;
     for (const Currency& currency : currencies) {
         const auto type = static_cast<unsigned>(currency.type);
-        if (currency.balance < 0) {
-            return Kelmar::Sprintf("currency %u has a balance of %d, below 0", type, currency.balance);
+        if (const auto fault = AmountFault(currency.balance)) {
+            return Kelmar::Sprintf("currency %u's balance %s", type, *fault);
         }
         const bool isCodeRepeated = !currency.code.empty() && !codes.insert(currency.code).second;
         if (!types.insert(currency.type).second || isCodeRepeated) {

@@ -212,7 +212,7 @@ TEST_F(UserClientTest, BalancesOutOfRangeOrListedTwiceAreRefused) {
         const char* line;
     } refused[] = {
         {{{CurrencyType::Coin, L"coin", "00020001", -5}},
-         "cannot take the balances from the platform: currency 1 has a balance of -5, below 0"},
+         "cannot take the balances from the platform: currency 1's balance -5 is below 0"},
         {{{CurrencyType::Coin, L"coin", "00020001", 7}, {CurrencyType::Coin, L"coin", "00020009", 8}},
          "cannot take the balances from the platform: currency 1, code \"00020009\", is listed twice"},
         {{{CurrencyType::Coin, L"coin", "00020001", 7}, {CurrencyType::Diamond, L"gem", "00020001", 8}},
@@ -255,6 +255,32 @@ TEST_F(UserClientTest, AGameClientJoinsPlaysAndLeavesOnce) {
     EXPECT_EQ(game->GetLeaveReason(), LeaveGameReason::UserRequest);
     ExpectSilence();
     EXPECT_EQ(m_servers.base.GameCommands().size(), 256U);
+}
+
+// An exchange whose amounts leave 0 to 2,147,483,647 is refused with a line, and the game goes on.
+TEST_F(UserClientTest, AnExchangeOfAnAmountBelowZeroIsRefusedAlone) {
+    GoOnline();
+    const auto game = Join(Servers::kExpertTheme);
+    const struct {
+        ExchangeReply reply;
+        const char* line;
+    } refused[] = {
+        {{.sourceAmount = -5, .targetAmount = 10, .themeId = 2},
+         "cannot take an exchange in Expert from the platform: its source amount -5 is below 0"},
+        {{.sourceAmount = 10, .targetAmount = -2147483647 - 1, .themeId = 2},
+         "cannot take an exchange in Expert from the platform: its target amount -2147483648 is below 0"},
+    };
+    for (const auto& [reply, line] : refused) {
+        SCOPED_TRACE(line);
+        morva::forgetRecentErrorLines();
+        m_servers.base.PushExchange(Servers::kExpertTheme, reply);
+        ExpectSilence();
+        EXPECT_EQ(morva::recentErrorLines(), Lines{line});
+    }
+    m_servers.base.PushExchange(Servers::kExpertTheme, {.sourceAmount = 0, .targetAmount = 2147483647, .themeId = 2});
+    game->SendCommand(Command(1));
+    EXPECT_EQ(Take(2), (Lines{"exchanged|2", "1|0"}));
+    EXPECT_TRUE(game->IsJoined());
 }
 
 TEST_F(UserClientTest, GameClientsEndWithTheirOwnerOrTheConnection) {

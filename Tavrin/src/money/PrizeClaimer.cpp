@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Brel2/Types/Amount.h"
 #include "Kelmar/TextEncoding.h"
 #include "Kelmar/Trace.h"
 #include "Tavrin/net/NetComp.h"
@@ -118,13 +119,12 @@ void PrizeClaimer::OnPrizeListChunk(const Brel2::Command& command) {
     }
 }
 
-bool PrizeClaimer::IsWithinBalances(std::uint64_t amount, const std::string& what) {
-    if (amount <= Finance::kMostAmount) {
-        return true;
+bool PrizeClaimer::IsWithinBalances(std::int64_t amount, const std::string& what) {
+    const auto fault = Brel2::AmountFault(amount);
+    if (fault) {
+        morva::log("cannot take %s from the finance service: %s", what.c_str(), fault->c_str());
     }
-    morva::log("cannot take %s from the finance service: %llu is past the most that a balance holds, %u", what.c_str(),
-               static_cast<unsigned long long>(amount), Finance::kMostAmount);
-    return false;
+    return !fault;
 }
 
 void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
@@ -149,7 +149,7 @@ void PrizeClaimer::OnGetPrizeResult(const Brel2::Command& command) {
     const auto results = command.ReadContent<Finance::ClaimResults>();
     // Whatever it names, the claim has been answered, and the next may go.
     m_isClaimInFlight = false;
-    std::array<std::uint64_t, Finance::kCurrencySlots> wideSums{};
+    std::array<std::int64_t, Finance::kCurrencySlots> wideSums{};
     std::map<Brel2::CurrencyType, std::string> texts;
     bool namesPendingItem = false;
     for (const auto& result : results) {

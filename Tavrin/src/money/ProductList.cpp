@@ -5,6 +5,7 @@
 #include <boost/lexical_cast/try_lexical_convert.hpp>
 #include <tinyxml2.h>
 
+#include "Brel2/Types/Amount.h"
 #include "platform/engine/Log.h"
 
 namespace Tavrin {
@@ -24,6 +25,15 @@ std::int32_t NumberOf(const Element& element) {
     return number;
 }
 
+// A price or the coins that it buys, which a balance must be able to hold.
+std::int32_t AmountOf(const Element& element) {
+    const std::int32_t amount = NumberOf(element);
+    if (const auto fault = Brel2::AmountFault(amount)) {
+        throw std::runtime_error(std::string(element.Name()) + " " + *fault);
+    }
+    return amount;
+}
+
 void AddProduct(const Element& element, const ProductRules& rules, ProductListInfo& list) {
     Brel2::ProductInfo product{.prizeKind = list.prizeKind};
     bool isNameAccepted = true;
@@ -33,11 +43,11 @@ void AddProduct(const Element& element, const ProductRules& rules, ProductListIn
         if (name == "CurrencyID") {
             product.currencyId = TextOf(*child);
         } else if (name == "Amount") {
-            const std::int32_t amount = NumberOf(*child);
+            const std::int32_t amount = AmountOf(*child);
             product.amount = static_cast<float>(amount);
             isAmountAccepted = rules.acceptsAmount(amount);
         } else if (name == "Point") {
-            product.point = NumberOf(*child);
+            product.point = AmountOf(*child);
         } else if (name == "ShortName") {
             product.description = TextOf(*child);
             isNameAccepted = rules.acceptsShortName(product.description);

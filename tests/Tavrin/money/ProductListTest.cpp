@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Tavrin/money/ProductList.h"
+#include "platform/engine/Log.h"
 
 namespace Tavrin {
 namespace {
@@ -25,6 +26,21 @@ TEST(ProductListTest, WhatCannotBeReadWholeIsNoList) {
     }
     for (const std::string amount : {"", " 1", "1 ", "1.5", "+-1", "0x10", "2147483648"}) {
         EXPECT_FALSE(ReadProductList(9, "<a><Product><Amount>" + amount + "</Amount></Product></a>")) << amount;
+    }
+}
+
+// A price or a count of coins below 0 would reach the scripts as it came.
+TEST(ProductListTest, AProductOfAnAmountBelowZeroIsNoList) {
+    for (const std::string element : {"Amount", "Point"}) {
+        const auto product = [&](const std::string& number) {
+            return "<a><Product><" + element + ">" + number + "</" + element + "></Product></a>";
+        };
+        morva::forgetRecentErrorLines();
+        EXPECT_FALSE(ReadProductList(9, product("-1"))) << element;
+        EXPECT_EQ(morva::recentErrorLines(),
+                  std::vector<std::string>{"cannot read the product list: " + element + " -1 is below 0"});
+        EXPECT_TRUE(ReadProductList(9, product("0"))) << element;
+        EXPECT_TRUE(ReadProductList(9, product("2147483647"))) << element;
     }
 }
 

@@ -26,9 +26,6 @@ enum class Notice : std::uint8_t {
     MoneyTotals = 19,  // Brel2::AttainMoney
 };
 
-// Every balance lies from 0 to this, and so does every amount or sum that the service pays into one.
-inline constexpr std::uint32_t kMostAmount = 2147483647;
-
 inline constexpr std::size_t kBatchSize = 7;
 inline constexpr std::size_t kCurrencySlots = 8;
 

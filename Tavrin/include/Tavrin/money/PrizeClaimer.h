@@ -60,7 +60,7 @@ protected:
     // Keeps the prize for claiming, unless it is withheld, worth nothing or worth more than any balance holds.
     void DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName);
     // Whether the amount fits a balance. If not, a line says that `what` is refused.
-    [[nodiscard]] static bool IsWithinBalances(std::uint64_t amount, const std::string& what);
+    [[nodiscard]] static bool IsWithinBalances(std::int64_t amount, const std::string& what);
 
 private:
     virtual void SendOpening() = 0;

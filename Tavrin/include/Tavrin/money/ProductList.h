@@ -33,7 +33,8 @@ struct ProductRules {
     std::function<bool(std::int32_t)> acceptsAmount = [](std::int32_t) { return true; };
 };
 
-// Empty, with a line in the log, when the text is no XML or a number in it is no whole 32-bit number.
+// Empty, with a line in the log, when the text is no XML, a number in it is no whole 32-bit number, or a product's
+// Amount or Point lies below 0.
 [[nodiscard]] std::optional<ProductListInfo> ReadProductList(Brel2::PrizeKind kind, std::string_view xml,
                                                              const ProductRules& rules = {});
 
