@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CoreStrategy.h"
@@ -12,6 +15,7 @@
 #include "Tavrin/device/Environment.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 #include "prepatch/BasePatchMgr.h"
@@ -31,12 +35,40 @@ constexpr int kPrePatchEnabled = 1;
 constexpr char kPrePatchShownEvent[] = "60000";
 constexpr const char* kTraditionalChineseMarks[] = {"tw", "hant", "ht"};
 
-// The setting is four hexadecimal words with blanks between them.
+constexpr char kArchiveKeySetting[] = "texture.archiveKey";
+
+// Why the text is no archive key, or nothing; the key's words are never shown. Its four words of one to eight
+// hexadecimal digits have blanks between them.
+std::optional<std::string> ReadArchiveKey(const std::string& text, std::array<std::uint32_t, 4>& parts) {
+    std::istringstream words(text);
+    std::size_t count = 0;
+    for (std::string word; words >> word; ++count) {
+        if (count == parts.size()) {
+            return "it has more than " + std::to_string(parts.size()) + " words";
+        }
+        const char* end = word.data() + word.size();
+        if (const auto [stop, error] = std::from_chars(word.data(), end, parts.at(count), 16);
+            error != std::errc() || stop != end || word.size() > 8) {
+            return "its word " + std::to_string(count + 1) + " is not one to eight hexadecimal digits";
+        }
+    }
+    if (count != parts.size()) {
+        return "it has " + std::to_string(count) + " words, not " + std::to_string(parts.size());
+    }
+    return std::nullopt;
+}
+
+// None when the setting is absent. A malformed key is refused, for every encrypted picture would fail far from here.
 std::array<std::uint32_t, 4> TextureArchiveKey() {
-    std::istringstream words(morva::Settings::text("texture.archiveKey"));
+    const std::string text = morva::Settings::text(kArchiveKeySetting);
     std::array<std::uint32_t, 4> parts{};
-    for (std::uint32_t& part : parts) {
-        words >> std::hex >> part;
+    if (text.empty()) {
+        return parts;
+    }
+    if (const auto fault = ReadArchiveKey(text, parts)) {
+        morva::log("cannot use setting %s: %s; no key holds, and no encrypted picture can be read", kArchiveKeySetting,
+                   fault->c_str());
+        return {};
     }
     return parts;
 }

@@ -4,7 +4,11 @@
 
 #include "Tavrin/core/Baal.h"
 #include "desktop/servers/IdentityService.h"
+#include "platform/crypto/Xxtea.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/graphics/Image.h"
 #include "shell/EntryPoints.h"
 #include "shell/ShellApplication.h"
 #include "tests/support/FrameworkTest.h"
@@ -150,6 +154,43 @@ TEST_F(LaunchTest, AnEditionGetsItsOwnFolders) {
     EXPECT_EQ(files.getStringFromFile("TavrinLua/Img/a.txt"), "own");
     EXPECT_THAT(files.getReplaceFolder(), ElementsAre("Img", "Snd"));
     EXPECT_THAT(files.getReplaceZipKeyWord(), ElementsAre("zip"));
+}
+
+// A key that is not four hexadecimal words is refused with a line that names the setting, and never shows the key.
+TEST_F(LaunchTest, TheArchiveKeyIsReadWholeOrRefused) {
+    const test::TempFolder pictures;
+    ASSERT_TRUE(morva::Image(1, 1, {1, 2, 3, 4}).savePng(pictures.Path("a.png")));
+    const std::string archive = "MVTA" + morva::xxteaEncrypt(pictures.Read("a.png"), "aaaabbbbccccdddd");
+    const auto decodes = [&] {
+        return morva::Image::decode({reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()})
+            .has_value();
+    };
+    const std::pair<const char*, const char*> refused[] = {
+        {"61616161 62626262 63636363", "it has 3 words, not 4"},
+        {" ", "it has 0 words, not 4"},
+        {"61616161 62626262 63636363 64646464 0", "it has more than 4 words"},
+        {"61616161 62626262 63636363 6464646g", "its word 4 is not one to eight hexadecimal digits"},
+        {"0x61616161 62626262 63636363 64646464", "its word 1 is not one to eight hexadecimal digits"},
+        {"-61616161 62626262 63636363 64646464", "its word 1 is not one to eight hexadecimal digits"},
+        {"61616161 162626262 63636363 64646464", "its word 2 is not one to eight hexadecimal digits"},
+        {"61616161 062626262 63636363 64646464", "its word 2 is not one to eight hexadecimal digits"},
+    };
+    for (const auto& [key, cause] : refused) {
+        SCOPED_TRACE(key);
+        morva::Settings::set("texture.archiveKey", key);
+        morva::forgetRecentErrorLines();
+        Launch();
+        EXPECT_THAT(morva::recentErrorLines(),
+                    testing::Contains(std::string("cannot use setting texture.archiveKey: ") + cause +
+                                      "; no key holds, and no encrypted picture can be read"));
+        EXPECT_FALSE(decodes());
+    }
+    morva::Settings::set("texture.archiveKey", "61616161\t62626262  63636363 64646464");
+    morva::forgetRecentErrorLines();
+    Launch();
+    EXPECT_THAT(morva::recentErrorLines(), testing::Not(testing::Contains(testing::HasSubstr("archiveKey"))));
+    EXPECT_TRUE(decodes());
+    morva::Image::setArchiveKey({});
 }
 
 TEST_F(LaunchTest, TheJavaSideTellsTraditionalChinese) {
