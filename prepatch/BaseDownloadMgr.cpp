@@ -125,7 +125,6 @@ void BaseDownloadMgr::StartRequestFile() {
     std::vector<std::string> changed;
     std::vector<std::string> withdrawn;
     for (const auto& [name, code] : m_offered) {
-        morva::log("%s(): file = %s, remoteCode = %s. isMD5 = %d", __func__, name.c_str(), code.c_str(), !code.empty());
         if (code != installed[name]) {
             (code.empty() ? withdrawn : changed).push_back(name);
         }
@@ -133,11 +132,26 @@ void BaseDownloadMgr::StartRequestFile() {
             PatchStore::RemoveLeftoverDownload(DownloadPathOf(name, code));
         }
     }
+    LogPlan(changed);
     m_store.Remove(withdrawn);
     m_queue = Tavrin::DownloadQueue(changed);
-    morva::log("%s(): DownloadList size = %d", __func__, GetTotalFiles());
     SendGameEvent(Event::kPlanned, std::to_string(GetTotalFiles()));
     RequestFileNew();
+}
+
+// Once for each plan, so that a run that goes again from another site, after a failure, does not log it again.
+void BaseDownloadMgr::LogPlan(const std::vector<std::string>& changed) {
+    Plan plan{m_offered, changed};
+    if (plan == m_loggedPlan) {
+        return;
+    }
+    m_loggedPlan = std::move(plan);
+    m_loggedDownloads.clear();
+    for (const auto& [name, code] : m_offered) {
+        morva::log("StartRequestFile(): file = %s, remoteCode = %s. isMD5 = %d", name.c_str(), code.c_str(),
+                   !code.empty());
+    }
+    morva::log("StartRequestFile(): DownloadList size = %d", static_cast<int>(changed.size()));
 }
 
 void BaseDownloadMgr::RequestFileNew() {
@@ -150,7 +164,9 @@ void BaseDownloadMgr::RequestFileNew() {
     if (const auto name = m_queue.TakeNext(kMaxInFlight)) {
         const std::string& code = m_offered.at(*name);
         const std::string url = m_baseUrl + code + *name;
-        morva::log("%s(): download data from %s", __func__, url.c_str());
+        if (m_loggedDownloads.insert(*name).second) {
+            morva::log("%s(): download data from %s", __func__, url.c_str());
+        }
         m_downloader.download({url, DownloadPathOf(*name, code) + m_downloadMark, *name});
     }
 }

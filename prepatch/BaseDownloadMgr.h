@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tavrin/patch/DownloadQueue.h"
@@ -48,6 +51,7 @@ public:
 
 private:
     void StartRequestFile();
+    void LogPlan(const std::vector<std::string>& changed);
     void RequestFileNew();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onSuccess(const morva::DownloadTask& task);
@@ -65,6 +69,12 @@ private:
     Tavrin::DownloadQueue m_queue;
     ErrorType m_errorType = ErrorType::None;
     FailCallback m_failCB;
+
+    // What a run was offered, and which of it it fetches.
+    using Plan = std::pair<Tavrin::PatchStore::Codes, std::vector<std::string>>;
+    // The plan and the downloads last logged: a run that tries the same plan again logs only what is new.
+    std::optional<Plan> m_loggedPlan;
+    std::set<std::string> m_loggedDownloads;
 
     // Of this program's downloads, beside each archive's path: another program on the same folder has its own.
     const std::string m_downloadMark = morva::Downloader::ownPath("");

@@ -109,7 +109,14 @@ void BasePatchMgr::update(float /*seconds*/) {
     } else if (state == PATCH_STATE::Downloading && m_downloadMgr.IsFinish()) {
         m_patchState.RequestState(PATCH_STATE::Finished);
     }
-    if (state == PATCH_STATE::Downloading) {
+    if (state != PATCH_STATE::Downloading) {
+        return;
+    }
+    if (m_retryAt) {
+        // Rounded up, so that the count ends at 1 s as the next try starts.
+        const auto left = std::chrono::ceil<std::chrono::seconds>(*m_retryAt - morva::Clock::steady());
+        m_view->ShowWait(left);
+    } else {
         m_view->SetLoadingPercent(m_downloadMgr.GetProgressState(), GetPercentage());
     }
 }

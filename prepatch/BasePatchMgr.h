@@ -24,7 +24,8 @@ class PatchView;
 // The scene that brings the base content up to date before the framework starts. It learns the sites, saves the
 // check-version document, fetches the base version list and installs it. A step that fails is tried again without end,
 // at the next site where there are several, after a wait (RetryWait, on morva::Clock) while the loading animation runs.
-// The wait starts again at a second once the step that failed succeeds. A cause is logged once, not at each try.
+// The wait starts again at a second once the step that failed succeeds. A cause is logged once, not at each try, and
+// so is a download's plan; while a download waits, the text counts the wait down in place of a figure.
 class BasePatchMgr final : public morva::Scene {
 public:
     [[nodiscard]] static std::shared_ptr<BasePatchMgr> create() { return morva::createNode<BasePatchMgr>(); }

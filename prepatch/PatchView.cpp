@@ -1,6 +1,7 @@
 #include "prepatch/PatchView.h"
 
 #include "Tavrin/core/TempPatchScene.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ui/Timeline.h"
 
 namespace Pembry {
@@ -27,6 +28,12 @@ void PatchView::SetUpLoadingBar(morva::Node& holder) {
     m_loadingBar = holder.findDescendant<morva::ui::LoadingBar>("lb_progress_1");
     if (m_loadingBar) {
         m_loadingBar->setTouchEnabled(false);
+    }
+}
+
+void PatchView::ShowWait(std::chrono::seconds left) {
+    if (m_progressText) {
+        m_progressText->setString(morva::formatText("Trying again in %lld s", static_cast<long long>(left.count())));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ class PatchView final : public morva::Node {
 public:
     bool init() override;
     void SetLoadingPercent(const std::string& text, float percent);
+    // Between tries: the text counts down, and the bar keeps what was reached.
+    void ShowWait(std::chrono::seconds left);
 
 private:
     void SetUpLoadingBar(morva::Node& holder);

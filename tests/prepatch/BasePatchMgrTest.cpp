@@ -167,6 +167,9 @@ TEST_F(FailingServerTest, AnArchiveThatNeverComes) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(log, "cannot patch the base content: cannot download the base content: "), 1) << log;
     EXPECT_EQ(Count(log, "cannot download"), 1) << log;
+    for (const char* plan : {"file = a.zip", "DownloadList size = 1", "download data from"}) {
+        EXPECT_EQ(Count(log, plan), 1) << plan;
+    }
     EXPECT_THAT(Http().RequestsTo(paths[0]), SizeIs(4));
     EXPECT_THAT(Http().RequestsTo(paths[1]), SizeIs(4));
 }
@@ -183,6 +186,45 @@ TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
     for (const char* code : {"60044", "60045", "600491", "600499", "60048"}) {
         EXPECT_THAT(EventValues(code), SizeIs(1)) << code;
     }
+}
+
+// While it waits to try a failed download again, the text says so in place of a figure.
+TEST_F(BasePatchMgrTest, AWaitBetweenTriesShowsAsAWait) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    Http().AnswerOnce(ArchivePath("a.zip"), {.status = 500});
+    StartScene();
+    ASSERT_TRUE(StepWhileWaiting([&] { return m_scene->IsWaiting(); }));
+    StepFrames(1);
+    EXPECT_EQ(ProgressText(), "Trying again in 1 s");
+    ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
+    EXPECT_EQ(ProgressText(), "100.0%");
+}
+
+// A run that tries the plan of the run before again logs nothing of it; one whose plan has moved logs it again.
+TEST_F(BasePatchMgrTest, ARunLogsItsPlanOnlyWhenItMoves) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    Server().PublishModule(kShelf, "b", {{"b.txt", "2"}});
+    Http().Answer(ArchivePath("b.zip"), {.status = 500});
+    BaseDownloadMgr downloader;
+    std::vector<std::string> failures;
+    const auto run = [&](const std::vector<std::string>& entries) {
+        failures.clear();
+        testing::internal::CaptureStderr();
+        downloader.DownloadData(Server().SiteUrl(0), entries,
+                                [&](const std::string& text) { failures.push_back(text); });
+        EXPECT_TRUE(StepWhileWaiting([&] { return downloader.IsFinish() || !failures.empty(); }));
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string b = Server().EntryOf(kShelf, "b.zip");
+    const std::string first = run({b});
+    EXPECT_THAT(first, testing::HasSubstr("file = b.zip"));
+    EXPECT_THAT(first, testing::HasSubstr("DownloadList size = 1"));
+    EXPECT_THAT(first, testing::HasSubstr("download data from " + Server().SiteUrl(0) + b));
+    EXPECT_THAT(run({b}), testing::Not(testing::AnyOf(testing::HasSubstr("StartRequestFile"),
+                                                      testing::HasSubstr("download data from"))));
+    const std::string moved = run({Server().EntryOf(kShelf, "a.zip"), b});
+    EXPECT_THAT(moved, testing::HasSubstr("file = a.zip"));
+    EXPECT_THAT(moved, testing::HasSubstr("DownloadList size = 2"));
 }
 
 TEST_F(BasePatchMgrTest, AnEmptyCodeDeletesAModuleAndAnEmptyListDeletesAll) {
