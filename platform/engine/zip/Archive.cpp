@@ -49,8 +49,8 @@ std::string bytesAt(std::ifstream& file, std::uint64_t at, std::size_t size) {
     return bytes;
 }
 
-}  // namespace
-
+// The most entries that any end record at the archive's end declares; 0 when none can be read, which the opening then
+// reports.
 std::uint64_t mostDeclaredEntries(const fs::path& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
@@ -79,7 +79,14 @@ std::uint64_t mostDeclaredEntries(const fs::path& path) {
     return most;
 }
 
+}  // namespace
+
 Archive openArchive(const fs::path& path) {
+    if (const std::string refusal =
+            unpackRefusal({.entries = mostDeclaredEntries(path)}, UnpackLimits::fromSettings(), {});
+        !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
     int code = 0;
     Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), &zip_discard);
     if (!archive) {
@@ -133,7 +140,7 @@ void copyEntry(zip_t* archive, std::size_t index, const std::string& name, std::
     if (!file.isOpen()) {
         fail("cannot create " + target.string(), lastError());
     }
-    std::array<char, 64 * 1024> chunk;
+    std::array<char, kChunkBytes> chunk;
     std::uint64_t written = 0;
     while (const zip_int64_t size = zip_fread(entry.get(), chunk.data(), chunk.size())) {
         if (size < 0) {

@@ -17,10 +17,11 @@ namespace morva::unzip {
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using Entry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-// The most entries that any end record at the archive's end declares, read before the directory is, whose reading takes
-// memory and time for each entry; 0 when none can be read, which the opening then reports.
-std::uint64_t mostDeclaredEntries(const std::filesystem::path& path);
+// What an entry is read by at a time.
+inline constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// Refuses an archive whose end record declares more entries than "unpack.maxEntries" before it reads the directory,
+// whose reading takes memory and time for each entry.
 Archive openArchive(const std::filesystem::path& path);
 
 struct Contents {

@@ -158,11 +158,6 @@ namespace morva {
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping) {
     using namespace unzip;
-    if (const std::string refusal =
-            unpackRefusal({.entries = mostDeclaredEntries(archive)}, UnpackLimits::fromSettings(), {});
-        !refusal.empty()) {
-        throw std::runtime_error(refusal);
-    }
     const Archive opened = openArchive(archive);
     const Contents contents = checkedContents(opened.get());
     const fs::path destination = folderPath(folder);

@@ -94,48 +94,6 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
     EXPECT_EQ(Unpack(many), "unpacked");
 }
 
-template <typename Number>
-void PutLittleEndian(std::string& bytes, Number value) {
-    for (std::size_t each = 0; each < sizeof(Number); ++each) {
-        bytes.push_back(static_cast<char>((value >> (8 * each)) & 0xFF));
-    }
-}
-
-// The archive's end record (of an archive without a comment) declaring that many entries, in the zip64 form past
-// 65,534, while its directory holds what it held.
-std::string WithDeclaredEntries(std::string archive, std::uint64_t entries) {
-    constexpr std::size_t kEndBytes = 22;
-    constexpr std::size_t kEntriesAt = 8;  // on this disk, and in all, each of 16 bits
-    std::string end = archive.substr(archive.size() - kEndBytes);
-    archive.resize(archive.size() - kEndBytes);
-    const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(entries, 0xFFFF));
-    std::string counts;
-    PutLittleEndian(counts, count);
-    PutLittleEndian(counts, count);
-    end.replace(kEntriesAt, counts.size(), counts);
-    if (entries >= 0xFFFF) {
-        const auto at = static_cast<std::uint64_t>(archive.size());
-        std::string end64;
-        PutLittleEndian<std::uint32_t>(end64, 0x06064b50);
-        PutLittleEndian<std::uint64_t>(end64, 44);  // the size of what follows
-        PutLittleEndian<std::uint16_t>(end64, 45);
-        PutLittleEndian<std::uint16_t>(end64, 45);
-        PutLittleEndian<std::uint32_t>(end64, 0);
-        PutLittleEndian<std::uint32_t>(end64, 0);
-        PutLittleEndian(end64, entries);
-        PutLittleEndian(end64, entries);
-        end64 += end.substr(12, 8);  // the directory's size and offset, as they were
-        end64.insert(end64.size() - 4, 4, '\0');
-        end64.append(4, '\0');
-        PutLittleEndian<std::uint32_t>(end64, 0x07064b50);
-        PutLittleEndian<std::uint32_t>(end64, 0);
-        PutLittleEndian(end64, at);
-        PutLittleEndian<std::uint32_t>(end64, 1);
-        archive += end64;
-    }
-    return archive + end;
-}
-
 // The directory of an archive takes memory and time for each entry as it is read, so a count past the limit is refused
 // as the archive declares it, before that.
 TEST_F(Unpacking, AnArchiveThatDeclaresMoreEntriesThanItsLimitIsRefusedBeforeItsDirectoryIsRead) {
@@ -145,11 +103,11 @@ TEST_F(Unpacking, AnArchiveThatDeclaresMoreEntriesThanItsLimitIsRefusedBeforeIts
     const std::string one = test::MakeZip({{"kept.txt", "new"}});
     for (const std::uint64_t entries : {std::uint64_t{60'000}, std::uint64_t{1} << 40}) {
         SCOPED_TRACE(entries);
-        EXPECT_THAT(Unpack(WithDeclaredEntries(one, entries)),
+        EXPECT_THAT(Unpack(test::WithDeclaredEntries(one, entries)),
                     HasSubstr("it holds " + std::to_string(entries) + " entries, more than the limit of 3"));
         EXPECT_EQ(disk.Listing("writable"), before);
     }
-    EXPECT_EQ(Unpack(WithDeclaredEntries(one, 1)), "unpacked");
+    EXPECT_EQ(Unpack(test::WithDeclaredEntries(one, 1)), "unpacked");
 }
 
 TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {

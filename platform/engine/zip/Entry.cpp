@@ -1,26 +1,11 @@
-#include "platform/engine/ZipEntry.h"
-
 #include <array>
-#include <memory>
 #include <stdexcept>
 
-#include <zip.h>
+#include "platform/engine/ZipEntry.h"
+#include "platform/engine/zip/Archive.h"
 
 namespace morva {
 namespace {
-
-using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
-using Entry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
-
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
-std::string causeOf(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string cause = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return cause;
-}
 
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -38,11 +23,7 @@ std::runtime_error unreadable(std::string_view name, const char* cause) {
 
 std::optional<std::string> readZipEntry(const std::filesystem::path& archive, std::string_view name,
                                         std::int64_t maxBytes) {
-    int code = 0;
-    const Archive opened(zip_open(archive.c_str(), ZIP_RDONLY, &code), &zip_discard);
-    if (!opened) {
-        throw std::runtime_error(causeOf(code));
-    }
+    const unzip::Archive opened = unzip::openArchive(archive);
     const std::string entryName(name);
     const zip_int64_t index = zip_name_locate(opened.get(), entryName.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
@@ -55,12 +36,12 @@ std::optional<std::string> readZipEntry(const std::filesystem::path& archive, st
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > static_cast<zip_uint64_t>(maxBytes)) {
         throw std::runtime_error(tooLong(name, maxBytes));
     }
-    const Entry entry(zip_fopen_index(opened.get(), index, 0), &zip_fclose);
+    const unzip::Entry entry(zip_fopen_index(opened.get(), index, 0), &zip_fclose);
     if (!entry) {
         throw unreadable(name, zip_strerror(opened.get()));
     }
     std::string bytes;
-    std::array<char, kChunkBytes> chunk;
+    std::array<char, unzip::kChunkBytes> chunk;
     while (const zip_int64_t size = zip_fread(entry.get(), chunk.data(), chunk.size())) {
         if (size < 0) {
             throw unreadable(name, zip_file_strerror(entry.get()));
