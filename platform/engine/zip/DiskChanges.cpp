@@ -119,6 +119,24 @@ std::optional<bool> isPresent(const fs::path& path, std::error_code& cause) {
     return std::nullopt;
 }
 
+std::optional<fs::path> linkBelow(const fs::path& folder, const fs::path& path, std::error_code& cause) {
+    fs::path standing = folder;
+    for (const fs::path& step : path.lexically_relative(folder)) {
+        standing /= step;
+        struct stat status {};
+        if (::lstat(standing.c_str(), &status) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) {
+                cause = lastError();
+            }
+            return std::nullopt;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            return standing;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readWhole(const fs::path& path, std::error_code& cause) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

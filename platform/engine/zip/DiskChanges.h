@@ -30,6 +30,11 @@ std::error_code writeAll(int descriptor, const char* bytes, std::size_t size);
 
 // Whether something stands at the path, without following a link; nullopt with the cause when that cannot be told.
 std::optional<bool> isPresent(const std::filesystem::path& path, std::error_code& cause);
+// The first step of the path below `folder` that is a symbolic link, each looked at without following it, up to and
+// with the path's last step; a step that is missing ends the look, as nothing stands below it. Nullopt when none is,
+// and with the cause in `cause` when a step cannot be looked at.
+std::optional<std::filesystem::path> linkBelow(const std::filesystem::path& folder, const std::filesystem::path& path,
+                                               std::error_code& cause);
 // The file's bytes; nullopt when it is missing, and with the cause in `cause` when it cannot be read.
 std::optional<std::string> readWhole(const std::filesystem::path& path, std::error_code& cause);
 

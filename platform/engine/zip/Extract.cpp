@@ -68,24 +68,29 @@ private:
     bool m_waitsForUndo = false;
 };
 
-// The folders that an unpack needs and that are missing, parents first, each looked at once.
+// The folders that an unpack needs and that are missing, parents first, each looked at once. A step below the top one
+// that is a symbolic link is refused, as the unpack, and an undo after it, would write where it leads.
 class MissingFolders {
 public:
-    // The top one, which exists.
+    // The top one, which exists, and may itself be reached through a link.
     explicit MissingFolders(fs::path place) { m_known.insert(std::move(place)); }
 
-    void add(const fs::path& folder) {
+    void add(const fs::path& folder, const std::string& entry) {
         std::vector<fs::path> chain;
         for (fs::path standing = folder; !m_known.contains(standing); standing = standing.parent_path()) {
             m_known.insert(standing);
             std::error_code unknown;
-            if (fs::exists(fs::symlink_status(standing, unknown))) {
-                if (!fs::is_directory(standing, unknown)) {
-                    throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
-                }
-                break;
+            const fs::file_status status = fs::symlink_status(standing, unknown);
+            if (fs::is_symlink(status)) {
+                throw std::runtime_error("the entry \"" + entry + "\" would be written through the symbolic link " +
+                                         standing.string());
             }
-            chain.push_back(standing);
+            if (fs::exists(status) && !fs::is_directory(status)) {
+                throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
+            }
+            if (!fs::exists(status)) {
+                chain.push_back(standing);
+            }
         }
         m_missing.insert(m_missing.end(), chain.rbegin(), chain.rend());
     }
@@ -175,7 +180,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     std::vector<Move> moves;
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
         const fs::path target = (destination / contents.names[index]).lexically_normal();
-        folders.add(target.parent_path());
+        folders.add(target.parent_path(), contents.names[index]);
         if (target.has_filename()) {
             moves.push_back({.target = target.lexically_relative(destination), .staged = std::to_string(index)});
             copyEntry(opened.get(), index, contents.names[index], contents.sizes[index],

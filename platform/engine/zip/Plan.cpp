@@ -1,6 +1,8 @@
 #include "platform/engine/zip/Plan.h"
 
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <fcntl.h>
 
@@ -109,6 +111,33 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         followed.moves.push_back({.target = *relative, .staged = staged});
     }
     return followed;
+}
+
+std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code& cause) {
+    // Each folder a plan names, and each that holds a target, whose own step may be a link: a move takes or replaces
+    // that as it is.
+    std::vector<std::pair<fs::path, fs::path>> named;  // the folder to look at, and the path named
+    for (const fs::path& folder : plan.made) {
+        named.emplace_back(folder, folder);
+    }
+    for (const Move& move : plan.moves) {
+        const fs::path target = (plan.folder / move.target).lexically_normal();
+        named.emplace_back(target.parent_path(), target);
+    }
+    std::set<fs::path> looked;  // each folder once, as many moves share one
+    for (const auto& [folder, path] : named) {
+        if (!looked.insert(folder).second) {
+            continue;
+        }
+        if (const std::optional<fs::path> through = linkBelow(place, folder, cause)) {
+            return "it names \"" + path.lexically_relative(place).generic_string() +
+                   "\", which lies through the symbolic link " + through->string();
+        }
+        if (cause) {
+            break;
+        }
+    }
+    return {};
 }
 
 }  // namespace morva::unzip

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -32,5 +33,10 @@ void writePlan(const std::filesystem::path& staging, const std::filesystem::path
 // temporary, and each staged name must be a plain one. A plan of the earlier form, whose paths are absolute, is
 // followed when they all lie inside that folder. The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
+
+// Looked at on the disk just before an undo follows the plan: the cause when a path that it names would be reached
+// through a symbolic link below `place`, where the undo would move, overwrite or remove what the link leads to. The
+// folder `place` itself may be reached through one. With the cause in `cause` when a step cannot be looked at.
+std::string linkRefusal(const Plan& plan, const std::filesystem::path& place, std::error_code& cause);
 
 }  // namespace morva::unzip

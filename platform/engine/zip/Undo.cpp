@@ -64,6 +64,12 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
             return {Undo::Unfollowable, "its plan cannot be followed: " + *refusal};
         }
         const Plan& followed = std::get<Plan>(plan);
+        if (const std::string refusal = linkRefusal(followed, place, cause); !refusal.empty()) {
+            return {Undo::Unfollowable, "its plan cannot be followed: " + refusal};
+        }
+        if (cause) {
+            return {Undo::Failed, "cannot look at the paths that " + planFile.string() + " names: " + cause.message()};
+        }
         if (std::string failed = undoneMoves(staging, followed); !failed.empty()) {
             return {Undo::Failed, std::move(failed)};
         }

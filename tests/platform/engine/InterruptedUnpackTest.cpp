@@ -159,6 +159,51 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
     EXPECT_FALSE(disk.Has("writable/fresh") || HasStagingFolder());
 }
 
+// A plan is followed only where no step below the writable folder is a symbolic link, which could lead outside it; the
+// writable folder itself may be reached through one, and a file that the unpack replaced may have been one.
+TEST_F(InterruptedUnpack, APlanIsNotFollowedThroughALinkBelowTheWritableFolder) {
+    disk.Write("outside/victim.txt", "kept");
+    fs::create_directory(disk.Path("outside/empty"));
+    fs::create_directory(disk.Path("writable"));
+    fs::create_directory_symlink(disk.Path("outside"), disk.Path("writable/link"));
+    const std::string plans[] = {
+        R"({"folder":".","made":[],"moves":[["link/victim.txt","1"]]})",
+        R"({"folder":"link","made":[],"moves":[["victim.txt","1"]]})",
+        R"({"folder":".","made":["link/empty"],"moves":[]})",
+        R"({"made":[],"moves":[[")" + disk.Path("writable/link/victim.txt") + R"(","1"]]})",
+    };
+    for (std::size_t index = 0; index < std::size(plans); ++index) {
+        const std::string staging = "writable/.unzip-Link0" + std::to_string(index);
+        disk.Write(staging + "/plan", plans[index]);
+        disk.Write(staging + "/1.old", "planted");
+    }
+    const std::string outside = disk.Listing("outside");
+    testing::internal::CaptureStderr();
+    Restart();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("it names \"link/victim.txt\", which lies through the symbolic link " +
+                                   disk.Path("writable/link")));
+    EXPECT_EQ(disk.Listing("outside"), outside);
+    EXPECT_FALSE(HasStagingFolder());
+    for (std::size_t index = 0; index < std::size(plans); ++index) {
+        EXPECT_EQ(disk.Read("writable/.unzip-Link0" + std::to_string(index) + ".left/1.old"), "planted");
+    }
+
+    // A killed unpack, into a writable folder reached through a link, that replaced a link to a file with its own.
+    fs::create_directory_symlink(disk.Path("writable"), disk.Path("through"));
+    fs::create_symlink(disk.Path("outside/victim.txt"), disk.Path("writable/alias"));
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"alias", "new"}, {"fresh/b.txt", "b"}}));
+    const std::string before = disk.Listing("writable");
+    files.setWritablePath(disk.Path("through"));
+    ASSERT_TRUE(test::DiesOfKill(
+        [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+    EXPECT_EQ(disk.Read("writable/alias"), "new");
+    files.setWritablePath(disk.Path("through"));
+    EXPECT_EQ(disk.Listing("writable"), before);
+    EXPECT_TRUE(fs::is_symlink(disk.Path("writable/alias")));
+    EXPECT_EQ(disk.Listing("outside"), outside);
+}
+
 // The plan names its paths relative to the writable folder, so that a folder moved, or copied, between the kill and
 // the next start is put back as it was, and the other copy is left alone.
 TEST_F(InterruptedUnpack, AWritableFolderMovedOrCopiedAfterAKillIsUndoneInItsNewPlace) {

@@ -53,6 +53,31 @@ TEST_F(Unpacking, AnEntryNamedAsAStagingFolderOrATemporaryIsRefused) {
     EXPECT_EQ(Unpack(test::MakeZip({{"a.tmp-kept", "1"}, {".unzip-mine/b", "2"}})), "unpacked");
 }
 
+// An archive holds no links, but the folder may: the unpack writes through none below the writable folder, which may
+// itself be reached through one, and replaces a link that stands where a file goes.
+TEST_F(Unpacking, AnEntryIsNotWrittenThroughALinkInTheFolder) {
+    disk.Write("outside/victim.txt", "kept");
+    disk.Write("writable/kept.txt", "old");
+    fs::create_directory_symlink(disk.Path("outside"), disk.Path("writable/link"));
+    const std::string outside = disk.Listing("outside");
+    const std::string before = disk.Listing("writable");
+    for (const std::string entry : {"link/victim.txt", "link/deep/new.txt", "link/empty/"}) {
+        SCOPED_TRACE(entry);
+        EXPECT_THAT(Unpack(test::MakeZip({{"kept.txt", "new"}, {entry, "planted"}})),
+                    HasSubstr("the entry \"" + entry + "\" would be written through the symbolic link " +
+                              disk.Path("writable/link")));
+        EXPECT_EQ(disk.Listing("writable") + disk.Listing("outside"), before + outside);
+    }
+
+    fs::create_directory_symlink(disk.Path("writable"), disk.Path("through"));
+    fs::create_symlink(disk.Path("outside/victim.txt"), disk.Path("writable/alias"));
+    files.setWritablePath(disk.Path("through"));
+    extractZip(disk.Write("a.zip", test::MakeZip({{"kept.txt", "new"}, {"alias", "new"}})), disk.Path("through"));
+    EXPECT_EQ(disk.Read("writable/kept.txt") + disk.Read("writable/alias"), "newnew");
+    EXPECT_FALSE(fs::is_symlink(disk.Path("writable/alias")));
+    EXPECT_EQ(disk.Listing("outside"), outside);
+}
+
 // The first entry's size fields, in its local header and in the central directory, rewritten.
 std::string WithDeclaredSize(std::string archive, std::uint32_t size) {
     constexpr std::size_t kLocalSizeAt = 22;
