@@ -1,5 +1,7 @@
 #include "platform/engine/UserDefault.h"
 
+#include <utility>
+
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
@@ -19,6 +21,7 @@ void UserDefault::destroyInstance() {
     store->flush();
     const std::lock_guard lock(store->m_mutex);
     store->m_loadedPath.clear();
+    store->m_failedRead.clear();
 }
 
 std::string UserDefault::getFilePath() {
@@ -73,12 +76,17 @@ bool UserDefault::load() {
 
     const OwnFile file = readOwnFile(path, userValuesLimit());
     if (file.state == OwnFileState::Failed) {
-        // That moment's error: the file may be whole, so it is neither set aside nor replaced.
-        log("cannot read %s: %s; it stays where it is, and is read again at the next use", path.c_str(),
-            file.cause.c_str());
+        // That moment's error: the file may be whole, so it is neither set aside nor replaced. Said once while the
+        // same cause lasts, as every use reads again.
+        if (std::string failed = path + '\n' + file.cause; failed != m_failedRead) {
+            log("cannot read %s: %s; it stays where it is, and is read again at the next use", path.c_str(),
+                file.cause.c_str());
+            m_failedRead = std::move(failed);
+        }
         m_loadedPath.clear();
         return false;
     }
+    m_failedRead.clear();
     m_loadedPath = path;
     if (isSpoiled(file.state)) {
         setAside(path, file.cause);

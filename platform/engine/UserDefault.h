@@ -10,7 +10,8 @@ namespace morva {
 // replacing the file atomically. A file that is no JSON object, holds values that are not texts, is past its limit
 // (files.maxUserValuesBytes) or has a folder in its place, is kept beside it as UserValues.json.damaged (or .damaged.2,
 // ...), with an error line, before a save replaces it. A read that fails leaves the file as it is: until a read
-// succeeds, look-ups give their fallback and changes are refused. Safe on any thread.
+// succeeds, look-ups give their fallback and changes are refused, and its line is written once while its cause lasts.
+// Safe on any thread.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -42,6 +43,7 @@ private:
 
     std::mutex m_mutex;
     std::string m_loadedPath;
+    std::string m_failedRead;  // the path and cause of the read that failed last, already logged; empty after a success
     std::map<std::string, std::string> m_values;
     bool m_unsaved = false;
     bool m_mayReplace = true;  // false while a file that could not be read stays where a save would write

@@ -206,6 +206,33 @@ TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNext
     EXPECT_EQ(files.readFile(path), R"({"a":"kept","b":"new"})");
 }
 
+// Every use reads again; the line comes once while the cause lasts, and again when it changes or once a read has
+// succeeded and the file is read anew.
+TEST_F(Files, AUserFileThatKeepsFailingToBeReadSaysSoOnceForEachCause) {
+    const std::string path = UserDefault::getFilePath();
+    files.writeFile(path, R"({"a":"kept"})");
+    UserDefault& values = *UserDefault::getInstance();
+    const auto lines = [&](int error, int uses) {
+        const test::FailingReads failing(path, error);
+        testing::internal::CaptureStderr();
+        for (int use = 0; use < uses; ++use) {
+            EXPECT_EQ(values.getStringForKey("a", "none"), "none");
+            values.setStringForKey("b", "new");
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = "cannot read " + path + ": " + std::strerror(error) +
+                                 "; it stays where it is, and is read again at the next use\n";
+        return said == line ? 1 : said.empty() ? 0 : -1;  // -1 for anything else
+    };
+    UserDefault::destroyInstance();
+    EXPECT_EQ(lines(EIO, 16), 1);
+    EXPECT_EQ(lines(EIO, 16), 0);
+    EXPECT_EQ(lines(EMFILE, 2), 1);
+    EXPECT_EQ(values.getStringForKey("a"), "kept");
+    UserDefault::destroyInstance();  // as at the next start, which reads it again
+    EXPECT_EQ(lines(EMFILE, 2), 1);
+}
+
 TEST_F(Files, AUserFilePastItsLimitIsSetAsideWithALineAndTheValuesBeginAnew) {
     const std::string path = UserDefault::getFilePath();
     files.writeFile(path, R"({"a":"longer than the limit"})");
