@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 namespace morva {
@@ -30,13 +31,15 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
 // Of the staging folders in a folder that no running program holds: puts back what each unpack had moved, as far as
 // its plan shows, and removes it, with a line for each. One whose plan cannot be read, or names a path outside the
 // folder, is renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line,
-// for the next call. Whether none stays.
+// for the next call. Whether none stays; false, with a line, when the folder's names cannot be read.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
 // Of the unpacks in a folder that undoUnfinishedUnpacks would undo, and has not managed to, and of those that a running
 // program is making, from when its plan is made until its moves are on the disk: the paths, relative to the folder and
 // sorted, that their moves may have changed, which hold neither their old content nor their new until the undo or the
-// moves end.
-[[nodiscard]] std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder);
+// moves end. When the folder's names or a plan cannot be read just now, which paths those are cannot be told, and any
+// may be changing: the cause, which names what could not be read.
+[[nodiscard]] std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(
+    const std::filesystem::path& folder);
 
 // What an archive declares that it unpacks to.
 struct UnpackSize {
@@ -67,9 +70,10 @@ using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 
 // Called before each change that an unpack or its undo makes on the disk, with the path that it changes (a rename's
-// source, and `to`, as a link's); an error that it answers stands for the failure of that change. For tests of a
-// failing disk, and of the order of the writes and the syncs.
-enum class DiskChange { Write, Sync, Rename, Remove, Link };
+// source, and `to`, as a link's), and before each read of a plan or of a folder's names in search of staging folders;
+// an error that it answers stands for the failure of that change or read. For tests of a failing disk, and of the order
+// of the writes and the syncs.
+enum class DiskChange { Write, Sync, Rename, Remove, Link, Read };
 using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
                                                const std::filesystem::path& to)>;
 void setDiskHook(DiskHook each);

@@ -1,6 +1,9 @@
 // The two ready-made downloads of the HTTP queue: a picture into the image cache, and an archive.
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "Tavrin/device/FileManager.h"
 #include "Tavrin/http/ResourceManager.h"
@@ -58,10 +61,15 @@ bool Unpack(const std::string& bytes, const std::string& archive) {
 }
 
 // Whether an unpack still to be undone, or another program's that is under way, has changed something in the folder,
-// which then holds neither what it held nor an archive whole.
+// which then holds neither what it held nor an archive whole; or may have, when what they change cannot be told.
 bool IsBeingChanged(const std::string& writable, const std::string& folder) {
+    const auto underWay = morva::pathsOfUnpacksUnderWay(writable);
+    if (const std::string* unknown = std::get_if<std::string>(&underWay)) {
+        morva::log("%s; %s may be changing, and is fetched again", unknown->c_str(), folder.c_str());
+        return true;
+    }
     const std::filesystem::path inside = std::filesystem::path(folder).relative_path().lexically_normal();
-    return std::ranges::any_of(morva::pathsOfUnpacksUnderWay(writable), [&](const std::string& changed) {
+    return std::ranges::any_of(std::get<std::vector<std::string>>(underWay), [&](const std::string& changed) {
         const std::filesystem::path path(changed);
         return std::mismatch(
                    inside.begin(), inside.end(), path.begin(), path.end(),

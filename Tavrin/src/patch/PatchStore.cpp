@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 #include <sys/stat.h>
 
@@ -167,11 +168,16 @@ std::optional<PatchStore::Codes> PatchStore::ReadInstalledCodes() const {
 }
 
 // A module whose files an unpack still to be undone has changed, or another program's unpack is moving, holds neither
-// of its copies whole until that undo or those moves end.
+// of its copies whole until that undo or those moves end. While which files those are cannot be told, none is known to
+// be whole, and no module reads as installed.
 PatchStore::Codes PatchStore::GetInstalledCodes() const {
     Codes codes = ReadInstalledCodes().value_or(Codes());
-    if (const std::vector<std::string> changing = morva::pathsOfUnpacksUnderWay(Files().getWritablePath());
-        !changing.empty()) {
+    const auto underWay = morva::pathsOfUnpacksUnderWay(Files().getWritablePath());
+    if (const std::string* unknown = std::get_if<std::string>(&underWay)) {
+        morva::log("%s; no module reads as installed, since any may be changing", unknown->c_str());
+        return Codes();
+    }
+    if (const auto& changing = std::get<std::vector<std::string>>(underWay); !changing.empty()) {
         std::erase_if(codes, [&](const auto& installed) {
             return std::ranges::any_of(GetListedPaths(installed.first), [&](const std::string& path) {
                 return std::ranges::binary_search(changing, fs::path(path).lexically_normal().generic_string());

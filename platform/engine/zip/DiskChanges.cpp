@@ -138,12 +138,19 @@ std::optional<fs::path> linkBelow(const fs::path& folder, const fs::path& path, 
 }
 
 std::optional<std::string> readWhole(const fs::path& path, std::error_code& cause) {
+    if ((cause = injected(DiskChange::Read, path))) {
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
+        const int opening = errno;  // that of the open, such as EMFILE, which names the cause better than a guess
         if (isPresent(path, cause) == false) {
             return std::nullopt;
         }
-        cause = cause ? cause : std::make_error_code(std::errc::io_error);
+        cause = cause          ? cause
+                : opening != 0 ? std::error_code(opening, std::generic_category())
+                               : std::make_error_code(std::errc::io_error);
         return std::nullopt;
     }
     std::ostringstream bytes;

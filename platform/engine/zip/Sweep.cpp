@@ -24,18 +24,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> stagingFoldersIn(const fs::path& folder) {
+// The staging folders in the folder; nullopt, with the cause, when its names cannot be read. What goes meanwhile was
+// never there.
+std::optional<std::vector<fs::path>> stagingFoldersIn(const fs::path& folder, std::error_code& cause) {
+    const auto isGone = [](const std::error_code& error) { return error == std::errc::no_such_file_or_directory; };
     std::vector<fs::path> found;
-    std::error_code error;
-    for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
-         entry.increment(error)) {
-        std::error_code unknown;
-        if (isStagingFolderName(entry->path().filename().native()) &&
-            fs::is_directory(entry->symlink_status(unknown))) {
-            found.push_back(entry->path());
+    cause = injected(DiskChange::Read, folder);
+    auto entry = cause ? fs::directory_iterator() : fs::directory_iterator(folder, cause);
+    while (!cause && entry != fs::directory_iterator()) {
+        if (isStagingFolderName(entry->path().filename().native())) {
+            const fs::file_status status = entry->symlink_status(cause);
+            if (fs::is_directory(status)) {
+                found.push_back(entry->path());
+            }
+            if (cause && !isGone(cause)) {
+                break;
+            }
         }
+        entry.increment(cause);
     }
+    if (cause && !isGone(cause)) {
+        return std::nullopt;
+    }
+    cause.clear();
     return found;
+}
+
+std::string unlistable(const fs::path& folder, const std::error_code& cause) {
+    return "cannot read the names in " + folder.string() + ": " + cause.message();
 }
 
 // Held until it closes, when no running program holds the staging folder; else closed.
@@ -77,8 +93,15 @@ namespace morva {
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
     using namespace unzip;
     const fs::path place = folderPath(folder);
+    std::error_code cause;
+    const std::optional<std::vector<fs::path>> stagings = stagingFoldersIn(folder, cause);
+    if (!stagings) {
+        log("%s; the unpacks there that did not end stay for the next start to undo",
+            unlistable(folder, cause).c_str());
+        return false;
+    }
     bool isClear = true;
-    for (const fs::path& staging : stagingFoldersIn(folder)) {
+    for (const fs::path& staging : *stagings) {
         const Descriptor held = abandoned(staging);
         if (!held.isOpen()) {
             continue;  // a running program's, or gone meanwhile
@@ -94,13 +117,21 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
     return isClear;
 }
 
-std::vector<std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {
+std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {
     using namespace unzip;
     const fs::path place = folderPath(folder);
+    std::error_code cause;
+    const std::optional<std::vector<fs::path>> stagings = stagingFoldersIn(folder, cause);
+    if (!stagings) {
+        return unlistable(folder, cause);
+    }
     std::vector<std::string> paths;
-    for (const fs::path& staging : stagingFoldersIn(folder)) {
-        std::error_code cause;
-        const std::optional<std::string> bytes = readWhole(staging / kPlanFile, cause);
+    for (const fs::path& staging : *stagings) {
+        const fs::path planFile = staging / kPlanFile;
+        const std::optional<std::string> bytes = readWhole(planFile, cause);
+        if (cause) {
+            return "cannot read " + planFile.string() + ": " + cause.message();
+        }
         const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
         const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
         if (const Plan* followed = std::get_if<Plan>(&plan)) {

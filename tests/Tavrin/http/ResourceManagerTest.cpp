@@ -356,5 +356,48 @@ TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFold
         "abc");
 }
 
+// Another program is unpacking the same archive, and this one cannot read its plan just now, or the names in the
+// writable folder: whether the folder is whole cannot be told, so the archive is fetched, with a line that says why.
+// Without those names no unpack begins, since an earlier one there may be still to be undone.
+TEST_F(ResourceManagerTest, AFolderWhoseUnpacksCannotBeReadIsFetchedAsOneUnderAnUnpack) {
+    const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
+    test::PausedUnpack other(2, [&] { return files.unzip(archive, files.getWritablePath()); });
+    ASSERT_TRUE(other.IsPaused());
+    const std::filesystem::path writable = files.getWritablePath();
+    const struct {
+        std::string read;  // a plan, or the names in a folder
+        std::errc failure;
+        std::string line;
+        const char* answer;
+    } cases[] = {
+        {"plan", std::errc::too_many_files_open, "cannot read " + (writable / ".unzip-").string(), "true pack"},
+        {"names", std::errc::io_error, "cannot read the names in " + writable.string(), "false pack"},
+    };
+    Http().Answer("/pack", {.body = whole});
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.read);
+        morva::setDiskHook(
+            [&](morva::DiskChange change, const std::filesystem::path& path, const std::filesystem::path&) {
+                const bool isRead =
+                    change == morva::DiskChange::Read && (path.filename() == "plan") == (each.read == "plan");
+                return isRead ? std::make_error_code(each.failure) : std::error_code();
+            });
+        Http().ClearRequests();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), each.answer);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(logged, HasSubstr(each.line));
+        EXPECT_THAT(logged, HasSubstr(std::make_error_code(each.failure).message()));
+        EXPECT_THAT(Sent(), ElementsAre("/pack"));
+        morva::setDiskHook({});
+    }
+    EXPECT_TRUE(other.Finish());
+    EXPECT_EQ(
+        WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/b.txt") + WritableFolder().Read("pack/c.txt"),
+        "abc");
+}
+
 }  // namespace
 }  // namespace Tavrin

@@ -2,6 +2,7 @@
 #include <string>
 #include <system_error>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Tavrin/patch/PatchStore.h"
@@ -67,6 +68,42 @@ TEST_F(UnfinishedUndo, AModuleThatAnotherProgramIsPatchingReadsAsNotInstalledUnt
     ASSERT_TRUE(other.Finish());
     EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "2222"}}));
     EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "newnew");
+}
+
+// Another program patches the module, and this one cannot read its plan just now, or the names in the writable folder:
+// which files that program is moving cannot be told, so no module reads as installed, and a line says why.
+TEST_F(UnfinishedUndo, WhileWhatAnotherProgramIsPatchingCannotBeReadNoModuleReadsAsInstalled) {
+    const auto copy = [](const std::string& content) {
+        return desktop::ZipEntries{{"ui/a", content}, {"ui/b", content}, {"ui.json", R"({"ui/a":"","ui/b":""})"}};
+    };
+    ASSERT_TRUE(Install("1111", copy("old")));
+    test::PausedUnpack other(1, [&] { return Install("2222", copy("new")); });
+    ASSERT_TRUE(other.IsPaused());
+    const fs::path writable = morva::FileUtils::getInstance()->getWritablePath();
+    const struct {
+        std::string read;  // a plan, or the names in a folder
+        std::errc failure;
+        std::string line;
+    } cases[] = {
+        {"plan", std::errc::too_many_files_open, "cannot read " + (writable / ".unzip-").string()},
+        {"names", std::errc::io_error, "cannot read the names in " + writable.string()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.read);
+        morva::setDiskHook([&](morva::DiskChange change, const fs::path& path, const fs::path&) {
+            const bool isRead =
+                change == morva::DiskChange::Read && (path.filename() == "plan") == (each.read == "plan");
+            return isRead ? std::make_error_code(each.failure) : std::error_code();
+        });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(logged, testing::HasSubstr(each.line));
+        EXPECT_THAT(logged, testing::HasSubstr(std::make_error_code(each.failure).message()));
+        morva::setDiskHook({});
+    }
+    ASSERT_TRUE(other.Finish());
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "2222"}}));
 }
 
 }  // namespace

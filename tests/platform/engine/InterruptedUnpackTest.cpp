@@ -255,6 +255,35 @@ TEST_F(InterruptedUnpack, AnUndoThatFailsSaysSoAndKeepsTheOnlyCopyForTheNextStar
     }
 }
 
+// The unpack is killed, and the next start cannot read its plan, or the names in the writable folder, just now: it says
+// so, the unpack stays to be undone, and none other begins; the start after it puts all back.
+TEST_F(InterruptedUnpack, AStartThatCannotReadWhatAnUnpackLeftSaysSoAndLeavesItForTheNextStart) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"fresh/b.txt", "b"}}));
+    const std::string before = disk.Listing("writable");
+    for (const std::string read : {"plan", "names"}) {
+        SCOPED_TRACE(read);
+        ASSERT_TRUE(test::DiesOfKill(
+            [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+        setDiskHook([&](DiskChange change, const fs::path& path, const fs::path&) {
+            const bool isRead = change == DiskChange::Read && (path.filename() == "plan") == (read == "plan");
+            return isRead ? std::make_error_code(std::errc::too_many_files_open) : std::error_code();
+        });
+        testing::internal::CaptureStderr();
+        Restart();
+        EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::AllOf(testing::HasSubstr(read == "plan" ? "/plan: " : "cannot read the names in "),
+                                   testing::HasSubstr("Too many open files"),
+                                   testing::Not(testing::HasSubstr("put back what it had moved"))));
+        EXPECT_TRUE(HasStagingFolder());
+        EXPECT_EQ(disk.Read("writable/kept/a.txt"), "new");
+        setDiskHook({});
+        Restart();
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+}
+
 // An unpack that fails part-way, on a disk whose renames then fail, leaves what it had moved for the next start.
 TEST_F(InterruptedUnpack, AnUnpackWhoseOwnUndoFailsLeavesItForTheNextStart) {
     disk.Write("writable/kept/a.txt", "old");

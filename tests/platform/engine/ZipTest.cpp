@@ -169,6 +169,9 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
     disk.Write("writable/kept/a.txt", "old");
     std::vector<std::string> changes;
     setDiskHook([&](DiskChange change, const fs::path& path, const fs::path& to) {
+        if (change == DiskChange::Read) {
+            return std::error_code();
+        }
         const char* names[] = {"write", "sync", "rename", "remove", "link"};
         const std::string staging = path.parent_path().filename().native().starts_with(".unzip-") ? "S/" : "";
         changes.push_back(std::string(names[static_cast<int>(change)]) + " " + staging + path.filename().native() +
