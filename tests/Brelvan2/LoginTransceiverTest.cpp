@@ -2,8 +2,10 @@
 
 #include "Brel2/BrelLoginTransceiver.h"
 #include "Kelmar/Exception.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "tests/Brelvan2/PlatformTest.h"
+#include "tests/support/FailingReads.h"
 
 namespace {
 
@@ -108,6 +110,36 @@ TEST_F(LoginTransceiverTest, KeepsTheReasonOfADenial) {
         EXPECT_EQ(login.GetDenyReason(), reason);
         EXPECT_FALSE(login.HasTransferTarget());
     }
+}
+
+// While the installation's key cannot be read, a login by password, whose Permit carries a code, and one by code are
+// denied with a cause and a line, not hung up on; once the key reads, the same login goes through.
+TEST_F(LoginTransceiverTest, ALoginWhoseCodeCannotBeHadJustNowIsDeniedWithTheCause) {
+    desktop::ForgetCodeKeyForTests();
+    ConnectParameters byCode = Player();
+    byCode.account = boost::algorithm::unhex(Accounts::LoginCode(Servers::kGuest).substr(2)) + '\0';
+    byCode.accountKind = Accounts::kLoginCodeKind;
+    const auto logIn = [&](const ConnectParameters& parameters, bool isByCode) {
+        Login login(0);
+        isByCode ? login.FacebookConnect(parameters) : login.Connect(parameters);
+        const Login::ConnectionState state = Settle(login);
+        return std::pair(state, state == Login::CS_ACCESS_DENIED ? unsigned{login.GetDenyReason()} : 0U);
+    };
+    for (const bool isByCode : {false, true}) {
+        SCOPED_TRACE(isByCode ? "by code" : "by password");
+        const ConnectParameters& parameters = isByCode ? byCode : Player();
+        desktop::ForgetCodeKeyForTests();  // as at a new start
+        morva::forgetRecentErrorLines();
+        {
+            const test::FailingReads failingReads(m_writable.Path("install.key"), EIO);
+            EXPECT_EQ(logIn(parameters, isByCode),
+                      std::pair(Login::CS_ACCESS_DENIED, LoginServer::kDeniedWithoutCodeKey));
+        }
+        EXPECT_THAT(morva::recentErrorLines(),
+                    testing::Contains(testing::HasSubstr("so it is denied: cannot make or check a login code")));
+        EXPECT_EQ(logIn(parameters, isByCode), std::pair(Login::CS_READY, 0U));
+    }
+    desktop::ForgetCodeKeyForTests();  // the next test's folder holds another key
 }
 
 TEST_F(LoginTransceiverTest, EndsWhenTheServerHangsUpOrStallsAfterReady) {

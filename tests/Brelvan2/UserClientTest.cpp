@@ -5,6 +5,7 @@
 #include "Kelmar/TextEncoding.h"
 #include "platform/engine/Log.h"
 #include "tests/Brelvan2/PlatformTest.h"
+#include "tests/support/FailingReads.h"
 
 namespace {
 
@@ -329,6 +330,25 @@ TEST_F(UserClientTest, AServiceClientFollowsItsStateAndFeedsEveryHandler) {
     m_servers.base.PushFromService(ServiceType::Finance, Command(2, "unheard"));
     ExpectSilence();
     EXPECT_NE(m_client->CreateServiceClient(ServiceType::Finance), finance);
+}
+
+// A query for a code while the installation's key cannot be read is answered alone, with the empty code that buys
+// nothing and a line; the connection stays, and the next query, once the key reads, has its code.
+TEST_F(UserClientTest, AQueryForACodeWhoseKeyCannotBeReadIsAnsweredWithNoCodeAndTheConnectionStays) {
+    desktop::ForgetCodeKeyForTests();
+    GoOnline();
+    ExpectSilence();                   // the key is made
+    desktop::ForgetCodeKeyForTests();  // as at a new start
+    {
+        const test::FailingReads failingReads(m_writable.Path("install.key"), EIO);
+        m_client->QueryLcEncode(3, false);
+        EXPECT_EQ(Take(1), Lines{"|3"});
+    }
+    EXPECT_THAT(morva::recentErrorLines(),
+                testing::Contains(testing::HasSubstr("an empty one: cannot make or check a login code")));
+    ExpectSilence();
+    EXPECT_TRUE(m_client->IsConnected());
+    desktop::ForgetCodeKeyForTests();  // the next test's folder holds another key
 }
 
 // A handler's failure ends the connection of its message, with a line, and nothing else.

@@ -110,7 +110,7 @@ public:
     std::uint64_t Watch(Watcher watcher);
     void Unwatch(std::uint64_t watcher);
 
-    // See desktop::LoginCode. These four throw std::runtime_error while the codes' key cannot be had.
+    // See desktop::LoginCode. These four throw CodeKeyError while the codes' key cannot be had.
     [[nodiscard]] static std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind) {
         return desktop::LoginCode(name, kind);
     }

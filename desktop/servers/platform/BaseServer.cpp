@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
+
 namespace desktop {
 namespace {
 
@@ -225,7 +227,14 @@ void BaseServer::Handle(User& user, const Protocol::FindThemes& request) {
 
 void BaseServer::Handle(User& user, const Protocol::QueryLoginCode& request) {
     // A code of its own for each purchase, which the bank tells apart; it stores nothing, so that no other user waits.
-    const std::string code = m_accounts.IssuePurchaseCode(user.account);
+    std::string code;
+    try {
+        code = m_accounts.IssuePurchaseCode(user.account);
+    } catch (const CodeKeyError& failure) {
+        // The answer fails alone, as an empty code, which buys nothing; the connection stays for the next query.
+        morva::log("cannot give connection %llu a purchase code, so it hears an empty one: %s",
+                   static_cast<unsigned long long>(user.peer->id), failure.what());
+    }
     Answer(user, Encode(Protocol::LoginCode{code, request.gameId, request.flag}));
 }
 

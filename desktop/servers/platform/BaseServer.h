@@ -14,8 +14,8 @@ namespace desktop {
 
 // Registers the users whom the login server sends, and plays the game and service servers behind it too. Games and
 // services echo every command until they are given a handler. Handlers run on the server's thread and may call it.
-// Each login code that it gives is counted in the account's entry of the store (Account::loginCodes) before it goes
-// out: when the count cannot be stored, the code is empty.
+// Each login code that it gives is a purchase code of its own, which stores nothing; while the installation's key
+// cannot be had, the code is empty, with a line, and the connection stays.
 class BaseServer : public FrameServer {
 public:
     using Reply = std::function<void(const Brel2::Command&)>;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <mutex>
 #include <random>
-#include <stdexcept>
 
 #include "Brel2/Protocol/Messages.h"
 #include "platform/crypto/Digest.h"
@@ -38,7 +37,7 @@ std::string CodeKey() {
     if (g_codeKey.empty()) {
         std::optional<std::string> derived = morva::installationMac(kLoginCodePurpose, kLoginCodePurpose);
         if (!derived) {
-            throw std::runtime_error(
+            throw CodeKeyError(
                 "cannot make or check a login code: the installation key can be neither read nor made now");
         }
         g_codeKey = *std::move(derived);

@@ -5,12 +5,19 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace desktop {
+
+// A code cannot be made or checked just now, for the installation's key cannot be had; the key's own line names why.
+class CodeKeyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Of the codes that the platform gives for launches, purchases and the guest's sign-in.
 inline constexpr unsigned kLoginCodeKind = 2;
@@ -19,8 +26,8 @@ inline constexpr unsigned kLoginCodeKind = 2;
 // installation's key (morva::installationMac), so that only the platform can tell an account's code. The same for
 // every call. Empty for a kind past 99, which two digits cannot hold.
 //
-// This, PurchaseCode and OwnerOfCode throw std::runtime_error while the installation's key can be neither read nor
-// made (a failing disk, no free descriptor): that code is refused, and the next call tries the key again.
+// This, PurchaseCode and OwnerOfCode throw CodeKeyError while the installation's key can be neither read nor made (a
+// failing disk, no free descriptor): that code is refused, and the next call tries the key again.
 [[nodiscard]] std::string LoginCode(const std::string& name, unsigned kind = kLoginCodeKind);
 
 // A code of its own for each purchase: of the login code's form, its 32 bytes are the time when it was given, a random

@@ -1,5 +1,7 @@
 #include "desktop/servers/platform/LoginServer.h"
 
+#include "platform/engine/Log.h"
+
 namespace desktop {
 
 namespace Protocol = Brel2::Protocol;
@@ -53,6 +55,17 @@ void LoginServer::OnLogin(Peer& peer, const Protocol::Login& login) {
         mishap = m_mishaps.front();
         m_mishaps.pop_front();
     }
+    try {
+        Admit(peer, login, attempt, mishap);
+    } catch (const CodeKeyError& failure) {
+        // Before Ready, so that the client hears a denial that it can try again after, not a hang-up.
+        morva::log("cannot let connection %llu log in, so it is denied: %s", static_cast<unsigned long long>(peer.id),
+                   failure.what());
+        peer.Deny(kDeniedWithoutCodeKey);
+    }
+}
+
+void LoginServer::Admit(Peer& peer, const Protocol::Login& login, std::uint64_t attempt, const Mishap& mishap) {
     // A code names its account only when the platform issued it, for that kind.
     const std::string_view code = std::string_view(login.account).substr(0, Protocol::kLoginCodeBytes);
     const std::string name = login.byLoginCode ? m_accounts.NameOfLoginCode(login.accountKind, code) : login.account;

@@ -14,9 +14,12 @@ namespace desktop {
 
 // Checks passwords and login codes over TLS and sends the user on to the base server. An unknown account, or a login
 // code that the platform did not issue for the login's kind, is denied with PERMISSION_TYPE_UNKNOWN_USER, a wrong
-// password with PERMISSION_TYPE_INVALID_ACCOUNT.
+// password with PERMISSION_TYPE_INVALID_ACCOUNT. A login whose code cannot be checked or made just now, for the
+// installation's key cannot be had, is denied with kDeniedWithoutCodeKey and a line.
 class LoginServer : public FrameServer {
 public:
+    static constexpr std::uint32_t kDeniedWithoutCodeKey = BrelLegacy::PERMISSION_TYPE_CONNECTION_FAILED;
+
     // How one login goes astray.
     struct Mishap {
         std::uint32_t denial = 0;  // above 0: denied for this reason, whoever it is
@@ -56,6 +59,8 @@ private:
     void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) override;
     void OnClosed(Peer& peer) override { m_sessions.erase(peer.id); }
     void OnLogin(Peer& peer, const Brel2::Protocol::Login& login);
+    // Denies the login or permits it. Throws CodeKeyError before Ready.
+    void Admit(Peer& peer, const Brel2::Protocol::Login& login, std::uint64_t attempt, const Mishap& mishap);
     void OnTransferRequest(Peer& peer, const Session& session, const BrelLegacy::LOGIN_TRANSFER_REQUEST& request);
     [[nodiscard]] std::uint32_t DenialOf(const std::string& name, const Brel2::Protocol::Login& login) const;
 
