@@ -13,6 +13,7 @@ constexpr std::int64_t kDefaultUnreadBytes = 4 << 20;
 constexpr std::int64_t kDefaultRecords = 1024;
 constexpr std::int64_t kDefaultRecordedContentBytes = 16 << 10;
 constexpr std::int64_t kDefaultOrders = 1024;
+constexpr std::int64_t kDefaultOrdersPerPlayer = 16;
 
 std::size_t SizeSetting(const char* name, std::int64_t fallback) {
     return static_cast<std::size_t>(morva::Settings::number(name, fallback));
@@ -30,6 +31,7 @@ ServerLimits ServerLimits::Read() {
         .records = SizeSetting("servers.maxRecords", kDefaultRecords),
         .recordedContentBytes = SizeSetting("servers.maxRecordedContentBytes", kDefaultRecordedContentBytes),
         .orders = SizeSetting("servers.maxOrders", kDefaultOrders),
+        .ordersPerPlayer = SizeSetting("servers.maxOrdersPerPlayer", kDefaultOrdersPerPlayer),
     };
 }
 

@@ -21,6 +21,7 @@ struct ServerLimits {
     std::size_t records;               // of what the server received, for a look by tests and tools
     std::size_t recordedContentBytes;  // of one record; a longer content is recorded without it
     std::size_t orders;                // of the store's, kept for their receipts
+    std::size_t ordersPerPlayer;       // of those, of one player
 
     [[nodiscard]] static ServerLimits Read();
 };

@@ -1,11 +1,16 @@
 #include "desktop/servers/StoreService.h"
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "desktop/servers/ServerLimits.h"
+#include "platform/crypto/Digest.h"
+#include "platform/crypto/Sealing.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/WholeNumber.h"
 #include "platform/json/ObjectBuilder.h"
@@ -14,45 +19,84 @@ namespace desktop {
 namespace {
 
 using Command = CommandServer::Command;
-// The player of each of the latest orders, which order numbers find. Only the server's thread touches it.
-using Buyers = RecentRecords<std::string>;
 
-constexpr char kOrderPrefix[] = "order-";
+// Of the part of an order id that differs from run to run.
+constexpr std::size_t kRunBytes = 8;
 
 constexpr int kAccepted = 0;
 constexpr int kRejected = 1;
 
-// The record's number of "order-N", counted from 1.
-std::optional<std::uint64_t> OrderNumber(std::string_view id) {
-    if (!id.starts_with(kOrderPrefix)) {
-        return std::nullopt;
+// The latest orders and their players, which receipts name: at most the limit of one player's, whose oldest goes
+// first, and of all. Ids are "order-<run>-<N>", N counting from 1, under a part of each run's own, so that a receipt
+// kept from another run names no order of this one. Only the server's thread touches it.
+class Orders {
+public:
+    explicit Orders(const ServerLimits& limits)
+        : m_prefix("order-" + morva::toHex(morva::randomBytes(kRunBytes)) + "-"),
+          m_limit(std::max<std::size_t>(limits.orders, 1)),
+          m_limitOfPlayer(std::max<std::size_t>(limits.ordersPerPlayer, 1)) {}
+
+    std::string Add(const std::string& player) {
+        if (const auto own = m_ofPlayer.find(player);
+            own != m_ofPlayer.end() && own->second.size() >= m_limitOfPlayer) {
+            Drop(own->second.front());
+        }
+        if (m_players.size() >= m_limit) {
+            Drop(m_players.begin()->first);
+        }
+        const std::uint64_t number = ++m_last;
+        m_players.emplace(number, player);
+        m_ofPlayer[player].push_back(number);
+        return m_prefix + std::to_string(number);
     }
-    const auto number = morva::wholeNumber<std::uint64_t>(id.substr(std::string_view(kOrderPrefix).size()));
-    return number && *number > 0 ? std::optional(*number - 1) : std::nullopt;
+
+    [[nodiscard]] bool IsOwn(std::string_view id, const std::string& player) const {
+        const auto number =
+            id.starts_with(m_prefix) ? morva::wholeNumber<std::uint64_t>(id.substr(m_prefix.size())) : std::nullopt;
+        const auto order = number ? m_players.find(*number) : m_players.end();
+        return order != m_players.end() && order->second == player && id == m_prefix + std::to_string(*number);
+    }
+
+private:
+    // The oldest of its player's, for numbers only grow.
+    void Drop(std::uint64_t number) {
+        const auto order = m_players.find(number);
+        const auto own = m_ofPlayer.find(order->second);
+        own->second.pop_front();
+        if (own->second.empty()) {
+            m_ofPlayer.erase(own);
+        }
+        m_players.erase(order);
+    }
+
+    const std::string m_prefix;
+    const std::size_t m_limit;
+    const std::size_t m_limitOfPlayer;
+    std::uint64_t m_last = 0;
+    std::map<std::uint64_t, std::string> m_players;               // of each order kept, by number
+    std::map<std::string, std::deque<std::uint64_t>> m_ofPlayer;  // the numbers of each player's, oldest first
+};
+
+bool IsOwnOrder(const Orders& orders, const Command& command) {
+    return orders.IsOwn(json::TextOr(command.data, "purchase_id", ""), command.orbekId);
 }
 
-bool IsOwnOrder(Buyers& buyers, const Command& command) {
-    const auto number = OrderNumber(json::TextOr(command.data, "purchase_id", ""));
-    const std::string* const buyer = number ? buyers.Find(*number) : nullptr;
-    return buyer && *buyer == command.orbekId;
-}
-
-std::string CreateOrder(Buyers& buyers, const Command& command) {
-    const std::string id = kOrderPrefix + std::to_string(buyers.Add(command.orbekId) + 1);
+std::string CreateOrder(Orders& orders, const Command& command) {
+    const std::string id = orders.Add(command.orbekId);
     const std::int64_t now = std::chrono::system_clock::to_time_t(morva::Clock::wall());
     return json::Write(json::ObjectBuilder().Add("purchase_id", id).Add("CreateTime", now));
 }
 
-std::string ReceiveReceipt(Buyers& buyers, const Command& command) {
-    if (!IsOwnOrder(buyers, command) || !json::Has(command.data, "pay_data")) {
+std::string ReceiveReceipt(Orders& orders, const Command& command) {
+    if (!IsOwnOrder(orders, command) || !json::Has(command.data, "pay_data")) {
         return json::Write(json::ObjectBuilder().Add("status", kRejected));
     }
     const std::string vendorId = "vendor-" + json::TextOr(command.data, "purchase_id", "");
     return json::Write(json::ObjectBuilder().Add("status", kAccepted).Add("vendor_order_id", vendorId));
 }
 
-std::string ItemGiven(Buyers& buyers, const Command& command) {
-    return json::Write(json::ObjectBuilder().Add("status", IsOwnOrder(buyers, command) ? kAccepted : kRejected));
+std::string ItemGiven(Orders& orders, const Command& command) {
+    return json::Write(json::ObjectBuilder().Add("status", IsOwnOrder(orders, command) ? kAccepted : kRejected));
 }
 
 }  // namespace
@@ -62,9 +106,9 @@ void ServeStore(CommandServer& server, const std::string& payType, const std::st
         const bool isKnown = json::TextOr(command.data, "pay_type", "") == payType;
         return R"({"products":)" + (isKnown ? products : "{}") + R"(,"IAPConfig":{}})";
     });
-    const auto buyers = std::make_shared<Buyers>(ServerLimits::Read().orders);
+    const auto orders = std::make_shared<Orders>(ServerLimits::Read());
     const auto serve = [&](const char* name, auto answer) {
-        server.OnCommand("store", name, [=](const Command& command) { return answer(*buyers, command); });
+        server.OnCommand("store", name, [=](const Command& command) { return answer(*orders, command); });
     };
     serve("create_order", CreateOrder);
     serve("receive_receipt", ReceiveReceipt);

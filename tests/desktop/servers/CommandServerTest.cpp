@@ -181,14 +181,12 @@ TEST(CommandServerLimitsTest, ALoginPastTheMostPlayersOrWithALongIdOrTokenIsRefu
         << "a guest token is longer than this server takes";
 }
 
-// A client may post logs and orders without end: the services keep the latest, and of a log no long body.
-TEST(CommandServerLimitsTest, TheLogAndTheStoreKeepTheirLatestRecordsAndNoLongBody) {
+// A client may post logs without end: the service keeps the latest, and of a log no long body.
+TEST(CommandServerLimitsTest, TheLogKeepsItsLatestRecordsAndNoLongBody) {
     morva::Settings::set("servers.maxRecords", "2");
     morva::Settings::set("servers.maxRecordedContentBytes", "16");
-    morva::Settings::set("servers.maxOrders", "2");
     CommandServer server;
     const LogService log(server);
-    ServeStore(server, "Play", "{}");
     morva::Settings::reset();
 
     for (const char* text : {"first", "second", "a text longer than the limit"}) {
@@ -200,26 +198,85 @@ TEST(CommandServerLimitsTest, TheLogAndTheStoreKeepTheirLatestRecordsAndNoLongBo
     }
     EXPECT_THAT(kept, testing::ElementsAre(std::tuple("log/send_stage", R"({"t":"second"})", 14U),
                                            std::tuple("log/send_stage", "", 36U)));
+}
 
-    const auto order = [&] {
-        const Reply reply = SendCommand(server, "10001", "store", "create_order", json::ObjectBuilder());
+// The SDK store of one server, as its players' clients reach it.
+class StoreOf {
+public:
+    static constexpr int kAccepted = 0;
+    static constexpr int kRejected = 1;
+
+    StoreOf() { ServeStore(m_server, "Play", "{}"); }
+
+    std::string Order(const std::string& player) {
+        const Reply reply = SendCommand(m_server, player, "store", "create_order", json::ObjectBuilder());
         return json::TextOr(json::Member(reply.content, "cmd_data"), "purchase_id", "");
-    };
-    const auto receipt = [&](const std::string& player, const std::string& id) {
-        const Reply reply = SendCommand(server, player, "store", "receive_receipt",
+    }
+
+    int Receipt(const std::string& player, const std::string& id) {
+        const Reply reply = SendCommand(m_server, player, "store", "receive_receipt",
                                         json::ObjectBuilder().Add("purchase_id", id).Add("pay_data", "paid"));
         return json::IntOr(json::Member(reply.content, "cmd_data"), "status", -1);
-    };
-    EXPECT_EQ(order(), "order-1");
-    EXPECT_EQ(order(), "order-2");
-    EXPECT_EQ(receipt("10001", "order-1"), 0);
-    EXPECT_EQ(order(), "order-3") << "a number is never given twice";
-    EXPECT_EQ(receipt("10001", "order-1"), 1) << "dropped";
-    EXPECT_EQ(receipt("10001", "order-3"), 0);
-    EXPECT_EQ(receipt("10002", "order-3"), 1) << "another player's";
-    for (const char* unknown : {"order-0", "order-4", "order-x", "order-", "3"}) {
-        EXPECT_EQ(receipt("10001", unknown), 1) << unknown;
     }
+
+private:
+    CommandServer m_server;
+};
+
+// A client may open orders without end: the store keeps the latest of each player's and of all, so that one player's
+// orders never push out another's, and never gives an id twice.
+TEST(CommandServerLimitsTest, TheStoreKeepsTheLatestOrdersOfEachPlayerAndOfAll) {
+    morva::Settings::set("servers.maxOrders", "4");
+    morva::Settings::set("servers.maxOrdersPerPlayer", "2");
+    StoreOf store;
+    morva::Settings::reset();
+    constexpr int kAccepted = StoreOf::kAccepted;
+    constexpr int kRejected = StoreOf::kRejected;
+
+    const std::string first = store.Order("10001");
+    EXPECT_THAT(first, testing::MatchesRegex("order-[0-9a-f]{16}-1"));
+    const std::string run = first.substr(0, first.size() - 1);
+    const std::string others = store.Order("10002");
+    EXPECT_EQ(others, run + "2");
+    EXPECT_EQ(store.Receipt("10001", first), kAccepted);
+    std::string latest;
+    for (int order = 0; order < 20; ++order) {
+        latest = store.Order("10001");
+    }
+    EXPECT_EQ(latest, run + "22") << "an id is never given twice";
+    EXPECT_EQ(store.Receipt("10001", first), kRejected) << "that player's oldest went";
+    EXPECT_EQ(store.Receipt("10001", run + "21"), kAccepted);
+    EXPECT_EQ(store.Receipt("10001", run + "20"), kRejected);
+    EXPECT_EQ(store.Receipt("10002", others), kAccepted) << "another player's stayed";
+    EXPECT_EQ(store.Receipt("10002", latest), kRejected) << "another player's";
+
+    const std::string third = store.Order("10003");
+    EXPECT_EQ(store.Receipt("10002", others), kAccepted);
+    EXPECT_EQ(store.Order("10004"), run + "24");
+    EXPECT_EQ(store.Receipt("10002", others), kRejected) << "the oldest of all goes at the limit of all";
+    EXPECT_EQ(store.Receipt("10003", third), kAccepted);
+    const std::string unknowns[] = {run + "0",  run + "25", run + "022", run + "x",   run,
+                                    "order-22", "22",       "order-",    latest + "-"};
+    for (const std::string& unknown : unknowns) {
+        EXPECT_EQ(store.Receipt("10001", unknown), kRejected) << unknown;
+    }
+}
+
+// Each start numbers its orders under a part of its own, so that a receipt kept from an earlier run names no order of
+// the next, though that has an order of the same number.
+TEST(CommandServerLimitsTest, AReceiptKeptFromBeforeARestartNamesNoOrderOfTheNextRun) {
+    std::string before;
+    {
+        StoreOf store;
+        before = store.Order("10001");
+        EXPECT_EQ(store.Receipt("10001", before), StoreOf::kAccepted);
+    }
+    StoreOf store;
+    const std::string after = store.Order("10001");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.substr(after.rfind('-')), before.substr(before.rfind('-'))) << "the same number";
+    EXPECT_EQ(store.Receipt("10001", before), StoreOf::kRejected);
+    EXPECT_EQ(store.Receipt("10001", after), StoreOf::kAccepted);
 }
 
 }  // namespace

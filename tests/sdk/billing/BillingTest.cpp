@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/StoreService.h"
+#include "platform/json/ObjectBuilder.h"
 #include "sdk/billing/OrbekOnlineAsyncBilling.h"
 #include "sdk/billing/OrbekOnlineSyncBilling.h"
 #include "sdk/billing/OrderHandler.h"
@@ -13,14 +14,18 @@ namespace {
 
 using namespace std::literals;
 using testing::AllOf;
+using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 using testing::SizeIs;
 using testing::StartsWith;
 
 constexpr char kGold[] = R"({"backend_id":3,"pay_id":"sku.gold","price":2,"currency_id":"USD"})";
 constexpr char kPayment[] = R"({"Sku":"sku.gold","Token":"t"})";
+// The store's first order of a run, whose middle part is that run's own.
+constexpr char kFirstOrder[] = "order-[0-9a-f]{16}-1";
 
 // A store that notes what it is asked to sell, and leaves the reports to the test.
 class Store final : public OrbekIAP {
@@ -122,20 +127,22 @@ TEST_F(BillingTest, ASynchronousPurchaseIsVerifiedBeforeItIsReported) {
         ElementsAre(AllOf(
             StartsWith(R"({"pay_type":"Play","pay_id":"sku.gold","product_id":"gold","client_give":true,"log_data":{)"),
             HasSubstr(R"("ChargePoint":3)"), HasSubstr(R"("BuyNumberActual":2.0)"))));
-    EXPECT_THAT(Record(), AllOf(HasSubstr(R"("OrderID":"order-1","CreateTime":"1699963200"})"),
+    EXPECT_THAT(Record(), AllOf(ContainsRegex(R"("OrderID":")"s + kFirstOrder + R"(","CreateTime":"1699963200"\})"),
                                 HasSubstr(R"("State":"OrderPaid")")));
     EXPECT_THAT(Receipts().getStorageKey(), HasSubstr("channel"));
 
-    EXPECT_THAT(Reports(),
-                ElementsAre(AllOf(
-                    StartsWith("0|1|gold|"),
-                    HasSubstr(R"("State":"OrderVerified","ThirdParty":"Play","VenderOrderID":"vendor-order-1"})"))));
+    EXPECT_THAT(
+        Reports(),
+        ElementsAre(AllOf(StartsWith("0|1|gold|"),
+                          ContainsRegex(R"("State":"OrderVerified","ThirdParty":"Play","VenderOrderID":"vendor-)"s +
+                                        kFirstOrder + R"("\})"))));
     EXPECT_EQ(m_data, kGold);
     EXPECT_THAT(m_server.Commands("receive_receipt"),
                 ElementsAre(HasSubstr(R"("State":"OrderCreated","pay_data":)"s + kPayment +
                                       R"(,"version":"1.2","item_given":false})")));
     GiveItem();
-    EXPECT_THAT(m_server.Commands("item_given"), ElementsAre(R"({"purchase_id":"order-1","pay_type":"Play"})"));
+    EXPECT_THAT(m_server.Commands("item_given"),
+                ElementsAre(MatchesRegex(R"(\{"purchase_id":")"s + kFirstOrder + R"(","pay_type":"Play"\})")));
     EXPECT_EQ(billing->getState(), BillingState::Idle);
 }
 
@@ -153,7 +160,10 @@ TEST_F(BillingTest, AnAsynchronousPurchaseIsReportedAtOnce) {
     m_store->callback(0, kPayment, true);
     EXPECT_THAT(m_journal.Read(), ElementsAre(StartsWith(R"(0|1|gold|{"Sku":"sku.gold","Token":"t","log_data":{)")));
     EXPECT_THAT(Record(), HasSubstr(R"("pay_data":)"s + kPayment + R"(,"State":"OrderVerified")"));
-    m_message = R"({"log_data":"{\"purchase_id\":\"order-1\"}"})";
+    const std::string order = json::TextOr(json::Parse(Record()).value_or(json::Document()), "purchase_id", "");
+    EXPECT_THAT(order, MatchesRegex(kFirstOrder));
+    m_message = json::Write(
+        json::ObjectBuilder().Add("log_data", json::Write(json::ObjectBuilder().Add("purchase_id", order))));
     GiveItem();
     EXPECT_THAT(m_server.Commands("receive_receipt"), IsEmpty());
 }
@@ -198,7 +208,7 @@ TEST_F(BillingTest, TheStoresOwnPaymentFindsItsOrderAmongDamagedRecords) {
     }
     Resume("no such step", kPayment);
     Resume("OrderPaid", kPayment);
-    EXPECT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr("order-1"))));
+    EXPECT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), ContainsRegex(kFirstOrder))));
     m_billing->notifyItemGivenToServer(m_message);
     ASSERT_TRUE(DeliverUntil([&] { return m_billing->getState() == BillingState::ReceiptsRemain; }));
     EXPECT_EQ(Receipts().count(), 2U);
