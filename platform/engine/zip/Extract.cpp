@@ -168,8 +168,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     const fs::path destination = folderPath(folder);
     const fs::path place = stagingPlace(destination);
     OuterFolders outer(place);
-    if (!undoUnfinishedUnpacks(place)) {
-        throw std::runtime_error("an earlier unpack in " + place.string() + " is still to be undone");
+    if (const std::string left = unpacksLeftIn(place); !left.empty()) {
+        throw std::runtime_error(left);
     }
     if (const std::string refusal = unpackRefusal(contents.size, UnpackLimits::fromSettings(), roomOf(place));
         !refusal.empty()) {

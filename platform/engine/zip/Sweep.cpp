@@ -86,21 +86,17 @@ void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAsid
 }
 
 }  // namespace
-}  // namespace morva::unzip
 
-namespace morva {
-
-bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
-    using namespace unzip;
+std::string unpacksLeftIn(const fs::path& folder) {
     const fs::path place = folderPath(folder);
     std::error_code cause;
     const std::optional<std::vector<fs::path>> stagings = stagingFoldersIn(folder, cause);
     if (!stagings) {
-        log("%s; the unpacks there that did not end stay for the next start to undo",
-            unlistable(folder, cause).c_str());
-        return false;
+        std::string refusal = unlistable(folder, cause) + "; no unpack there is undone or begun until they can be read";
+        log("%s", refusal.c_str());
+        return refusal;
     }
-    bool isClear = true;
+    std::string left;
     for (const fs::path& staging : *stagings) {
         const Descriptor held = abandoned(staging);
         if (!held.isOpen()) {
@@ -111,10 +107,20 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
         if (outcome.kind == Undo::Unfollowable) {
             isSetAside = !renamed(staging, staging.string() + kLeftSuffix);
         }
-        isClear &= outcome.kind == Undo::Undone || outcome.kind == Undo::Unplanned || isSetAside;
+        if (outcome.kind == Undo::Failed || (outcome.kind == Undo::Unfollowable && !isSetAside)) {
+            left = "an earlier unpack, " + staging.string() + ", is still to be undone";
+        }
         logUndo(staging, outcome, isSetAside);
     }
-    return isClear;
+    return left;
+}
+
+}  // namespace morva::unzip
+
+namespace morva {
+
+bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
+    return unzip::unpacksLeftIn(folder).empty();
 }
 
 std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {

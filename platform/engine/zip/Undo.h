@@ -17,4 +17,8 @@ struct UndoOutcome {
 // unpack made go while the plan still names them, and then the plan, and last the staging folder.
 UndoOutcome undoStaging(const std::filesystem::path& staging, const std::filesystem::path& place);
 
+// What undoUnfinishedUnpacks does, with a line for each: nothing when none stays, and else why, for a refusal to
+// begin another unpack there.
+std::string unpacksLeftIn(const std::filesystem::path& folder);
+
 }  // namespace morva::unzip

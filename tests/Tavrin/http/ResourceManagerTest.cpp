@@ -390,6 +390,7 @@ TEST_F(ResourceManagerTest, AFolderWhoseUnpacksCannotBeReadIsFetchedAsOneUnderAn
         const std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_THAT(logged, HasSubstr(each.line));
         EXPECT_THAT(logged, HasSubstr(std::make_error_code(each.failure).message()));
+        EXPECT_THAT(logged, testing::Not(HasSubstr("still to be undone"))) << "the unpack's refusal gives its cause";
         EXPECT_THAT(Sent(), ElementsAre("/pack"));
         morva::setDiskHook({});
     }
