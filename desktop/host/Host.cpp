@@ -1,9 +1,13 @@
 #include "desktop/host/Host.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
+
+#include <sys/resource.h>
 
 #include "desktop/host/Visitor.h"
 #include "platform/engine/AudioEngine.h"
@@ -15,7 +19,24 @@
 namespace desktop {
 namespace {
 
+// The stand-in servers share the process's descriptors with the library; a soft limit below the hard one would only
+// make them cap their connections lower.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) {
+        return;
+    }
+    const rlim_t soft = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        morva::log("cannot raise the limit of open files from %llu to %llu: %s; the stand-in servers keep to it",
+                   static_cast<unsigned long long>(soft), static_cast<unsigned long long>(limit.rlim_max),
+                   std::generic_category().message(errno).c_str());
+    }
+}
+
 void PrepareEngine(const Options& options) {
+    RaiseDescriptorLimit();
     // A write past the limit of a file's size then fails with EFBIG, which its writer names, and ends nothing.
     std::signal(SIGXFSZ, SIG_IGN);
     if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {

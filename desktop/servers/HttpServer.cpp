@@ -31,9 +31,12 @@ constexpr int kInternalError = 500;
 // While no descriptor is free, an accept fails at once.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
+bool IsAtTheDescriptorLimit(const error_code& error) {
+    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
+}
+
 bool IsOutOfDescriptors(const error_code& error) {
-    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system ||
-           error == asio::error::no_buffer_space || error == asio::error::no_memory;
+    return IsAtTheDescriptorLimit(error) || error == asio::error::no_buffer_space || error == asio::error::no_memory;
 }
 
 // What a server keeps of a request that it has answered: a long body is left out.
@@ -157,6 +160,13 @@ public:
 private:
     void Accept() {
         m_acceptor.async_accept([this](error_code error, tcp::socket socket) {
+            // One close for each connection taken: when the descriptor that a close freed is gone again, it waits.
+            if (IsAtTheDescriptorLimit(error) && !m_hasFreedOne && HasAConnectionWaiting(m_acceptor.native_handle()) &&
+                FreeADescriptor()) {
+                m_hasFreedOne = true;
+                Accept();
+                return;
+            }
             if (IsOutOfDescriptors(error)) {
                 morva::log("cannot accept an HTTP connection: %s; it tries again in %lld ms", error.message().c_str(),
                            static_cast<long long>(kAcceptPause.count()));
@@ -169,6 +179,7 @@ private:
                 return;
             }
             if (!error) {
+                m_hasFreedOne = false;
                 MakeRoom();
                 const auto connection = std::make_shared<Connection>(std::move(socket), m_handler);
                 connection->Start(m_limits.idle);
@@ -178,35 +189,72 @@ private:
         });
     }
 
-    // Connections end on their own, so the list is swept as it is used. One that is being answered goes last.
-    void MakeRoom() {
+    // Connections end on their own, so the list is swept as it is used.
+    std::vector<std::shared_ptr<Connection>> SweptOpen() {
         std::vector<std::shared_ptr<Connection>> open;
         for (const std::weak_ptr<Connection>& connection : m_open) {
             if (auto alive = connection.lock()) {
                 open.push_back(std::move(alive));
             }
         }
+        m_open.assign(open.begin(), open.end());
+        return open;
+    }
+
+    std::vector<Hearing> Heard() {
         std::vector<Hearing> heard;
-        heard.reserve(open.size());
-        for (const auto& connection : open) {
+        for (const auto& connection : SweptOpen()) {
             heard.push_back(connection->Heard());
         }
-        const std::optional<std::size_t> quietest = ConnectionToMakeRoom(heard, m_limits.connections);
-        if (quietest) {
-            morva::log("HTTP server: %zu connections are open, the limit; the quietest closes", open.size());
-            open[*quietest]->Close();
-            open.erase(open.begin() + static_cast<std::ptrdiff_t>(*quietest));
+        return heard;
+    }
+
+    // One that is being answered goes last.
+    void MakeRoom() {
+        const std::vector<Hearing> heard = Heard();
+        if (const auto quietest = ConnectionToMakeRoom(heard, ConnectionCap(m_limits.connections))) {
+            Close(*quietest, morva::formatText("HTTP server: %zu connections are open, the limit; the quietest closes",
+                                               heard.size()));
         }
-        m_open.assign(open.begin(), open.end());
+    }
+
+    // False when every connection has sent its request.
+    bool FreeADescriptor() {
+        const auto silent = SilentConnectionToFreeADescriptor(Heard());
+        if (silent) {
+            Close(*silent, "HTTP server: no descriptor is free for a new connection; one that has sent nothing closes");
+        }
+        return silent.has_value();
+    }
+
+    // Of the swept list.
+    void Close(std::size_t index, const std::string& line) {
+        m_closes.Closed(std::chrono::steady_clock::now(), line);
+        if (const std::optional<SteadyTime> burstOver = m_closes.Due()) {
+            m_burstTimer.expires_at(*burstOver);
+            m_burstTimer.async_wait([this](error_code cancelled) {
+                if (!cancelled) {
+                    m_closes.Finish(std::chrono::steady_clock::now());
+                }
+            });
+        }
+        if (const auto connection = m_open[index].lock()) {
+            connection->Close();
+        }
+        m_open.erase(m_open.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     HttpServer::Handler m_handler;
     const ServerLimits m_limits;
+    const RunningServer m_running;
     std::vector<std::weak_ptr<Connection>> m_open;
+    bool m_hasFreedOne = false;
+    ClosesToMakeRoom m_closes{"HTTP server"};
     asio::io_context m_context;
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     std::uint16_t m_port = m_acceptor.local_endpoint().port();
     asio::steady_timer m_acceptPause{m_context};
+    asio::steady_timer m_burstTimer{m_context};
     std::jthread m_thread;
 };
 

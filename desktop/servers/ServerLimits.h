@@ -15,7 +15,7 @@ namespace desktop {
 
 // From settings.json, read when a server starts; docs/network-limits.md lists them.
 struct ServerLimits {
-    std::size_t connections;           // open at once, of one server
+    std::size_t connections;           // open at once, of one server, as set; ConnectionCap bounds it further
     std::chrono::milliseconds idle;    // without a message from the client
     std::size_t unreadBytes;           // of replies that the client has not taken yet
     std::size_t records;               // of what the server received, for a look by tests and tools
@@ -41,6 +41,56 @@ struct Hearing {
 // first accepted; else the one heard from longest ago. A client that keeps its connection alive thus outlasts any
 // number of silent ones. Empty while there is room. One entry for each open connection.
 [[nodiscard]] std::optional<std::size_t> ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t limit);
+
+// The first accepted of the connections that have sent nothing, which closes when no descriptor is free for a new
+// one; empty when each has sent something, and the server then waits.
+[[nodiscard]] std::optional<std::size_t> SilentConnectionToFreeADescriptor(std::span<const Hearing> connections);
+
+// Whether a client waits to be accepted on the listening socket. An accept fails at the descriptor limit whether or not
+// one does, since it takes the descriptor first.
+[[nodiscard]] bool HasAConnectionWaiting(int listeningSocket);
+
+// One for each stand-in server that runs in this process, for as long as it accepts connections.
+class RunningServer {
+public:
+    RunningServer();
+    ~RunningServer();
+    RunningServer(const RunningServer&) = delete;
+    RunningServer& operator=(const RunningServer&) = delete;
+};
+
+// The descriptors that the process keeps for what is not a server's connection: files, the store, logs, its own
+// clients; and each running server's listening socket and event queue.
+inline constexpr std::size_t kReservedDescriptors = 64;
+inline constexpr std::size_t kDescriptorsOfAServer = 4;
+
+// The connections that one server holds open at once: the setting, and no more than its share of the descriptors that
+// the process may open, so that the caps of all the running servers together fit; at least 1.
+[[nodiscard]] std::size_t ConnectionCap(std::size_t configured, std::uint64_t descriptorLimit, std::size_t servers);
+// With the process's soft limit of descriptors and its running servers, as they are now.
+[[nodiscard]] std::size_t ConnectionCap(std::size_t configured);
+
+// A flood closes connections to make room in bursts: the first close of a burst is logged on its own line, and the
+// number of those that followed within kBurst in one line once it is over. Not thread-safe.
+class ClosesToMakeRoom {
+public:
+    static constexpr std::chrono::seconds kBurst{1};
+
+    // `server` starts the line of the count, as "table server" does.
+    explicit ClosesToMakeRoom(std::string server) : m_server(std::move(server)) {}
+
+    // Logs `line` when the close starts a burst.
+    void Closed(SteadyTime now, const std::string& line);
+    // Logs the count once the burst is over.
+    void Finish(SteadyTime now);
+    // When the burst under way is over; empty when none is.
+    [[nodiscard]] std::optional<SteadyTime> Due() const;
+
+private:
+    std::string m_server;
+    std::optional<SteadyTime> m_burstStart;
+    std::size_t m_more = 0;
+};
 
 [[nodiscard]] inline bool IsIdle(const Hearing& hearing, SteadyTime now, std::chrono::milliseconds idle) {
     return now - hearing.Latest() >= idle;

@@ -39,9 +39,12 @@ constexpr char kFailedReply[] = R"({"status":{"id":1},"msg":"the server failed t
 // While no descriptor is free, an accept fails at once.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
+bool IsAtTheDescriptorLimit(const Error& error) {
+    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
+}
+
 bool IsOutOfDescriptors(const Error& error) {
-    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system ||
-           error == asio::error::no_buffer_space || error == asio::error::no_memory;
+    return IsAtTheDescriptorLimit(error) || error == asio::error::no_buffer_space || error == asio::error::no_memory;
 }
 
 std::string Frame(const std::string& text, bool lengthHeader) {
@@ -315,6 +318,13 @@ struct TableServer::State : Shared {
 
     void AcceptNext() {
         acceptor.async_accept([this](Error error, tcp::socket socket) {
+            // One close for each connection taken: when the descriptor that a close freed is gone again, it waits.
+            if (IsAtTheDescriptorLimit(error) && !hasFreedOne && HasAConnectionWaiting(acceptor.native_handle()) &&
+                FreeADescriptor()) {
+                hasFreedOne = true;
+                AcceptNext();
+                return;
+            }
             if (IsOutOfDescriptors(error)) {
                 morva::log("cannot accept a table connection: %s; it tries again in %lld ms", error.message().c_str(),
                            static_cast<long long>(kAcceptPause.count()));
@@ -327,6 +337,7 @@ struct TableServer::State : Shared {
                 return;
             }
             if (!error) {
+                hasFreedOne = false;
                 MakeRoom();
                 const auto connection = std::make_shared<Connection>(*this, std::move(socket));
                 connection->Start();
@@ -337,24 +348,58 @@ struct TableServer::State : Shared {
         });
     }
 
-    // Its read then fails, which ends it as any other; it leaves the open ones at once, so that the next accept finds
-    // room.
-    void MakeRoom() {
-        const std::lock_guard lock(mutex);
+    [[nodiscard]] std::vector<Hearing> Heard() const {
         std::vector<Hearing> heard;
         heard.reserve(peers.size());
         for (const auto& peer : peers) {
             heard.push_back(static_cast<const Connection&>(*peer).Heard());
         }
-        if (const auto quietest = ConnectionToMakeRoom(heard, limits.connections)) {
-            morva::log("table server: %zu connections are open, the limit; the quietest closes", peers.size());
-            static_cast<Connection&>(*peers[*quietest]).CloseSocket();
-            peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(*quietest));
+        return heard;
+    }
+
+    // Its read then fails, which ends it as any other; it leaves the open ones at once, so that the next accept finds
+    // room.
+    void MakeRoom() {
+        const std::lock_guard lock(mutex);
+        if (const auto quietest = ConnectionToMakeRoom(Heard(), ConnectionCap(limits.connections))) {
+            Close(*quietest, morva::formatText("table server: %zu connections are open, the limit; the quietest closes",
+                                               peers.size()));
         }
+    }
+
+    // False when every connection has sent something.
+    bool FreeADescriptor() {
+        const std::lock_guard lock(mutex);
+        const auto silent = SilentConnectionToFreeADescriptor(Heard());
+        if (silent) {
+            Close(*silent,
+                  "table server: no descriptor is free for a new connection; one that has sent nothing closes");
+        }
+        return silent.has_value();
+    }
+
+    // Under the lock.
+    void Close(std::size_t index, const std::string& line) {
+        closes.Closed(std::chrono::steady_clock::now(), line);
+        if (const std::optional<SteadyTime> burstOver = closes.Due()) {
+            burstTimer.expires_at(*burstOver);
+            burstTimer.async_wait([this](Error cancelled) {
+                if (!cancelled) {
+                    const std::lock_guard lock(mutex);
+                    closes.Finish(std::chrono::steady_clock::now());
+                }
+            });
+        }
+        static_cast<Connection&>(*peers[index]).CloseSocket();
+        peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     tcp::acceptor acceptor{context, {asio::ip::address_v4::loopback(), 0}};
     asio::steady_timer acceptPause{context};
+    bool hasFreedOne = false;
+    const RunningServer running;
+    ClosesToMakeRoom closes{"table server"};  // under the lock
+    asio::steady_timer burstTimer{context};
     const std::uint16_t port = acceptor.local_endpoint().port();
     std::thread thread;
 };

@@ -23,8 +23,12 @@ namespace {
 // While no descriptor is free, the listener stays readable: poll would return at once.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
+bool IsAtTheDescriptorLimit(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
 bool IsOutOfDescriptors(int error) {
-    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+    return IsAtTheDescriptorLimit(error) || error == ENOBUFS || error == ENOMEM;
 }
 
 int MillisecondsUntil(SteadyTime now, SteadyTime then) {
@@ -73,6 +77,7 @@ FrameServer::FrameServer(TlsContext tls)
         throw std::system_error(errno, std::generic_category(), "cannot open a loopback port");
     }
     m_port = ntohs(address.sin_port);
+    m_closes = ClosesToMakeRoom(morva::formatText("port %u", unsigned{m_port}));
 }
 
 FrameServer::~FrameServer() = default;
@@ -130,6 +135,7 @@ void FrameServer::Run(const std::stop_token& stop) {
             Serve(*peer);
         }
         const SteadyTime now = std::chrono::steady_clock::now();
+        m_closes.Finish(now);
         std::erase_if(m_peers, [this, now](const std::unique_ptr<Peer>& peer) {
             const Ending ending = EndingOf(*peer, now);
             if (ending == Ending::Idle) {
@@ -182,6 +188,9 @@ void FrameServer::WaitForWork() const {
 
 int FrameServer::WaitLimit(SteadyTime now) const {
     std::optional<SteadyTime> until = m_acceptPausedUntil;
+    if (const std::optional<SteadyTime> burstOver = m_closes.Due()) {
+        until = until ? std::min(*until, *burstOver) : burstOver;
+    }
     for (const auto& peer : m_peers) {
         const SteadyTime idleAt = peer->heard.Latest() + m_limits.idle;
         until = until ? std::min(*until, idleAt) : idleAt;
@@ -195,18 +204,27 @@ void FrameServer::Accept() {
         return;
     }
     m_acceptPausedUntil.reset();
+    // One close for each connection taken: when the descriptor that a close freed is gone again, the server waits.
+    bool hasFreedOne = false;
     while (true) {
         Descriptor socket{::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)};
         if (!socket) {
-            if (IsOutOfDescriptors(errno)) {
-                PauseAccepting(errno, now);
+            const int error = errno;
+            if (IsAtTheDescriptorLimit(error) && !hasFreedOne && HasAConnectionWaiting(m_listener.Get()) &&
+                FreeADescriptor(now)) {
+                hasFreedOne = true;
+                continue;
+            }
+            if (IsOutOfDescriptors(error)) {
+                PauseAccepting(error, now);
             }
             return;
         }
+        hasFreedOne = false;
         if (m_fault == Fault::HangUp) {
             continue;
         }
-        MakeRoom();
+        MakeRoom(now);
         Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
         peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
         peer.id = ++m_lastId;
@@ -220,19 +238,40 @@ void FrameServer::PauseAccepting(int error, SteadyTime now) {
     m_acceptPausedUntil = now + kAcceptPause;
 }
 
-void FrameServer::MakeRoom() {
+std::vector<Hearing> FrameServer::Heard() const {
     std::vector<Hearing> heard;
     heard.reserve(m_peers.size());
     for (const auto& peer : m_peers) {
         heard.push_back(peer->heard);
     }
-    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(heard, m_limits.connections);
-    if (!quietest) {
-        return;
+    return heard;
+}
+
+void FrameServer::MakeRoom(SteadyTime now) {
+    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(Heard(), ConnectionCap(m_limits.connections));
+    if (quietest) {
+        CloseToMakeRoom(*quietest, now,
+                        morva::formatText("port %u closes connection %llu, the quietest: %zu connections are open, "
+                                          "the limit",
+                                          unsigned{m_port}, static_cast<unsigned long long>(m_peers[*quietest]->id),
+                                          m_peers.size()));
     }
-    const auto peer = m_peers.begin() + static_cast<std::ptrdiff_t>(*quietest);
-    morva::log("port %u closes connection %llu, the quietest: %zu connections are open, the limit", unsigned{m_port},
-               static_cast<unsigned long long>((*peer)->id), m_peers.size());
+}
+
+bool FrameServer::FreeADescriptor(SteadyTime now) {
+    const std::optional<std::size_t> silent = SilentConnectionToFreeADescriptor(Heard());
+    if (silent) {
+        CloseToMakeRoom(*silent, now,
+                        morva::formatText("port %u closes connection %llu, which has sent nothing: no descriptor is "
+                                          "free for a new one",
+                                          unsigned{m_port}, static_cast<unsigned long long>(m_peers[*silent]->id)));
+    }
+    return silent.has_value();
+}
+
+void FrameServer::CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line) {
+    m_closes.Closed(now, line);
+    const auto peer = m_peers.begin() + static_cast<std::ptrdiff_t>(index);
     OnClosed(**peer);
     m_peers.erase(peer);
 }

@@ -18,9 +18,9 @@ namespace desktop {
 // The server's side of the platform's transport, on a free loopback port with a thread of its own. It checks the
 // greeting and answers keep-alives; the rest is its subclass's. Public operations are safe on any thread.
 //
-// It keeps within ServerLimits: a new connection past the limit closes the one heard from longest ago, a connection
-// closes once its client has sent no frame for the idle time or has left too many bytes of replies unread, and while
-// no descriptor is free it waits a moment before it accepts again.
+// It keeps within ServerLimits: a new connection past the cap closes the quietest, a connection closes once its client
+// has sent no frame for the idle time or has left too many bytes of replies unread, and while no descriptor is free it
+// closes a connection that has sent nothing to make room, or else waits a moment before it accepts again.
 class FrameServer {
 public:
     enum class Fault {
@@ -84,7 +84,11 @@ private:
     [[nodiscard]] int WaitLimit(SteadyTime now) const;
     void Accept();
     void PauseAccepting(int error, SteadyTime now);
-    void MakeRoom();
+    [[nodiscard]] std::vector<Hearing> Heard() const;
+    void MakeRoom(SteadyTime now);
+    // False when every connection has sent something.
+    [[nodiscard]] bool FreeADescriptor(SteadyTime now);
+    void CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line);
     void Serve(Peer& peer);
     [[nodiscard]] Ending EndingOf(const Peer& peer, SteadyTime now) const;
     void HandleStatus(Peer& peer, const BrelLegacy::Frame& frame);
@@ -92,12 +96,14 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     const ServerLimits m_limits = ServerLimits::Read();
+    const RunningServer m_running;
     const BrelLegacy::TlsContext m_tls;
     BrelLegacy::Descriptor m_listener;
     BrelLegacy::Descriptor m_wakeUp;
     std::uint16_t m_port = 0;
     Fault m_fault = Fault::None;
     std::optional<SteadyTime> m_acceptPausedUntil;
+    ClosesToMakeRoom m_closes{""};
     std::uint64_t m_lastId = 0;
     std::vector<std::unique_ptr<Peer>> m_peers;
     std::jthread m_thread;

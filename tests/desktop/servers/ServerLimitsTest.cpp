@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Brel2/Legacy/Frame.h"
@@ -122,6 +123,7 @@ struct Kind {
     std::function<std::shared_ptr<void>(std::uint16_t& port)> start;
     std::string request;
     std::string answer;  // a part of it
+    bool closesAfterItsAnswer = false;
 };
 
 std::vector<Kind> Kinds() {
@@ -147,7 +149,7 @@ std::vector<Kind> Kinds() {
              port = server->Port();
              return server;
          },
-         "GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n", "HTTP/1.1 404"},
+         "GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n", "HTTP/1.1 404", true},
     };
 }
 
@@ -174,6 +176,51 @@ TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheFirstSilentOneOrE
     records.Add(12);
     EXPECT_EQ(records.Find(first), nullptr) << "dropped";
     EXPECT_THAT(records.All(), testing::ElementsAre(11, 12));
+}
+
+TEST(ServerLimitsRulesTest, TheCapsOfTheServersOfAProcessTogetherFitItsDescriptors) {
+    const struct {
+        std::size_t configured;
+        std::uint64_t descriptors;
+        std::size_t servers;
+        std::size_t cap;
+    } cases[] = {
+        {1024, 1'048'576, 8, 1024},  // far more descriptors than the setting asks for
+        {1024, 1024, 8, (1024 - 64 - 32) / 8},
+        {1024, 300, 3, (300 - 64 - 12) / 3},
+        {1024, 300, 0, 300 - 64 - 4},  // as for one
+        {10, 300, 1, 10},
+        {1024, 50, 2, 1},  // fewer than the reserve: each still takes one
+        {0, 1024, 1, 1},
+    };
+    for (const auto& [configured, descriptors, servers, cap] : cases) {
+        EXPECT_EQ(ConnectionCap(configured, descriptors, servers), cap) << descriptors << " / " << servers;
+    }
+
+    const SteadyTime start{};
+    const std::vector<Hearing> heard{{start, start}, {start + milliseconds(2), std::nullopt}};
+    EXPECT_EQ(SilentConnectionToFreeADescriptor(heard), 1U);
+    EXPECT_EQ(SilentConnectionToFreeADescriptor(std::span(heard).first(1)), std::nullopt) << "each has sent something";
+}
+
+// A flood closes hundreds at once: a line for the first, and one that counts the rest once the burst is over.
+TEST(ServerLimitsRulesTest, ABurstOfClosesIsLoggedInTwoLines) {
+    const SteadyTime start{};
+    testing::internal::CaptureStderr();
+    ClosesToMakeRoom closes("port 7");
+    for (int i = 0; i < 500; ++i) {
+        closes.Closed(start + milliseconds(i), "port 7 closes connection " + std::to_string(i));
+    }
+    closes.Finish(start + milliseconds(999));
+    EXPECT_EQ(closes.Due(), start + ClosesToMakeRoom::kBurst);
+    closes.Finish(start + ClosesToMakeRoom::kBurst);
+    EXPECT_EQ(closes.Due(), std::nullopt);
+    closes.Closed(start + milliseconds(5000), "port 7 closes connection 500");
+    closes.Finish(start + milliseconds(7000));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "port 7 closes connection 0\n"
+              "port 7 closed 499 more of its quietest connections to make room within 1000 ms\n"
+              "port 7 closes connection 500\n");
 }
 
 // The idle time is added to a clock's reading in nanoseconds: past a year it would overflow.
@@ -375,6 +422,102 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerWaitsAndThenServes) {
         ASSERT_TRUE(client.Write(kind.request));
         EXPECT_TRUE(client.ReadUntil(kind.answer));
     }
+}
+
+// At the descriptor limit, a connection that has sent nothing closes so that a new one is taken; when there is none
+// (the test above), the server waits.
+TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesAConnectionThatHasSentNothingForANewOne) {
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        RawClient silent(port);
+        // Taken after the silent one; it meets each type before the descriptors run out (see the test above).
+        RawClient warmUp;
+        ASSERT_TRUE(warmUp.Connect(port) && warmUp.Write(kind.request));
+        ASSERT_TRUE(warmUp.ReadUntil(kind.answer));
+        // Else the descriptor of its end in the server could be freed only after the limit is set below.
+        ASSERT_TRUE(!kind.closesAfterItsAnswer || warmUp.AwaitClose());
+        RawClient client;
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(lowestFree), .rlim_max = limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        ASSERT_TRUE(client.Connect(port));
+        const bool isAnswered = client.Write(kind.request) && client.ReadUntil(kind.answer);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        EXPECT_TRUE(isAnswered);
+        EXPECT_TRUE(silent.AwaitClose());
+    }
+}
+
+// The servers of one process share its descriptors. A flood of idle connections to one of them, far past what the
+// process may open, takes no more than that server's share: the flooded server closes its quietest to take a new
+// client, and each of the others answers as it would without the flood, long before any connection falls idle.
+TEST_F(ServerLimitsTest, AFloodOfOneServerPastTheDescriptorsLeavesEveryServerRoomToAnswer) {
+    constexpr rlim_t kDescriptors = 256;
+    constexpr int kFlood = 3 * kDescriptors;
+    int ports[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ports), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    // Before any thread: the servers' threads run in the child.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ports[0]);
+        ::close(release[1]);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = kDescriptors;
+        bool isStarted = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        {
+            std::vector<std::shared_ptr<void>> servers;
+            for (const Kind& kind : Kinds()) {
+                std::uint16_t port = 0;
+                servers.push_back(kind.start(port));
+                isStarted = isStarted && ::write(ports[1], &port, sizeof port) == sizeof port;
+            }
+            char done = 0;
+            (void)!::read(release[0], &done, 1);
+        }
+        ::_exit(isStarted ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    ASSERT_GT(child, 0);
+    ::close(ports[1]);
+    ::close(release[0]);
+    const std::vector<Kind> kinds = Kinds();
+    std::vector<std::uint16_t> portOf(kinds.size());
+    for (std::uint16_t& port : portOf) {
+        ASSERT_EQ(::read(ports[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    }
+    // This side holds the flood's ends.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < kFlood + kDescriptors) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, kFlood + kDescriptors);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    for (std::size_t flooded = 0; flooded < kinds.size(); ++flooded) {
+        SCOPED_TRACE(std::string(kinds[flooded].name) + " flooded");
+        std::vector<std::unique_ptr<RawClient>> flood;
+        for (int i = 0; i < kFlood; ++i) {
+            flood.push_back(std::make_unique<RawClient>(portOf[flooded]));
+        }
+        // The flooded server first, which then has taken the whole flood, as it takes its connections in turn.
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const std::size_t kind = (flooded + i) % kinds.size();
+            SCOPED_TRACE(kinds[kind].name);
+            RawClient client(portOf[kind]);
+            ASSERT_TRUE(client.Write(kinds[kind].request));
+            EXPECT_TRUE(client.ReadUntil(kinds[kind].answer));
+        }
+    }
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
 }
 
 }  // namespace
