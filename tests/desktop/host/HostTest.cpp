@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include <sys/resource.h>
+
 #include "desktop/host/Host.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
@@ -97,9 +99,17 @@ TEST_F(HostTest, AScriptedTouchPressesTheButtonAndTheLastFrameIsSaved) {
     EXPECT_EQ(screenshot.at(0, 0), (Color4B{10, 50, 90, 255}));
 }
 
-TEST_F(HostTest, LeavesAfterItsFrames) {
+// With the soft limit of open files below the hard one, as is common, the stand-in servers would cap their
+// connections lower.
+TEST_F(HostTest, LeavesAfterItsFramesWithTheLimitOfOpenFilesRaised) {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit lowered{.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024) - 1, .rlim_max = limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
     EXPECT_EQ(Run({"--headless", "--frames", "3", "--touch", "568,540,3,3"}), 0);
     EXPECT_THAT(m_touchFrames, ElementsAre(3));
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(limit.rlim_cur, limit.rlim_max);
 }
 
 TEST_F(HostTest, AMouseClickInARealWindowReachesTheButton) {
