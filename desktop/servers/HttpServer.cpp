@@ -173,6 +173,7 @@ private:
                 m_acceptPause.expires_after(kAcceptPause);
                 m_acceptPause.async_wait([this](error_code paused) {
                     if (!paused) {
+                        m_hasFreedOne = false;  // another silent one may free a descriptor that this one can take
                         Accept();
                     }
                 });

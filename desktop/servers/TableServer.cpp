@@ -331,6 +331,7 @@ struct TableServer::State : Shared {
                 acceptPause.expires_after(kAcceptPause);
                 acceptPause.async_wait([this](Error paused) {
                     if (!paused) {
+                        hasFreedOne = false;  // another silent one may free a descriptor that this one can take
                         AcceptNext();
                     }
                 });

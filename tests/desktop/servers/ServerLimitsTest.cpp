@@ -1,6 +1,7 @@
 // What a client that holds its connections open, stays silent or never reads can make a stand-in server hold.
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -462,6 +463,56 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesAConnectionThatHasSent
         ::setrlimit(RLIMIT_NOFILE, &limit);
         EXPECT_TRUE(isAnswered);
         EXPECT_TRUE(silent.AwaitClose());
+    }
+}
+
+// The descriptor that a close frees may be one that the limit does not allow, or taken again first: after its wait the
+// server closes the next connection that has sent nothing, until the new one is taken.
+TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesSilentConnectionsUntilANewOneCanBeTaken) {
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto connectAndAwaitItsAccept = [&](RawClient& client, std::uint16_t port) {
+        const auto before = openDescriptors();
+        return client.Connect(port) && test::WaitUntil([&] { return openDescriptors() > before; });
+    };
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        // See the test above.
+        if (kSanitized && std::string_view(kind.name) == "table server") {
+            continue;
+        }
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        RawClient warmUp;
+        ASSERT_TRUE(warmUp.Connect(port) && warmUp.Write(kind.request));
+        ASSERT_TRUE(warmUp.ReadUntil(kind.answer));
+        ASSERT_TRUE(!kind.closesAfterItsAnswer || warmUp.AwaitClose());
+        // The first silent connection's descriptors lie above four that are then freed: the second's and the new
+        // one's take three of them, and the limit is set at the fourth.
+        int holes[4];
+        for (int& hole : holes) {
+            hole = ::dup(0);
+        }
+        RawClient high;
+        ASSERT_TRUE(connectAndAwaitItsAccept(high, port));
+        for (const int hole : holes) {
+            ::close(hole);
+        }
+        RawClient low;
+        ASSERT_TRUE(connectAndAwaitItsAccept(low, port));
+        RawClient client;
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(holes[3]), .rlim_max = limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        ASSERT_TRUE(client.Connect(port));
+        const bool isAnswered = client.Write(kind.request) && client.ReadUntil(kind.answer);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        EXPECT_TRUE(isAnswered);
+        EXPECT_TRUE(high.AwaitClose());
+        EXPECT_TRUE(low.AwaitClose());
     }
 }
 
