@@ -223,7 +223,8 @@ private:
     bool FreeADescriptor() {
         const auto silent = SilentConnectionToFreeADescriptor(Heard());
         if (silent) {
-            Close(*silent, "HTTP server: no descriptor is free for a new connection; one that has sent nothing closes");
+            Close(*silent,
+                  "HTTP server: no descriptor is free for a new connection; one that has sent no whole message closes");
         }
         return silent.has_value();
     }

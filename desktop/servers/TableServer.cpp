@@ -373,8 +373,9 @@ struct TableServer::State : Shared {
         const std::lock_guard lock(mutex);
         const auto silent = SilentConnectionToFreeADescriptor(Heard());
         if (silent) {
-            Close(*silent,
-                  "table server: no descriptor is free for a new connection; one that has sent nothing closes");
+            Close(
+                *silent,
+                "table server: no descriptor is free for a new connection; one that has sent no whole message closes");
         }
         return silent.has_value();
     }

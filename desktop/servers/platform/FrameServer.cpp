@@ -261,10 +261,11 @@ void FrameServer::MakeRoom(SteadyTime now) {
 bool FrameServer::FreeADescriptor(SteadyTime now) {
     const std::optional<std::size_t> silent = SilentConnectionToFreeADescriptor(Heard());
     if (silent) {
-        CloseToMakeRoom(*silent, now,
-                        morva::formatText("port %u closes connection %llu, which has sent nothing: no descriptor is "
-                                          "free for a new one",
-                                          unsigned{m_port}, static_cast<unsigned long long>(m_peers[*silent]->id)));
+        CloseToMakeRoom(
+            *silent, now,
+            morva::formatText("port %u closes connection %llu, which has sent no whole message: no descriptor is "
+                              "free for a new one",
+                              unsigned{m_port}, static_cast<unsigned long long>(m_peers[*silent]->id)));
     }
     return silent.has_value();
 }
