@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include <pthread.h>
+
 namespace morva {
 namespace {
 
@@ -65,6 +67,16 @@ void removeSleeper(const Sleeper& sleeper) {
     }
     *link = sleeper.next;
 }
+
+// Every thread reads the clock, so another thread may hold its mutex at the moment a process forks: the child takes
+// it whole, and leaves out the sleepers, whose threads it does not have.
+[[maybe_unused]] const int g_forkHandlers = [] {
+    return ::pthread_atfork([] { g_mutex.lock(); }, [] { g_mutex.unlock(); },
+                            [] {
+                                g_sleepers = nullptr;
+                                g_mutex.unlock();
+                            });
+}();
 
 }  // namespace
 

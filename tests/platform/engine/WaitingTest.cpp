@@ -1,6 +1,10 @@
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/engine/Clock.h"
 #include "tests/support/EngineTest.h"
@@ -34,6 +38,32 @@ TEST_F(WaitingTest, ATimerAloneIsPassedOverAtOnceAndTheRestOfTheWaitKeepsToRealT
     ASSERT_TRUE(StepWhileWaiting([&] { return morva::Clock::steady() - clockStart >= 1h + 100ms; },
                                  [&] { return timers++ == 0; }, 1h));
     EXPECT_LE(morva::Clock::steady() - clockStart - 1h, std::chrono::steady_clock::now() - realStart);
+}
+
+// A child forked while another thread reads the clock reads it too, as a second program of a test does.
+TEST(ForkedClockTest, AChildForkedWhileAnotherThreadReadsTheClockReadsItToo) {
+    std::atomic<bool> isDone = false;
+    std::thread reader([&] {
+        while (!isDone) {
+            (void)morva::Clock::steady();
+        }
+    });
+    int hung = 0;
+    for (int fork = 0; fork < 50; ++fork) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            (void)morva::Clock::steady();
+            (void)morva::Clock::wall();
+            ::_exit(0);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        hung += WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? 1 : 0;
+    }
+    isDone = true;
+    reader.join();
+    EXPECT_EQ(hung, 0);
 }
 
 }  // namespace
