@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -119,6 +120,37 @@ private:
     bool m_closed = false;
     std::string m_read;
 };
+
+// Lowers the soft limit of open files so that no descriptor from `lowest` up can be opened, until Restore() or its
+// end.
+class LoweredDescriptorLimit {
+public:
+    explicit LoweredDescriptorLimit(int lowest) {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(lowest), .rlim_max = m_limit.rlim_max};
+        m_isLowered = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    LoweredDescriptorLimit(const LoweredDescriptorLimit&) = delete;
+    LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
+    ~LoweredDescriptorLimit() { Restore(); }
+
+    [[nodiscard]] bool IsLowered() const { return m_isLowered; }
+    void Restore() {
+        if (std::exchange(m_isLowered, false)) {
+            ::setrlimit(RLIMIT_NOFILE, &m_limit);
+        }
+    }
+
+private:
+    rlimit m_limit{};
+    bool m_isLowered = false;
+};
+
+int LowestFreeDescriptor() {
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    return lowest;
+}
 
 std::string TableFrame(std::string_view command, std::string_view data = "{}") {
     return morva::base64Encode(R"({"cmd":")" + std::string(command) + R"(","sn":1,"data":)" + std::string(data) + "}") +
@@ -415,18 +447,14 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerWaitsAndThenServes) {
         EXPECT_FALSE(std::generic_category().message(EMFILE).empty());
         // Its socket is made before the descriptors run out; the server's side of it is not.
         RawClient client;
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(lowestFree), .rlim_max = limit.rlim_max};
         morva::forgetRecentErrorLines();
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        LoweredDescriptorLimit lowered(LowestFreeDescriptor());
+        ASSERT_TRUE(lowered.IsLowered());
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(client.Connect(port));
         EXPECT_TRUE(test::WaitUntil([&] { return failedAccepts() >= 3; }));
         EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200)) << "it tried again at once";
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+        lowered.Restore();
         ASSERT_TRUE(client.Write(kind.request));
         EXPECT_TRUE(client.ReadUntil(kind.answer));
     }
@@ -452,15 +480,11 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesAConnectionThatHasSent
         // Else the descriptor of its end in the server could be freed only after the limit is set below.
         ASSERT_TRUE(!kind.closesAfterItsAnswer || warmUp.AwaitClose());
         RawClient client;
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(lowestFree), .rlim_max = limit.rlim_max};
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        LoweredDescriptorLimit lowered(LowestFreeDescriptor());
+        ASSERT_TRUE(lowered.IsLowered());
         ASSERT_TRUE(client.Connect(port));
         const bool isAnswered = client.Write(kind.request) && client.ReadUntil(kind.answer);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+        lowered.Restore();
         EXPECT_TRUE(isAnswered);
         EXPECT_TRUE(silent.AwaitClose());
     }
@@ -503,13 +527,11 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesSilentConnectionsUntil
         RawClient low;
         ASSERT_TRUE(connectAndAwaitItsAccept(low, port));
         RawClient client;
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        const rlimit lowered{.rlim_cur = static_cast<rlim_t>(holes[3]), .rlim_max = limit.rlim_max};
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        LoweredDescriptorLimit lowered(holes[3]);
+        ASSERT_TRUE(lowered.IsLowered());
         ASSERT_TRUE(client.Connect(port));
         const bool isAnswered = client.Write(kind.request) && client.ReadUntil(kind.answer);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+        lowered.Restore();
         EXPECT_TRUE(isAnswered);
         EXPECT_TRUE(high.AwaitClose());
         EXPECT_TRUE(low.AwaitClose());
