@@ -513,6 +513,7 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesSilentConnectionsUntil
         ASSERT_TRUE(warmUp.Connect(port) && warmUp.Write(kind.request));
         ASSERT_TRUE(warmUp.ReadUntil(kind.answer));
         ASSERT_TRUE(!kind.closesAfterItsAnswer || warmUp.AwaitClose());
+        EXPECT_FALSE(std::generic_category().message(EMFILE).empty());  // its type met too (see the tests above)
         // The first silent connection's descriptors lie above four that are then freed: the second's and the new
         // one's take three of them, and the limit is set at the fourth.
         int holes[4];
