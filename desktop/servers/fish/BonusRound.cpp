@@ -38,6 +38,16 @@ std::vector<int> BonusRound::ReadFish(const json::Value& fish) {
     return ids;
 }
 
+std::vector<int> BonusRound::ReadBlastFish(std::string_view command, const json::Value& fish, std::size_t most) const {
+    std::vector<int> ids = ReadFish(fish);
+    if (ids.size() > most) {
+        morva::log("table: refused %zu of the %zu fish that the %.*s of seat %d lists: its blast holds at most %zu",
+                   ids.size() - most, ids.size(), static_cast<int>(command.size()), command.data(), m_terms.seat, most);
+        ids.resize(most);
+    }
+    return ids;
+}
+
 std::vector<int> BonusRound::ReadTouchedFish(const json::Value& fish) {
     std::vector<int> ids = ReadFish(fish);
     ids.resize(std::min<std::size_t>(ids.size(), 1));

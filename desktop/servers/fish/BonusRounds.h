@@ -18,7 +18,9 @@ std::shared_ptr<BonusRound> StartMultiplier(const BonusRound::Terms& terms);
 std::shared_ptr<BonusRound> StartRockets(const BonusRound::Terms& terms);
 
 // The seat makes moves.
-std::shared_ptr<BonusRound> StartBomb(const BonusRound::Terms& terms);
+std::shared_ptr<BonusRound> StartBomb(const BonusRound::Terms& terms);  // the crab's
+// Those of the second game's bosses, which blast the whole screen.
+std::shared_ptr<BonusRound> StartBossBomb(const BonusRound::Terms& terms);
 std::shared_ptr<BonusRound> StartLaser(const BonusRound::Terms& terms);
 std::shared_ptr<BonusRound> StartDrill(const BonusRound::Terms& terms);
 std::shared_ptr<BonusRound> StartWheel(const BonusRound::Terms& terms);

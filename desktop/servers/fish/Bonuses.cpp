@@ -39,16 +39,16 @@ constexpr BonusRow kBonuses[] = {
     {Bonus::FlashFish, StartFlash, "sk_flash", "sk_3", kLobster, kEveryMap, kFlashSubtype},
     {Bonus::KingCrab, StartMultiplier, "sk_25_kp", "sk_26_kp", 24, kCrabMap},
     {Bonus::KingTaco, StartMultiplier, "sk_25_kt", "sk_26_kt", 61, kOctopusMap},
-    {Bonus::KingCroc, StartBomb, "sk_kl_bomb", "sk_kl_bomb_range", 20, kCrocMap},
-    {Bonus::KingLantern, StartBomb, "sk_af_bomb", "sk_af_bomb_range", 35, kAnglerMap},
+    {Bonus::KingCroc, StartBossBomb, "sk_kl_bomb", "sk_kl_bomb_range", 20, kCrocMap},
+    {Bonus::KingLantern, StartBossBomb, "sk_af_bomb", "sk_af_bomb_range", 35, kAnglerMap},
     {Bonus::BombCrab, StartBomb, "sk_bomb", "sk_bomb_range", 21},
     {Bonus::VortexFish, StartVortex, "sk_wind", "", kLobster, kEveryMap, kVortexSubtype},
     {Bonus::ThunderDragon, StartMultiplier, "sk_25", "sk_26", 78, kCrabMap | kOctopusMap},
-    {Bonus::DragonTurtle, StartBomb, "sk_dt_bomb", "sk_dt_bomb_range", 32, kCrocMap | kAnglerMap},
+    {Bonus::DragonTurtle, StartBossBomb, "sk_dt_bomb", "sk_dt_bomb_range", 32, kCrocMap | kAnglerMap},
     {Bonus::DrillCrab, StartDrill, "sk_drill", "sk_drill_bomb", 23},
     {Bonus::Rockets, StartRockets, "sk_88", "", kNoCarrier},
     {Bonus::WheelCrab, StartWheel, "sk_12", "", 77},
-    {Bonus::FlameDragon, StartBomb, "sk_fd_bomb", "sk_fd_bomb_range", 19},
+    {Bonus::FlameDragon, StartBossBomb, "sk_fd_bomb", "sk_fd_bomb_range", 19},
     {Bonus::FlameStorm, StartFlameStorm, "sk15", "sk18", kNoCarrier},
 };
 
@@ -76,25 +76,11 @@ void AgeRounds(FishTable& table) {
     }
 }
 
-}  // namespace
-
-std::vector<Bonus> BonusesOn(FishGame game, int map) {
-    std::vector<Bonus> bonuses;
-    for (const BonusRow& row : kBonuses) {
-        const bool inGame = game == FishGame::Second || row.bonus <= Bonus::ThunderDragon;
-        if (inGame && (row.maps >> (map - FishTable::kFirstMap) & 1U) != 0) {
-            bonuses.push_back(row.bonus);
-        }
-    }
-    return bonuses;
+const BonusRow& RowOf(Bonus bonus) {
+    return *std::ranges::find(kBonuses, bonus, &BonusRow::bonus);
 }
 
-std::optional<int> OfferBonus(FishTable& table, FishGame game, Bonus bonus, int luckySeat) {
-    const BonusRow& row = *std::ranges::find(kBonuses, bonus, &BonusRow::bonus);
-    if (row.carrierType == kNoCarrier) {
-        Grant(table, game, row, luckySeat, table.PlayerAt(luckySeat).bet, kNoCarrier);
-        return std::nullopt;
-    }
+std::optional<int> OfferCarrier(FishTable& table, FishGame game, const BonusRow& row) {
     for (const auto& [id, fish] : table.AllFish()) {
         if (fish.prize && fish.type == row.carrierType && fish.subtype == row.subtype) {
             return id;
@@ -111,6 +97,43 @@ std::optional<int> OfferBonus(FishTable& table, FishGame game, Bonus bonus, int 
         .prize = [game, &row](FishTable& at, int seat, int bet,
                               int carrier) { Grant(at, game, row, seat, bet, carrier); },
     });
+}
+
+}  // namespace
+
+std::vector<Bonus> BonusesOn(FishGame game, int map) {
+    std::vector<Bonus> bonuses;
+    for (const BonusRow& row : kBonuses) {
+        const bool inGame = game == FishGame::Second || row.bonus <= Bonus::ThunderDragon;
+        if (inGame && (row.maps >> (map - FishTable::kFirstMap) & 1U) != 0) {
+            bonuses.push_back(row.bonus);
+        }
+    }
+    return bonuses;
+}
+
+std::optional<int> OfferBonus(FishTable& table, FishGame game, Bonus bonus, int luckySeat) {
+    const BonusRow& row = RowOf(bonus);
+    if (row.carrierType == kNoCarrier) {
+        Grant(table, game, row, luckySeat, table.PlayerAt(luckySeat).bet, kNoCarrier);
+        return std::nullopt;
+    }
+    return OfferCarrier(table, game, row);
+}
+
+std::optional<int> OfferToPlayers(FishTable& table, FishGame game, Bonus bonus) {
+    const BonusRow& row = RowOf(bonus);
+    if (row.carrierType != kNoCarrier) {
+        return OfferCarrier(table, game, row);
+    }
+    // An idle seat could otherwise set the highest bet and wait for the bonuses.
+    const std::vector<int> playing = table.SeatsStakedSince(table.Time() - kPlayingSeconds);
+    if (!playing.empty()) {
+        const int seat = playing[table.Random(0, static_cast<int>(playing.size()) - 1)];
+        const FishTable::Player& player = table.PlayerAt(seat);
+        Grant(table, game, row, seat, std::min(player.bet, player.stakedBet), kNoCarrier);
+    }
+    return std::nullopt;
 }
 
 void AddBonusRules(FishServer& server) {

@@ -62,6 +62,7 @@ FishServer::~FishServer() {
         for (const int seat : table.TakenSeats()) {
             m_wallet.Settle(table.PlayerAt(seat));
         }
+        m_wallet.Retry();
     });
 }
 

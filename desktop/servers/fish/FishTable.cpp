@@ -107,6 +107,15 @@ std::vector<int> FishTable::TakenSeats() const {
     return seats;
 }
 
+std::vector<int> FishTable::SeatsStakedSince(int second) const {
+    std::vector<int> seats = TakenSeats();
+    std::erase_if(seats, [&](int seat) {
+        const Player& player = *m_seats[seat];
+        return player.stakedBet == 0 || player.stakedAt < second;
+    });
+    return seats;
+}
+
 bool FishTable::HasClients() const {
     return std::ranges::any_of(m_seats, [](const auto& player) { return player && player->peer; });
 }
@@ -180,6 +189,8 @@ bool FishTable::TakeBet(int seat, int bet, std::string_view request) {
         cause = "the seat's credit does not cover it";
     } else {
         Charge(seat, bet);
+        PlayerAt(seat).stakedBet = bet;
+        PlayerAt(seat).stakedAt = Time();
         return true;
     }
     morva::log("table: refused the %.*s of seat %d at a bet of %d (the seat's is %d, its credit %d): %s",

@@ -27,6 +27,8 @@ public:
     static constexpr int kStartCredit = 100000;
     static constexpr std::array kBets{1, 5, 10, 50, 100, 250, 500, 1000};
     static constexpr int kFirstMap = 2001;
+    // The script spawns no fish beyond this many on the table.
+    static constexpr std::size_t kMostFishSwimming = 60;
     // Beyond this many bullets that await their verdicts, a seat forgets the oldest: a client reuses the ids of its
     // bullets, of which it keeps fewer in flight.
     static constexpr std::size_t kMostBulletsInFlight = 100;
@@ -50,6 +52,8 @@ public:
         int synced = 0;          // the coins that the account holds for the seat
         std::uint64_t hold = 0;  // that hold; 0 for none
         std::vector<Bullet> bulletsInFlight{};  // the oldest first
+        int stakedBet = 0;                      // of the seat's latest stake, a shot that it paid for; 0 for none
+        int stakedAt = 0;                       // the table's second of that stake
     };
 
     // What a carrier gives its catcher in place of coins.
@@ -84,6 +88,8 @@ public:
     // Throws std::bad_optional_access for an empty seat.
     [[nodiscard]] Player& PlayerAt(int seat) { return m_seats.at(seat).value(); }
     [[nodiscard]] std::vector<int> TakenSeats() const;
+    // Those that have staked since that second of the table's clock.
+    [[nodiscard]] std::vector<int> SeatsStakedSince(int second) const;
     [[nodiscard]] bool HasClients() const;
     [[nodiscard]] json::ObjectBuilder DescribePlayers() const;
     // These only keep the books: each client works the same change out from the message that causes it.

@@ -26,7 +26,6 @@ constexpr int kTop = 150;
 constexpr int kLastDegree = 359;
 
 constexpr int kFishPerSecond = 2;
-constexpr std::size_t kMostFish = 60;
 // For fish that no client reported as gone.
 constexpr int kLifeSeconds = 60;
 constexpr int kBonusSeconds = 12;
@@ -57,9 +56,7 @@ void ForgetOldFish(FishTable& table) {
 
 void OfferInTurn(FishTable& table, FishGame game, int turn) {
     const std::vector<Bonus> bonuses = BonusesOn(game, table.Map());
-    const std::vector<int> seats = table.TakenSeats();
-    const int luckySeat = seats[table.Random(0, static_cast<int>(seats.size()) - 1)];
-    OfferBonus(table, game, bonuses[turn % bonuses.size()], luckySeat);
+    OfferToPlayers(table, game, bonuses[turn % bonuses.size()]);
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ void AddScript(FishServer& server) {
         ForgetOldFish(table);
         ++second;
         if (second < kMapSeconds) {
-            for (int i = 0; i < kFishPerSecond && table.AllFish().size() < kMostFish; ++i) {
+            for (int i = 0; i < kFishPerSecond && table.AllFish().size() < FishTable::kMostFishSwimming; ++i) {
                 SpawnFish(table);
             }
             if (second % kBonusSeconds == 0) {

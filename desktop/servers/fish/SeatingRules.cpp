@@ -20,13 +20,18 @@ constexpr int kMostHouseSeats = 1;
 constexpr char kAcceptedAuth[] = R"({"status":0})";
 constexpr char kRefusedAuth[] = R"({"status":{"id":1},"msg":"the token is not that player's"})";
 
-// The lobby holds no reservations; it only remembers the seat that was asked for until the next join, and whose
-// account each connection plays.
+// Whom a connection whose "auth" was accepted speaks for.
+struct SignedIn {
+    std::string player;   // the orbek id
+    std::string account;  // empty: the house's credit
+};
+
+// The lobby holds no reservations; it only remembers the seat that was asked for until the next join, and whom each
+// connection speaks for.
 struct Lobby {
     int usualSeat;
     int wantedSeat = usualSeat;
-    // Of the connections whose "auth" was accepted; empty: the house's credit.
-    std::map<const TableServer::Peer*, std::string> accounts{};
+    std::map<const TableServer::Peer*, SignedIn> signedIn{};
 };
 
 // The orbek id and token of the web server's "auth".
@@ -38,7 +43,7 @@ void Authorise(FishServer& server, Lobby& lobby, const Command& command) {
         return;
     }
     const auto login = server.Web().LoginOf(player);
-    lobby.accounts[command.peer.get()] = login ? server.Money().AccountOf(*login) : std::string();
+    lobby.signedIn[command.peer.get()] = {player, login ? server.Money().AccountOf(*login) : std::string()};
     command.Reply(kAcceptedAuth);
 }
 
@@ -49,6 +54,19 @@ bool HasHouseSeatLeft(FishTable& table) {
         return player.peer && player.account.empty();
     };
     return std::ranges::count_if(table.TakenSeats(), isHouseClient) < kMostHouseSeats;
+}
+
+// Whether another connection of the same player, or of the same platform account, holds a seat of the table.
+bool SitsElsewhere(FishTable& table, const Lobby& lobby, const TableServer::Peer& peer, const SignedIn& joining) {
+    return std::ranges::any_of(table.TakenSeats(), [&](int seat) {
+        const FishTable::Player& sitting = table.PlayerAt(seat);
+        if (!sitting.peer || sitting.peer.get() == &peer) {
+            return false;
+        }
+        const auto other = lobby.signedIn.find(sitting.peer.get());
+        return (!joining.account.empty() && sitting.account == joining.account) ||
+               (other != lobby.signedIn.end() && other->second.player == joining.player);
+    });
 }
 
 void AnswerJoin(FishTable& table, int seat, const Command& command) {
@@ -63,24 +81,29 @@ void AnswerJoin(FishTable& table, int seat, const Command& command) {
 }
 
 // A connection holds one seat, once its "auth" has been accepted: a join from one that holds a seat already is answered
-// with that seat.
+// with that seat. A player holds one seat of the table, however many connections it opens.
 void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& command) {
     if (const auto held = table.SeatOf(*command.peer)) {
         return AnswerJoin(table, *held, command);
     }
-    const auto signedIn = lobby.accounts.find(command.peer.get());
-    if (signedIn == lobby.accounts.end()) {
+    const auto signedIn = lobby.signedIn.find(command.peer.get());
+    if (signedIn == lobby.signedIn.end()) {
         command.Reply(R"({"status":{"id":1},"msg":"the connection has not signed in"})");
         return;
     }
-    if (signedIn->second.empty() && server.Money().HasPlatform() && !HasHouseSeatLeft(table)) {
+    if (SitsElsewhere(table, lobby, *command.peer, signedIn->second)) {
+        command.Reply(R"({"status":{"id":1},"msg":"the player holds a seat of this table already"})");
+        return;
+    }
+    const std::string& account = signedIn->second.account;
+    if (account.empty() && server.Money().HasPlatform() && !HasHouseSeatLeft(table)) {
         command.Reply(R"({"status":{"id":1},"msg":"the other seats are kept for players signed in to the platform"})");
         return;
     }
     const int wantedSeat = std::exchange(lobby.wantedSeat, lobby.usualSeat);
     std::optional<FishTable::Player> player;
     try {
-        player = server.Money().PlayerFor(signedIn->second, command.peer);
+        player = server.Money().PlayerFor(account, command.peer);
     } catch (const std::runtime_error&) {
         // The store's line names the cause.
         command.Reply(R"({"status":{"id":1},"msg":"the account's coins cannot be held now"})");
@@ -152,7 +175,7 @@ void AddSeatingRules(FishServer& server, int usualSeat) {
     }
     socket.OnDisconnect([&server, lobby](const std::shared_ptr<TableServer::Peer>& peer) {
         server.WithTable([&](FishTable& table) {
-            lobby->accounts.erase(peer.get());
+            lobby->signedIn.erase(peer.get());
             while (const auto seat = table.SeatOf(*peer)) {
                 server.Money().Settle(table.PlayerAt(*seat));
                 table.Leave(*seat);

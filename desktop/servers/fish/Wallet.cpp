@@ -34,6 +34,7 @@ std::optional<FishTable::Player> Wallet::PlayerFor(const std::string& account,
     if (account.empty()) {
         return FishTable::Player{.name = "Player", .peer = std::move(peer)};
     }
+    Retry();
     const std::optional<Cashier::Seating> seating = m_cashier->Hold(account);
     if (!seating) {
         return std::nullopt;
@@ -46,32 +47,68 @@ std::optional<FishTable::Player> Wallet::PlayerFor(const std::string& account,
                              .hold = seating->hold.id};
 }
 
-bool Wallet::Settle(FishTable::Player& player) {
-    if (!m_cashier || player.hold == 0) {
-        return true;
-    }
+Wallet::Booking Wallet::Book(const Result& result) const {
     std::string refusal;
     try {
-        refusal = m_cashier->Release(player.account, player.hold, player.synced, player.credit);
+        refusal = m_cashier->Release(result.account, result.hold, result.held, result.coins);
     } catch (const std::runtime_error& failure) {
-        refusal = failure.what();
+        morva::log(
+            "cannot settle the seat of account %s at %d coins: %s; it is settled again at the next change of the "
+            "store, at the next leave, or as the server closes",
+            result.account.c_str(), result.coins, failure.what());
+        return Booking::Failed;
     }
     if (!refusal.empty()) {
         morva::log(
             "cannot settle the seat of account %s at %d coins: %s; its hold of %d coins stays in the store, "
             "and comes back at the next start",
-            player.account.c_str(), player.credit, refusal.c_str(), player.synced);
-        return false;
+            result.account.c_str(), result.coins, refusal.c_str(), result.held);
+        return Booking::Refused;
     }
-    player.hold = 0;
-    player.synced = player.credit;
-    return true;
+    return Booking::Done;
+}
+
+bool Wallet::Settle(FishTable::Player& player) {
+    if (!m_cashier) {
+        return true;
+    }
+    Retry();
+    if (player.hold == 0) {
+        return true;
+    }
+    const Result result{player.account, player.hold, player.synced, player.credit};
+    const Booking booking = Book(result);
+    if (booking == Booking::Failed) {
+        // So that only the wallet books it.
+        m_unsettled.push_back(result);
+        player.hold = 0;
+    } else if (booking == Booking::Done) {
+        player.hold = 0;
+        player.synced = player.credit;
+    }
+    return booking == Booking::Done;
+}
+
+void Wallet::Retry() {
+    while (!m_unsettled.empty()) {
+        const Result& result = m_unsettled.front();
+        const Booking booking = Book(result);
+        if (booking == Booking::Failed) {
+            return;
+        }
+        if (booking == Booking::Done) {
+            morva::log("settled the seat of account %s at %d coins, which could not be stored before",
+                       result.account.c_str(), result.coins);
+        }
+        m_unsettled.erase(m_unsettled.begin());
+    }
 }
 
 void Wallet::TakeIn(FishTable& table, const std::string& account) {
     if (!m_cashier) {
         return;
     }
+    Retry();
     for (const int seat : table.TakenSeats()) {
         FishTable::Player& player = table.PlayerAt(seat);
         if (player.account != account || player.hold == 0) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/servers/CommandServer.h"
 #include "desktop/servers/TableServer.h"
@@ -15,8 +16,10 @@ namespace desktop {
 //
 // At sit-down the account holds what is left of its coins for the seat, so that another table, in this program or
 // another, sees only what is left; coins that reach the account while the player sits (a purchase) join the hold and
-// the seat. Leaving gives the hold back with what the seat has then. Until then, a crash loses only the play at the
-// table: the hold comes back at the next start. For its server's thread, with the table held, except Admits.
+// the seat. Leaving gives the hold back with what the seat has then. A settle that cannot be stored is kept, and tried
+// again at the wallet's next change of the store, at each settle and at Retry(). Until then, a crash loses only the
+// play at the table: the hold comes back at the next start. For its server's thread, with the table held, except
+// Admits.
 class Wallet {
 public:
     // The login kind of a game that the lobby launched: its uid is the account's id, its token the check key that the
@@ -37,14 +40,36 @@ public:
     [[nodiscard]] std::optional<FishTable::Player> PlayerFor(const std::string& account,
                                                              std::shared_ptr<TableServer::Peer> peer);
     // As the seat leaves: gives the account's hold back with what the seat has, and tells the lobby. False, with an
-    // error line, when that cannot be stored: the hold then stays in the store, to come back at the next start.
+    // error line, when the store refuses it: the hold then stays in the store, to come back at the next start. A
+    // settle that cannot be stored now is kept with the wallet, which owns the seat's result from then on, and is
+    // tried again; that too is false.
     bool Settle(FishTable::Player& player);
     // After the account changed: takes onto its seats what came from elsewhere, and tells the clients of a credit.
     void TakeIn(FishTable& table, const std::string& account);
+    // Tries again the settles that could not be stored. As the server closes, and after any change of the store.
+    void Retry();
 
 private:
+    // A seat's result that is still to be booked.
+    struct Result {
+        std::string account;
+        std::uint64_t hold = 0;
+        int held = 0;   // coins, in the hold
+        int coins = 0;  // what the seat had as it left
+    };
+
+    enum class Booking {
+        Done,
+        Refused,  // by the store, which keeps the hold
+        Failed,   // it cannot be stored now
+    };
+
+    // Logs all but Done.
+    [[nodiscard]] Booking Book(const Result& result) const;
+
     Cashier* const m_cashier;
-    int m_lastTransaction = 0;  // of the credits told to the clients
+    int m_lastTransaction = 0;        // of the credits told to the clients
+    std::vector<Result> m_unsettled;  // of seats that have left, the oldest first
 };
 
 }  // namespace desktop

@@ -1,4 +1,8 @@
 // What a fish table takes from a client that sends what it likes: bets, verdicts, seats and bonus shots.
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
@@ -8,6 +12,7 @@
 #include "desktop/servers/fish/Bonuses.h"
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/PlatformCashier.h"
+#include "desktop/servers/platform/StoreFile.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Clock.h"
 #include "tests/support/OwnWritableFolder.h"
@@ -217,9 +222,14 @@ class PlatformTableTest : public testing::Test, protected test::OwnWritableFolde
 protected:
     // At the table's web server, as the game does before it takes the table's socket. Gives the orbek id.
     std::string LogIn(const std::string& type, const std::string& id, const std::string& token) {
+        return LogIn(m_server, type, id, token);
+    }
+
+    static std::string LogIn(FishServer& server, const std::string& type, const std::string& id,
+                             const std::string& token) {
         json::ObjectBuilder login;
         login.Add("from_type", type).Add("from_id", id).Add("from_token", token);
-        const test::RawReply reply = test::SendSigned(m_server.Web().Http().Port(), "/login", login);
+        const test::RawReply reply = test::SendSigned(server.Web().Http().Port(), "/login", login);
         EXPECT_EQ(reply.status, 200) << type << " " << id;
         const json::Document content =
             json::Parse(morva::base64Decode(reply.body).value_or("")).value_or(json::Document());
@@ -227,10 +237,12 @@ protected:
     }
 
     // As the lobby launches the game: with the check key of the account's sign-in.
-    std::string LogInFromTheLobby(const std::string& account) {
+    std::string LogInFromTheLobby(const std::string& account) { return LogInFromTheLobby(m_server, account); }
+
+    std::string LogInFromTheLobby(FishServer& server, const std::string& account) {
         const std::uint32_t key = m_platform.accounts.IssueKey(Accounts::KeyKind::Transfer, account);
         const std::uint32_t id = m_platform.accounts.Find(account)->profile.accountId;
-        return LogIn(Wallet::kLobbyLogin, std::to_string(id), std::to_string(key));
+        return LogIn(server, Wallet::kLobbyLogin, std::to_string(id), std::to_string(key));
     }
 
     std::vector<std::string> SeatedAccounts() {
@@ -243,7 +255,7 @@ protected:
         });
     }
 
-    PlatformServers m_platform;
+    PlatformServers m_platform{m_writable.Path("accounts.json")};
     PlatformCashier m_cashier{m_platform};
     FishServer m_server{FishGame::First, FishServer::Life::Still, &m_cashier};
 };
@@ -400,6 +412,238 @@ TEST_F(TableRulesTest, ABonusGameTakesTheSeatsMovesOnlyAtItsGamesPaceAndUpToItsL
         Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
     }
     morva::Clock::thaw();
+}
+
+// A client that wins a bomb, a laser or a drill reports what its blast covered. However many fish it lists, a blast
+// counts only as many as the game's own could cover, and each blast that the carrier gives counts once.
+TEST_F(TableRulesTest, ABlastCountsOnlyTheFishThatTheGamesOwnCouldCoverAndEachBlastOnce) {
+    constexpr int kFishOnTheTable = 200;
+    const struct {
+        Bonus bonus;
+        const char* shot;  // that lets the blast count; none for a bomb
+        const char* blast;
+        int covered;  // the most fish that the game's own blast covers
+        int blasts;   // that the carrier gives
+    } cases[] = {
+        {Bonus::BombCrab, nullptr, "sk_bomb_range", 26, 3},               // a net of 315 pixels
+        {Bonus::LaserCrab, "sk_electric_use", "sk_electric_hit", 13, 1},  // a beam of 120 by 1,300 pixels
+        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_bomb", 38, 1},     // a net of 380 pixels
+        {Bonus::FlameDragon, nullptr, "sk_fd_bomb_range", 60, 3},         // the whole screen, of the most that swim
+    };
+    morva::Clock::freeze();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.blast);
+        Table([&](FishTable& table) {
+            if (const auto carrier = OfferBonus(table, FishGame::Second, test.bonus, kSeat)) {
+                static_cast<void>(table.JudgeHit(kSeat, kBet, *carrier));
+            }
+        });
+        std::vector<int> fish;
+        for (int i = 0; i < kFishOnTheTable; ++i) {
+            fish.push_back(AddFish());
+        }
+        if (test.shot != nullptr) {
+            m_client.Say(test.shot, R"({"x":500,"y":300})");
+        }
+        m_client.Exchange();
+        for (int blast = 0; blast <= test.blasts; ++blast) {
+            SCOPED_TRACE(blast);
+            // The game's bombs blast two seconds apart.
+            morva::Clock::advance(std::chrono::seconds(2));
+            const int credit = Credit();
+            std::erase_if(fish, [&](int id) { return !Swims(id); });
+            const int listed = static_cast<int>(fish.size());
+            testing::internal::CaptureStderr();
+            m_client.Say(test.blast, json::Write(json::ObjectBuilder().Add("fish", fish)));
+            const std::size_t answers = m_client.Exchange(test.blast).size();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            const bool counts = blast < test.blasts;
+            EXPECT_EQ(answers, counts ? 1U : 0U);
+            EXPECT_EQ(Credit(), credit + (counts ? test.covered * kBet * kOdds : 0));
+            EXPECT_EQ(std::ranges::count_if(fish, [&](int id) { return Swims(id); }),
+                      listed - (counts ? test.covered : 0));
+            if (counts) {
+                EXPECT_THAT(errors,
+                            HasSubstr("refused " + std::to_string(listed - test.covered) + " of the " +
+                                      std::to_string(listed) + " fish that the " + test.blast +
+                                      " of seat 1 lists: its blast holds at most " + std::to_string(test.covered)));
+            }
+        }
+        Table([](FishTable& table) {
+            table.PlayerAt(kSeat).rounds.clear();
+            for (const int id : table.PlainFish()) {
+                table.Remove(id);
+            }
+        });
+    }
+    morva::Clock::thaw();
+}
+
+// A bonus that no carrier brings goes to a seat that plays: one that has staked lately, at no more than that stake.
+TEST_F(TableRulesTest, ABonusWithoutACarrierGoesOnlyToASeatThatStakedLatelyAndAtMostAtThatStake) {
+    const struct {
+        const char* name;
+        int stake;         // the bet of a shot; 0 for none
+        int betAfter;      // then set
+        int secondsAfter;  // from the shot to the offer
+        int granted;       // the bet of the grant; 0 for none
+    } cases[] = {
+        {"a seat that only keeps its connection alive at the highest bet", 0, 1000, 0, 0},
+        {"a seat that staked and then raised its bet", kBet, 1000, 0, kBet},
+        {"a seat that staked and then lowered its bet", 50, kBet, 0, kBet},
+        {"a seat that staked at the end of the window", 50, 50, kPlayingSeconds, 50},
+        {"a seat that staked before the window", kBet, kBet, kPlayingSeconds + 1, 0},
+    };
+    const struct {
+        Bonus bonus;
+        const char* grant;
+        const char* bet;  // of the grant's members
+    } bonuses[] = {{Bonus::FlameStorm, "sk15", "9"}, {Bonus::Rockets, "sk_88", "bet"}};
+    morva::Clock::freeze();
+    for (const auto& bonus : bonuses) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(std::string(bonus.grant) + ": " + test.name);
+            Table([](FishTable& table) { table.PlayerAt(kSeat).stakedBet = 0; });
+            if (test.stake != 0) {
+                m_client.Say("update_bet", R"({"bet_value":)" + std::to_string(test.stake) + "}");
+                m_client.Say("w1", R"({"1":"7","9":)" + std::to_string(test.stake) + "}");
+            }
+            m_client.Say("update_bet", R"({"bet_value":)" + std::to_string(test.betAfter) + "}");
+            m_client.Say("f5", "{}");
+            m_client.Exchange();
+            morva::Clock::advance(std::chrono::seconds(test.secondsAfter));
+            Table([&](FishTable& table) { OfferToPlayers(table, FishGame::Second, bonus.bonus); });
+            const std::vector<std::string> grants = m_client.Exchange(bonus.grant);
+            if (test.granted == 0) {
+                EXPECT_THAT(grants, testing::IsEmpty());
+            } else {
+                EXPECT_THAT(grants, ElementsAre(HasSubstr('"' + std::string(bonus.bet) + R"(":)" +
+                                                          std::to_string(test.granted) + ",")));
+            }
+            Table([](FishTable& table) { table.PlayerAt(kSeat).rounds.clear(); });
+        }
+    }
+    morva::Clock::thaw();
+}
+
+TEST_F(TableRulesTest, APlayerHoldsOneSeatOfTheTableHoweverManyConnectionsItOpens) {
+    const auto seats = [&] { return Table([](FishTable& table) { return table.TakenSeats(); }); };
+    std::vector<std::unique_ptr<Client>> more;
+    for (int i = 1; i < FishTable::kSeatCount; ++i) {
+        Client& again = *more.emplace_back(std::make_unique<Client>(m_server.Socket()));
+        again.SignIn(m_server);
+        again.Say("join", "{}");
+        again.Say("any", "{}");
+        EXPECT_THAT(again.Exchange(),
+                    ElementsAre(HasSubstr(R"("ret":"auth")"),
+                                HasSubstr(R"("msg":"the player holds a seat of this table already")"),
+                                HasSubstr(R"("msg":"the player holds a seat of this table already")")));
+    }
+    EXPECT_EQ(seats(), std::vector{kSeat});
+
+    Client other(m_server.Socket());
+    other.SignIn(m_server, "10002");
+    other.Say("join", "{}");
+    EXPECT_THAT(other.Exchange(), Contains(HasSubstr(R"("cmd":"join_table")"))) << "another player still sits";
+
+    m_client.Close();
+    ASSERT_TRUE(test::WaitUntil([&] { return seats() == std::vector{kSeat + 1}; }));
+    more.front()->Say("join", "{}");
+    EXPECT_THAT(more.front()->Exchange(), Contains(HasSubstr(R"("cmd":"join_table")"))) << "once the first has left";
+}
+
+// The lobby launches the game of one account in two windows: the second does not sit, and the table's other seats stay
+// for other members.
+TEST_F(PlatformTableTest, AnAccountHoldsOneSeatOfTheTable) {
+    std::vector<std::unique_ptr<Client>> windows;
+    for (int index = 0; index < FishTable::kSeatCount; ++index) {
+        Client& window = *windows.emplace_back(std::make_unique<Client>(m_server.Socket()));
+        window.SignIn(m_server, LogInFromTheLobby(PlatformServers::kPlayer));
+        window.Say("join", "{}");
+        EXPECT_THAT(window.Exchange(),
+                    Contains(HasSubstr(index == 0 ? R"("cmd":"join_table")" : "holds a seat of this table already")))
+            << index;
+    }
+    Client other(m_server.Socket());
+    other.SignIn(m_server, LogInFromTheLobby(PlatformServers::kGuest));
+    other.Say("join", "{}");
+    EXPECT_THAT(other.Exchange(), Contains(HasSubstr(R"("cmd":"join_table")")));
+    EXPECT_THAT(SeatedAccounts(), testing::UnorderedElementsAre(PlatformServers::kPlayer, PlatformServers::kGuest));
+}
+
+// A settle that the store cannot take at one of its steps, or that a disk turned read-only refuses, stays with the
+// server, which books it at the next change that it makes or hears of, at the next leave, or as it closes: the account
+// ends with exactly its start and the round's result.
+TEST_F(PlatformTableTest, ASettleThatCannotBeStoredIsSettledAgainWhileTheServerRuns) {
+    using Step = StoreFile::Step;
+    const struct {
+        Step step;
+        int error;
+        bool stored;  // at once: a folder that cannot be synced after the rename
+    } failures[] = {
+        {Step::Lock, EIO, false},      {Step::Open, EIO, false},    {Step::Read, EIO, false},
+        {Step::Write, EIO, false},     {Step::Write, EROFS, false}, {Step::Rename, EIO, false},
+        {Step::SyncFolder, EIO, true},
+    };
+    enum class Then { AnotherSeatLeaves, TheStoreChanges, TheServerCloses };
+    const auto coins = [&](const char* account) {
+        return m_platform.accounts.Find(account)->credit.GetBalance(Brel2::CurrencyType::Coin);
+    };
+    int round = 0;
+    for (const auto& failure : failures) {
+        for (const Then then : {Then::AnotherSeatLeaves, Then::TheStoreChanges, Then::TheServerCloses}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(failure.step)) + " " + std::strerror(failure.error) + ", " +
+                         std::to_string(static_cast<int>(then)));
+            const bool wins = ++round % 2 == 0;
+            const int start = coins(PlatformServers::kPlayer);
+            auto server = std::make_unique<FishServer>(FishGame::First, FishServer::Life::Still, &m_cashier);
+            const auto join = [&](Client& client, const char* account) {
+                client.SignIn(*server, LogInFromTheLobby(*server, account));
+                client.Say("join", "{}");
+                client.Exchange();
+            };
+            auto player = std::make_unique<Client>(server->Socket());
+            Client other(server->Socket());
+            join(*player, PlatformServers::kPlayer);
+            join(other, PlatformServers::kGuest);
+            server->WithTable([](FishTable& table) { table.FixVerdicts(true); });
+            const int fish = server->WithTable([](FishTable& table) { return table.Spawn({.type = 12, .odds = 9}); });
+            // A shot at the first bet, and a hit that catches when the round wins.
+            player->Say("w1", R"({"1":"3","9":10})");
+            if (wins) {
+                player->Say("w2", R"({"1":"3","7":[)" + std::to_string(fish) + "]}");
+            }
+            player->Exchange();
+            const int result = wins ? -10 + 10 * 9 : -10;
+
+            std::atomic<int> faults = 0;
+            StoreFile::SetFaultForTests(
+                [&](Step step) { return step == failure.step && faults.fetch_add(1) == 0 ? failure.error : 0; });
+            testing::internal::CaptureStderr();
+            player->Close();
+            ASSERT_TRUE(test::WaitUntil(
+                [&] { return server->WithTable([](FishTable& table) { return table.TakenSeats().size() == 1; }); }));
+            const std::string errors = testing::internal::GetCapturedStderr();
+            StoreFile::SetFaultForTests({});
+            EXPECT_GE(faults.load(), 1) << "the settle met the failure";
+            if (!failure.stored) {
+                EXPECT_THAT(errors, HasSubstr("cannot settle the seat of account player1 at " +
+                                              std::to_string(start + result) + " coins: cannot"));
+                EXPECT_EQ(coins(PlatformServers::kPlayer), start) << "still held";
+            }
+
+            if (then == Then::AnotherSeatLeaves) {
+                other.Close();
+            } else if (then == Then::TheStoreChanges) {
+                ASSERT_TRUE(m_platform.base.AddMoney(PlatformServers::kMobileUser, Brel2::CurrencyType::Coin, 5));
+            } else {
+                server.reset();
+            }
+            EXPECT_TRUE(test::WaitUntil([&] { return coins(PlatformServers::kPlayer) == start + result; }))
+                << coins(PlatformServers::kPlayer) << " of " << start + result;
+            EXPECT_THAT(m_platform.accounts.Find(PlatformServers::kPlayer)->holds, testing::IsEmpty());
+        }
+    }
 }
 
 }  // namespace
