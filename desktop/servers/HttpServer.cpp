@@ -1,5 +1,6 @@
 #include "desktop/servers/HttpServer.h"
 
+#include <array>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -13,9 +14,9 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
+#include "desktop/servers/AcceptLoop.h"
 #include "desktop/servers/ServerLimits.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/net/Url.h"
 
 namespace desktop {
@@ -26,18 +27,13 @@ namespace http = boost::beast::http;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-constexpr std::int64_t kDefaultMaxBodyBytes = 64 << 20;
 constexpr int kInternalError = 500;
-// While no descriptor is free, an accept fails at once.
-constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr int kUnavailable = 503;
+// How long a refused request may go on sending, unread, so that its client reads the answer before the close.
+constexpr std::chrono::seconds kLinger{1};
+constexpr std::size_t kDrainBytes = 4096;
 
-bool IsAtTheDescriptorLimit(const error_code& error) {
-    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
-}
-
-bool IsOutOfDescriptors(const error_code& error) {
-    return IsAtTheDescriptorLimit(error) || error == asio::error::no_buffer_space || error == asio::error::no_memory;
-}
+const HttpServer::Response kOutOfMemory{.status = kInternalError, .body = "the server has no memory for this request"};
 
 // What a server keeps of a request that it has answered: a long body is left out.
 HttpServer::Request RecordOf(const HttpServer::Request& request, std::size_t mostBodyBytes) {
@@ -83,9 +79,12 @@ HttpServer::Response Answer(const HttpServer::Handler& handler, const HttpServer
 // One request and its answer. It lives, and its socket stays open, while an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, HttpServer::Handler handler)
-        : m_socket(std::move(socket)), m_idleTimer(m_socket.get_executor()), m_handler(std::move(handler)) {
-        m_parser.body_limit(morva::Settings::number("servers.maxRequestBodyBytes", kDefaultMaxBodyBytes));
+    Connection(tcp::socket socket, HttpServer::Handler handler, const ServerLimits& limits, HeldBytes& held)
+        : m_socket(std::move(socket)),
+          m_idleTimer(m_socket.get_executor()),
+          m_handler(std::move(handler)),
+          m_held(held) {
+        m_parser.body_limit(limits.requestBodyBytes);
     }
 
     // A request that has not come whole within the idle time closes its connection.
@@ -98,13 +97,8 @@ public:
                 self->Close();
             }
         });
-        http::async_read(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
-            self->m_idleTimer.cancel();
-            self->m_heard.last = std::chrono::steady_clock::now();
-            if (!error) {
-                self->Respond(Answer(self->m_handler, self->TakeRequest()));
-            }
-        });
+        http::async_read_header(m_socket, m_buffer, m_parser,
+                                [self = shared_from_this()](error_code error, std::size_t) { self->OnHeader(error); });
     }
 
     void Close() {
@@ -115,6 +109,103 @@ public:
     [[nodiscard]] const Hearing& Heard() const { return m_heard; }
 
 private:
+    // A declared length is held at once, before its bytes come.
+    void OnHeader(error_code error) {
+        if (error) {
+            return Close();
+        }
+        if (const auto length = m_parser.content_length()) {
+            if (!Hold(static_cast<std::size_t>(*length))) {
+                return;
+            }
+            try {
+                m_parser.get().body().reserve(static_cast<std::size_t>(*length));
+            } catch (const std::bad_alloc&) {
+                morva::log("cannot take an HTTP request of %llu bytes: no memory is left for it",
+                           static_cast<unsigned long long>(*length));
+                return Refuse(kOutOfMemory);
+            }
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        if (m_parser.is_done()) {
+            return OnRequest();
+        }
+        http::async_read_some(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
+            if (error) {
+                return self->Close();
+            }
+            if (self->Hold(self->m_parser.get().body().capacity())) {
+                self->ReadBody();
+            }
+        });
+    }
+
+    // False, with the request refused, when the server's connections hold too much to take `bodyBytes` more.
+    bool Hold(std::size_t bodyBytes) {
+        const std::size_t bytes = bodyBytes + m_buffer.capacity();
+        if (bytes <= m_part.Bytes() || m_part.Resize(bytes)) {
+            return true;
+        }
+        morva::log(
+            "HTTP server: its connections hold %zu bytes of requests, and one of %zu more would pass the limit "
+            "of servers.maxHeldBytes; it is refused",
+            m_held.Held(), bytes);
+        Refuse({.status = kUnavailable, .body = "the server holds too many requests just now"});
+        return false;
+    }
+
+    void OnRequest() {
+        m_idleTimer.cancel();
+        m_heard.last = std::chrono::steady_clock::now();
+        m_heard.signedIn = true;
+        HttpServer::Response response;
+        try {
+            response = Answer(m_handler, TakeRequest());
+            m_outgoing = Serialize(response);
+        } catch (const std::bad_alloc&) {
+            morva::log("cannot answer an HTTP request: no memory is left for it");
+            response = kOutOfMemory;
+            m_outgoing = Serialize(response);
+        }
+        (void)m_part.Resize(0);
+        Respond(response.fault);
+    }
+
+    // The body held no more: what still comes is read and dropped, for a while, so that the client reads the answer.
+    void Refuse(const HttpServer::Response& response) {
+        m_idleTimer.cancel();
+        std::string().swap(m_parser.get().body());
+        (void)m_part.Resize(0);
+        m_outgoing = Serialize(response);
+        asio::async_write(m_socket, asio::buffer(m_outgoing),
+                          [self = shared_from_this()](error_code error, std::size_t) {
+                              if (error) {
+                                  return self->Close();
+                              }
+                              self->m_socket.shutdown(tcp::socket::shutdown_send, error);
+                              self->m_idleTimer.expires_after(kLinger);
+                              self->m_idleTimer.async_wait([self](error_code cancelled) {
+                                  if (!cancelled) {
+                                      self->Close();
+                                  }
+                              });
+                              self->Drain();
+                          });
+    }
+
+    void Drain() {
+        m_socket.async_read_some(asio::buffer(m_drained), [self = shared_from_this()](error_code error, std::size_t) {
+            if (error) {
+                self->m_idleTimer.cancel();
+            } else {
+                self->Drain();
+            }
+        });
+    }
+
     HttpServer::Request TakeRequest() {
         auto& message = m_parser.get();
         HttpServer::Request request{
@@ -125,12 +216,11 @@ private:
         return request;
     }
 
-    void Respond(const HttpServer::Response& response) {
+    void Respond(HttpServer::Fault fault) {
         const auto stayOpen = [self = shared_from_this()](auto...) {};
-        if (response.fault == HttpServer::Fault::Stall) {
+        if (fault == HttpServer::Fault::Stall) {
             m_socket.async_wait(tcp::socket::wait_read, stayOpen);
-        } else if (response.fault != HttpServer::Fault::Drop) {
-            m_outgoing = Serialize(response);
+        } else if (fault != HttpServer::Fault::Drop) {
             asio::async_write(m_socket, asio::buffer(m_outgoing), stayOpen);
         }
     }
@@ -139,18 +229,21 @@ private:
     asio::steady_timer m_idleTimer;
     Hearing m_heard{.accepted = std::chrono::steady_clock::now()};  // of its request
     HttpServer::Handler m_handler;
+    HeldBytes& m_held;
+    HeldBytes::Part m_part{m_held};  // of the body and the buffer
     boost::beast::flat_buffer m_buffer;
     http::request_parser<http::string_body> m_parser;
     std::string m_outgoing;
+    std::array<char, kDrainBytes> m_drained{};
 };
 
-// Destroying it closes the port and every connection. Past the limit of connections, a new one closes the quietest.
+// Destroying it closes the port and every connection.
 class Listener {
 public:
     Listener(HttpServer::Handler handler, const ServerLimits& limits)
         : m_handler(std::move(handler)), m_limits(limits) {
-        Accept();
-        m_thread = std::jthread([this] { m_context.run(); });
+        m_accepting.Start();
+        m_thread = std::jthread([this] { RunUntilStopped(m_context, "HTTP server"); });
     }
 
     ~Listener() { m_context.stop(); }
@@ -158,105 +251,53 @@ public:
     [[nodiscard]] std::uint16_t Port() const { return m_port; }
 
 private:
-    void Accept() {
-        m_acceptor.async_accept([this](error_code error, tcp::socket socket) {
-            // One close for each connection taken: when the descriptor that a close freed is gone again, it waits.
-            if (IsAtTheDescriptorLimit(error) && !m_hasFreedOne && HasAConnectionWaiting(m_acceptor.native_handle()) &&
-                FreeADescriptor()) {
-                m_hasFreedOne = true;
-                Accept();
-                return;
-            }
-            if (IsOutOfDescriptors(error)) {
-                morva::log("cannot accept an HTTP connection: %s; it tries again in %lld ms", error.message().c_str(),
-                           static_cast<long long>(kAcceptPause.count()));
-                m_acceptPause.expires_after(kAcceptPause);
-                m_acceptPause.async_wait([this](error_code paused) {
-                    if (!paused) {
-                        m_hasFreedOne = false;  // another silent one may free a descriptor that this one can take
-                        Accept();
-                    }
-                });
-                return;
-            }
-            if (!error) {
-                m_hasFreedOne = false;
-                MakeRoom();
-                const auto connection = std::make_shared<Connection>(std::move(socket), m_handler);
-                connection->Start(m_limits.idle);
-                m_open.push_back(connection);
-            }
-            Accept();
-        });
-    }
-
     // Connections end on their own, so the list is swept as it is used.
-    std::vector<std::shared_ptr<Connection>> SweptOpen() {
-        std::vector<std::shared_ptr<Connection>> open;
-        for (const std::weak_ptr<Connection>& connection : m_open) {
-            if (auto alive = connection.lock()) {
-                open.push_back(std::move(alive));
-            }
-        }
-        m_open.assign(open.begin(), open.end());
-        return open;
-    }
-
     std::vector<Hearing> Heard() {
         std::vector<Hearing> heard;
-        for (const auto& connection : SweptOpen()) {
-            heard.push_back(connection->Heard());
-        }
+        std::erase_if(m_open, [&](const std::weak_ptr<Connection>& connection) {
+            const auto alive = connection.lock();
+            if (alive) {
+                heard.push_back(alive->Heard());
+            }
+            return !alive;
+        });
         return heard;
     }
 
-    // One that is being answered goes last.
-    void MakeRoom() {
-        const std::vector<Hearing> heard = Heard();
-        if (const auto quietest = ConnectionToMakeRoom(heard, ConnectionCap(m_limits.connections))) {
-            Close(*quietest, morva::formatText("HTTP server: %zu connections are open, the limit; the quietest closes",
-                                               heard.size()));
-        }
-    }
-
-    // False when every connection has sent its request.
-    bool FreeADescriptor() {
-        const auto silent = SilentConnectionToFreeADescriptor(Heard());
-        if (silent) {
-            Close(*silent,
-                  "HTTP server: no descriptor is free for a new connection; one that has sent no whole message closes");
-        }
-        return silent.has_value();
-    }
-
     // Of the swept list.
-    void Close(std::size_t index, const std::string& line) {
-        m_closes.Closed(std::chrono::steady_clock::now(), line);
-        if (const std::optional<SteadyTime> burstOver = m_closes.Due()) {
-            m_burstTimer.expires_at(*burstOver);
-            m_burstTimer.async_wait([this](error_code cancelled) {
-                if (!cancelled) {
-                    m_closes.Finish(std::chrono::steady_clock::now());
-                }
-            });
-        }
+    void Close(std::size_t index) {
         if (const auto connection = m_open[index].lock()) {
             connection->Close();
         }
         m_open.erase(m_open.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
+    void Serve(tcp::socket socket) {
+        const auto connection = std::make_shared<Connection>(std::move(socket), m_handler, m_limits, m_held);
+        connection->Start(m_limits.idle);
+        m_open.push_back(connection);
+    }
+
+    // Its clients do not sign in: every one that has not sent its whole request may take the cap.
+    static ServerLimits WithoutSignIn(ServerLimits limits) {
+        limits.unsignedPercent = 100;
+        return limits;
+    }
+
     HttpServer::Handler m_handler;
     const ServerLimits m_limits;
     const RunningServer m_running;
     std::vector<std::weak_ptr<Connection>> m_open;
-    bool m_hasFreedOne = false;
-    ClosesToMakeRoom m_closes{"HTTP server"};
+    HeldBytes m_held{m_limits.heldBytes, 100};
     asio::io_context m_context;
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     std::uint16_t m_port = m_acceptor.local_endpoint().port();
-    asio::steady_timer m_acceptPause{m_context};
-    asio::steady_timer m_burstTimer{m_context};
+    AcceptLoop m_accepting{m_acceptor,
+                           morva::formatText("HTTP server on port %u", unsigned{m_port}),
+                           WithoutSignIn(m_limits),
+                           {.heard = [this] { return Heard(); },
+                            .close = [this](std::size_t index) { Close(index); },
+                            .serve = [this](tcp::socket socket) { Serve(std::move(socket)); }}};
     std::jthread m_thread;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <utility>
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -19,6 +22,10 @@ constexpr std::int64_t kDefaultRecords = 1024;
 constexpr std::int64_t kDefaultRecordedContentBytes = 16 << 10;
 constexpr std::int64_t kDefaultOrders = 1024;
 constexpr std::int64_t kDefaultOrdersPerPlayer = 16;
+constexpr std::int64_t kDefaultUnsignedPercent = 50;
+constexpr std::int64_t kMostPercent = 100;
+constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
+constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
 
 std::atomic<std::size_t> runningServers = 0;
 
@@ -39,24 +46,74 @@ ServerLimits ServerLimits::Read() {
         .recordedContentBytes = SizeSetting("servers.maxRecordedContentBytes", kDefaultRecordedContentBytes),
         .orders = SizeSetting("servers.maxOrders", kDefaultOrders),
         .ordersPerPlayer = SizeSetting("servers.maxOrdersPerPlayer", kDefaultOrdersPerPlayer),
+        .unsignedPercent = static_cast<std::size_t>(
+            morva::Settings::number("servers.unsignedConnectionsPercent", kDefaultUnsignedPercent, kMostPercent)),
+        .requestBodyBytes = static_cast<std::size_t>(morva::Settings::number(
+            "servers.maxRequestBodyBytes", kDefaultRequestBodyBytes, morva::Settings::kMostHeldBytes)),
+        .heldBytes = static_cast<std::size_t>(
+            morva::Settings::number("servers.maxHeldBytes", kDefaultHeldBytes, morva::Settings::kMostHeldBytes)),
     };
 }
 
-std::optional<std::size_t> ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t limit) {
-    if (connections.size() < limit || connections.empty()) {
-        return std::nullopt;
+Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap, std::size_t unsignedCap) {
+    const auto isUnsigned = [](const Hearing& hearing) { return !hearing.signedIn; };
+    const auto unsignedOnes = static_cast<std::size_t>(std::ranges::count_if(connections, isUnsigned));
+    // The new one counts among those not signed in.
+    if (connections.size() < cap && unsignedOnes < unsignedCap) {
+        return {};
     }
-    // Never heard sorts first, then by the time.
-    const auto rank = [](const Hearing& hearing) {
-        return std::pair(hearing.last.has_value(), hearing.last ? *hearing.last : hearing.accepted);
-    };
-    const auto first = std::ranges::min_element(connections, {}, rank);
-    return static_cast<std::size_t>(first - connections.begin());
+    const auto first = std::ranges::find_if(connections, isUnsigned);
+    if (first == connections.end()) {
+        return {.step = Room::Step::Refuse};
+    }
+    const auto firstAccepted =
+        std::ranges::min_element(std::ranges::subrange(first, connections.end()), {},
+                                 [](const Hearing& hearing) { return std::pair(hearing.signedIn, hearing.accepted); });
+    return {.step = Room::Step::Close, .index = static_cast<std::size_t>(firstAccepted - connections.begin())};
+}
+
+std::size_t UnsignedConnectionCap(std::size_t cap, std::size_t percent) {
+    // The cap is bounded by the descriptors of a process, far below where this could overflow.
+    return std::max<std::size_t>(cap * std::min<std::size_t>(percent, kMostPercent) / kMostPercent, 1);
 }
 
 std::optional<std::size_t> SilentConnectionToFreeADescriptor(std::span<const Hearing> connections) {
-    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(connections, 0);
-    return quietest && !connections[*quietest].last ? quietest : std::nullopt;
+    std::optional<std::size_t> silent;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (!connections[i].last && (!silent || connections[i].accepted < connections[*silent].accepted)) {
+            silent = i;
+        }
+    }
+    return silent;
+}
+
+AcceptFailure AcceptFailureOf(int error) {
+    switch (error) {
+        case 0:
+            return AcceptFailure::None;
+        case EMFILE:
+        case ENFILE:
+            return AcceptFailure::DescriptorLimit;
+        case ENOBUFS:
+        case ENOMEM:
+            return AcceptFailure::OutOfDescriptors;
+        default:
+            return AcceptFailure::Other;
+    }
+}
+
+AcceptStep StepAfterAccept(AcceptFailure failure, bool hasFreedOne, bool aClientWaits, bool aSilentOneIsOpen) {
+    switch (failure) {
+        case AcceptFailure::None:
+            return AcceptStep::Serve;
+        case AcceptFailure::DescriptorLimit:
+            return !hasFreedOne && aClientWaits && aSilentOneIsOpen ? AcceptStep::FreeADescriptor : AcceptStep::Pause;
+        case AcceptFailure::OutOfDescriptors:
+            return AcceptStep::Pause;
+        case AcceptFailure::Other:
+            break;
+    }
+    return AcceptStep::Listen;
 }
 
 bool HasAConnectionWaiting(int listeningSocket) {
@@ -111,6 +168,94 @@ void ClosesToMakeRoom::Finish(SteadyTime now) {
 
 std::optional<SteadyTime> ClosesToMakeRoom::Due() const {
     return m_burstStart ? std::optional(*m_burstStart + kBurst) : std::nullopt;
+}
+
+Admission::Admission(std::string server, const ServerLimits& limits)
+    : m_server(std::move(server)),
+      m_connections(limits.connections),
+      m_unsignedPercent(limits.unsignedPercent),
+      m_closes(m_server) {}
+
+AcceptStep Admission::Failed(int error, int listeningSocket, std::span<const Hearing> open, SteadyTime now,
+                             const Close& close) {
+    const AcceptFailure failure = AcceptFailureOf(error);
+    // Only at the descriptor limit is it worth a poll of the listener.
+    const bool aClientWaits = failure == AcceptFailure::DescriptorLimit && HasAConnectionWaiting(listeningSocket);
+    const std::optional<std::size_t> silent = SilentConnectionToFreeADescriptor(open);
+    const AcceptStep step = StepAfterAccept(failure, m_hasFreedOne, aClientWaits, silent.has_value());
+    if (step == AcceptStep::FreeADescriptor) {
+        m_hasFreedOne = true;
+        CloseToMakeRoom(*silent, now,
+                        m_server +
+                            ": no descriptor is free for a new connection; one that has sent no whole message "
+                            "closes",
+                        close);
+    } else if (step == AcceptStep::Pause) {
+        morva::log("cannot accept a connection to the %s: %s; it tries again in %lld ms", m_server.c_str(),
+                   std::generic_category().message(error).c_str(), static_cast<long long>(kAcceptPause.count()));
+        // Another silent one may free a descriptor that the next accept can take.
+        m_hasFreedOne = false;
+        m_pausedUntil = now + kAcceptPause;
+    }
+    return step;
+}
+
+bool Admission::Admit(std::span<const Hearing> open, SteadyTime now, const Close& close) {
+    m_hasFreedOne = false;
+    const std::size_t cap = ConnectionCap(m_connections);
+    const Room room = ConnectionToMakeRoom(open, cap, UnsignedConnectionCap(cap, m_unsignedPercent));
+    if (room.step == Room::Step::Close) {
+        CloseToMakeRoom(room.index, now,
+                        morva::formatText("%s: %zu connections are open, of a cap of %zu; the first accepted of those "
+                                          "that have not signed in closes",
+                                          m_server.c_str(), open.size(), cap),
+                        close);
+    } else if (room.step == Room::Step::Refuse) {
+        morva::log("%s: %zu connections are open, the cap, and each has signed in; the new one closes",
+                   m_server.c_str(), open.size());
+    }
+    return room.step != Room::Step::Refuse;
+}
+
+std::optional<SteadyTime> Admission::Due() const {
+    const std::optional<SteadyTime> burstOver = m_closes.Due();
+    if (m_pausedUntil && burstOver) {
+        return std::min(*m_pausedUntil, *burstOver);
+    }
+    return m_pausedUntil ? m_pausedUntil : burstOver;
+}
+
+void Admission::Tick(SteadyTime now) {
+    m_closes.Finish(now);
+    if (m_pausedUntil && now >= *m_pausedUntil) {
+        m_pausedUntil.reset();
+    }
+}
+
+void Admission::CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line, const Close& close) {
+    m_closes.Closed(now, line);
+    close(index);
+}
+
+// Each total stays within its limit, as this part does: the subtractions cannot wrap.
+bool HeldBytes::Part::Resize(std::size_t bytes) {
+    HeldBytes& all = *m_all;
+    const std::size_t others = all.m_held - m_bytes;
+    const std::size_t unsignedOthers = all.m_unsignedHeld - (m_isSignedIn ? 0 : m_bytes);
+    if (bytes > m_bytes &&
+        (bytes > all.m_limit - others || (!m_isSignedIn && bytes > all.m_unsignedLimit - unsignedOthers))) {
+        return false;
+    }
+    all.m_held = others + bytes;
+    all.m_unsignedHeld = unsignedOthers + (m_isSignedIn ? 0 : bytes);
+    m_bytes = bytes;
+    return true;
+}
+
+void HeldBytes::Part::SignIn() {
+    if (!std::exchange(m_isSignedIn, true)) {
+        m_all->m_unsignedHeld -= m_bytes;
+    }
 }
 
 }  // namespace desktop

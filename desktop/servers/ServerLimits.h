@@ -1,10 +1,12 @@
 // What a stand-in server lets its clients make it hold, and the decisions that keep it within that.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,9 @@ struct ServerLimits {
     std::size_t recordedContentBytes;  // of one record; a longer content is recorded without it
     std::size_t orders;                // of the store's, kept for their receipts
     std::size_t ordersPerPlayer;       // of those, of one player
+    std::size_t unsignedPercent;       // of the cap, that connections which have not signed in may take together
+    std::size_t requestBodyBytes;      // of one HTTP request
+    std::size_t heldBytes;  // of requests and frames that have not come whole, of all the connections of one server
 
     [[nodiscard]] static ServerLimits Read();
 };
@@ -29,22 +34,66 @@ struct ServerLimits {
 // Socket time-outs are in real time.
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// When a server heard from one connection.
+// When a server heard from one connection, and whether it let its client in.
 struct Hearing {
     SteadyTime accepted;
     std::optional<SteadyTime> last;  // of a whole message; empty before the first
+    // The client has said who it is and was let in: a registered or permitted platform user, a table's accepted
+    // "auth". An HTTP client has no sign-in: one whose request came whole counts, as its answer is under way.
+    bool signedIn = false;
 
     [[nodiscard]] SteadyTime Latest() const { return last.value_or(accepted); }
 };
 
-// The connection that closes so that a new one fits, once `limit` are open: of those that have sent nothing yet, the
-// first accepted; else the one heard from longest ago. A client that keeps its connection alive thus outlasts any
-// number of silent ones. Empty while there is room. One entry for each open connection.
-[[nodiscard]] std::optional<std::size_t> ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t limit);
+// What a new connection takes so that it fits.
+struct Room {
+    enum class Step {
+        Enough,  // there is room
+        Close,   // the open connection at `index` closes
+        Refuse,  // every open connection that could close has signed in: the new one closes
+    };
+    Step step = Step::Enough;
+    std::size_t index = 0;
+
+    friend bool operator==(const Room&, const Room&) = default;
+};
+
+// Room for a new connection, which has not signed in, among the open ones (one entry each), of which at most `cap` stay
+// open and at most `unsignedCap` have not signed in. A connection that has not signed in goes first, the first accepted
+// of them, whatever it sent: a client that never signs in and keeps its connection alive outlasts no newer one. A
+// signed-in connection never closes for a new one.
+[[nodiscard]] Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap, std::size_t unsignedCap);
+
+// Of the cap, the part that the connections which have not signed in share: `percent` of it, at least 1.
+[[nodiscard]] std::size_t UnsignedConnectionCap(std::size_t cap, std::size_t percent);
 
 // The first accepted of the connections that have sent nothing, which closes when no descriptor is free for a new
 // one; empty when each has sent something, and the server then waits.
 [[nodiscard]] std::optional<std::size_t> SilentConnectionToFreeADescriptor(std::span<const Hearing> connections);
+
+// Why an accept failed.
+enum class AcceptFailure {
+    None,
+    DescriptorLimit,   // of the process or the system
+    OutOfDescriptors,  // or of the kernel's memory for a socket
+    Other,             // nothing waits, or the client left first
+};
+[[nodiscard]] AcceptFailure AcceptFailureOf(int error);
+
+// What a server does after an accept.
+enum class AcceptStep {
+    Serve,            // the new connection
+    FreeADescriptor,  // close a silent connection, then accept again at once
+    Pause,            // accept again after kAcceptPause
+    Listen,           // accept again once a client waits
+};
+inline constexpr std::chrono::milliseconds kAcceptPause{100};
+
+// One close for each connection taken: when the descriptor that a close freed is gone again (`hasFreedOne`), or no
+// client waits, or no connection is silent, the server pauses. An accept fails at the descriptor limit whether or not
+// a client waits, since it takes the descriptor first.
+[[nodiscard]] AcceptStep StepAfterAccept(AcceptFailure failure, bool hasFreedOne, bool aClientWaits,
+                                         bool aSilentOneIsOpen);
 
 // Whether a client waits to be accepted on the listening socket. An accept fails at the descriptor limit whether or not
 // one does, since it takes the descriptor first.
@@ -90,6 +139,76 @@ private:
     std::string m_server;
     std::optional<SteadyTime> m_burstStart;
     std::size_t m_more = 0;
+};
+
+// How a server takes its new connections, with the decisions above: at its caps it makes room, and at the descriptor
+// limit it closes a silent connection for a waiting client or pauses; bursts of closes are logged in two lines. The
+// server does the accepting and closing, and wakes it at Due(). Not thread-safe: on the server's thread.
+class Admission {
+public:
+    // Closes that one of the open connections, which then leaves them.
+    using Close = std::function<void(std::size_t index)>;
+
+    // `server` starts its lines, as "table server on port 4000" does.
+    Admission(std::string server, const ServerLimits& limits);
+
+    // After an accept that failed with `error` (errno), with the connections open now.
+    [[nodiscard]] AcceptStep Failed(int error, int listeningSocket, std::span<const Hearing> open, SteadyTime now,
+                                    const Close& close);
+    // Before a new connection is served: makes room for it. False when it is refused, and its caller closes it.
+    [[nodiscard]] bool Admit(std::span<const Hearing> open, SteadyTime now, const Close& close);
+
+    [[nodiscard]] bool IsPaused(SteadyTime now) const { return m_pausedUntil && now < *m_pausedUntil; }
+    // When Tick has work: the end of a pause or of a burst of closes. Empty when it has none.
+    [[nodiscard]] std::optional<SteadyTime> Due() const;
+    [[nodiscard]] std::optional<SteadyTime> PausedUntil() const { return m_pausedUntil; }
+    // Ends the pause and the burst whose time is up.
+    void Tick(SteadyTime now);
+
+private:
+    void CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line, const Close& close);
+
+    std::string m_server;
+    std::size_t m_connections;
+    std::size_t m_unsignedPercent;
+    bool m_hasFreedOne = false;
+    std::optional<SteadyTime> m_pausedUntil;
+    ClosesToMakeRoom m_closes;
+};
+
+// What the connections of one server hold at once, within a limit, and of that those that have not signed in within
+// their share, so that they cannot take the rest. Not thread-safe: on the server's thread.
+class HeldBytes {
+public:
+    HeldBytes(std::size_t limit, std::size_t unsignedPercent)
+        : m_limit(limit), m_unsignedLimit(limit / 100 * std::min<std::size_t>(unsignedPercent, 100)) {}
+    [[nodiscard]] std::size_t Held() const { return m_held; }
+
+    // One connection's part, given back when it ends.
+    class Part {
+    public:
+        explicit Part(HeldBytes& all) : m_all(&all) {}
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
+        ~Part() { (void)Resize(0); }
+
+        // False, with the part as it was, when `bytes` would take a total past its limit.
+        [[nodiscard]] bool Resize(std::size_t bytes);
+        [[nodiscard]] std::size_t Bytes() const { return m_bytes; }
+        // From now on the part counts only against the limit of all.
+        void SignIn();
+
+    private:
+        HeldBytes* m_all;
+        std::size_t m_bytes = 0;
+        bool m_isSignedIn = false;
+    };
+
+private:
+    std::size_t m_limit;
+    std::size_t m_unsignedLimit;
+    std::size_t m_held = 0;
+    std::size_t m_unsignedHeld = 0;  // a part of m_held
 };
 
 [[nodiscard]] inline bool IsIdle(const Hearing& hearing, SteadyTime now, std::chrono::milliseconds idle) {

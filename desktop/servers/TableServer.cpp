@@ -16,6 +16,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "desktop/servers/AcceptLoop.h"
 #include "desktop/servers/ServerLimits.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
@@ -36,16 +37,8 @@ constexpr std::size_t kRecordedBytesLimit = 4 << 20;
 // Far more than any command that a client sends: past it, a client is sending no frame.
 constexpr std::size_t kMaxFrameBytes = 1 << 20;
 constexpr char kFailedReply[] = R"({"status":{"id":1},"msg":"the server failed to handle this command"})";
-// While no descriptor is free, an accept fails at once.
-constexpr std::chrono::milliseconds kAcceptPause{100};
-
-bool IsAtTheDescriptorLimit(const Error& error) {
-    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
-}
-
-bool IsOutOfDescriptors(const Error& error) {
-    return IsAtTheDescriptorLimit(error) || error == asio::error::no_buffer_space || error == asio::error::no_memory;
-}
+// A buffer that holds far more than it needs is given back.
+constexpr std::size_t kSpareBufferBytes = 64 << 10;
 
 std::string Frame(const std::string& text, bool lengthHeader) {
     return lengthHeader ? morva::formatText("%0*zu", kHeaderWidth, text.size()) + text
@@ -83,7 +76,8 @@ struct Shared {
 
     const TableServer::Options options;
     const ServerLimits limits = ServerLimits::Read();
-    asio::io_context context;  // outlives every connection
+    HeldBytes held{limits.heldBytes, limits.unsignedPercent};  // on the server's thread
+    asio::io_context context;                                  // outlives every connection
 
     mutable std::mutex mutex;  // guards everything below
     std::map<std::string, TableServer::Handler> handlers;
@@ -127,6 +121,12 @@ public:
     void CloseSocket() {
         Error ignored;
         Socket().close(ignored);
+    }
+
+    // On the server's thread.
+    void SignIn() {
+        m_heard.signedIn = true;
+        m_held.SignIn();
     }
 
 private:
@@ -173,7 +173,29 @@ private:
             morva::log("table server: a client's frame runs past %zu bytes; its connection closes", kMaxFrameBytes);
             return End();
         }
+        if (!HoldsWithinTheLimit()) {
+            return End();
+        }
         ReadNext();
+    }
+
+    // What is left of a long frame or message is given back once it is done.
+    bool HoldsWithinTheLimit() {
+        if (m_unframed.capacity() > std::max(2 * m_unframed.size(), kSpareBufferBytes)) {
+            m_unframed.shrink_to_fit();
+        }
+        if (m_inbox.capacity() > kSpareBufferBytes) {
+            m_inbox.shrink_to_fit();
+        }
+        const std::size_t bytes = m_unframed.capacity() + m_inbox.capacity();
+        if (m_held.Resize(bytes)) {
+            return true;
+        }
+        morva::log(
+            "table server: its connections hold %zu bytes of frames that have not come whole, and a client's %zu "
+            "more would pass the limit of servers.maxHeldBytes; its connection closes",
+            m_server.held.Held(), bytes - m_held.Bytes());
+        return false;
     }
 
     void Record(const std::string& bytes, const std::vector<std::string>& texts) {
@@ -306,6 +328,7 @@ private:
     std::size_t m_unsentBytes = 0;                                  // in the outbox
     beast::flat_buffer m_inbox;
     std::string m_unframed;
+    HeldBytes::Part m_held{m_server.held};  // of the inbox and the unframed bytes
     std::string m_heldBytes;
     std::size_t m_heldFrames = 0;
     std::deque<Piece> m_outbox;  // the first is under way
@@ -316,40 +339,8 @@ private:
 struct TableServer::State : Shared {
     using Shared::Shared;
 
-    void AcceptNext() {
-        acceptor.async_accept([this](Error error, tcp::socket socket) {
-            // One close for each connection taken: when the descriptor that a close freed is gone again, it waits.
-            if (IsAtTheDescriptorLimit(error) && !hasFreedOne && HasAConnectionWaiting(acceptor.native_handle()) &&
-                FreeADescriptor()) {
-                hasFreedOne = true;
-                AcceptNext();
-                return;
-            }
-            if (IsOutOfDescriptors(error)) {
-                morva::log("cannot accept a table connection: %s; it tries again in %lld ms", error.message().c_str(),
-                           static_cast<long long>(kAcceptPause.count()));
-                acceptPause.expires_after(kAcceptPause);
-                acceptPause.async_wait([this](Error paused) {
-                    if (!paused) {
-                        hasFreedOne = false;  // another silent one may free a descriptor that this one can take
-                        AcceptNext();
-                    }
-                });
-                return;
-            }
-            if (!error) {
-                hasFreedOne = false;
-                MakeRoom();
-                const auto connection = std::make_shared<Connection>(*this, std::move(socket));
-                connection->Start();
-                const std::lock_guard lock(mutex);
-                peers.push_back(connection);
-            }
-            AcceptNext();
-        });
-    }
-
     [[nodiscard]] std::vector<Hearing> Heard() const {
+        const std::lock_guard lock(mutex);
         std::vector<Hearing> heard;
         heard.reserve(peers.size());
         for (const auto& peer : peers) {
@@ -360,49 +351,28 @@ struct TableServer::State : Shared {
 
     // Its read then fails, which ends it as any other; it leaves the open ones at once, so that the next accept finds
     // room.
-    void MakeRoom() {
+    void Close(std::size_t index) {
         const std::lock_guard lock(mutex);
-        if (const auto quietest = ConnectionToMakeRoom(Heard(), ConnectionCap(limits.connections))) {
-            Close(*quietest, morva::formatText("table server: %zu connections are open, the limit; the quietest closes",
-                                               peers.size()));
-        }
-    }
-
-    // False when every connection has sent something.
-    bool FreeADescriptor() {
-        const std::lock_guard lock(mutex);
-        const auto silent = SilentConnectionToFreeADescriptor(Heard());
-        if (silent) {
-            Close(
-                *silent,
-                "table server: no descriptor is free for a new connection; one that has sent no whole message closes");
-        }
-        return silent.has_value();
-    }
-
-    // Under the lock.
-    void Close(std::size_t index, const std::string& line) {
-        closes.Closed(std::chrono::steady_clock::now(), line);
-        if (const std::optional<SteadyTime> burstOver = closes.Due()) {
-            burstTimer.expires_at(*burstOver);
-            burstTimer.async_wait([this](Error cancelled) {
-                if (!cancelled) {
-                    const std::lock_guard lock(mutex);
-                    closes.Finish(std::chrono::steady_clock::now());
-                }
-            });
-        }
         static_cast<Connection&>(*peers[index]).CloseSocket();
         peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
+    void Serve(tcp::socket socket) {
+        const auto connection = std::make_shared<Connection>(*this, std::move(socket));
+        connection->Start();
+        const std::lock_guard lock(mutex);
+        peers.push_back(connection);
+    }
+
     tcp::acceptor acceptor{context, {asio::ip::address_v4::loopback(), 0}};
-    asio::steady_timer acceptPause{context};
-    bool hasFreedOne = false;
     const RunningServer running;
-    ClosesToMakeRoom closes{"table server"};  // under the lock
-    asio::steady_timer burstTimer{context};
     const std::uint16_t port = acceptor.local_endpoint().port();
+    AcceptLoop accepting{acceptor,
+                         morva::formatText("table server on port %u", unsigned{port}),
+                         limits,
+                         {.heard = [this] { return Heard(); },
+                          .close = [this](std::size_t index) { Close(index); },
+                          .serve = [this](tcp::socket socket) { Serve(std::move(socket)); }}};
     std::thread thread;
 };
 
@@ -411,6 +381,12 @@ void TableServer::Peer::Push(std::string_view system, std::string_view command, 
 }
 
 void TableServer::Command::Reply(std::string_view replyData) const {
+    // An accepted "auth" signs its connection in.
+    if (name == "auth" && json::IntOr(ParseOrNull(replyData), "status", -1) == 0) {
+        if (auto* const connection = dynamic_cast<Connection*>(peer.get())) {
+            connection->SignIn();
+        }
+    }
     json::ObjectBuilder reply;
     reply.Add("ret", name);
     for (const char* repeated : {"sys", "sn"}) {
@@ -426,8 +402,8 @@ TableServer::TableServer() : TableServer(Options()) {}
 TableServer::TableServer(Options options) : m_state(std::make_unique<State>(options)) {
     Answer("auth", R"({"status":0})");
     On("close", [](const Command& command) { command.peer->HangUp(); });
-    m_state->AcceptNext();
-    m_state->thread = std::thread([state = m_state.get()] { state->context.run(); });
+    m_state->accepting.Start();
+    m_state->thread = std::thread([state = m_state.get()] { RunUntilStopped(state->context, "table server"); });
 }
 
 TableServer::~TableServer() {

@@ -20,17 +20,6 @@ using namespace BrelLegacy;
 
 namespace {
 
-// While no descriptor is free, the listener stays readable: poll would return at once.
-constexpr std::chrono::milliseconds kAcceptPause{100};
-
-bool IsAtTheDescriptorLimit(int error) {
-    return error == EMFILE || error == ENFILE;
-}
-
-bool IsOutOfDescriptors(int error) {
-    return IsAtTheDescriptorLimit(error) || error == ENOBUFS || error == ENOMEM;
-}
-
 int MillisecondsUntil(SteadyTime now, SteadyTime then) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
@@ -77,7 +66,7 @@ FrameServer::FrameServer(TlsContext tls)
         throw std::system_error(errno, std::generic_category(), "cannot open a loopback port");
     }
     m_port = ntohs(address.sin_port);
-    m_closes = ClosesToMakeRoom(morva::formatText("port %u", unsigned{m_port}));
+    m_admission = Admission(morva::formatText("platform server on port %u", unsigned{m_port}), m_limits);
 }
 
 FrameServer::~FrameServer() = default;
@@ -135,7 +124,7 @@ void FrameServer::Run(const std::stop_token& stop) {
             Serve(*peer);
         }
         const SteadyTime now = std::chrono::steady_clock::now();
-        m_closes.Finish(now);
+        m_admission.Tick(now);
         std::erase_if(m_peers, [this, now](const std::unique_ptr<Peer>& peer) {
             const Ending ending = EndingOf(*peer, now);
             if (ending == Ending::Idle) {
@@ -172,7 +161,8 @@ void FrameServer::WaitForWork() const {
     {
         const std::lock_guard lock(m_mutex);
         const SteadyTime now = std::chrono::steady_clock::now();
-        if (!m_acceptPausedUntil || now >= *m_acceptPausedUntil) {
+        // While no descriptor is free, the listener stays readable: poll would return at once.
+        if (!m_admission.IsPaused(now)) {
             watched.push_back({m_listener.Get(), POLLIN});
         }
         for (const auto& peer : m_peers) {
@@ -187,10 +177,7 @@ void FrameServer::WaitForWork() const {
 }
 
 int FrameServer::WaitLimit(SteadyTime now) const {
-    std::optional<SteadyTime> until = m_acceptPausedUntil;
-    if (const std::optional<SteadyTime> burstOver = m_closes.Due()) {
-        until = until ? std::min(*until, *burstOver) : burstOver;
-    }
+    std::optional<SteadyTime> until = m_admission.Due();
     for (const auto& peer : m_peers) {
         const SteadyTime idleAt = peer->heard.Latest() + m_limits.idle;
         until = until ? std::min(*until, idleAt) : idleAt;
@@ -200,42 +187,27 @@ int FrameServer::WaitLimit(SteadyTime now) const {
 
 void FrameServer::Accept() {
     const SteadyTime now = std::chrono::steady_clock::now();
-    if (m_acceptPausedUntil && now < *m_acceptPausedUntil) {
+    if (m_admission.IsPaused(now)) {
         return;
     }
-    m_acceptPausedUntil.reset();
-    // One close for each connection taken: when the descriptor that a close freed is gone again, the server waits.
-    bool hasFreedOne = false;
+    const auto close = [this](std::size_t index) { CloseToMakeRoom(index); };
     while (true) {
         Descriptor socket{::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)};
         if (!socket) {
             const int error = errno;
-            if (IsAtTheDescriptorLimit(error) && !hasFreedOne && HasAConnectionWaiting(m_listener.Get()) &&
-                FreeADescriptor(now)) {
-                hasFreedOne = true;
-                continue;
+            if (m_admission.Failed(error, m_listener.Get(), Heard(), now, close) != AcceptStep::FreeADescriptor) {
+                return;
             }
-            if (IsOutOfDescriptors(error)) {
-                PauseAccepting(error, now);
-            }
-            return;
-        }
-        hasFreedOne = false;
-        if (m_fault == Fault::HangUp) {
             continue;
         }
-        MakeRoom(now);
+        if (m_fault == Fault::HangUp || !m_admission.Admit(Heard(), now, close)) {
+            continue;
+        }
         Peer& peer = *m_peers.emplace_back(std::make_unique<Peer>());
         peer.connector = Connector(std::move(socket), m_tls ? TlsSession::ForServer(m_tls) : nullptr);
         peer.id = ++m_lastId;
         peer.heard.accepted = now;
     }
-}
-
-void FrameServer::PauseAccepting(int error, SteadyTime now) {
-    morva::log("cannot accept a connection on port %u: %s; it tries again in %lld ms", unsigned{m_port},
-               std::generic_category().message(error).c_str(), static_cast<long long>(kAcceptPause.count()));
-    m_acceptPausedUntil = now + kAcceptPause;
 }
 
 std::vector<Hearing> FrameServer::Heard() const {
@@ -247,31 +219,7 @@ std::vector<Hearing> FrameServer::Heard() const {
     return heard;
 }
 
-void FrameServer::MakeRoom(SteadyTime now) {
-    const std::optional<std::size_t> quietest = ConnectionToMakeRoom(Heard(), ConnectionCap(m_limits.connections));
-    if (quietest) {
-        CloseToMakeRoom(*quietest, now,
-                        morva::formatText("port %u closes connection %llu, the quietest: %zu connections are open, "
-                                          "the limit",
-                                          unsigned{m_port}, static_cast<unsigned long long>(m_peers[*quietest]->id),
-                                          m_peers.size()));
-    }
-}
-
-bool FrameServer::FreeADescriptor(SteadyTime now) {
-    const std::optional<std::size_t> silent = SilentConnectionToFreeADescriptor(Heard());
-    if (silent) {
-        CloseToMakeRoom(
-            *silent, now,
-            morva::formatText("port %u closes connection %llu, which has sent no whole message: no descriptor is "
-                              "free for a new one",
-                              unsigned{m_port}, static_cast<unsigned long long>(m_peers[*silent]->id)));
-    }
-    return silent.has_value();
-}
-
-void FrameServer::CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line) {
-    m_closes.Closed(now, line);
+void FrameServer::CloseToMakeRoom(std::size_t index) {
     const auto peer = m_peers.begin() + static_cast<std::ptrdiff_t>(index);
     OnClosed(**peer);
     m_peers.erase(peer);

@@ -48,6 +48,8 @@ protected:
         bool closing = false;
         Hearing heard{};  // of a frame
 
+        // The client has said who it is and was let in: it is never closed to make room for another.
+        void SignIn() { heard.signedIn = true; }
         void Send(std::uint8_t type, std::string_view content);
         void SendReady();
         // These close the connection behind what was sent.
@@ -83,12 +85,8 @@ private:
     // In milliseconds, for poll: until the next connection falls idle or accepting resumes; -1 for no end.
     [[nodiscard]] int WaitLimit(SteadyTime now) const;
     void Accept();
-    void PauseAccepting(int error, SteadyTime now);
     [[nodiscard]] std::vector<Hearing> Heard() const;
-    void MakeRoom(SteadyTime now);
-    // False when every connection has sent something.
-    [[nodiscard]] bool FreeADescriptor(SteadyTime now);
-    void CloseToMakeRoom(std::size_t index, SteadyTime now, const std::string& line);
+    void CloseToMakeRoom(std::size_t index);
     void Serve(Peer& peer);
     [[nodiscard]] Ending EndingOf(const Peer& peer, SteadyTime now) const;
     void HandleStatus(Peer& peer, const BrelLegacy::Frame& frame);
@@ -102,8 +100,7 @@ private:
     BrelLegacy::Descriptor m_wakeUp;
     std::uint16_t m_port = 0;
     Fault m_fault = Fault::None;
-    std::optional<SteadyTime> m_acceptPausedUntil;
-    ClosesToMakeRoom m_closes{""};
+    Admission m_admission{{}, m_limits};  // named once the port is known
     std::uint64_t m_lastId = 0;
     std::vector<std::unique_ptr<Peer>> m_peers;
     std::jthread m_thread;

@@ -179,10 +179,11 @@ std::vector<Kind> Kinds() {
         {"table server",
          [](std::uint16_t& port) {
              auto server = std::make_shared<TableServer>();
+             server->Answer("ping", R"({"status":0})");
              port = server->Port();
              return server;
          },
-         TableFrame("auth"), morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")},
+         TableFrame("ping"), morva::base64Encode(R"({"ret":"ping","sn":1,"data":{"status":0}})")},
         {"HTTP server",
          [](std::uint16_t& port) {
              auto server = std::make_shared<HttpServer>();
@@ -198,15 +199,38 @@ protected:
     void TearDown() override { morva::Settings::reset(); }
 };
 
-TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheFirstSilentOneOrElseTheOneHeardFromLongestAgo) {
+// A signed-in connection is marked "in".
+TEST(ServerLimitsRulesTest, ANewConnectionClosesTheFirstAcceptedOfThoseNotSignedInAndNeverASignedInOne) {
     const SteadyTime start{};
     const auto at = [&](int ms) { return start + milliseconds(ms); };
-    const std::vector<Hearing> heard{{at(0), at(5)}, {at(1), at(2)}, {at(3), at(9)}};
-    EXPECT_EQ(ConnectionToMakeRoom(heard, 4), std::nullopt);
-    EXPECT_EQ(ConnectionToMakeRoom(heard, 3), 1U);
-    EXPECT_EQ(ConnectionToMakeRoom({}, 0), std::nullopt);
-    const std::vector<Hearing> silent{{at(0), at(1)}, {at(7), std::nullopt}, {at(4), std::nullopt}, {at(8), at(9)}};
-    EXPECT_EQ(ConnectionToMakeRoom(silent, 4), 2U) << "a keep-alive outlasts silent connections, however new";
+    const Hearing in{at(0), at(1), true};
+    const Hearing heardOften{at(2), at(50)};
+    const Hearing silentNew{at(9), std::nullopt};
+    using enum Room::Step;
+    const struct {
+        const char* what;
+        std::vector<Hearing> open;
+        std::size_t cap;
+        std::size_t unsignedCap;
+        Room room;
+    } cases[] = {
+        {"room", {in, heardOften}, 3, 2, {}},
+        {"nothing open", {}, 1, 1, {}},
+        {"at the cap", {{at(3), at(4)}, {at(1), at(9)}, {at(2), std::nullopt}}, 3, 3, {Close, 1}},
+        {"a keep-alive without a sign-in buys nothing", {in, heardOften, silentNew}, 3, 3, {Close, 1}},
+        {"those not signed in fill their share", {in, silentNew, heardOften}, 10, 2, {Close, 2}},
+        {"a signed-in one, heard from longest ago, stays", {{at(0), at(0), true}, silentNew}, 2, 2, {Close, 1}},
+        {"each signed in: the new one is refused", {in, in}, 2, 1, {Refuse}},
+        {"signed in below the cap", {in, in}, 3, 1, {}},
+    };
+    for (const auto& [what, open, cap, unsignedCap, room] : cases) {
+        const Room made = ConnectionToMakeRoom(open, cap, unsignedCap);
+        EXPECT_EQ(made.step, room.step) << what;
+        EXPECT_EQ(made.index, room.index) << what;
+    }
+    EXPECT_EQ(UnsignedConnectionCap(1000, 50), 500U);
+    EXPECT_EQ(UnsignedConnectionCap(1, 50), 1U);
+    EXPECT_EQ(UnsignedConnectionCap(1000, 100), 1000U);
 
     RecentRecords<int> records(2);
     const std::uint64_t first = records.Add(10);
@@ -216,6 +240,54 @@ TEST(ServerLimitsRulesTest, ANewConnectionPastTheLimitClosesTheFirstSilentOneOrE
     records.Add(12);
     EXPECT_EQ(records.Find(first), nullptr) << "dropped";
     EXPECT_THAT(records.All(), testing::ElementsAre(11, 12));
+}
+
+// At the descriptor limit, one silent connection closes for each client taken; else the server pauses.
+TEST(ServerLimitsRulesTest, AnAcceptThatFailsClosesASilentConnectionOrPauses) {
+    using enum AcceptFailure;
+    using enum AcceptStep;
+    const struct {
+        int error;
+        bool hasFreedOne;
+        bool aClientWaits;
+        bool aSilentOneIsOpen;
+        AcceptStep step;
+    } cases[] = {
+        {0, true, false, false, Serve},
+        {EMFILE, false, true, true, FreeADescriptor},
+        {ENFILE, false, true, true, FreeADescriptor},
+        {EMFILE, true, true, true, Pause},    // the freed descriptor was taken again
+        {EMFILE, false, false, true, Pause},  // no client waits: the silent ones stay
+        {EMFILE, false, true, false, Pause},  // each has sent something
+        {ENOBUFS, false, true, true, Pause},
+        {ENOMEM, false, true, true, Pause},
+        {EAGAIN, false, false, false, Listen},
+        {ECONNABORTED, false, true, true, Listen},
+    };
+    for (const auto& [error, hasFreedOne, aClientWaits, aSilentOneIsOpen, step] : cases) {
+        EXPECT_EQ(StepAfterAccept(AcceptFailureOf(error), hasFreedOne, aClientWaits, aSilentOneIsOpen), step)
+            << std::generic_category().message(error) << " " << hasFreedOne << aClientWaits << aSilentOneIsOpen;
+    }
+}
+
+// Those not signed in share half; a part that signs in counts against the whole only.
+TEST(ServerLimitsRulesTest, WhatConnectionsHoldStaysWithinTheLimitAndTheShareOfThoseNotSignedIn) {
+    HeldBytes held(1000, 50);
+    {
+        HeldBytes::Part first(held);
+        HeldBytes::Part second(held);
+        EXPECT_TRUE(first.Resize(400));
+        EXPECT_FALSE(second.Resize(101)) << "past the share of those not signed in";
+        EXPECT_TRUE(second.Resize(100));
+        second.SignIn();
+        EXPECT_TRUE(second.Resize(600));
+        EXPECT_FALSE(second.Resize(601)) << "past the limit";
+        EXPECT_EQ(second.Bytes(), 600U) << "as it was";
+        EXPECT_TRUE(first.Resize(0));
+        EXPECT_TRUE(second.Resize(1000));
+        EXPECT_EQ(held.Held(), 1000U);
+    }
+    EXPECT_EQ(held.Held(), 0U) << "given back as the parts end";
 }
 
 TEST(ServerLimitsRulesTest, TheCapsOfTheServersOfAProcessTogetherFitItsDescriptors) {
