@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/RawHttp.h"
 #include "tests/support/SignedPost.h"
 #include "tests/support/Wait.h"
@@ -45,14 +47,21 @@ constexpr bool kSanitized = false;
 // How long a client waits for a server that should close or answer. Far longer than any limit that a test sets.
 constexpr timeval kPatience{.tv_sec = 20, .tv_usec = 0};
 
-// A frame server that answers each message with itself.
+// A frame server that answers each message with itself, and signs in the connection of a message of kSignIn.
 class EchoServer final : public FrameServer {
 public:
+    static constexpr std::uint8_t kSignIn = 7;
+
     EchoServer() { Start(); }
     ~EchoServer() override { Stop(); }
 
 private:
-    void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) override { peer.Send(type, content); }
+    void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) override {
+        if (type == kSignIn) {
+            peer.SignIn();
+        }
+        peer.Send(type, content);
+    }
 };
 
 // One blocking loopback connection, whose reads and writes give up after kPatience.
@@ -97,6 +106,9 @@ public:
         }
         return true;
     }
+
+    // What has come so far.
+    [[nodiscard]] const std::string& Read() const { return m_read; }
 
     // Reads whatever comes until the server closes the connection; false when patience ended first.
     bool AwaitClose() {
@@ -497,6 +509,131 @@ TEST_F(ServerLimitsTest, AnHttpServerKeepsItsLatestRecordsAndNoLongBody) {
         kept.emplace_back(request.body, request.bodyBytes);
     }
     EXPECT_THAT(kept, testing::ElementsAre(std::pair("first", 5U), std::pair("second", 6U), std::pair("", 28U)));
+}
+
+// Clients that never sign in and keep their connections alive, as many as they like, close none that has signed in,
+// and a newcomer signs in while they go on coming: those not signed in take only their share of the cap, and of them the
+// first accepted goes first, whatever it sent.
+TEST_F(ServerLimitsTest, ConnectionsThatNeverSignInCloseNoSignedInOneAndLetANewOneSignIn) {
+    constexpr int kCap = 8;
+    constexpr int kUnsignedCap = kCap / 2;
+    constexpr int kFlood = 3 * kCap;
+    morva::Settings::set("servers.maxConnections", std::to_string(kCap));
+    morva::Settings::set("servers.unsignedConnectionsPercent", "50");
+    const std::string keepAlive = BrelLegacy::EncodeStatus(BrelLegacy::StatusType::KeepAlive);
+    const std::string signIn = BrelLegacy::EncodeFrame(BrelLegacy::Channel::Data, EchoServer::kSignIn, "player1");
+    const std::string auth = TableFrame("auth");
+    const std::string authAnswer = morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})");
+    const struct {
+        Kind kind;  // its request and answer, of a client that has not signed in
+        const std::string& signIn;
+        const std::string& signedIn;
+    } cases[] = {{Kinds()[0], signIn, signIn}, {Kinds()[1], auth, authAnswer}};
+    for (const auto& [kind, signInRequest, signInAnswer] : cases) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        RawClient player(port);
+        ASSERT_TRUE(player.Write(signInRequest) && player.ReadUntil(signInAnswer));
+        std::vector<std::unique_ptr<RawClient>> flood;
+        const auto floodOnce = [&] {
+            auto& client = *flood.emplace_back(std::make_unique<RawClient>(port));
+            ASSERT_TRUE(client.Write(kind.request) && client.ReadUntil(kind.answer));
+        };
+        for (int i = 0; i < kFlood; ++i) {
+            floodOnce();
+        }
+        // Silent while it makes its handshake, as a TLS client is.
+        RawClient newcomer(port);
+        for (int i = 0; i < kUnsignedCap - 1; ++i) {
+            floodOnce();
+        }
+        EXPECT_TRUE(newcomer.Write(signInRequest) && newcomer.ReadUntil(signInAnswer));
+        EXPECT_TRUE(player.Write(kind.request) && player.ReadUntil(kind.answer)) << "the player was closed";
+        EXPECT_TRUE(flood.front()->AwaitClose());
+    }
+}
+
+// Clients that send all of a request's body but its last byte: past what the server may hold of all its connections,
+// a request is answered 503 and closes, and the server holds the rest.
+TEST_F(ServerLimitsTest, AnHttpServerRefusesARequestPastWhatItsConnectionsMayHoldTogether) {
+    constexpr std::size_t kBody = 1 << 20;
+    constexpr int kClients = 12;
+    morva::Settings::set("servers.maxHeldBytes", std::to_string(4 * kBody));
+    HttpServer server;
+    const std::string body(kBody - 1, 'b');
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
+        ASSERT_TRUE(client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " +
+                                 std::to_string(kBody) + "\r\n\r\n"));
+        // A refused one may be closed before its body is through.
+        (void)client.Write(body);
+    }
+    std::map<std::string, int> answers;
+    for (const auto& client : clients) {
+        (void)client->Write("b");
+        EXPECT_TRUE(client->AwaitClose());
+        ++answers[client->Read().substr(0, std::string_view("HTTP/1.1 404").size())];
+    }
+    EXPECT_GE(answers["HTTP/1.1 503"], kClients - 4) << "held: " << answers["HTTP/1.1 404"];
+    EXPECT_GE(answers["HTTP/1.1 404"], 1);
+    EXPECT_EQ(answers["HTTP/1.1 503"] + answers["HTTP/1.1 404"], kClients);
+}
+
+// Far more than the process may have, within what the server may hold: an allocation fails, which fails its request.
+TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheServerGoesOn) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "no bound of the address space holds here";
+    }
+    constexpr std::size_t kBody = 60 << 20;
+    constexpr std::size_t kRoom = 200 << 20;
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        morva::Settings::set("servers.maxHeldBytes", std::to_string(morva::Settings::kMostHeldBytes));
+        HttpServer server;
+        std::vector<std::unique_ptr<RawClient>> clients;
+        bool isRefused = false;
+        for (int i = 0; i < 6 && !isRefused; ++i) {
+            auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
+            isRefused = client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " +
+                                     std::to_string(kBody) + "\r\n\r\n") &&
+                        client.AwaitClose() && client.Read().starts_with("HTTP/1.1 500");
+        }
+        clients.clear();
+        RawClient later(server.Port());
+        return isRefused && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
+               later.ReadUntil("HTTP/1.1 404");
+    }));
+}
+
+// Clients that never sign in and send frames that never end take only their share of what a table server may hold:
+// past it their connections close, and a signed-in player still sends a long frame.
+TEST_F(ServerLimitsTest, ATableServerClosesConnectionsPastWhatThoseNotSignedInMayHoldTogether) {
+    constexpr std::size_t kPart = 600 << 10;
+    constexpr int kClients = 8;
+    morva::Settings::set("servers.maxHeldBytes", std::to_string(4 << 20));
+    morva::Settings::set("servers.unsignedConnectionsPercent", "50");
+    TableServer server;
+    server.Answer("ping", R"({"status":0})");
+    const std::string ping = TableFrame("ping");
+    const std::string pong = morva::base64Encode(R"({"ret":"ping","sn":1,"data":{"status":0}})");
+    RawClient player(server.Port());
+    ASSERT_TRUE(player.Write(TableFrame("auth")) &&
+                player.ReadUntil(morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")));
+    const std::string unending(kPart, 'A');
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
+        (void)client.Write(unending);
+    }
+    EXPECT_TRUE(player.Write(TableFrame("ping", R"({"pad":")" + std::string(kPart, 'p') + R"("})")) &&
+                player.ReadUntil(pong));
+    int closed = 0;
+    for (const auto& client : clients) {
+        closed += client->Write(std::string(1, '\0') + ping) && client->ReadUntil(pong) ? 0 : 1;
+    }
+    EXPECT_GE(closed, kClients / 2);
+    EXPECT_LT(closed, kClients) << "none held";
 }
 
 // While no descriptor is free, an accept fails at once; the servers try again now and then, and take the connection
