@@ -13,9 +13,11 @@ namespace desktop {
 // An HTTP server on a free loopback port, with its own thread: a table of routes, and a record of the latest requests
 // made. The stand-in services add their routes to one. Safe on any thread.
 //
-// It keeps within ServerLimits: a new connection past the limit closes the quietest, a request that has not come whole
-// within the idle time closes its connection, a record keeps no long body, and while no descriptor is free it waits a
-// moment before it accepts again. A request's body runs to servers.maxRequestBodyBytes.
+// It keeps within ServerLimits, taking connections as Admission does: a new connection past the cap closes the first
+// accepted of those whose request has not come whole, a request that has not come whole within the idle time closes its
+// connection, a record keeps no long body. A request's body runs to servers.maxRequestBodyBytes, and one that would
+// take what all connections hold past servers.maxHeldBytes, or that the process has no memory for, is refused (503,
+// 500).
 class HttpServer {
 public:
     struct Request {

@@ -159,8 +159,8 @@ void ClosesToMakeRoom::Finish(SteadyTime now) {
         return;
     }
     if (m_more > 0) {
-        morva::log("%s closed %zu more of its quietest connections to make room within %lld ms", m_server.c_str(),
-                   m_more, static_cast<long long>(std::chrono::milliseconds(kBurst).count()));
+        morva::log("%s closed %zu more connections to make room within %lld ms", m_server.c_str(), m_more,
+                   static_cast<long long>(std::chrono::milliseconds(kBurst).count()));
     }
     m_burstStart.reset();
     m_more = 0;

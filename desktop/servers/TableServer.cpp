@@ -193,7 +193,7 @@ private:
         }
         morva::log(
             "table server: its connections hold %zu bytes of frames that have not come whole, and a client's %zu "
-            "more would pass the limit of servers.maxHeldBytes; its connection closes",
+            "more would pass servers.maxHeldBytes or the share of those not signed in; its connection closes",
             m_server.held.Held(), bytes - m_held.Bytes());
         return false;
     }

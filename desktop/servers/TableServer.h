@@ -17,9 +17,10 @@ namespace desktop {
 // every other command to On(). Handlers and timers run one at a time on the server's thread; operations are safe on
 // any.
 //
-// It keeps within ServerLimits: a new connection past the limit closes the one heard from longest ago, a connection
-// closes once its client has sent no frame for the idle time or has left too many bytes unread, and while no
-// descriptor is free it waits a moment before it accepts again.
+// It keeps within ServerLimits, taking connections as Admission does: a new connection past the cap closes the first
+// accepted of those whose "auth" has not been accepted, and a connection closes once its client has sent no frame for
+// the idle time, has left too many bytes unread, or would take what the unframed bytes of all hold past
+// servers.maxHeldBytes.
 class TableServer {
 public:
     struct Options {

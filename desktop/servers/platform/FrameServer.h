@@ -18,9 +18,9 @@ namespace desktop {
 // The server's side of the platform's transport, on a free loopback port with a thread of its own. It checks the
 // greeting and answers keep-alives; the rest is its subclass's. Public operations are safe on any thread.
 //
-// It keeps within ServerLimits: a new connection past the cap closes the quietest, a connection closes once its client
-// has sent no frame for the idle time or has left too many bytes of replies unread, and while no descriptor is free it
-// closes a connection that has sent nothing to make room, or else waits a moment before it accepts again.
+// It keeps within ServerLimits, taking connections as Admission does: a new connection past the cap closes the first
+// accepted that has not signed in (Peer::SignIn), and a connection closes once its client has sent no frame for the
+// idle time or has left too many bytes of replies unread.
 class FrameServer {
 public:
     enum class Fault {

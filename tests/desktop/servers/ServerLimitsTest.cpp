@@ -343,7 +343,7 @@ TEST(ServerLimitsRulesTest, ABurstOfClosesIsLoggedInTwoLines) {
     closes.Finish(start + milliseconds(7000));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "port 7 closes connection 0\n"
-              "port 7 closed 499 more of its quietest connections to make room within 1000 ms\n"
+              "port 7 closed 499 more connections to make room within 1000 ms\n"
               "port 7 closes connection 500\n");
 }
 
@@ -512,8 +512,8 @@ TEST_F(ServerLimitsTest, AnHttpServerKeepsItsLatestRecordsAndNoLongBody) {
 }
 
 // Clients that never sign in and keep their connections alive, as many as they like, close none that has signed in,
-// and a newcomer signs in while they go on coming: those not signed in take only their share of the cap, and of them the
-// first accepted goes first, whatever it sent.
+// and a newcomer signs in while they go on coming: those not signed in take only their share of the cap, and of them
+// the first accepted goes first, whatever it sent.
 TEST_F(ServerLimitsTest, ConnectionsThatNeverSignInCloseNoSignedInOneAndLetANewOneSignIn) {
     constexpr int kCap = 8;
     constexpr int kUnsignedCap = kCap / 2;
@@ -565,8 +565,8 @@ TEST_F(ServerLimitsTest, AnHttpServerRefusesARequestPastWhatItsConnectionsMayHol
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < kClients; ++i) {
         auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
-        ASSERT_TRUE(client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " +
-                                 std::to_string(kBody) + "\r\n\r\n"));
+        ASSERT_TRUE(client.Write(
+            "POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n"));
         // A refused one may be closed before its body is through.
         (void)client.Write(body);
     }
@@ -588,20 +588,24 @@ TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheSer
     }
     constexpr std::size_t kBody = 60 << 20;
     constexpr std::size_t kRoom = 200 << 20;
+    constexpr int kClients = 6;
     EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
         morva::Settings::set("servers.maxHeldBytes", std::to_string(morva::Settings::kMostHeldBytes));
+        // So that those held end soon.
+        morva::Settings::set("servers.idleMs", "2000");
         HttpServer server;
         std::vector<std::unique_ptr<RawClient>> clients;
-        bool isRefused = false;
-        for (int i = 0; i < 6 && !isRefused; ++i) {
+        for (int i = 0; i < kClients; ++i) {
             auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
-            isRefused = client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " +
-                                     std::to_string(kBody) + "\r\n\r\n") &&
-                        client.AwaitClose() && client.Read().starts_with("HTTP/1.1 500");
+            EXPECT_TRUE(client.Write(
+                "POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n"));
         }
-        clients.clear();
+        int refused = 0;
+        for (const auto& client : clients) {
+            refused += client->AwaitClose() && client->Read().starts_with("HTTP/1.1 500") ? 1 : 0;
+        }
         RawClient later(server.Port());
-        return isRefused && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
+        return refused > 0 && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
                later.ReadUntil("HTTP/1.1 404");
     }));
 }
