@@ -101,9 +101,11 @@ public:
                                 [self = shared_from_this()](error_code error, std::size_t) { self->OnHeader(error); });
     }
 
+    // Its memory, and its part of what the server holds, go once no operation of its own is pending.
     void Close() {
         error_code ignored;
         m_socket.close(ignored);
+        m_idleTimer.cancel();
     }
 
     [[nodiscard]] const Hearing& Heard() const { return m_heard; }

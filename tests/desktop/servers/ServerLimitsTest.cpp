@@ -562,6 +562,15 @@ TEST_F(ServerLimitsTest, AnHttpServerRefusesARequestPastWhatItsConnectionsMayHol
     morva::Settings::set("servers.maxHeldBytes", std::to_string(4 * kBody));
     HttpServer server;
     const std::string body(kBody - 1, 'b');
+    const std::string head =
+        "POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
+    // Those that leave first give back what they held, by the time a later request is answered.
+    for (int i = 0; i < 4; ++i) {
+        RawClient leaving(server.Port());
+        ASSERT_TRUE(leaving.Write(head));
+    }
+    RawClient later(server.Port());
+    ASSERT_TRUE(later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") && later.ReadUntil("HTTP/1.1 404"));
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < kClients; ++i) {
         auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
