@@ -26,6 +26,7 @@ constexpr std::int64_t kDefaultUnsignedPercent = 50;
 constexpr std::int64_t kMostPercent = 100;
 constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
 constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
+constexpr std::int64_t kDefaultUnsignedFrameBytes = 64 << 10;
 
 std::atomic<std::size_t> runningServers = 0;
 
@@ -50,6 +51,8 @@ ServerLimits ServerLimits::Read() {
             morva::Settings::number("servers.unsignedConnectionsPercent", kDefaultUnsignedPercent, kMostPercent)),
         .requestBodyBytes = static_cast<std::size_t>(morva::Settings::number(
             "servers.maxRequestBodyBytes", kDefaultRequestBodyBytes, morva::Settings::kMostHeldBytes)),
+        .unsignedFrameBytes = static_cast<std::size_t>(morva::Settings::number(
+            "servers.maxUnsignedFrameBytes", kDefaultUnsignedFrameBytes, morva::Settings::kMostHeldBytes)),
         .heldBytes = static_cast<std::size_t>(
             morva::Settings::number("servers.maxHeldBytes", kDefaultHeldBytes, morva::Settings::kMostHeldBytes)),
     };

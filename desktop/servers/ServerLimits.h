@@ -26,6 +26,7 @@ struct ServerLimits {
     std::size_t ordersPerPlayer;       // of those, of one player
     std::size_t unsignedPercent;       // of the cap, that connections which have not signed in may take together
     std::size_t requestBodyBytes;      // of one HTTP request
+    std::size_t unsignedFrameBytes;    // of a table frame from a connection that has not signed in
     std::size_t heldBytes;  // of requests and frames that have not come whole, of all the connections of one server
 
     [[nodiscard]] static ServerLimits Read();

@@ -97,7 +97,7 @@ public:
         Error ignored;
         Socket().set_option(tcp::no_delay(true), ignored);
         if (m_server.options.webSocket) {
-            m_stream.read_message_max(kMaxFrameBytes);
+            m_stream.read_message_max(FrameLimit());
             m_stream.async_accept([self = shared_from_this()](Error error) { error ? self->End() : self->ReadNext(); });
         } else {
             ReadNext();
@@ -127,6 +127,7 @@ public:
     void SignIn() {
         m_heard.signedIn = true;
         m_held.SignIn();
+        m_stream.read_message_max(FrameLimit());
     }
 
 private:
@@ -137,6 +138,11 @@ private:
     };
 
     tcp::socket& Socket() { return m_stream.next_layer(); }
+
+    // Before its sign-in a client has only short commands to send, so that a crowd of them holds little.
+    [[nodiscard]] std::size_t FrameLimit() const {
+        return m_heard.signedIn ? kMaxFrameBytes : std::min(kMaxFrameBytes, m_server.limits.unsignedFrameBytes);
+    }
 
     void ReadNext() {
         if (m_server.options.webSocket) {
@@ -169,8 +175,9 @@ private:
         for (const std::string& text : texts) {
             Dispatch(ParseOrNull(text));
         }
-        if (m_unframed.size() > kMaxFrameBytes) {
-            morva::log("table server: a client's frame runs past %zu bytes; its connection closes", kMaxFrameBytes);
+        if (m_unframed.size() > FrameLimit()) {
+            morva::log("table server: a frame of a client %s runs past %zu bytes; its connection closes",
+                       m_heard.signedIn ? "that has signed in" : "that has not signed in", FrameLimit());
             return End();
         }
         if (!HoldsWithinTheLimit()) {

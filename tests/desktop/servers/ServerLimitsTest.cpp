@@ -626,6 +626,7 @@ TEST_F(ServerLimitsTest, ATableServerClosesConnectionsPastWhatThoseNotSignedInMa
     constexpr int kClients = 8;
     morva::Settings::set("servers.maxHeldBytes", std::to_string(4 << 20));
     morva::Settings::set("servers.unsignedConnectionsPercent", "50");
+    morva::Settings::set("servers.maxUnsignedFrameBytes", std::to_string(1 << 20));
     TableServer server;
     server.Answer("ping", R"({"status":0})");
     const std::string ping = TableFrame("ping");
@@ -647,6 +648,22 @@ TEST_F(ServerLimitsTest, ATableServerClosesConnectionsPastWhatThoseNotSignedInMa
     }
     EXPECT_GE(closed, kClients / 2);
     EXPECT_LT(closed, kClients) << "none held";
+}
+
+// Before its "auth" is accepted a client has only short commands to send, over TCP or WebSocket.
+TEST_F(ServerLimitsTest, ATableFrameFromAConnectionThatHasNotSignedInIsShort) {
+    constexpr std::size_t kLong = 100 << 10;
+    TableServer server;
+    server.Answer("ping", R"({"status":0})");
+    const std::string pong = morva::base64Encode(R"({"ret":"ping","sn":1,"data":{"status":0}})");
+    const std::string longPing = TableFrame("ping", R"({"pad":")" + std::string(kLong, 'p') + R"("})");
+    RawClient stranger(server.Port());
+    (void)stranger.Write(longPing);
+    EXPECT_TRUE(stranger.AwaitClose());
+    RawClient player(server.Port());
+    ASSERT_TRUE(player.Write(TableFrame("auth")) &&
+                player.ReadUntil(morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})")));
+    EXPECT_TRUE(player.Write(longPing) && player.ReadUntil(pong));
 }
 
 // While no descriptor is free, an accept fails at once; the servers try again now and then, and take the connection
