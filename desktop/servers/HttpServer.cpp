@@ -282,7 +282,7 @@ private:
 
     // Its clients do not sign in: every one that has not sent its whole request may take the cap.
     static ServerLimits WithoutSignIn(ServerLimits limits) {
-        limits.unsignedPercent = 100;
+        limits.unsignedPercent = kWholePercent;
         return limits;
     }
 
@@ -290,7 +290,7 @@ private:
     const ServerLimits m_limits;
     const RunningServer m_running;
     std::vector<std::weak_ptr<Connection>> m_open;
-    HeldBytes m_held{m_limits.heldBytes, 100};
+    HeldBytes m_held{m_limits.heldBytes, kWholePercent};
     asio::io_context m_context;
     tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
     std::uint16_t m_port = m_acceptor.local_endpoint().port();

@@ -23,7 +23,6 @@ constexpr std::int64_t kDefaultRecordedContentBytes = 16 << 10;
 constexpr std::int64_t kDefaultOrders = 1024;
 constexpr std::int64_t kDefaultOrdersPerPlayer = 16;
 constexpr std::int64_t kDefaultUnsignedPercent = 50;
-constexpr std::int64_t kMostPercent = 100;
 constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
 constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
 constexpr std::int64_t kDefaultUnsignedFrameBytes = 64 << 10;
@@ -48,7 +47,7 @@ ServerLimits ServerLimits::Read() {
         .orders = SizeSetting("servers.maxOrders", kDefaultOrders),
         .ordersPerPlayer = SizeSetting("servers.maxOrdersPerPlayer", kDefaultOrdersPerPlayer),
         .unsignedPercent = static_cast<std::size_t>(
-            morva::Settings::number("servers.unsignedConnectionsPercent", kDefaultUnsignedPercent, kMostPercent)),
+            morva::Settings::number("servers.unsignedConnectionsPercent", kDefaultUnsignedPercent, kWholePercent)),
         .requestBodyBytes = static_cast<std::size_t>(morva::Settings::number(
             "servers.maxRequestBodyBytes", kDefaultRequestBodyBytes, morva::Settings::kMostHeldBytes)),
         .unsignedFrameBytes = static_cast<std::size_t>(morva::Settings::number(
@@ -77,7 +76,7 @@ Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap,
 
 std::size_t UnsignedConnectionCap(std::size_t cap, std::size_t percent) {
     // The cap is bounded by the descriptors of a process, far below where this could overflow.
-    return std::max<std::size_t>(cap * std::min<std::size_t>(percent, kMostPercent) / kMostPercent, 1);
+    return std::max<std::size_t>(cap * std::min(percent, kWholePercent) / kWholePercent, 1);
 }
 
 std::optional<std::size_t> SilentConnectionToFreeADescriptor(std::span<const Hearing> connections) {

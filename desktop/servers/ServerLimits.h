@@ -55,8 +55,6 @@ struct Room {
     };
     Step step = Step::Enough;
     std::size_t index = 0;
-
-    friend bool operator==(const Room&, const Room&) = default;
 };
 
 // Room for a new connection, which has not signed in, among the open ones (one entry each), of which at most `cap` stay
@@ -64,6 +62,8 @@ struct Room {
 // of them, whatever it sent: a client that never signs in and keeps its connection alive outlasts no newer one. A
 // signed-in connection never closes for a new one.
 [[nodiscard]] Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap, std::size_t unsignedCap);
+
+inline constexpr std::size_t kWholePercent = 100;
 
 // Of the cap, the part that the connections which have not signed in share: `percent` of it, at least 1.
 [[nodiscard]] std::size_t UnsignedConnectionCap(std::size_t cap, std::size_t percent);
@@ -162,7 +162,6 @@ public:
     [[nodiscard]] bool IsPaused(SteadyTime now) const { return m_pausedUntil && now < *m_pausedUntil; }
     // When Tick has work: the end of a pause or of a burst of closes. Empty when it has none.
     [[nodiscard]] std::optional<SteadyTime> Due() const;
-    [[nodiscard]] std::optional<SteadyTime> PausedUntil() const { return m_pausedUntil; }
     // Ends the pause and the burst whose time is up.
     void Tick(SteadyTime now);
 
@@ -182,7 +181,7 @@ private:
 class HeldBytes {
 public:
     HeldBytes(std::size_t limit, std::size_t unsignedPercent)
-        : m_limit(limit), m_unsignedLimit(limit / 100 * std::min<std::size_t>(unsignedPercent, 100)) {}
+        : m_limit(limit), m_unsignedLimit(limit / kWholePercent * std::min(unsignedPercent, kWholePercent)) {}
     [[nodiscard]] std::size_t Held() const { return m_held; }
 
     // One connection's part, given back when it ends.
@@ -191,7 +190,12 @@ public:
         explicit Part(HeldBytes& all) : m_all(&all) {}
         Part(const Part&) = delete;
         Part& operator=(const Part&) = delete;
-        ~Part() { (void)Resize(0); }
+        // Once given back, it touches the totals no more, and may end on another thread.
+        ~Part() {
+            if (m_bytes > 0) {
+                (void)Resize(0);
+            }
+        }
 
         // False, with the part as it was, when `bytes` would take a total past its limit.
         [[nodiscard]] bool Resize(std::size_t bytes);

@@ -314,9 +314,13 @@ private:
         }
     }
 
+    // A peer may outlive its connection, on another thread: what it held goes back now, on the server's.
     void End() {
         CloseSocket();
         m_idleTimer.cancel();
+        std::string().swap(m_unframed);
+        m_inbox = {};
+        (void)m_held.Resize(0);
         const std::shared_ptr<TableServer::Peer> self = shared_from_this();
         {
             const std::lock_guard lock(m_server.mutex);
