@@ -31,8 +31,10 @@ std::size_t AddressSpaceBytes() {
 
 }  // namespace
 
+// Clang names the sanitizers through __has_feature, GCC through macros of its own.
 bool CanBoundMemory() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) || \
+    __has_feature(thread_sanitizer)
     return false;
 #else
     return !IsEmulated();
