@@ -13,22 +13,27 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Brel2/Legacy/Connector.h"
 #include "Brel2/Legacy/Frame.h"
+#include "Brel2/Protocol/Messages.h"
 #include "desktop/servers/CommandServer.h"
 #include "desktop/servers/HttpServer.h"
 #include "desktop/servers/ServerLimits.h"
 #include "desktop/servers/TableServer.h"
 #include "desktop/servers/platform/FrameServer.h"
+#include "desktop/servers/platform/PlatformServers.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 #include "tests/support/BoundedMemory.h"
+#include "tests/support/OwnWritableFolder.h"
 #include "tests/support/RawHttp.h"
 #include "tests/support/SignedPost.h"
 #include "tests/support/Wait.h"
@@ -131,6 +136,57 @@ private:
     int m_socket;
     bool m_closed = false;
     std::string m_read;
+};
+
+// A platform client's connection to the login server, over TLS, driven by hand: its handshake moves only in Exchange.
+class TlsClient {
+public:
+    explicit TlsClient(std::uint16_t port)
+        : m_connector(BrelLegacy::Connector::Dial(PlatformServers::kAddress, port, true)) {}
+
+    // Sends the bytes once the handshake is done, and reads until a frame of that channel and type comes; false when
+    // the connection ended first, or patience did.
+    bool Exchange(const std::string& bytes, BrelLegacy::Channel channel, std::uint8_t type) {
+        m_pending += bytes;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kPatience.tv_sec);
+        while (m_connector.IsAlive() && std::chrono::steady_clock::now() < giveUp) {
+            if (!m_pending.empty() && m_connector.GetState() == BrelLegacy::Connector::State::Open) {
+                m_connector.Queue(std::exchange(m_pending, {}));
+            }
+            m_connector.Flush();
+            pollfd watched{.fd = m_connector.GetSocket(), .events = POLLIN};
+            watched.events |= m_connector.GetUnsentSize() > 0 ? POLLOUT : 0;
+            ::poll(&watched, 1, kPollMs);
+            m_connector.Receive();
+            while (const std::optional<BrelLegacy::Frame> frame = m_connector.NextFrame()) {
+                if (frame->channel == channel && frame->type == type) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool KeepAlive() {
+        return Exchange(BrelLegacy::EncodeStatus(BrelLegacy::StatusType::KeepAlive), BrelLegacy::Channel::Status,
+                        static_cast<std::uint8_t>(BrelLegacy::StatusType::KeepAlive));
+    }
+
+    // As the player, whose password clients send only the start of.
+    bool SignIn() {
+        namespace Protocol = Brel2::Protocol;
+        const Protocol::Packet login = Protocol::Encode(Protocol::Login{
+            .account = PlatformServers::kPlayer,
+            .password = std::string(PlatformServers::kPassword).substr(0, Protocol::kMaxPasswordLength)});
+        return Exchange(BrelLegacy::EncodeStatus(BrelLegacy::StatusType::Hello, Protocol::kVersion) +
+                            BrelLegacy::EncodeFrame(BrelLegacy::Channel::Data, login.type, login.content),
+                        BrelLegacy::Channel::Data, Protocol::Permit::kType);
+    }
+
+private:
+    static constexpr int kPollMs = 50;
+    BrelLegacy::Connector m_connector;
+    std::string m_pending;
 };
 
 // Lowers the soft limit of open files so that no descriptor from `lowest` up can be opened, until Restore() or its
@@ -552,6 +608,32 @@ TEST_F(ServerLimitsTest, ConnectionsThatNeverSignInCloseNoSignedInOneAndLetANewO
         EXPECT_TRUE(player.Write(kind.request) && player.ReadUntil(kind.answer)) << "the player was closed";
         EXPECT_TRUE(flood.front()->AwaitClose());
     }
+}
+
+// The login server's TLS clients that keep their connections alive without a login, as many as they like, cut no
+// newcomer's handshake or login short, and close no player who has signed in.
+// A login's code is signed with the installation's key, which the writable folder keeps.
+class LoginServerLimitsTest : public ServerLimitsTest, protected test::OwnWritableFolder {};
+
+TEST_F(LoginServerLimitsTest, TlsConnectionsThatNeverSignInCutNoSignInToTheLoginServer) {
+    constexpr int kCap = 8;
+    morva::Settings::set("servers.maxConnections", std::to_string(kCap));
+    morva::Settings::set("servers.unsignedConnectionsPercent", "50");
+    PlatformServers platform;
+    const std::uint16_t port = platform.login.Port();
+    TlsClient player(port);
+    ASSERT_TRUE(player.SignIn());
+    std::vector<std::unique_ptr<TlsClient>> flood;
+    for (int i = 0; i < 3 * kCap; ++i) {
+        ASSERT_TRUE(flood.emplace_back(std::make_unique<TlsClient>(port))->KeepAlive());
+    }
+    TlsClient newcomer(port);
+    for (int i = 0; i < kCap / 2 - 1; ++i) {
+        ASSERT_TRUE(flood.emplace_back(std::make_unique<TlsClient>(port))->KeepAlive());
+    }
+    EXPECT_TRUE(newcomer.SignIn());
+    EXPECT_TRUE(player.KeepAlive()) << "the player was closed";
+    EXPECT_FALSE(flood.front()->KeepAlive()) << "the first of the flood was not closed";
 }
 
 // Clients that send all of a request's body but its last byte: past what the server may hold of all its connections,
