@@ -1,11 +1,12 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "desktop/servers/ZipArchive.h"
 
@@ -34,19 +35,18 @@ void PutLittleEndian(std::string& bytes, Number value) {
     }
 }
 
-// The archive's end record (of an archive without a comment) declaring that many entries, in the zip64 form past
-// 65,534, while its directory holds what it held.
-inline std::string WithDeclaredEntries(std::string archive, std::uint64_t entries) {
+// The archive's end record (of an archive without a comment) counting `classic` entries, with a zip64 record before it
+// that counts `zip64` when one is given, while its directory holds what it held.
+inline std::string WithEndRecords(std::string archive, std::uint16_t classic, std::optional<std::uint64_t> zip64) {
     constexpr std::size_t kEndBytes = 22;
     constexpr std::size_t kEntriesAt = 8;  // on this disk, and in all, each of 16 bits
     std::string end = archive.substr(archive.size() - kEndBytes);
     archive.resize(archive.size() - kEndBytes);
-    const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(entries, 0xFFFF));
     std::string counts;
-    PutLittleEndian(counts, count);
-    PutLittleEndian(counts, count);
+    PutLittleEndian(counts, classic);
+    PutLittleEndian(counts, classic);
     end.replace(kEntriesAt, counts.size(), counts);
-    if (entries >= 0xFFFF) {
+    if (zip64) {
         const auto at = static_cast<std::uint64_t>(archive.size());
         std::string end64;
         PutLittleEndian<std::uint32_t>(end64, 0x06064b50);
@@ -55,8 +55,8 @@ inline std::string WithDeclaredEntries(std::string archive, std::uint64_t entrie
         PutLittleEndian<std::uint16_t>(end64, 45);
         PutLittleEndian<std::uint32_t>(end64, 0);
         PutLittleEndian<std::uint32_t>(end64, 0);
-        PutLittleEndian(end64, entries);
-        PutLittleEndian(end64, entries);
+        PutLittleEndian(end64, *zip64);
+        PutLittleEndian(end64, *zip64);
         end64 += end.substr(12, 8);  // the directory's size and offset, as they were
         end64.insert(end64.size() - 4, 4, '\0');
         end64.append(4, '\0');
@@ -67,6 +67,45 @@ inline std::string WithDeclaredEntries(std::string archive, std::uint64_t entrie
         archive += end64;
     }
     return archive + end;
+}
+
+// The archive's end records declaring that many entries, as an honest archive does: in the zip64 form past 65,534.
+inline std::string WithDeclaredEntries(std::string archive, std::uint64_t entries) {
+    constexpr std::uint16_t kInZip64 = 0xFFFF;
+    return entries >= kInZip64 ? WithEndRecords(std::move(archive), kInZip64, entries)
+                               : WithEndRecords(std::move(archive), static_cast<std::uint16_t>(entries), std::nullopt);
+}
+
+// An archive of that many empty files, each named by its number, built without the zip library, which takes far longer
+// for many. Its end records count them as WithDeclaredEntries does.
+inline std::string EmptyEntries(std::uint32_t count) {
+    std::string files;
+    std::string directory;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::string name = std::to_string(index);
+        const auto at = static_cast<std::uint32_t>(files.size());
+        PutLittleEndian<std::uint32_t>(files, 0x04034b50);
+        PutLittleEndian<std::uint16_t>(files, 20);  // the version needed
+        files.append(20, '\0');                     // flags, method, time, date, checksum and sizes
+        PutLittleEndian(files, static_cast<std::uint16_t>(name.size()));
+        PutLittleEndian<std::uint16_t>(files, 0);  // no extra field
+        files += name;
+        PutLittleEndian<std::uint32_t>(directory, 0x02014b50);
+        PutLittleEndian<std::uint16_t>(directory, 20);  // made by
+        PutLittleEndian<std::uint16_t>(directory, 20);  // needed
+        directory.append(20, '\0');
+        PutLittleEndian(directory, static_cast<std::uint16_t>(name.size()));
+        directory.append(12, '\0');  // extra, comment, disk, attributes
+        PutLittleEndian(directory, at);
+        directory += name;
+    }
+    std::string end;
+    PutLittleEndian<std::uint32_t>(end, 0x06054b50);
+    end.append(8, '\0');  // disks and counts, which WithDeclaredEntries writes
+    PutLittleEndian(end, static_cast<std::uint32_t>(directory.size()));
+    PutLittleEndian(end, static_cast<std::uint32_t>(files.size()));
+    PutLittleEndian<std::uint16_t>(end, 0);
+    return WithDeclaredEntries(files + directory + end, count);
 }
 
 }  // namespace test

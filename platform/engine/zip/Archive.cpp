@@ -23,7 +23,6 @@ constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::size_t kEndRecordBytes = 22;
 constexpr std::size_t kEndEntriesAt = 10;
 constexpr std::size_t kLongestComment = 0xFFFF;
-constexpr std::uint16_t kCountInZip64 = 0xFFFF;
 constexpr std::uint32_t kLocatorSignature = 0x07064b50;
 constexpr std::size_t kLocatorBytes = 20;
 constexpr std::size_t kLocatorEndAt = 8;
@@ -49,8 +48,9 @@ std::string bytesAt(std::ifstream& file, std::uint64_t at, std::size_t size) {
     return bytes;
 }
 
-// The most entries that any end record at the archive's end declares; 0 when none can be read, which the opening then
-// reports.
+// The most entries that any end record at the archive's end declares, as the zip library reads it: from the zip64
+// record whenever its locator stands before the end record, whatever the end record's own count says; 0 when none can
+// be read, which the opening then reports.
 std::uint64_t mostDeclaredEntries(const fs::path& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
@@ -66,8 +66,7 @@ std::uint64_t mostDeclaredEntries(const fs::path& path) {
             continue;
         }
         std::uint64_t entries = littleEndian<std::uint16_t>(tail, at + kEndEntriesAt);
-        if (entries == kCountInZip64 && at >= kLocatorBytes &&
-            littleEndian<std::uint32_t>(tail, at - kLocatorBytes) == kLocatorSignature) {
+        if (at >= kLocatorBytes && littleEndian<std::uint32_t>(tail, at - kLocatorBytes) == kLocatorSignature) {
             const std::string end64 =
                 bytesAt(file, littleEndian<std::uint64_t>(tail, at - kLocatorBytes + kLocatorEndAt), kEnd64Bytes);
             if (end64.size() == kEnd64Bytes && littleEndian<std::uint32_t>(end64, 0) == kEnd64Signature) {

@@ -8,6 +8,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipArchive.h"
 
@@ -120,19 +121,41 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
 }
 
 // The directory of an archive takes memory and time for each entry as it is read, so a count past the limit is refused
-// as the archive declares it, before that.
+// as the archive declares it, before that. The zip library counts the entries of the zip64 record whenever one stands
+// before the end record, whatever the end record's own count says.
 TEST_F(Unpacking, AnArchiveThatDeclaresMoreEntriesThanItsLimitIsRefusedBeforeItsDirectoryIsRead) {
     disk.Write("writable/kept.txt", "old");
     const std::string before = disk.Listing("writable");
     Settings::set("unpack.maxEntries", "3");
     const std::string one = test::MakeZip({{"kept.txt", "new"}});
     for (const std::uint64_t entries : {std::uint64_t{60'000}, std::uint64_t{1} << 40}) {
-        SCOPED_TRACE(entries);
-        EXPECT_THAT(Unpack(test::WithDeclaredEntries(one, entries)),
-                    HasSubstr("it holds " + std::to_string(entries) + " entries, more than the limit of 3"));
-        EXPECT_EQ(disk.Listing("writable"), before);
+        for (const std::uint16_t classic : {std::uint16_t{0xFFFF}, std::uint16_t{1}}) {
+            SCOPED_TRACE(testing::Message() << entries << " entries, " << classic << " in the classic record");
+            EXPECT_THAT(Unpack(test::WithEndRecords(one, classic, entries)),
+                        HasSubstr("it holds " + std::to_string(entries) + " entries, more than the limit of 3"));
+            EXPECT_EQ(disk.Listing("writable"), before);
+        }
     }
     EXPECT_EQ(Unpack(test::WithDeclaredEntries(one, 1)), "unpacked");
+    EXPECT_EQ(Unpack(test::WithEndRecords(one, 0xFFFF, 1)), "unpacked");
+}
+
+// An archive whose classic end record counts one entry and whose zip64 record counts all of a large directory, which
+// the zip library would read whole, in far more memory than the refusal takes.
+TEST_F(Unpacking, AnArchiveThatCountsOneEntryBesideAZip64CountOfManyIsRefusedInABoundedAddressSpace) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uint32_t kEntries = 200'000;  // some 60 MB as the zip library reads its directory
+    constexpr std::size_t kRoom = 16 << 20;
+    const std::string many = test::EmptyEntries(kEntries);
+    const std::string liar = test::WithEndRecords(many, 1, kEntries);
+    const std::string refusal = "it holds 200000 entries, more than the limit of 3";
+    Settings::set("unpack.maxEntries", "3");
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] { return Unpack(liar).find(refusal) != std::string::npos; }));
+    EXPECT_THAT(Unpack(many), HasSubstr(refusal)) << "the honest archive is refused so too";
+    Settings::set("unpack.maxEntries", std::to_string(kEntries));
+    EXPECT_FALSE(test::HoldsWithin(kRoom, [&] { return Unpack(liar) == "unpacked"; })) << "the bound holds";
 }
 
 TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {
