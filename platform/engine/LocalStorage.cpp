@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 
 namespace morva {
@@ -13,7 +14,7 @@ void LocalStorage::Closer::operator()(sqlite3* database) const {
 bool LocalStorage::open(const std::string& path) {
     const std::lock_guard lock(m_mutex);
     sqlite3* database = nullptr;
-    const int result = sqlite3_open(path.c_str(), &database);
+    const int result = openDatabase(path.c_str(), &database);
     m_database.reset(database);
     m_path = path;
     if (result != SQLITE_OK) {

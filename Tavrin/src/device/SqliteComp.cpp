@@ -6,6 +6,7 @@
 
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/device/FileManager.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SetAside.h"
@@ -35,7 +36,7 @@ int SqliteComp::OpenDB(const std::string& name) {
         return kAlreadyOpen;
     }
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open(PathOf(name).c_str(), &handle);
+    const int code = morva::openDatabase(PathOf(name).c_str(), &handle);
     // A failed open has a handle to release too.
     std::shared_ptr<sqlite3> database(handle, sqlite3_close);
     if (code == SQLITE_OK) {

@@ -1,6 +1,9 @@
+#include <chrono>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/HeldDatabase.h"
 
 namespace Tavrin {
 namespace {
@@ -43,6 +46,29 @@ TEST_F(SqliteCompTest, ACallbackMayCloseTheDatabaseOrFail) {
     EXPECT_EQ(Show("query(1, function() sql:CloseAllDB() error('from the callback') end)"), "0 (0id=1;(0id=2;");
     EXPECT_THAT(TakeLuaErrors(), testing::SizeIs(2));
     EXPECT_EQ(Show("sql:IsDBOpened('shop')"), "false");
+}
+
+// Programs started at once on one folder write to its databases together: a statement waits while another program
+// holds the database's write lock, up to its bound, and fails with the cause past that.
+TEST_F(SqliteCompTest, AStatementWaitsForAnotherProgramsLockUpToItsBound) {
+    const std::string path = WritableFolder().Path("sql/shop.db");
+    const std::string insert = "run[[insert into goods values (3, 'reel')]].result";
+    {
+        const test::HeldDatabase other(path, "goods", std::chrono::milliseconds(200));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Show(insert), "0");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    const std::string rows = "0 (0id=1;)(0id=2;)(0id=other;)(0id=3;)";
+    EXPECT_EQ(Show("query(1)"), rows);
+
+    test::HeldDatabase other(path, "goods");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show(insert), "5");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot run a statement on the database " + path + ": database is locked\n");
+    EXPECT_TRUE(other.Release());
+    EXPECT_EQ(Show("query(1)"), rows) << "nothing of either is kept";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-#include <gtest/gtest.h>
+#include <chrono>
+
+#include <gmock/gmock.h>
 
 #include "platform/engine/LocalStorage.h"
+#include "tests/support/HeldDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace morva {
@@ -31,6 +34,30 @@ TEST(LocalStorage, LeavesAFileThatIsNoDatabaseAlone) {
     EXPECT_FALSE(storage.open(folder.Write("a.db", content)));
     EXPECT_FALSE(storage.setItem("key", "value"));
     EXPECT_EQ(folder.Read("a.db"), content);
+}
+
+// Programs on one folder share its storage: a write waits while another program holds the file's write lock, up to its
+// bound, and fails with the cause past that.
+TEST(LocalStorage, AWriteWaitsForAnotherProgramsLockUpToItsBound) {
+    const test::TempFolder folder;
+    const std::string path = folder.Path("a.db");
+    LocalStorage storage;
+    ASSERT_TRUE(storage.open(path));
+    {
+        const test::HeldDatabase other(path, "data", std::chrono::milliseconds(200));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(storage.setItem("mine", "1"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_EQ(storage.getItem("other"), "program");
+
+    test::HeldDatabase other(path, "data");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(storage.setItem("mine", "2"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot write to local storage " + path + ": database is locked\n");
+    EXPECT_TRUE(other.Release());
+    EXPECT_EQ(storage.getItem("mine"), "1");
 }
 
 }  // namespace
