@@ -60,24 +60,30 @@ std::optional<std::string> readKey() {
                                                                             : std::nullopt;
 }
 
-std::function<void()> g_afterKeyLook;  // for tests: runs once the key file has been looked at
+std::function<void(KeyStep)> g_keyStepHook;  // for tests
 
-// mkstemp makes a file that is its owner's alone from the start, and the key appears whole or not at all. A link,
-// unlike a rename, replaces nothing: of two programs that make the key of one folder at once, one keeps its key and
-// the other takes that one, so that each can open what the other seals. False when another program's came first.
+void reachKeyStep(KeyStep step) {
+    if (g_keyStepHook) {
+        g_keyStepHook(step);
+    }
+}
+
+// The draft is a temporary of the file manager's, which only its owner may read, held as this program's own from its
+// making until its name is gone, so that another program's start never takes it meanwhile; the key appears whole or
+// not at all. A link, unlike a rename, replaces nothing: of two programs that make the key of one folder at once, one
+// keeps its key and the other takes that one, so that each can open what the other seals. False when another
+// program's came first.
 bool linkNewKey(const std::string& path, const std::string& key) {
-    std::string draft = path + ".tmp-XXXXXX";  // the next start removes it, as it does other temporaries
-    const int file = ::mkstemp(draft.data());
-    if (file < 0) {
-        throw std::system_error(errno, std::generic_category());
+    FileUtils& files = *FileUtils::getInstance();
+    std::error_code drafting;
+    const std::optional<std::string> draft = files.writeTemporaryFile(path, key, drafting);
+    if (!draft) {
+        throw std::system_error(drafting);
     }
-    int error = 0;
-    if (::write(file, key.data(), kKeySize) != ssize_t{kKeySize} || ::fsync(file) != 0 ||
-        ::link(draft.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    ::close(file);
-    ::unlink(draft.c_str());
+    reachKeyStep(KeyStep::Drafted);
+    const int error = ::link(draft->c_str(), path.c_str()) == 0 ? 0 : errno;
+    ::unlink(draft->c_str());
+    files.letGo(*draft);
     if (error != 0 && error != EEXIST) {
         throw std::system_error(error, std::generic_category());
     }
@@ -100,9 +106,7 @@ std::optional<std::string> keyForSealing() {
         for (int look = 0; look < kKeyLooks; ++look) {
             const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             const int openError = errno;
-            if (g_afterKeyLook) {
-                g_afterKeyLook();
-            }
+            reachKeyStep(KeyStep::Looked);
             if (file < 0) {
                 if (openError != ENOENT) {
                     throw std::system_error(openError, std::generic_category());
@@ -187,9 +191,9 @@ std::optional<std::string> installationMac(std::string_view bytes, std::string_v
     return hmacSha256(bytes, hmacSha256(std::string("mac for ").append(purpose), *key));
 }
 
-void setAfterKeyLookForTests(std::function<void()> hook) {
+void setKeyStepHookForTests(std::function<void(KeyStep)> hook) {
     const std::lock_guard lock(g_keyMutex);
-    g_afterKeyLook = std::move(hook);
+    g_keyStepHook = std::move(hook);
 }
 
 }  // namespace morva

@@ -24,7 +24,12 @@ namespace morva {
 // same for every program of this installation, and told by no other. Empty when the key can be neither read nor made.
 [[nodiscard]] std::optional<std::string> installationMac(std::string_view bytes, std::string_view purpose);
 
-// For tests: runs each time the key file has been looked at, before what was found is acted on. Empty: none.
-void setAfterKeyLookForTests(std::function<void()> hook);
+// The steps of making the key at which a test may act as another program would.
+enum class KeyStep {
+    Looked,   // the key file has been looked at, before what was found is acted on
+    Drafted,  // a new key is whole in its draft, before the draft is linked as the key
+};
+// For tests: runs at each step. Empty: none.
+void setKeyStepHookForTests(std::function<void(KeyStep)> hook);
 
 }  // namespace morva

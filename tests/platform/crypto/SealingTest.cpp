@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +115,130 @@ TEST_F(SealingTest, ProgramsThatMakeTheKeyAtOnceAllKeepTheSameOne) {
     }
 }
 
+// The drafts of the key that stand in the folder.
+std::vector<std::string> KeyDrafts(const std::string& folder) {
+    std::vector<std::string> drafts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("install.key.tmp-")) {
+            drafts.push_back(entry.path());
+        }
+    }
+    return drafts;
+}
+
+// A program that makes the key and stops once its draft is whole, before it links the draft as the key: it tells so
+// through `drafted`, and goes on when the other end of `linking` closes, which it closes itself. It then hands its MAC
+// through `results` and exits 0, or fails.
+pid_t DraftingProgram(int drafted, const int (&linking)[2], int results) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(linking[1]);
+        setKeyStepHookForTests([&](KeyStep step) {
+            char go = 0;
+            if (step == KeyStep::Drafted && (::write(drafted, "d", 1) != 1 || ::read(linking[0], &go, 1) != 0)) {
+                ::_exit(2);
+            }
+        });
+        const std::optional<std::string> mac = installationMac("player1", "login code");
+        ::_exit(mac && ::write(results, mac->data(), mac->size()) == ssize_t(mac->size()) ? 0 : 1);
+    }
+    return child;
+}
+
+bool EndedWell(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Programs that make the key of a new folder while another starts on it: its start's sweep leaves their drafts, which
+// each holds as its own, and all keep one key.
+TEST_F(SealingTest, AStartLeavesTheKeyDraftsOfProgramsThatMakeItMeanwhile) {
+    constexpr int kDrafting = 3;
+    int drafted[2];
+    int linking[2];
+    int results[2];
+    ASSERT_EQ(::pipe(drafted), 0);
+    ASSERT_EQ(::pipe(linking), 0);
+    ASSERT_EQ(::pipe(results), 0);
+    std::vector<pid_t> programs;
+    for (int index = 0; index < kDrafting; ++index) {
+        programs.push_back(DraftingProgram(drafted[1], linking, results[1]));
+    }
+    ::close(linking[0]);
+    char byte = 0;
+    for (int index = 0; index < kDrafting; ++index) {
+        ASSERT_EQ(::read(drafted[0], &byte, 1), 1);
+    }
+    ASSERT_EQ(KeyDrafts(m_folder.Path()).size(), std::size_t{kDrafting});
+
+    const pid_t starting = ::fork();
+    if (starting == 0) {
+        FileUtils::getInstance()->setWritablePath(m_folder.Path());
+        const std::optional<std::string> mac = installationMac("player1", "login code");
+        ::_exit(mac && ::write(results[1], mac->data(), mac->size()) == ssize_t(mac->size()) ? 0 : 1);
+    }
+    EXPECT_TRUE(EndedWell(starting));
+    EXPECT_EQ(KeyDrafts(m_folder.Path()).size(), std::size_t{kDrafting}) << "the start took none";
+    ::close(linking[1]);
+    ::close(results[1]);
+    for (const pid_t program : programs) {
+        EXPECT_TRUE(EndedWell(program));
+    }
+    std::string mac(32, '\0');
+    int macs = 0;
+    const std::optional<std::string> kept = installationMac("player1", "login code");
+    while (::read(results[0], mac.data(), mac.size()) == ssize_t(mac.size())) {
+        EXPECT_EQ(mac, kept);
+        ++macs;
+    }
+    EXPECT_EQ(macs, kDrafting + 1);
+    EXPECT_TRUE(KeyDrafts(m_folder.Path()).empty());
+    for (const int end : {drafted[0], drafted[1], results[0]}) {
+        ::close(end);
+    }
+}
+
+// A stopped program still holds its draft, which a start leaves; a killed one's is taken, with a line.
+TEST_F(SealingTest, AStartLeavesTheKeyDraftOfAStoppedProgramAndTakesAKilledOnes) {
+    for (const int signal : {SIGKILL, SIGSTOP}) {
+        SCOPED_TRACE(strsignal(signal));
+        int drafted[2];
+        int linking[2];
+        int results[2];
+        ASSERT_EQ(::pipe(drafted), 0);
+        ASSERT_EQ(::pipe(linking), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        const pid_t program = DraftingProgram(drafted[1], linking, results[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(drafted[0], &byte, 1), 1);
+        ASSERT_EQ(::kill(program, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, WUNTRACED), program);
+        const std::vector<std::string> drafts = KeyDrafts(m_folder.Path());
+        ASSERT_EQ(drafts.size(), 1U);
+
+        testing::internal::CaptureStderr();
+        FileUtils::getInstance()->setWritablePath(m_folder.Path());
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (signal == SIGKILL) {
+            EXPECT_EQ(log, "removed " + drafts[0] + ", a file that was being written when a run ended\n");
+            EXPECT_TRUE(KeyDrafts(m_folder.Path()).empty());
+        } else {
+            EXPECT_EQ(log, "");
+            EXPECT_EQ(KeyDrafts(m_folder.Path()), drafts);
+            ::close(linking[1]);
+            ASSERT_EQ(::kill(program, SIGCONT), 0);
+            EXPECT_TRUE(EndedWell(program));
+            std::string mac(32, '\0');
+            ASSERT_EQ(::read(results[0], mac.data(), mac.size()), ssize_t(mac.size()));
+            EXPECT_EQ(mac, installationMac("player1", "login code")) << "its key is the one kept";
+        }
+        for (const int end : {drafted[0], drafted[1], linking[0], linking[1], results[0], results[1]}) {
+            ::close(end);
+        }
+    }
+}
+
 // As another program does: the key appears whole, under its name, at once.
 void PutKey(const std::string& path, const std::string& key) {
     const std::string draft = path + ".other";
@@ -147,13 +273,13 @@ TEST_F(SealingTest, AKeyThatAnotherProgramMakesMeanwhileIsTakenAndNeverSetAside)
             std::ofstream(path, std::ios::binary) << each.before;
         }
         bool isDone = false;
-        setAfterKeyLookForTests([&] {
-            if (!std::exchange(isDone, true)) {
+        setKeyStepHookForTests([&](KeyStep step) {
+            if (step == KeyStep::Looked && !std::exchange(isDone, true)) {
                 each.meanwhile();
             }
         });
         const std::optional<std::string> sealed = sealSecret("secret", "password");
-        setAfterKeyLookForTests({});
+        setKeyStepHookForTests({});
         EXPECT_EQ(m_folder.Read("install.key"), theirs);
         EXPECT_FALSE(m_folder.Has("install.key.damaged.2")) << "only the damaged one is set aside";
         ASSERT_TRUE(sealed);
