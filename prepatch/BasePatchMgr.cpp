@@ -44,7 +44,7 @@ constexpr std::chrono::milliseconds kLongestRetryWait = std::chrono::seconds(30)
 constexpr int kLastDoubling = 16;
 
 std::string ReadCdnSiteUrl() {
-    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile));
+    const auto settings = Tavrin::ReadLaunchSettings();
     return settings ? json::TextOr(*settings, "CDN_SITE", "") : "";
 }
 

@@ -74,7 +74,7 @@ std::array<std::uint32_t, 4> TextureArchiveKey() {
 }
 
 bool IsPrePatchEnabled() {
-    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(Tavrin::kLaunchSettingsFile));
+    const auto settings = Tavrin::ReadLaunchSettings();
     return settings && json::IntOr(*settings, "PREPATCH_ENABLE", 0) == kPrePatchEnabled;
 }
 

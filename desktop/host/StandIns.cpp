@@ -1,5 +1,7 @@
 #include "desktop/host/StandIns.h"
 
+#include "Tavrin/device/DeviceUtility.h"
+#include "Tavrin/device/SettingXML.h"
 #include "desktop/host/HttpWebPage.h"
 #include "desktop/java/BridgeJava.h"
 #include "desktop/java/DeviceJava.h"
@@ -39,11 +41,13 @@ StandIns::StandIns() {
     ServeAvatars(http, settings, platform.accounts);
     settings.Supply("varnel", firstGame.LobbyLaunchUrl());
     settings.Supply("tessaro", secondGame.LobbyLaunchUrl());
-    settings.Write();
+    settings.Give();
 }
 
 StandIns::~StandIns() {
-    http.Stop();  // its handlers may use the other members
+    http.Stop();                     // its handlers may use the other members
+    Tavrin::SetProcessSettings({});  // the addresses of servers that end here
+    Tavrin::SetProcessLaunchSettings({});
     morva::WebView::setPageFactory(nullptr);
     java::SetBackend(nullptr);
 }

@@ -5,9 +5,9 @@
 
 #include "desktop/java/JavaStandIn.h"
 #include "desktop/servers/Cdn.h"
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/FacebookStandIn.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/fish/FishServer.h"
 #include "desktop/servers/platform/FinanceService.h"
 #include "desktop/servers/platform/PlatformCashier.h"
@@ -16,7 +16,8 @@
 namespace desktop {
 
 // Everything outside the library that the lobby talks to: the Java side and the loopback servers. Making one installs
-// the Java side and writes the settings file, so the writable folder and the resources must have been set.
+// the Java side and gives this process's client the servers' addresses, so the writable folder and the resources must
+// have been set.
 struct StandIns {
     StandIns();
     ~StandIns();
@@ -26,7 +27,7 @@ struct StandIns {
 
     std::shared_ptr<JavaStandIn> java = std::make_shared<JavaStandIn>();
     FacebookStandIn facebook;
-    SettingsFile settings;
+    ClientSettings settings;
     PlatformServers platform{AccountsFile()};
     std::shared_ptr<FinanceService> finance = FinanceService::Serve(platform.base, platform.accounts);
     HttpServer http;

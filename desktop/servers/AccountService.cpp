@@ -140,7 +140,7 @@ void ServeFacebook(HttpServer& server, const FacebookStandIn& facebook) {
 
 }  // namespace
 
-void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings,
+void ServeAccounts(HttpServer& server, PlatformServers& platform, ClientSettings& settings,
                    const FacebookStandIn& facebook) {
     server.Route(kRegisterMemberPath, std::bind_front(&RegisterMember, std::ref(platform)));
     server.Route(kRegisterNicknamePath, std::bind_front(&RegisterNickname, std::ref(platform)));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/FacebookStandIn.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {
@@ -18,7 +18,7 @@ inline constexpr char kFacebookCountPath[] = "/account/facebook/count";
 // A Facebook sign-in is checked with Facebook: its check takes only a token that `facebook` issued to that user, and
 // answers a cookie that proves the check, which the registration then needs. The Facebook user counts as new until
 // registered. `facebook` must outlive the server's routes.
-void ServeAccounts(HttpServer& server, PlatformServers& platform, SettingsFile& settings,
+void ServeAccounts(HttpServer& server, PlatformServers& platform, ClientSettings& settings,
                    const FacebookStandIn& facebook);
 
 }  // namespace desktop

@@ -54,7 +54,7 @@ Response Upload(const Request& request, const Accounts& accounts, Uploads& uploa
 
 }  // namespace
 
-void ServeAvatars(HttpServer& server, SettingsFile& settings, const Accounts& accounts) {
+void ServeAvatars(HttpServer& server, ClientSettings& settings, const Accounts& accounts) {
     const auto uploads = std::make_shared<Uploads>();
     server.Route(kAvatarPath, [uploads](const Request& request) { return Download(request, *uploads); });
     server.Route(kAvatarUploadPath,

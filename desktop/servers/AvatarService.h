@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/platform/Accounts.h"
 
 namespace desktop {
@@ -14,6 +14,6 @@ inline constexpr char kFacebookPicturePath[] = "/avatar/facebook";
 // Adds the avatar server and Facebook's pictures, and supplies their addresses. An account has a picture once it has
 // uploaded one with its own login code; the others are the sample's default pictures. The accounts must outlive the
 // server's handlers.
-void ServeAvatars(HttpServer& server, SettingsFile& settings, const Accounts& accounts);
+void ServeAvatars(HttpServer& server, ClientSettings& settings, const Accounts& accounts);
 
 }  // namespace desktop

@@ -5,7 +5,6 @@
 
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/SettingXML.h"
-#include "Tavrin/patch/VersionFile.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/json/Json.h"
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr int kNotFound = 404;
 constexpr char kSiteKey[] = "CDN_SITE";
 constexpr char kStandInSite[] = "stand-in";
-// Tells the copy of the launch settings that is written here from a patched one.
+// Told the copy of the launch settings that an earlier version wrote here from a patched one.
 constexpr char kCopyMark[] = "WRITTEN_BY_HOST";
 
 morva::FileUtils& Files() {
@@ -50,17 +49,16 @@ void PublishFolders(Cdn& cdn, Cdn::Shelf shelf, const char* folder) {
     }
 }
 
-// The shell takes its decision from the packed file; the pre-patch scene then finds the writable copy first.
-void WriteLaunchSettings(const std::string& site) {
+// The pre-patch scene asks this process's launch settings where the content is: this server, whose port is this
+// process's own. A copy that an earlier version wrote into the writable folder, where other hosts would find it, goes.
+void GiveLaunchSettings(const std::string& site) {
     const std::string copy = Files().getWritablePath() + Tavrin::kLaunchSettingsFile;
     if (const auto earlier = json::Parse(Files().getStringFromFile(copy)); earlier && json::Has(*earlier, kCopyMark)) {
         Files().removeFile(copy);
     }
     const std::string text = Files().getStringFromFile(Tavrin::kLaunchSettingsFile);
     if (const auto packed = json::Parse(text); packed && json::TextOr(*packed, kSiteKey, "") == kStandInSite) {
-        Tavrin::SaveToFile(text, copy);
-        Tavrin::AddDataToJSONFile(copy, kSiteKey, site);
-        Tavrin::AddDataToJSONFile(copy, kCopyMark, std::string());
+        Tavrin::SetProcessLaunchSettings({{kSiteKey, site}});
     }
 }
 
@@ -145,11 +143,11 @@ std::string Cdn::SitesDocument() const {
         json::ObjectBuilder().Add("cdn_site", sites).Add("version_site", sites).Add("check_version_site", SiteUrl(0)));
 }
 
-void ServePackedContent(Cdn& cdn, SettingsFile& settings) {
+void ServePackedContent(Cdn& cdn, ClientSettings& settings) {
     PublishFolders(cdn, Cdn::Shelf::Base, "cdn/base");
     PublishFolders(cdn, Cdn::Shelf::Scenes, "cdn/scenes");
     settings.Supply(Tavrin::SettingXML::TAG_PATCH, cdn.SiteUrl(0));
-    WriteLaunchSettings(cdn.SiteUrl(0));
+    GiveLaunchSettings(cdn.SiteUrl(0));
 }
 
 }  // namespace desktop

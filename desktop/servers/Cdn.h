@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/ZipArchive.h"
 
 namespace desktop {
@@ -44,7 +44,8 @@ private:
 };
 
 // Publishes each folder in "cdn/base" and "cdn/scenes" of the packed resources as a module, and tells the client where:
-// in the setting "patch" and, if the launch settings give "stand-in" as their "CDN_SITE", in a writable copy of them.
-void ServePackedContent(Cdn& cdn, SettingsFile& settings);
+// in the setting "patch" and, if the launch settings give "stand-in" as their "CDN_SITE", in this process's own launch
+// settings (Tavrin::SetProcessLaunchSettings).
+void ServePackedContent(Cdn& cdn, ClientSettings& settings);
 
 }  // namespace desktop

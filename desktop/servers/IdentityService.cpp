@@ -64,7 +64,7 @@ Response IssueLoginCode(const Request& request) {
 
 }  // namespace
 
-void ServeIdentity(HttpServer& server, SettingsFile& settings) {
+void ServeIdentity(HttpServer& server, ClientSettings& settings) {
     server.Route(kBindPath,
                  [](const Request& request) { return (request.method == "POST" ? Bind : Recover)(request); });
     server.Route(kSessionTokenPath, [](const Request& request) { return Identify(request.Field(kInstallationField)); });

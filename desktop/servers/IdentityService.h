@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 
 namespace desktop {
 
@@ -13,6 +13,6 @@ inline constexpr char kLoginCodePath[] = "/identity/login-code";
 // Adds the identity and login-code endpoints, and supplies their addresses. All ids follow from the device-storage id,
 // so an installation stays the same from run to run although the service remembers nothing. Every login code is that
 // of the platform's one guest account.
-void ServeIdentity(HttpServer& server, SettingsFile& settings);
+void ServeIdentity(HttpServer& server, ClientSettings& settings);
 
 }  // namespace desktop

@@ -135,7 +135,7 @@ HttpServer::Response Pay(const HttpServer::Request& request, PlatformServers& pl
 
 }  // namespace
 
-void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform) {
+void ServeProducts(HttpServer& server, ClientSettings& settings, PlatformServers& platform) {
     server.Answer(kProductListPath, {.body = ProductList(), .headers = {{"Content-Type", "text/xml"}}});
     server.Route(kBankPagePath, [&platform](const HttpServer::Request& request) { return Pay(request, platform); });
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/HttpServer.h"
-#include "desktop/servers/SettingsFile.h"
 #include "desktop/servers/platform/PlatformServers.h"
 
 namespace desktop {
@@ -14,6 +14,6 @@ inline constexpr char kBankPagePath[] = "/shop/bank";
 // platform credits the pack's coins to the account of the login code and tells the player, and the page answers with a
 // JSON receipt. A pack that would take the balance past the most an account holds is not sold. Anything else is refused
 // with a 4xx status and a line that says why.
-void ServeProducts(HttpServer& server, SettingsFile& settings, PlatformServers& platform);
+void ServeProducts(HttpServer& server, ClientSettings& settings, PlatformServers& platform);
 
 }  // namespace desktop

@@ -34,7 +34,7 @@ FrameworkTest::~FrameworkTest() {
 
 void FrameworkTest::SetSetting(const std::string& tag, const std::string& value) {
     m_standIns.settings.Override(tag, value);
-    m_standIns.settings.Write();
+    m_standIns.settings.Give();
     if (const auto environment = Tavrin::GetComp<Tavrin::Environment>()) {
         environment->ReloadSetting();
     }
@@ -45,7 +45,7 @@ void FrameworkTest::AnswerText(const std::string& method, const std::string& tex
 }
 
 void FrameworkTest::InitializeFramework(std::shared_ptr<Tavrin::CompFactory> factory) {
-    m_standIns.settings.Write();  // the test may have changed the edition
+    m_standIns.settings.Give();  // the test may have changed the edition
     Baal::GetInstance()->Initailize(std::move(factory));
     Comp<Tavrin::Environment>().ReloadEnvironment();
 }

@@ -14,7 +14,7 @@ constexpr char kFolder[] = "TavrinResource/TavrinPatchScene";
 constexpr char kLayout[] = "TavrinResource/TavrinPatchScene/PatchView.csb";
 
 bool HasMarketingChannel() {
-    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(kLaunchSettingsFile));
+    const auto settings = ReadLaunchSettings();
     return settings && json::Has(*settings, "MARKETING_CHANNEL");
 }
 

@@ -18,6 +18,32 @@
 #include "platform/json/Json.h"
 
 namespace Tavrin {
+
+namespace {
+
+std::mutex g_launchMutex;
+std::map<std::string, std::string> g_processLaunchSettings;  // under g_launchMutex
+
+}  // namespace
+
+std::optional<json::Document> ReadLaunchSettings() {
+    std::optional<json::Document> settings =
+        json::Parse(morva::FileUtils::getInstance()->getStringFromFile(kLaunchSettingsFile));
+    const std::lock_guard lock(g_launchMutex);
+    if (settings && settings->IsObject()) {
+        for (const auto& [key, value] : g_processLaunchSettings) {
+            settings->RemoveMember(key.c_str());
+            settings->AddMember(json::Value(key.c_str(), settings->GetAllocator()),
+                                json::Value(value.c_str(), settings->GetAllocator()), settings->GetAllocator());
+        }
+    }
+    return settings;
+}
+
+void SetProcessLaunchSettings(std::map<std::string, std::string> values) {
+    const std::lock_guard lock(g_launchMutex);
+    g_processLaunchSettings = std::move(values);
+}
 namespace {
 
 constexpr int kMainClientType = 1057;
@@ -40,7 +66,7 @@ void DeviceUtility::OnStart() {
 }
 
 void DeviceUtility::SetAPPInfo() {
-    const auto settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(kLaunchSettingsFile));
+    const auto settings = ReadLaunchSettings();
     if (!settings) {
         return;
     }

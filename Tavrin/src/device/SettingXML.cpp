@@ -26,6 +26,18 @@ Values ValuesOf(const tinyxml2::XMLElement* parent) {
     return values;
 }
 
+std::mutex g_processMutex;
+SettingSections g_processSettings;  // under g_processMutex
+
+void PutProcessSettings(const std::string& section, Values& values) {
+    const std::lock_guard lock(g_processMutex);
+    if (const auto own = g_processSettings.find(section); own != g_processSettings.end()) {
+        for (const auto& [tag, value] : own->second) {
+            values.insert_or_assign(tag, value);
+        }
+    }
+}
+
 std::string ValueOf(const Values& values, std::string_view tag) {
     const auto found = values.find(tag);
     return found == values.end() ? std::string() : found->second;
@@ -38,11 +50,20 @@ void SettingXML::LoadSetting(std::string_view text, const std::string& environme
     const tinyxml2::XMLElement* root = ParseRoot(document, text);
     const tinyxml2::XMLElement* section = root ? root->FirstChildElement(environment.c_str()) : nullptr;
 
+    Values values = ValuesOf(section);
+    if (section) {
+        PutProcessSettings(environment, values);
+    }
     const std::lock_guard lock(m_mutex);
-    m_values = ValuesOf(section);
+    m_values = std::move(values);
     if (section) {
         m_environment = environment;
     }
+}
+
+void SetProcessSettings(SettingSections sections) {
+    const std::lock_guard lock(g_processMutex);
+    g_processSettings = std::move(sections);
 }
 
 std::string SettingXML::GetEnvironment() const {
@@ -71,7 +92,8 @@ bool SettingXML::copyDefaultSetting(std::optional<std::string_view> text) const 
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
     morva::FileUtils& files = *morva::FileUtils::getInstance();
-    return files.writeFile(files.getWritablePath() + kEditionIdFile, printer.CStr());
+    const std::string path = files.getWritablePath() + kEditionIdFile;
+    return files.createDirectory(path.substr(0, path.rfind('/'))) && files.writeFile(path, printer.CStr());
 }
 
 }  // namespace Tavrin

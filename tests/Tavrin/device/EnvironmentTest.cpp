@@ -64,6 +64,7 @@ TEST_F(EnvironmentTest, EachEditionHasItsFileAndAWritableCopyWins) {
         AnswerText("GetAPPName", edition);
         WriteResource(file, Settings(Section("production", "packed")));
         WritableFolder().Write(file, Settings(Section("production", edition)));
+        Outside().settings.Give();  // to the sections of the edition's packed file
         Environment environment;
         environment.ReloadEnvironment();
         EXPECT_EQ(environment.GetSetting()->GetTagData("patch"), edition);
@@ -125,6 +126,8 @@ TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopyAndAFailedOneKeepsIt) {
     const std::string path = "/app/qvrt/patch/1.0.0/Tavrin/TavrinLua/Setting.xml";
     morva::Settings::set("origin.production", Http().Url());
     Http().Answer(path, {.body = Settings(Section("production", "fresh"))});
+    WriteResource(kMainSettingFile, Settings(Section("production", "packed")));
+    WritableFolder().Write(kMainSettingFile, Settings(Section("production", "earlier")));
     StartFramework();
     Comp<Environment>().DownloadSetting();
     ASSERT_TRUE(StepWhileWaiting([] { return GetSettingTag("patch") == "fresh"; }));

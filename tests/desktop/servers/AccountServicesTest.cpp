@@ -7,9 +7,9 @@
 #include "Kelmar/TextEncoding.h"
 #include "desktop/servers/AccountService.h"
 #include "desktop/servers/AvatarService.h"
+#include "desktop/servers/ClientSettings.h"
 #include "desktop/servers/IdentityService.h"
 #include "desktop/servers/ProductService.h"
-#include "desktop/servers/SettingsFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/RawHttp.h"
@@ -43,7 +43,7 @@ protected:
 
     const test::TempFolder m_folder;
     PlatformServers m_platform;
-    SettingsFile m_settings;
+    ClientSettings m_settings;
     const FacebookStandIn m_facebook;
     HttpServer m_http;
 };

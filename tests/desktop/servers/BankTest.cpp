@@ -58,7 +58,7 @@ struct Shop {
 
     PlatformServers platform;
     HttpServer server;
-    SettingsFile settings;
+    ClientSettings settings;
 };
 
 class BankTest : public testing::Test, protected test::OwnWritableFolder {};

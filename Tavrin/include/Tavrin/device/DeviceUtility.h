@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "Tavrin/core/Component.h"
 #include "Tavrin/device/DeviceCross.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/json/Json.h"
 
 namespace Brel2 {
 class JsonValue;
@@ -15,6 +17,13 @@ class JsonValue;
 namespace Tavrin {
 
 inline constexpr char kLaunchSettingsFile[] = "TavrinLua/ps.file";
+
+// The launch settings file as the search paths find it, with this process's own values over its members; nullopt when
+// it is no JSON.
+[[nodiscard]] std::optional<json::Document> ReadLaunchSettings();
+// Text members that stand over the launch settings file's in this process. They belong to the process, not to the
+// folder: the desktop host gives its stand-in content server's address so, whose port is its own.
+void SetProcessLaunchSettings(std::map<std::string, std::string> values);
 
 // The installation's identity towards the servers, the guest login code, analytics events and the device's services.
 // A temporary object serves for whatever needs no identity, even before the framework starts. Main thread only.

@@ -66,7 +66,8 @@ public:
     // The edition ID file, in the scripts' folder. It holds its values directly, without sections.
     static constexpr char QVRT_ID_FILE_NAME[] = "/QVRTIDFile.xml";
 
-    // Replaces every value. Without a section of that name none remain, but the environment keeps its former name.
+    // Replaces every value, with this process's own values of the section over the text's (SetProcessSettings).
+    // Without a section of that name none remain, but the environment keeps its former name.
     void LoadSetting(std::string_view text, const std::string& environment);
     // Empty until a section has been selected.
     [[nodiscard]] std::string GetEnvironment() const;
@@ -75,7 +76,7 @@ public:
 
     // From the edition ID file, whose writable copy wins. Empty when absent.
     [[nodiscard]] std::string getDefaultSetting(std::string_view tag) const;
-    // Writes that copy, into a folder that must exist. False also when the text is no XML.
+    // Writes that copy, with its folder. False also when the text is no XML.
     bool copyDefaultSetting(std::optional<std::string_view> text) const;
 
 private:
@@ -83,5 +84,11 @@ private:
     std::map<std::string, std::string, std::less<>> m_values;
     std::string m_environment;
 };
+
+// Values, by section and tag, that stand over those of any settings file that this process reads, whichever copy it
+// is. They belong to the process, not to the folder: the desktop host gives its stand-in servers' addresses so, whose
+// ports are its own, while another host may run on the same writable folder. Takes effect at the next LoadSetting.
+using SettingSections = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
+void SetProcessSettings(SettingSections sections);
 
 }  // namespace Tavrin

@@ -1,4 +1,4 @@
-#include "desktop/servers/SettingsFile.h"
+#include "desktop/servers/ClientSettings.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -6,6 +6,7 @@
 #include <tinyxml2.h>
 
 #include "Tavrin/device/Environment.h"
+#include "Tavrin/device/SettingXML.h"
 #include "platform/engine/FileUtils.h"
 
 namespace desktop {
@@ -24,40 +25,28 @@ std::string ReadPackedSettings() {
     return {};
 }
 
-// It goes first, because of two elements with one name the first counts.
-void Prepend(tinyxml2::XMLElement& section, const std::string& tag, const std::string& value) {
-    tinyxml2::XMLElement* element = section.GetDocument()->NewElement(tag.c_str());
-    element->SetText(value.c_str());
-    section.InsertFirstChild(element);
-}
-
 }  // namespace
 
-void SettingsFile::Write() const {
+void ClientSettings::Give() const {
     Tavrin::Environment::SetSettingRes();
     tinyxml2::XMLDocument document;
     if (document.Parse(ReadPackedSettings().c_str()) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
         throw std::runtime_error("cannot read the packed " + Tavrin::SETTING_FILE + ": " + document.ErrorStr());
     }
-    for (auto* section = document.RootElement()->FirstChildElement(); section;
+    Tavrin::SettingSections sections;
+    for (const auto* section = document.RootElement()->FirstChildElement(); section;
          section = section->NextSiblingElement()) {
+        auto& values = sections[section->Name()];
         for (const auto& [tag, value] : m_supplied) {
             if (!section->FirstChildElement(tag.c_str())) {
-                Prepend(*section, tag, value);
+                values[tag] = value;
             }
         }
         for (const auto& [tag, value] : m_overridden) {
-            Prepend(*section, tag, value);
+            values[tag] = value;
         }
     }
-    tinyxml2::XMLPrinter printer;
-    document.Print(&printer);
-
-    morva::FileUtils& files = *morva::FileUtils::getInstance();
-    const std::filesystem::path path = files.getWritablePath() + Tavrin::SETTING_FILE;
-    if (!files.createDirectory(path.parent_path()) || !files.writeFile(path, printer.CStr())) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    Tavrin::SetProcessSettings(std::move(sections));
 }
 
 }  // namespace desktop
