@@ -27,15 +27,17 @@ protected:
         });
     }
 
-    // Five fish with the ids that follow `firstId`, sent that many seconds ago.
-    static std::string Group(int firstId, int secondsAgo, const char* kind = "11") {
+    // Five fish (or that many) with the ids that follow `firstId`, sent that many seconds ago.
+    static std::string Group(int firstId, int secondsAgo, const char* kind = "11", int count = 5) {
         const auto now = std::chrono::floor<std::chrono::seconds>(morva::Clock::wall().time_since_epoch()).count();
         std::string entries;
-        for (int id = firstId; id < firstId + 5; ++id) {
+        std::string paths;
+        for (int id = firstId; id < firstId + count; ++id) {
             entries += formatText(R"(%s{"1":%d,"2":0,"5":90,"8":1})", entries.empty() ? "" : ",", id);
+            paths += paths.empty() ? "{}" : ",{}";
         }
-        return formatText(R"({"timestamp":%ld,"10":"%s","11":[%s],"15":[{},{},{},{},{}]})", now + 28800 - secondsAgo,
-                          kind, entries.c_str());
+        return formatText(R"({"timestamp":%ld,"10":"%s","11":[%s],"15":[%s]})", now + 28800 - secondsAgo, kind,
+                          entries.c_str(), paths.c_str());
     }
 
     void SayGroup(int firstId, int secondsAgo, const char* kind = "11") {
@@ -168,6 +170,27 @@ TEST_F(FishMessagesTest, FishPastTheQueuesLimitCloseTheTable) {
     EXPECT_EQ(FishStatsNum_Total, 5);
     EXPECT_NE(FindFish(104), nullptr);
     EXPECT_EQ(FindFish(200), nullptr);
+}
+
+// A flooded table's connection may still deliver while it closes: nothing more of it is queued, though the queue has
+// room again for what comes. All three groups come in one write, so that the receive thread reads the last before the
+// connection has closed.
+TEST_F(FishMessagesTest, NothingMoreIsQueuedOnceAFloodHasClosedTheTable) {
+    morva::Settings::set(kQueueLimitSetting, "8");
+    StartOnlineGame();
+    morva::forgetRecentErrorLines();
+    Server().Socket().SetDelivery({.mergeCount = 3});
+    const auto peer = Server().Socket().Peers().back();
+    peer->Push("fish", "f1", Group(100, 0));           // 5 fish
+    peer->Push("fish", "f1", Group(200, 0));           // 5 more, past the limit
+    peer->Push("fish", "f1", Group(300, 0, "11", 1));  // 1 more, which would fit beside the first 5
+    ASSERT_TRUE(test::WaitUntil([] { return Hub().lostTable(); }));
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot queue the messages of the table server: 5 fish wait for the game, and 5 more are "
+                            "past the limit of 8; the connection closes"));
+    StepTicks();
+    EXPECT_EQ(FishStatsNum_Total, 5);
+    EXPECT_EQ(FindFish(300), nullptr);
 }
 
 }  // namespace
