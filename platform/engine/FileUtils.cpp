@@ -70,25 +70,17 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
 // Of making a temporary that another program's start takes for a leftover before this one has locked it.
 constexpr int kTemporaryTries = 8;
 
+std::function<void(const std::string&)> g_beforeTemporaryHeld;  // for tests; set before the temporaries are made
+
 // A new file beside the path, whole and synced, and held as this program's own until `descriptor` closes.
 std::error_code writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary,
                                int& descriptor) {
-    descriptor = -1;
-    for (int attempt = 0; attempt < kTemporaryTries && descriptor < 0; ++attempt) {
-        temporary = path + std::string(kTemporaryMark) + "XXXXXX";
-        descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (descriptor < 0) {
-            return lastError();
-        }
-        if (!holdAsOwn(descriptor, temporary)) {
-            ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
-            descriptor = -1;
-        }
-    }
+    std::error_code error;
+    descriptor = makeHeldTemporary(path, temporary, error);
     if (descriptor < 0) {
-        return std::make_error_code(std::errc::device_or_resource_busy);
+        return error;
     }
-    const std::error_code error = writeAndSync(descriptor, bytes);
+    error = writeAndSync(descriptor, bytes);
     if (error) {
         ::unlink(temporary.c_str());
         ::close(descriptor);
@@ -443,6 +435,31 @@ bool isTemporaryName(std::string_view name) {
     return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + kTemporaryLetters &&
            std::ranges::all_of(name.substr(mark + kTemporaryMark.size()),
                                [](unsigned char each) { return std::isalnum(each) != 0; });
+}
+
+int makeHeldTemporary(const std::string& path, std::string& temporary, std::error_code& error) {
+    for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+        temporary = path + std::string(kTemporaryMark) + "XXXXXX";
+        const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            error = lastError();
+            return -1;
+        }
+        if (g_beforeTemporaryHeld) {
+            g_beforeTemporaryHeld(temporary);
+        }
+        if (holdAsOwn(descriptor, temporary)) {
+            error.clear();
+            return descriptor;
+        }
+        ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
+    }
+    error = std::make_error_code(std::errc::device_or_resource_busy);
+    return -1;
+}
+
+void setBeforeTemporaryHeldForTests(std::function<void(const std::string& temporary)> hook) {
+    g_beforeTemporaryHeld = std::move(hook);
 }
 
 bool holdAsOwn(int descriptor, const std::string& path) {

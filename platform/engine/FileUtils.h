@@ -111,6 +111,13 @@ private:
 // Of a name that writeTemporaryFile gives: ".tmp-" and six letters or digits at its end.
 [[nodiscard]] bool isTemporaryName(std::string_view name);
 
+// A new, empty temporary beside the path, named as writeTemporaryFile names them, open as the descriptor returned and
+// held as this program's own (holdAsOwn) until that closes; one that another program's start takes before it is held
+// is given up for another. -1, with the cause in `error`, when none can be made.
+int makeHeldTemporary(const std::string& path, std::string& temporary, std::error_code& error);
+// For tests: runs each time a temporary has been made, before it is held. Not while temporaries are being made.
+void setBeforeTemporaryHeldForTests(std::function<void(const std::string& temporary)> hook);
+
 // Locks a staging folder or a temporary, open as `descriptor`, as its program's own until the descriptor closes,
 // however the program ends: the start's sweep takes only what no running program holds, and takes it so too. False
 // when another holds it, or when it no longer stands at the path; the maker of a new one then makes another.

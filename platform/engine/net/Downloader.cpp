@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
@@ -33,10 +31,6 @@ constexpr std::int64_t kDefaultMaxFileBytes = std::int64_t{4} << 30;
 constexpr char kTemporaryMark[] = ".tmp-";
 constexpr char kTemporaryLetters[] = "XXXXXX";
 constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string lastError() {
-    return std::strerror(errno);
-}
 
 // The whole piece, or false.
 bool writeAll(int descriptor, std::string_view piece) {
@@ -138,14 +132,11 @@ private:
     // Under a name of its own beside the path, so that another download to the path, of this program or another, has
     // its own; a run that ends leaves it for the start's sweep, which takes only a file whose lock it can take.
     void start(const JobPointer& job) {
-        job->temporaryPath = job->task.storagePath + kTemporaryMark + kTemporaryLetters;
-        FileUtils::getInstance()->createDirectory(std::filesystem::path(job->temporaryPath).parent_path());
-        job->file = ::mkostemp(job->temporaryPath.data(), O_CLOEXEC);
+        FileUtils::getInstance()->createDirectory(std::filesystem::path(job->task.storagePath).parent_path());
+        std::error_code error;
+        job->file = makeHeldTemporary(job->task.storagePath, job->temporaryPath, error);
         if (job->file < 0) {
-            return postEnd(job, "cannot create " + job->temporaryPath + ": " + lastError());
-        }
-        if (::flock(job->file, LOCK_EX | LOCK_NB) != 0) {
-            return postEnd(job, "cannot lock " + job->temporaryPath + ": " + lastError());
+            return postEnd(job, "cannot create a temporary beside " + job->task.storagePath + ": " + error.message());
         }
         if (!m_loop) {
             m_loop.emplace();
