@@ -236,6 +236,10 @@ TEST_F(FinanceTest, CommandsPastTheQueuesLimitCloseTheConnection) {
                 ElementsAre("7 1 " + kAutomatic, "7 2 " + kAutomatic, "7 3 " + kAutomatic, "7 4 " + kAutomatic));
     StepFrames(2);
     EXPECT_THAT(Heard(0), IsEmpty());
+    // What the closed connection still delivers is not queued, though the queue has room again.
+    Comp<FinanceComp>().OnCommand({19, Brel2::AttainMoney{0, 0, {}, {{RedDiamond, 7}}}});
+    StepFrames(2);
+    EXPECT_THAT(Heard(0), IsEmpty());
 }
 
 TEST_F(FinanceTest, APrizeListPastItsLimitClosesTheConnection) {

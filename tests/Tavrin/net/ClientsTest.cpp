@@ -125,28 +125,31 @@ TEST_F(ClientsTest, ServiceCommandsWaitForTheirService) {
 }
 
 // Past the limit, what comes is dropped and the connection to the platform closes, with a line. The game still hears of
-// its leave.
+// its leave. What the closed connection still delivers is not queued, though the queue has room again.
 TEST_F(ClientsTest, CommandsPastTheQueuesLimitCloseTheConnection) {
     const struct {
         const char* name;
         std::function<void(Command)> push;
         const char* line;
         std::vector<std::string> heard;
+        std::function<void(Command)> deliverLate;  // as the connection's worker does; empty: not reachable so
     } cases[] = {
         {"game",
          [this](Command command) { Platform().base.PushToGame("Beginner", command); },
          "the game's commands",
-         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}", "OnLeft 3"}},
+         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}", "OnLeft 3"},
+         [](Command command) { static_cast<Brel2::IGameClientCallbacks&>(Comp<GameComp>()).OnCommand(command); }},
         {"service",
          [this](Command command) { Platform().base.PushFromService(ServiceType::Message, command); },
          "the commands for messages",
-         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}"}},
+         {"OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}"},
+         {}},
     };
     morva::Settings::set(kCommandQueueLimitSetting, "3");
     StopComponents({GameComp::kId});
     StartComponents({GameComp::kId});
     Run("game = Tavrin.GetGameComp() game:RegisterCallback(listener)");
-    for (const auto& [name, push, line, heard] : cases) {
+    for (const auto& [name, push, line, heard, deliverLate] : cases) {
         SCOPED_TRACE(name);
         JoinTheme();
         Run(kOpenService);
@@ -160,6 +163,11 @@ TEST_F(ClientsTest, CommandsPastTheQueuesLimitCloseTheConnection) {
                                                   "waiting for the main thread; the connection closes",
                                                   line)));
         EXPECT_THAT(Heard(heard.size()), testing::ElementsAreArray(heard));
+        if (deliverLate) {
+            deliverLate(Command(6));
+            StepFrames(2);
+            EXPECT_THAT(Heard(0), IsEmpty());
+        }
         ASSERT_TRUE(StepWhileWaiting([] { return Show("net:IsDirectLogin()") == "true"; }));
     }
 }
