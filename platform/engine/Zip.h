@@ -13,25 +13,56 @@
 
 namespace morva {
 
+// The one writer at a time of what unpacks change in a folder, across programs and threads: an exclusive lock (flock)
+// of the file ".unpack.lock" in the place where their staging folders lie, which is the writable folder for a folder
+// inside it. Every unpack holds it from its first staged file until its staging folder is gone, and so does every undo
+// of one that did not end, the start's sweep among them, so that an undo always runs before any later unpack of the
+// same paths, and a staging folder that the holder finds is one that no running program is using. A caller that
+// records what an unpack brought holds it from before the unpack until that is written; the thread that holds it may
+// take it again. Let go, on the thread that took it, when the last of them goes.
+class UnpackLock {
+public:
+    // Of the place where the staging folders lie: the writable folder, or the folder of an unpack outside it. Waits up
+    // to "unpack.lockWaitMilliseconds" of settings.json for a holder to let go. Throws std::runtime_error with the
+    // cause when it cannot be taken: a holder that did not let go in time, or a lock file that cannot be opened or
+    // locked, which is no holder.
+    explicit UnpackLock(const std::filesystem::path& place);
+    UnpackLock(UnpackLock&& other) noexcept;
+    UnpackLock(const UnpackLock&) = delete;
+    UnpackLock& operator=(const UnpackLock&) = delete;
+    UnpackLock& operator=(UnpackLock&&) = delete;
+    ~UnpackLock();
+
+    // Absolute and without a trailing "/".
+    [[nodiscard]] const std::filesystem::path& place() const { return m_place; }
+
+private:
+    std::filesystem::path m_place;  // empty once moved from
+};
+inline constexpr char kUnpackLockFile[] = ".unpack.lock";
+
 // Unpacks an archive into a folder, or throws std::runtime_error with the cause and leaves the folder as it was. Every
 // name is checked, and so are the sizes that the archive declares, against "unpack.maxBytes" and "unpack.maxEntries" of
-// settings.json and against the free space of the disk, before anything is written. Every entry is unpacked into a
-// staging folder (".unzip-" and six characters) before the first file moves into place, and a failure while they move
-// puts back what they replaced. The staging folder lies in the writable folder when the folder is inside it, or else
-// in the folder, and is locked for the unpack's whole life, so that another program's start leaves it alone. A plan
-// of the moves, its paths relative to the folder, waits there until the last move has been made and synced, so that
-// after a crash the next start can put the folder back as it was. `beforeKeeping` is called once every file is in
-// place and on the disk, while they can still be taken back: false takes them back. `afterKeeping`, which must not
-// throw, is called once the files are kept and that is on the disk, and before the staging folder, which holds all that
-// they replaced, is removed. An earlier unpack in the same staging place that is still to be undone is undone first;
-// while it cannot be, no other unpack there begins.
+// settings.json and against the free space of the disk, before anything is written: each step of a name within the
+// file system's length of a name, the whole path within its length of a path, its depth within "unpack.maxDepth", and
+// none of the names that the program keeps for itself in the writable folder (isOwnPath). Every entry is unpacked
+// into a staging folder (".unzip-" and six characters) before the first file moves into place, and a failure while
+// they move puts back what they replaced. The staging folder lies in the writable folder when the folder is inside it,
+// or else in the folder, and the unpack holds the UnpackLock of that place for its whole life. A plan of the moves,
+// its paths relative to the folder, waits there until the last move has been made and synced, so that after a crash
+// the next start can put the folder back as it was. `beforeKeeping` is called once every file is in place and on the
+// disk, while they can still be taken back: false takes them back. `afterKeeping`, which must not throw, is called
+// once the files are kept and that is on the disk, and before the staging folder, which holds all that they replaced,
+// is removed. An earlier unpack in the same staging place that is still to be undone is undone first; while it cannot
+// be, no other unpack there begins.
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {});
 
-// Of the staging folders in a folder that no running program holds: puts back what each unpack had moved, as far as
-// its plan shows, and removes it, with a line for each. One whose plan cannot be read, or names a path outside the
-// folder, is renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line,
-// for the next call. Whether none stays; false, with a line, when the folder's names cannot be read.
+// Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
+// shows, and removes it, with a line for each. One whose plan cannot be read, or names a path outside the folder, is
+// renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line, for the next
+// call. Whether none stays; false, with a line, when the folder's names cannot be read, or the lock cannot be taken,
+// which leaves them all for a later start.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
 // Of the unpacks in a folder that undoUnfinishedUnpacks would undo, and has not managed to, and of those that a running
 // program is making, from when its plan is made until its moves are on the disk: the paths, relative to the folder and
@@ -70,10 +101,11 @@ using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 
 // Called before each change that an unpack or its undo makes on the disk, with the path that it changes (a rename's
-// source, and `to`, as a link's), and before each read of a plan or of a folder's names in search of staging folders;
+// source, and `to`, as a link's), before each read of a plan or of a folder's names in search of staging folders, and
+// before the lock file of an UnpackLock is opened;
 // an error that it answers stands for the failure of that change or read. For tests of a failing disk, and of the order
 // of the writes and the syncs.
-enum class DiskChange { Write, Sync, Rename, Remove, Link, Read };
+enum class DiskChange { Write, Sync, Rename, Remove, Link, Read, Lock };
 using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
                                                const std::filesystem::path& to)>;
 void setDiskHook(DiskHook each);

@@ -42,6 +42,10 @@ std::error_code syncedBy(int (*sync)(int descriptor), const fs::path& path) {
 
 }  // namespace
 
+bool cannotExist(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
+}
+
 void reachStep(std::size_t step) {
     if (hook()) {
         hook()(step);
@@ -112,28 +116,10 @@ std::optional<bool> isPresent(const fs::path& path, std::error_code& cause) {
     if (::lstat(path.c_str(), &status) == 0) {
         return true;
     }
-    if (errno == ENOENT) {
+    if (cannotExist(errno)) {
         return false;
     }
     cause = lastError();
-    return std::nullopt;
-}
-
-std::optional<fs::path> linkBelow(const fs::path& folder, const fs::path& path, std::error_code& cause) {
-    fs::path standing = folder;
-    for (const fs::path& step : path.lexically_relative(folder)) {
-        standing /= step;
-        struct stat status {};
-        if (::lstat(standing.c_str(), &status) != 0) {
-            if (errno != ENOENT && errno != ENOTDIR) {
-                cause = lastError();
-            }
-            return std::nullopt;
-        }
-        if (S_ISLNK(status.st_mode)) {
-            return standing;
-        }
-    }
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ namespace morva::unzip {
 void reachStep(std::size_t step);
 
 std::error_code lastError();
+// Of an lstat that failed: nothing can stand at a path that is missing, lies through a file, or is too long.
+bool cannotExist(int error);
 [[noreturn]] void fail(const std::string& what, std::error_code error);
 void check(std::error_code error, const std::string& what);
 
@@ -28,13 +30,9 @@ std::error_code synced(const std::filesystem::path& path);
 std::error_code syncedDisk(const std::filesystem::path& path);
 std::error_code writeAll(int descriptor, const char* bytes, std::size_t size);
 
-// Whether something stands at the path, without following a link; nullopt with the cause when that cannot be told.
+// Whether something stands at the path, without following a link: not when it lies through a file or is too long to
+// be made; nullopt with the cause when that cannot be told.
 std::optional<bool> isPresent(const std::filesystem::path& path, std::error_code& cause);
-// The first step of the path below `folder` that is a symbolic link, each looked at without following it, up to and
-// with the path's last step; a step that is missing ends the look, as nothing stands below it. Nullopt when none is,
-// and with the cause in `cause` when a step cannot be looked at.
-std::optional<std::filesystem::path> linkBelow(const std::filesystem::path& folder, const std::filesystem::path& path,
-                                               std::error_code& cause);
 // The file's bytes; nullopt when it is missing, and with the cause in `cause` when it cannot be read.
 std::optional<std::string> readWhole(const std::filesystem::path& path, std::error_code& cause);
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/OwnPaths.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/zip/Archive.h"
 #include "platform/engine/zip/DiskChanges.h"
@@ -24,30 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Of making a staging folder that another program's start takes for a leftover before this one has locked it.
-constexpr int kStagingTries = 8;
-
-// A staging folder of this program's, locked for as long as it lives, and removed with it unless it waits for an undo.
+// A staging folder of this program's, removed with it unless it waits for an undo. Made under the UnpackLock, which
+// keeps every other program's start from taking it.
 class Staging {
 public:
     explicit Staging(const fs::path& place) {
-        for (int attempt = 0; attempt < kStagingTries && m_descriptor < 0; ++attempt) {
-            std::string pattern = (place / kStagingPattern).string();
-            if (!::mkdtemp(pattern.data())) {
-                fail("cannot create a folder in " + place.string(), lastError());
-            }
-            const int descriptor = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            if (descriptor >= 0 && holdAsOwn(descriptor, pattern)) {
-                m_descriptor = descriptor;
-                m_path = pattern;
-            } else if (descriptor >= 0) {
-                ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
-            }
+        std::string pattern = (place / kStagingPattern).string();
+        if (!::mkdtemp(pattern.data())) {
+            fail("cannot create a staging folder in " + place.string(), lastError());
         }
-        if (m_descriptor < 0) {
-            throw std::runtime_error("cannot keep a staging folder in " + place.string() +
-                                     ": another program's start takes each");
-        }
+        m_path = pattern;
     }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
@@ -56,7 +42,6 @@ public:
             std::error_code ignored;
             fs::remove_all(m_path, ignored);
         }
-        ::close(m_descriptor);
     }
 
     [[nodiscard]] const fs::path& path() const { return m_path; }
@@ -64,7 +49,6 @@ public:
 
 private:
     fs::path m_path;
-    int m_descriptor = -1;
     bool m_waitsForUndo = false;
 };
 
@@ -129,6 +113,10 @@ public:
     OuterFolders& operator=(const OuterFolders&) = delete;
     ~OuterFolders() {
         if (!m_isKept) {
+            // The lock file too, in a folder that this unpack made, so that it leaves none.
+            if (!m_made.empty()) {
+                ::unlink((m_made.back() / kUnpackLockFile).c_str());
+            }
             for (auto made = m_made.rbegin(); made != m_made.rend(); ++made) {
                 ::rmdir(made->c_str());
             }
@@ -168,6 +156,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     const fs::path destination = folderPath(folder);
     const fs::path place = stagingPlace(destination);
     OuterFolders outer(place);
+    const UnpackLock lock(place);
     if (const std::string left = unpacksLeftIn(place); !left.empty()) {
         throw std::runtime_error(left);
     }
@@ -175,17 +164,34 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
         !refusal.empty()) {
         throw std::runtime_error(refusal);
     }
-    Staging staging(place);
+    // Every name is looked at before the first write, so that one that can never be made leaves nothing to undo.
+    const PathLimits limits = PathLimits::of(place);
+    const bool isInWritable = isWritableFolder(place);
     MissingFolders folders(place);
     std::vector<Move> moves;
+    std::vector<std::size_t> entries;  // of each move
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
-        const fs::path target = (destination / contents.names[index]).lexically_normal();
-        folders.add(target.parent_path(), contents.names[index]);
+        const std::string& name = contents.names[index];
+        const fs::path target = (destination / name).lexically_normal();
+        if (const std::string refusal =
+                pathRefusal(name, target.lexically_relative(destination), destination.native().size(), limits);
+            !refusal.empty()) {
+            throw std::runtime_error(refusal);
+        }
+        if (isInWritable && isOwnPath(target.lexically_relative(place).native())) {
+            throw std::runtime_error("the entry \"" + name + "\" names what the program keeps for itself in " +
+                                     place.string());
+        }
+        folders.add(target.parent_path(), name);
         if (target.has_filename()) {
             moves.push_back({.target = target.lexically_relative(destination), .staged = std::to_string(index)});
-            copyEntry(opened.get(), index, contents.names[index], contents.sizes[index],
-                      staging.path() / moves.back().staged);
+            entries.push_back(index);
         }
+    }
+    Staging staging(place);
+    for (std::size_t each = 0; each < moves.size(); ++each) {
+        copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
+                  staging.path() / moves[each].staged);
     }
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
     writePlan(staging.path(), place, destination, folders.missing(), moves);

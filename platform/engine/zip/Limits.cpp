@@ -4,6 +4,7 @@
 #include <string>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/engine/Settings.h"
 #include "platform/engine/zip/DiskChanges.h"
@@ -15,6 +16,13 @@ constexpr char kMaxBytesSetting[] = "unpack.maxBytes";
 constexpr std::int64_t kDefaultMaxBytes = std::int64_t{4} << 30;
 constexpr char kMaxEntriesSetting[] = "unpack.maxEntries";
 constexpr std::int64_t kDefaultMaxEntries = 100'000;
+constexpr char kMaxDepthSetting[] = "unpack.maxDepth";
+constexpr std::int64_t kDefaultMaxDepth = 64;
+// What POSIX promises at least, for a file system that does not say.
+constexpr std::size_t kFallbackStep = 255;
+constexpr std::size_t kFallbackPath = 4096;
+// Of an entry's name in a line.
+constexpr std::size_t kQuotedBytes = 80;
 
 }  // namespace
 
@@ -49,6 +57,47 @@ std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits, co
 }  // namespace morva
 
 namespace morva::unzip {
+
+namespace {
+
+std::size_t configured(const std::filesystem::path& folder, int name, std::size_t fallback) {
+    const long value = ::pathconf(folder.c_str(), name);
+    return value > 0 ? static_cast<std::size_t>(value) : fallback;
+}
+
+std::string quoted(std::string_view entry) {
+    return "\"" + std::string(entry.substr(0, kQuotedBytes)) + (entry.size() > kQuotedBytes ? "...\"" : "\"");
+}
+
+}  // namespace
+
+PathLimits PathLimits::of(const std::filesystem::path& folder) {
+    return {.longestStep = configured(folder, _PC_NAME_MAX, kFallbackStep),
+            .longestPath = configured(folder, _PC_PATH_MAX, kFallbackPath),
+            .deepest = static_cast<std::size_t>(Settings::number(kMaxDepthSetting, kDefaultMaxDepth, 1 << 20))};
+}
+
+std::string pathRefusal(std::string_view entry, const std::filesystem::path& relative, std::size_t folderBytes,
+                        const PathLimits& limits) {
+    std::size_t depth = 0;
+    for (const std::filesystem::path& step : relative) {
+        if (step.native().size() > limits.longestStep) {
+            return "the entry " + quoted(entry) + " has a step of " + std::to_string(step.native().size()) +
+                   " bytes, longer than the " + std::to_string(limits.longestStep) + " of a name on its disk";
+        }
+        ++depth;
+    }
+    if (depth > limits.deepest) {
+        return "the entry " + quoted(entry) + " lies " + std::to_string(depth) + " steps deep, more than the limit of " +
+               std::to_string(limits.deepest);
+    }
+    // The folder, a "/" and the path, and the NUL that ends them.
+    if (const std::size_t bytes = folderBytes + 1 + relative.native().size(); bytes >= limits.longestPath) {
+        return "the entry " + quoted(entry) + " makes a path of " + std::to_string(bytes) + " bytes, longer than the " +
+               std::to_string(limits.longestPath - 1) + " of a path on its disk";
+    }
+    return {};
+}
 
 DiskRoom roomOf(const std::filesystem::path& folder) {
     struct statvfs disk {};

@@ -40,6 +40,11 @@ fs::path stagingPlace(const fs::path& destination) {
     return isWithin(destination, root) ? root : destination;
 }
 
+bool isWritableFolder(const fs::path& folder) {
+    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    return !writable.empty() && folderPath(writable) == folder;
+}
+
 bool hasReservedStep(const fs::path& name) {
     return std::ranges::any_of(name, [](const fs::path& step) {
         return isStagingFolderName(step.native()) || isTemporaryName(step.native());

@@ -18,6 +18,8 @@ std::filesystem::path folderPath(const std::filesystem::path& folder);
 // Where this program makes the staging folder of an unpack into the folder: in the writable folder, where the start's
 // sweep looks, when the folder lies inside it, and else in the folder itself.
 std::filesystem::path stagingPlace(const std::filesystem::path& destination);
+// Whether the folder, absolute and without a trailing "/", is the writable folder.
+bool isWritableFolder(const std::filesystem::path& folder);
 
 // A step named as a staging folder or a temporary would be taken for one by the start's sweep.
 bool hasReservedStep(const std::filesystem::path& name);

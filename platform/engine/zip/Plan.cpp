@@ -1,10 +1,11 @@
 #include "platform/engine/zip/Plan.h"
 
 #include <optional>
-#include <set>
+#include <map>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/engine/Descriptor.h"
 #include "platform/engine/zip/DiskChanges.h"
@@ -124,17 +125,30 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
         const fs::path target = (plan.folder / move.target).lexically_normal();
         named.emplace_back(target.parent_path(), target);
     }
-    std::set<fs::path> looked;  // each folder once, as many moves share one
+    // Each step below the folder is looked at once, however many folders lie below it, so that the look takes a time
+    // that grows with the steps that the plan names: whether something that is no link stands there.
+    std::map<fs::path, bool> looked;
     for (const auto& [folder, path] : named) {
-        if (!looked.insert(folder).second) {
-            continue;
-        }
-        if (const std::optional<fs::path> through = linkBelow(place, folder, cause)) {
-            return "it names \"" + path.lexically_relative(place).generic_string() +
-                   "\", which lies through the symbolic link " + through->string();
-        }
-        if (cause) {
-            break;
+        fs::path standing = place;
+        for (const fs::path& step : folder.lexically_relative(place)) {
+            standing /= step;
+            auto [known, isNew] = looked.try_emplace(standing, false);
+            if (isNew) {
+                struct stat status {};
+                const bool isThere = ::lstat(standing.c_str(), &status) == 0;
+                if (!isThere && !cannotExist(errno)) {
+                    cause = lastError();
+                    return {};
+                }
+                if (isThere && S_ISLNK(status.st_mode)) {
+                    return "it names \"" + path.lexically_relative(place).generic_string() +
+                           "\", which lies through the symbolic link " + standing.string();
+                }
+                known->second = isThere;
+            }
+            if (!known->second) {
+                break;  // nothing stands below what is missing
+            }
         }
     }
     return {};

@@ -5,11 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdexcept>
 
-#include "platform/engine/Descriptor.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/zip/DiskChanges.h"
@@ -18,7 +15,7 @@
 #include "platform/engine/zip/Undo.h"
 #include "platform/json/Json.h"
 
-// The sweep of the staging folders that no running program holds, and the paths that the plans of all of them name.
+// The sweep of the staging folders, under the lock of their unpacks, and the paths that the plans of all of them name.
 namespace morva::unzip {
 namespace {
 
@@ -52,16 +49,6 @@ std::optional<std::vector<fs::path>> stagingFoldersIn(const fs::path& folder, st
 
 std::string unlistable(const fs::path& folder, const std::error_code& cause) {
     return "cannot read the names in " + folder.string() + ": " + cause.message();
-}
-
-// Held until it closes, when no running program holds the staging folder; else closed.
-Descriptor abandoned(const fs::path& staging) {
-    const int descriptor = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor >= 0 && !holdAsOwn(descriptor, staging)) {
-        ::close(descriptor);
-        return Descriptor(-1);
-    }
-    return Descriptor(descriptor);
 }
 
 void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAside) {
@@ -98,10 +85,6 @@ std::string unpacksLeftIn(const fs::path& folder) {
     }
     std::string left;
     for (const fs::path& staging : *stagings) {
-        const Descriptor held = abandoned(staging);
-        if (!held.isOpen()) {
-            continue;  // a running program's, or gone meanwhile
-        }
         const UndoOutcome outcome = undoStaging(staging, place);
         bool isSetAside = false;
         if (outcome.kind == Undo::Unfollowable) {
@@ -120,7 +103,13 @@ std::string unpacksLeftIn(const fs::path& folder) {
 namespace morva {
 
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
-    return unzip::unpacksLeftIn(folder).empty();
+    try {
+        const UnpackLock lock(folder);
+        return unzip::unpacksLeftIn(lock.place()).empty();
+    } catch (const std::runtime_error& error) {
+        log("%s; what unpacks left in %s stays for a later start", error.what(), folder.c_str());
+        return false;
+    }
 }
 
 std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const std::filesystem::path& folder) {

@@ -69,7 +69,7 @@ TEST_F(Files, AnArchiveUnpacksWholeOrAHostileOneNotAtAll) {
     }
     EXPECT_FALSE(Unzip("not an archive"));
     EXPECT_FALSE(disk.Has("escaped"));
-    EXPECT_TRUE(std::filesystem::is_empty(files.getWritablePath()));
+    EXPECT_EQ(disk.Listing("writable"), ".unpack.lock=\n");
 
     EXPECT_TRUE(Unzip(test::MakeZip({{"empty/", ""}, {"a/b/c..d", "text"}})));
     EXPECT_EQ(disk.Read("writable/a/b/c..d"), "text");
@@ -112,6 +112,7 @@ TEST_F(Files, SettingsComeOnlyFromThePackedResources) {
     disk.Write("second/settings.json", R"({"a":"second","b":"second"})");
     disk.Write("writable/settings.json", R"({"a":"downloaded"})");
     files.addSearchPath(files.getWritablePath(), true);
+    Settings::reset();  // the start read them before they were written
     EXPECT_EQ(Settings::text("a") + Settings::text("b") + Settings::text("c"), "firstsecond");
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "tests/support/Killed.h"
 #include "tests/support/TempFolder.h"
@@ -21,10 +22,15 @@ namespace fs = std::filesystem;
 
 class InterruptedUnpack : public testing::Test {
 protected:
-    InterruptedUnpack() { files.setWritablePath(disk.Path("writable")); }
+    InterruptedUnpack() {
+        // What a start waits for another program's unpack, here one that a test stops.
+        Settings::set("unpack.lockWaitMilliseconds", "100");
+        files.setWritablePath(disk.Path("writable"));
+    }
     ~InterruptedUnpack() override {
         setExtractionHook({});
         setDiskHook({});
+        Settings::reset();
     }
 
     // As the next run does first.
@@ -112,7 +118,7 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
     fs::remove(disk.Path("writable/dangling"));
     EXPECT_EQ(
         disk.Listing("writable"),
-        ".unzip-Ef34Gh.left/\n.unzip-Ef34Gh.left/plan={damaged\n.unzip-mine/\n.unzip-mine/kept=not a staging "
+        ".unpack.lock=\n.unzip-Ef34Gh.left/\n.unzip-Ef34Gh.left/plan={damaged\n.unzip-mine/\n.unzip-mine/kept=not a staging "
         "folder\ndeep/\ndeep/.unzip-Ij56Kl/\ndeep/.unzip-Ij56Kl/plan.tmp-Ab12Cd=not the sweep's\nnotes.tmp-kept=not "
         "a temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
 }

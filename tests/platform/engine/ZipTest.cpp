@@ -195,7 +195,7 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
         if (change == DiskChange::Read) {
             return std::error_code();
         }
-        const char* names[] = {"write", "sync", "rename", "remove", "link"};
+        const char* names[] = {"write", "sync", "rename", "remove", "link", "read", "lock"};
         const std::string staging = path.parent_path().filename().native().starts_with(".unzip-") ? "S/" : "";
         changes.push_back(std::string(names[static_cast<int>(change)]) + " " + staging + path.filename().native() +
                           (to.empty() ? "" : " " + to.filename().native()));
@@ -208,7 +208,7 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
                                     return change.starts_with("sync .unzip-");
                                 })->substr(5);
     EXPECT_THAT(changes,
-                testing::ElementsAre("write S/0", "write S/1", "sync " + staging, "write S/plan.draft",
+                testing::ElementsAre("lock .unpack.lock", "write S/0", "write S/1", "sync " + staging, "write S/plan.draft",
                                      "sync S/plan.draft", "rename S/plan.draft plan", "sync " + staging,
                                      "link a.txt 0.old", "rename S/0 a.txt", "rename S/1 b.txt", "sync " + staging,
                                      "before keeping", "remove S/plan", "sync " + staging, "after keeping"));
