@@ -1,6 +1,7 @@
 #include "Tavrin/patch/DownloadMgr.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <utility>
 
 #include "Kelmar/Concurrent/ThreadPool.h"
@@ -182,6 +183,13 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
         m_errorCallback = std::move(callback);
     }
     SendGameEvent(Event::kStarted, "0");
+    m_contentLock.reset();
+    try {
+        m_contentLock.emplace(PatchStore::GetSaveFolderPath(""));
+    } catch (const std::runtime_error& error) {
+        morva::log("cannot update the content: %s; it stays as it is for a later start", error.what());
+        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, error.what());
+    }
     // A list that cannot be read just now must not count as empty, which would download every module again.
     if (m_store.RepairVersionFile()) {
         StartRequestFile();
@@ -315,6 +323,7 @@ void DownloadMgr::RemoveUnlisted() {
 }
 
 void DownloadMgr::Finish() {
+    m_contentLock.reset();
     m_downloader.cancelAll();
     m_isDownloading = false;
     m_errorType = ErrorType::ERR_NONE;
@@ -329,6 +338,7 @@ void DownloadMgr::OnParseError(const std::string& file) {
 }
 
 void DownloadMgr::ShowFailedMsg(ErrorType type, const std::string& message) {
+    m_contentLock.reset();  // each install that may still come takes it for itself
     m_retryCount = 0;
     if (m_errorCallback) {
         m_errorCallback(type, message);

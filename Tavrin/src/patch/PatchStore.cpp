@@ -17,6 +17,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/OwnPaths.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/ZipEntry.h"
@@ -135,7 +136,8 @@ void PatchStore::RemoveLeftoverDownload(const std::string& downloadPath) {
 }
 
 bool PatchStore::RepairVersionFile() const {
-    return ReadRepaired(VersionFilePath()).has_value();
+    const RecordsLock lock(VersionFilePath());
+    return !lock.IsRefused() && ReadRepaired(VersionFilePath()).has_value();
 }
 
 std::optional<VersionList> PatchStore::ReadRepaired(const std::string& path) const {
@@ -254,7 +256,7 @@ std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::Pars
         if (m_layout.allowsLeadingSlash) {
             path.erase(0, path.find_first_not_of('/'));
         }
-        if (morva::staysInsideFolder(path)) {
+        if (morva::staysInsideFolder(path) && !morva::isOwnPath(path)) {
             paths.push_back(std::move(path));
         }
     }
@@ -327,6 +329,10 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
 // A module whose files differ from their sizes keeps its check file, so that the copy fetched again deletes what it no
 // longer lists.
 void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
+    const RecordsLock lock(VersionFilePath());
+    if (lock.IsRefused()) {
+        return;
+    }
     const std::optional<Codes> installed = ReadInstalledCodes();
     if (!installed) {
         return;
@@ -356,8 +362,14 @@ void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
     }
 }
 
+// Held from the first staged file until the records name the new copy.
 bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath) {
-    const bool isInstalled = morva::staysInsideFolder(name) && Replace(name, code, downloadPath);
+    if (morva::isOwnPath(name)) {
+        morva::log("cannot install %s: it names what the program keeps for itself in the writable folder", name.c_str());
+    }
+    const RecordsLock lock(VersionFilePath());
+    const bool isInstalled = !lock.IsRefused() && morva::staysInsideFolder(name) && !morva::isOwnPath(name) &&
+                             Replace(name, code, downloadPath);
     Files().removeFile(downloadPath);
     Files().purgeCachedEntries();
     return isInstalled;
@@ -487,7 +499,8 @@ bool PatchStore::Remove(const std::vector<std::string>& names) {
     if (names.empty()) {
         return true;
     }
-    if (!RemoveRecords(names)) {
+    const RecordsLock lock(VersionFilePath());
+    if (lock.IsRefused() || !RemoveRecords(names)) {
         return false;
     }
     for (const std::string& name : names) {
@@ -569,7 +582,8 @@ bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
         }
         return true;
     };
-    const std::optional<Codes> installed = ReadInstalledCodes();
+    const RecordsLock lock(VersionFilePath());
+    const std::optional<Codes> installed = lock.IsRefused() ? std::nullopt : ReadInstalledCodes();
     if (!installed) {
         return false;
     }

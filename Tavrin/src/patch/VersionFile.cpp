@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/SetAside.h"
+#include "platform/engine/Zip.h"
 #include "platform/json/Json.h"
 
 namespace Tavrin {
@@ -64,6 +67,10 @@ json::Value Borrow(const std::string& text) {
 
 // A file that could not be read is left as it is; one that is spoiled is set aside, so that what it held is kept.
 bool SetMember(const std::string& path, const std::string& key, json::Value value) {
+    const RecordsLock lock(path);
+    if (lock.IsRefused()) {
+        return false;
+    }
     ObjectFile file = ReadObjectFile(path);
     if (file.state == ListState::Failed) {
         LogUnread(path, file.cause);
@@ -79,6 +86,19 @@ bool SetMember(const std::string& path, const std::string& key, json::Value valu
 }
 
 }  // namespace
+
+RecordsLock::RecordsLock(const std::string& path) {
+    const std::string writable = morva::FileUtils::getInstance()->getWritablePath();
+    if (writable.empty() || !path.starts_with(writable)) {
+        return;
+    }
+    try {
+        m_lock.emplace(writable);
+    } catch (const std::runtime_error& error) {
+        morva::log("cannot change %s: %s", path.c_str(), error.what());
+        m_isRefused = true;
+    }
+}
 
 std::optional<VersionList> ParseVersionList(std::string_view text) {
     const auto document = json::Parse(text);
@@ -171,6 +191,10 @@ bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {
 
 // One pass and one write, however many go: the kept members move into a new object in their order.
 bool RemoveDataFromJSONFile(const std::string& path, const KeySet& keys) {
+    const RecordsLock lock(path);
+    if (lock.IsRefused()) {
+        return false;
+    }
     ObjectFile file = ReadObjectFile(path);
     if (file.state == ListState::Failed) {
         LogUnread(path, file.cause);

@@ -103,6 +103,11 @@ std::string unpacksLeftIn(const fs::path& folder) {
 namespace morva {
 
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
+    // A folder that holds none needs no lock, and gets no lock file: one that an unpack makes meanwhile is its own.
+    std::error_code cause;
+    if (const auto stagings = unzip::stagingFoldersIn(folder, cause); stagings && stagings->empty()) {
+        return true;
+    }
     try {
         const UnpackLock lock(folder);
         return unzip::unpacksLeftIn(lock.place()).empty();

@@ -253,6 +253,7 @@ TEST_F(ResourceManagerTest, AnArchiveThatFailsPartWayLeavesNoTraceAndIsDownloade
         {"cut short", whole.substr(0, whole.size() - 1)},
         {"a file stands where a folder must go", archive("blocked/late.txt")},
     };
+    { const morva::UnpackLock made(morva::FileUtils::getInstance()->getWritablePath()); }  // a file that stays
     const std::string before = WritableFolder().Listing();
     const std::string call = "LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)";
     for (const auto& [fault, bytes] : spoiled) {
@@ -336,32 +337,43 @@ TEST_F(ResourceManagerTest, AFolderThatAnUnpackStillToBeUndoneHasChangedIsFetche
 }
 
 // Another program, here a child process, is part-way through unpacking the same archive, paused before its third
-// move: its folder is not yet whole, and this program fetches and unpacks the archive too.
+// move: its folder is not yet whole, and this program fetches the archive but leaves the unpack to the holder of the
+// lock, with a line; once that has ended, the folder is whole and is not fetched again.
 TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFolder) {
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
+    morva::Settings::set("unpack.lockWaitMilliseconds", "100");
     const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
     test::PausedUnpack other(2, [&] { return files.unzip(archive, files.getWritablePath()); });
     ASSERT_TRUE(other.IsPaused());
     ASSERT_TRUE(WritableFolder().Has("pack/a.txt") && !WritableFolder().Has("pack/c.txt"));
     Http().Answer("/pack", {.body = whole});
     Http().ClearRequests();
-    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "false pack");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("another program holds it, and did not let it go within 100 ms"));
     EXPECT_THAT(Sent(), ElementsAre("/pack"));
-    EXPECT_EQ(WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/c.txt"), "ac");
+    EXPECT_FALSE(WritableFolder().Has("pack/c.txt"));
 
     EXPECT_TRUE(other.Finish());
+    Http().ClearRequests();
+    EXPECT_EQ(Download("LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', done)"), "true pack");
+    EXPECT_THAT(Sent(), IsEmpty());
     EXPECT_EQ(
         WritableFolder().Read("pack/a.txt") + WritableFolder().Read("pack/b.txt") + WritableFolder().Read("pack/c.txt"),
         "abc");
+    morva::Settings::reset();
 }
 
 // Another program is unpacking the same archive, and this one cannot read its plan just now, or the names in the
 // writable folder: whether the folder is whole cannot be told, so the archive is fetched, with a line that says why.
-// Without those names no unpack begins, since an earlier one there may be still to be undone.
+// Without those names no unpack begins, since an earlier one there may be still to be undone; with them, none begins
+// while the other holds the lock.
 TEST_F(ResourceManagerTest, AFolderWhoseUnpacksCannotBeReadIsFetchedAsOneUnderAnUnpack) {
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
+    morva::Settings::set("unpack.lockWaitMilliseconds", "100");
     const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
     test::PausedUnpack other(2, [&] { return files.unzip(archive, files.getWritablePath()); });
     ASSERT_TRUE(other.IsPaused());
@@ -372,7 +384,7 @@ TEST_F(ResourceManagerTest, AFolderWhoseUnpacksCannotBeReadIsFetchedAsOneUnderAn
         std::string line;
         const char* answer;
     } cases[] = {
-        {"plan", std::errc::too_many_files_open, "cannot read " + (writable / ".unzip-").string(), "true pack"},
+        {"plan", std::errc::too_many_files_open, "cannot read " + (writable / ".unzip-").string(), "false pack"},
         {"names", std::errc::io_error, "cannot read the names in " + writable.string(), "false pack"},
     };
     Http().Answer("/pack", {.body = whole});

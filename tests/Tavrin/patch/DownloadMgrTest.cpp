@@ -612,6 +612,8 @@ void TwoProgramsTest::PatchTogether(bool isNested) {
         GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
     }
     Wipe();
+    // Nested, the runner finds the lock held past its wait and leaves the update to the waiter.
+    morva::Settings::set("unpack.lockWaitMilliseconds", isNested ? "300" : "60000");
     Server().Publish(kShelf, "ui.zip", Version("old", "old only"));
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     Server().Publish(kShelf, "ui.zip", Version("new", "new only"));
@@ -655,8 +657,10 @@ void TwoProgramsTest::PatchTogether(bool isNested) {
     for (const int end : {gate[0], paused[0], done[0]}) {
         ::close(end);
     }
-    EXPECT_EQ(runnerStatus, 0);
+    EXPECT_TRUE(WIFEXITED(runnerStatus));
+    EXPECT_EQ(WEXITSTATUS(runnerStatus), isNested ? EXIT_FAILURE : EXIT_SUCCESS);
     EXPECT_EQ(waiterStatus, 0);
+    morva::Settings::reset();
 
     int stale = 0;
     for (int number = 0; number < kFiles; ++number) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
@@ -69,7 +70,7 @@ TEST_F(Files, AnArchiveUnpacksWholeOrAHostileOneNotAtAll) {
     }
     EXPECT_FALSE(Unzip("not an archive"));
     EXPECT_FALSE(disk.Has("escaped"));
-    EXPECT_EQ(disk.Listing("writable"), ".unpack.lock=\n");
+    EXPECT_TRUE(std::filesystem::is_empty(files.getWritablePath()));
 
     EXPECT_TRUE(Unzip(test::MakeZip({{"empty/", ""}, {"a/b/c..d", "text"}})));
     EXPECT_EQ(disk.Read("writable/a/b/c..d"), "text");
@@ -94,6 +95,7 @@ TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
         {"a file stands where an empty folder must go", archive({{"blocked/", ""}})},
         {"a folder stands where a file must go", archive({{"taken", "c"}})},
     };
+    { const UnpackLock made(files.getWritablePath()); }  // its file stays, as the program's own
     const std::string before = disk.Listing("writable");
     for (const auto& [fault, bytes] : spoiled) {
         EXPECT_FALSE(Unzip(bytes)) << fault;
@@ -112,7 +114,6 @@ TEST_F(Files, SettingsComeOnlyFromThePackedResources) {
     disk.Write("second/settings.json", R"({"a":"second","b":"second"})");
     disk.Write("writable/settings.json", R"({"a":"downloaded"})");
     files.addSearchPath(files.getWritablePath(), true);
-    Settings::reset();  // the start read them before they were written
     EXPECT_EQ(Settings::text("a") + Settings::text("b") + Settings::text("c"), "firstsecond");
 }
 

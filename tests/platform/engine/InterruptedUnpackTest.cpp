@@ -26,6 +26,7 @@ protected:
         // What a start waits for another program's unpack, here one that a test stops.
         Settings::set("unpack.lockWaitMilliseconds", "100");
         files.setWritablePath(disk.Path("writable"));
+        const UnpackLock made(disk.Path("writable"));  // its file stays, as the program's own
     }
     ~InterruptedUnpack() override {
         setExtractionHook({});

@@ -20,7 +20,10 @@ using testing::HasSubstr;
 
 class Unpacking : public testing::Test {
 protected:
-    Unpacking() { files.setWritablePath(disk.Path("writable")); }
+    Unpacking() {
+        files.setWritablePath(disk.Path("writable"));
+        const UnpackLock made(disk.Path("writable"));  // its file stays, as the program's own
+    }
     ~Unpacking() override {
         setDiskHook({});
         Settings::reset();

@@ -7,6 +7,7 @@
 
 #include "Tavrin/patch/DownloadQueue.h"
 #include "Tavrin/patch/PatchStore.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
 
 namespace Tavrin {
@@ -50,7 +51,8 @@ public:
     PatchState GetPatchState(const std::vector<std::string>& files);
 
     // Supersedes a running update. After a reported download failure or a missing code, it does not finish by itself.
-    // An empty callback keeps the previous one.
+    // An empty callback keeps the previous one. While another program changes the content past the lock's wait, it
+    // reports a failure at once, with a line, and downloads nothing.
     void UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files, ErrorCallback callback,
                        int sceneId);
     void StopDownload() { Finish(); }
@@ -107,6 +109,9 @@ private:
     ErrorType m_errorType = ErrorType::ERR_NONE;
     std::string m_errorMessage;
     ErrorCallback m_errorCallback;
+    // From the update's first look at what is installed until it ends or reports a failure: the content is this
+    // program's alone to change meanwhile.
+    std::optional<morva::UnpackLock> m_contentLock;
 
     // Of this program's downloads, beside each archive's path: another program on the same folder has its own.
     const std::string m_downloadMark = morva::Downloader::ownPath("");

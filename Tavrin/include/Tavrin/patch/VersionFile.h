@@ -9,7 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Zip.h"
+
 namespace Tavrin {
+
+// A record of the writable folder is read, changed and written again under the lock of its unpacks (morva::UnpackLock),
+// which a patch that writes it may hold already, so that two programs never change one at once; a record elsewhere
+// needs none. Refused, with a line that names the path and the cause, when the lock cannot be taken.
+class RecordsLock {
+public:
+    explicit RecordsLock(const std::string& path);
+    [[nodiscard]] bool IsRefused() const { return m_isRefused; }
+
+private:
+    std::optional<morva::UnpackLock> m_lock;
+    bool m_isRefused = false;
+};
 
 // Keys with their codes, in the document's order. A key is "/" and an archive's name; a code is its MD5 digest.
 using VersionList = std::vector<std::pair<std::string, std::string>>;
