@@ -1,5 +1,6 @@
 #include "tests/support/PausedUnpack.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include <sys/wait.h>
@@ -49,6 +50,46 @@ bool PausedUnpack::Finish() {
     const bool hasEnded = ::waitpid(m_child, &status, 0) == m_child;
     m_child = -1;
     return m_isPaused && isLetGo && hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+StoppedUnpack::StoppedUnpack(std::size_t step, const std::function<bool()>& work) {
+    m_child = ::fork();
+    if (m_child == 0) {
+        morva::setExtractionHook([step](std::size_t each) {
+            if (each == step) {
+                ::raise(SIGSTOP);
+            }
+        });
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    m_isStopped = m_child > 0 && ::waitpid(m_child, &status, WUNTRACED) == m_child && WIFSTOPPED(status);
+}
+
+StoppedUnpack::~StoppedUnpack() {
+    if (m_child > 0) {
+        static_cast<void>(Kill());
+    }
+}
+
+bool StoppedUnpack::Kill() {
+    if (m_child <= 0) {
+        return false;
+    }
+    int status = 0;
+    const bool isKilled = ::kill(m_child, SIGKILL) == 0 && ::waitpid(m_child, &status, 0) == m_child &&
+                          WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    m_child = -1;
+    return isKilled;
+}
+
+bool SucceedsInAnotherProgram(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace test

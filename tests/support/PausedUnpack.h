@@ -29,4 +29,27 @@ private:
     bool m_isPaused = false;
 };
 
+// Another program's unpack, as a signal stops it: the work runs in a child process, forked before any thread starts,
+// which stops itself with SIGSTOP just before the file of that number moves into place. Made once it has stopped there;
+// killed with SIGKILL, as a crash ends it, unless it was killed before.
+class StoppedUnpack {
+public:
+    StoppedUnpack(std::size_t step, const std::function<bool()>& work);
+    StoppedUnpack(const StoppedUnpack&) = delete;
+    StoppedUnpack& operator=(const StoppedUnpack&) = delete;
+    ~StoppedUnpack();
+
+    [[nodiscard]] bool IsStopped() const { return m_isStopped; }
+    // Whether it died of the kill.
+    [[nodiscard]] bool Kill();
+
+private:
+    pid_t m_child = -1;
+    bool m_isStopped = false;
+};
+
+// Runs the work in a child process, another program: whether it ended with status 0, which it does when the work
+// answers true.
+[[nodiscard]] bool SucceedsInAnotherProgram(const std::function<bool()>& work);
+
 }  // namespace test

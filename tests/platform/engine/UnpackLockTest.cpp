@@ -1,0 +1,244 @@
+// One unpack at a time in a folder, across programs, undone before the next; and what no unpack may write.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
+#include "tests/support/Killed.h"
+#include "tests/support/PausedUnpack.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ZipArchive.h"
+
+namespace morva {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int kModuleFiles = 30;
+
+class UnpackLockTest : public testing::Test {
+protected:
+    UnpackLockTest() {
+        Settings::set("unpack.lockWaitMilliseconds", "200");
+        files.setWritablePath(disk.Path("writable"));
+        const UnpackLock made(disk.Path("writable"));  // its file stays, as the program's own
+    }
+    ~UnpackLockTest() override {
+        setExtractionHook({});
+        setDiskHook({});
+        Settings::reset();
+    }
+
+    // Of a module whose files have the same sizes in every version.
+    std::string Version(int version) const {
+        desktop::ZipEntries entries;
+        for (int number = 0; number < kModuleFiles; ++number) {
+            entries.emplace_back("module/f" + std::to_string(100 + number), std::to_string(version));
+        }
+        entries.emplace_back("module/v" + std::to_string(version) + "/only", "");
+        return disk.Write("v" + std::to_string(version) + ".zip", test::MakeZip(entries));
+    }
+    // The cause of the failure, or "unpacked".
+    std::string Unpack(const std::string& archive) const {
+        try {
+            extractZip(archive, disk.Path("writable"));
+            return "unpacked";
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    }
+    bool HasStagingFolder() const {
+        return std::ranges::any_of(fs::directory_iterator(disk.Path("writable")), [](const fs::directory_entry& entry) {
+            return isStagingFolderName(entry.path().filename().string());
+        });
+    }
+
+    test::TempFolder disk;
+    FileUtils& files = *FileUtils::getInstance();
+};
+
+// A is stopped half-way through its moves from version 1 to 2, holding the lock; B, another program, cannot take it
+// within its wait and changes nothing, and neither does a start meanwhile; A is killed; C's start undoes A whole before
+// anything else, and the module is version 1 file by file, until an unpack of version 3 makes it that whole.
+TEST_F(UnpackLockTest, AKilledUnpackIsUndoneWholeBeforeAnyOtherProgramUnpacksThere) {
+    ASSERT_EQ(Unpack(Version(1)), "unpacked");
+    const std::string first = disk.Listing("writable");
+    const std::string second = Version(2);
+    const std::string third = Version(3);
+    test::StoppedUnpack a(kModuleFiles / 2, [&] { return Unpack(second) == "unpacked"; });
+    ASSERT_TRUE(a.IsStopped());
+    const std::string stopped = disk.Listing("writable");
+    EXPECT_NE(stopped, first);
+    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] {
+        const std::string refusal = Unpack(third);
+        disk.Write("b.txt", refusal);
+        return refusal.find("another program holds it, and did not let it go within 200 ms") != std::string::npos;
+    })) << disk.Read("b.txt");
+    EXPECT_THAT(disk.Read("b.txt"), HasSubstr("cannot take the lock of the unpacks in " + disk.Path("writable")));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] { return !undoUnfinishedUnpacks(disk.Path("writable")); }));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("stays for a later start"));
+    EXPECT_EQ(disk.Listing("writable"), stopped);
+
+    ASSERT_TRUE(a.Kill());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] {
+        files.setWritablePath(disk.Path("writable"));
+        return Unpack(third) == "unpacked";
+    }));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("and put back what it had moved"));
+    EXPECT_FALSE(HasStagingFolder());
+    for (int number = 0; number < kModuleFiles; ++number) {
+        EXPECT_EQ(disk.Read("writable/module/f" + std::to_string(100 + number)), "3") << number;
+    }
+    EXPECT_TRUE(disk.Has("writable/module/v1/only") && disk.Has("writable/module/v3/only"));
+    EXPECT_FALSE(disk.Has("writable/module/v2"));
+
+    // Undone alone, it leaves the module as it was.
+    const std::string whole = disk.Listing("writable");
+    test::StoppedUnpack again(kModuleFiles / 2, [&] { return Unpack(second) == "unpacked"; });
+    ASSERT_TRUE(again.IsStopped());
+    ASSERT_TRUE(again.Kill());
+    ASSERT_TRUE(HasStagingFolder());
+    EXPECT_TRUE(undoUnfinishedUnpacks(disk.Path("writable")));
+    EXPECT_EQ(disk.Listing("writable"), whole);
+}
+
+// A lock file that cannot be opened or locked is no holder: the unpack fails with that cause before it writes, and the
+// start's sweep leaves what an unpack left for a later start, with the cause in its line.
+TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCause) {
+    disk.Write("writable/kept.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept.txt", "new"}, {"fresh/b.txt", "b"}}));
+    const std::string before = disk.Listing("writable");
+    for (const std::errc failure : {std::errc::permission_denied, std::errc::too_many_files_open}) {
+        const std::string cause = std::make_error_code(failure).message();
+        SCOPED_TRACE(cause);
+        setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+            return change == DiskChange::Lock ? std::make_error_code(failure) : std::error_code();
+        });
+        EXPECT_THAT(Unpack(archive), AllOf(HasSubstr("cannot open " + disk.Path("writable/.unpack.lock") + ": " + cause),
+                                           Not(HasSubstr("another program"))));
+        EXPECT_EQ(disk.Listing("writable"), before);
+        setDiskHook({});
+    }
+
+    // And a folder that stands at its name, once a kill has left an unpack to undo.
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        extractZip(archive, disk.Path("writable"), []() -> bool { test::KillThisProcess(); });
+    }));
+    fs::remove(disk.Path("writable/.unpack.lock"));
+    fs::create_directory(disk.Path("writable/.unpack.lock"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(undoUnfinishedUnpacks(disk.Path("writable")));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                AllOf(HasSubstr(".unpack.lock: Is a directory"), HasSubstr("stays for a later start")));
+    EXPECT_THAT(Unpack(archive), HasSubstr(".unpack.lock: Is a directory"));
+    EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
+    fs::remove(disk.Path("writable/.unpack.lock"));
+    EXPECT_TRUE(undoUnfinishedUnpacks(disk.Path("writable")));
+    EXPECT_EQ(disk.Listing("writable"), before);
+}
+
+// Each is refused before the first write, and the next archive, which can be made, unpacks.
+TEST_F(UnpackLockTest, AnEntryThatCanNeverBeMadeIsRefusedBeforeTheFirstWrite) {
+    disk.Write("writable/kept.txt", "old");
+    const std::string before = disk.Listing("writable");
+    std::string deep;
+    for (int step = 0; step < 2100; ++step) {
+        deep += "d/";
+    }
+    std::string long_path;
+    for (int step = 0; step < 21; ++step) {
+        long_path += std::string(200, 'p') + "/";
+    }
+    const struct {
+        std::string entry;
+        std::string refusal;
+    } cases[] = {
+        {"bulk/" + std::string(300, 'n') + "/x.txt", "has a step of 300 bytes, longer than the 255 of a name"},
+        {deep + "x.txt", "lies 2101 steps deep, more than the limit of 64"},
+        {long_path + "x.txt", "bytes, longer than the 4095 of a path on its disk"},
+        {std::string(256, 'f'), "has a step of 256 bytes"},
+    };
+    std::size_t writes = 0;
+    setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+        writes += change == DiskChange::Write;
+        return std::error_code();
+    });
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.refusal);
+        const std::string archive = disk.Write("a.zip", test::MakeZip({{"first.txt", "1"}, {each.entry, "x"}}));
+        EXPECT_THAT(Unpack(archive), HasSubstr(each.refusal));
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(disk.Listing("writable"), before);
+        EXPECT_EQ(Unpack(disk.Write("b.zip", test::MakeZip({{"kept.txt", "new"}}))), "unpacked");
+        EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
+        disk.Write("writable/kept.txt", "old");
+        writes = 0;
+    }
+    Settings::set("unpack.maxDepth", "2");
+    EXPECT_THAT(Unpack(disk.Write("a.zip", test::MakeZip({{"a/b/c", "x"}}))), HasSubstr("lies 3 steps deep"));
+    EXPECT_EQ(Unpack(disk.Write("a.zip", test::MakeZip({{"a/b", "x"}}))), "unpacked");
+}
+
+// What an earlier version left, whose plan names a path that cannot exist on this disk: the undo takes it for one that
+// is absent, puts back the rest and removes the staging folder, and the next unpack begins.
+TEST_F(UnpackLockTest, APlanNamingPathsThatCannotExistIsUndoneAsIfTheyWereAbsent) {
+    disk.Write("writable/kept.txt", "new");
+    disk.Write("writable/file", "a file");
+    std::string deep;
+    for (int step = 0; step < 2100; ++step) {
+        deep += "d/";
+    }
+    const std::string paths[] = {"bulk/" + std::string(300, 'n') + "/x.txt", deep + "x.txt", "file/below/x.txt"};
+    // As deep as the disk lets folders go, so that each step is looked at.
+    fs::create_directories(disk.Path("writable/") + deep.substr(0, 2000));
+    for (std::size_t index = 0; index < std::size(paths); ++index) {
+        const std::string staging = "writable/.unzip-Cant0" + std::to_string(index);
+        const fs::path named(paths[index]);
+        // Its first move was made, and its second too, as far as its staged file shows.
+        disk.Write(staging + "/plan", R"({"folder":".","made":[")" + named.parent_path().string() +
+                                          R"("],"moves":[["kept.txt","0"],[")" + paths[index] + R"(","1"]]})");
+        disk.Write(staging + "/0.old", "old");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(undoUnfinishedUnpacks(disk.Path("writable")));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(logged, AllOf(HasSubstr("put back what it had moved"), Not(HasSubstr("cannot"))));
+    EXPECT_FALSE(HasStagingFolder());
+    EXPECT_EQ(disk.Read("writable/kept.txt"), "old");
+    EXPECT_EQ(Unpack(disk.Write("b.zip", test::MakeZip({{"kept.txt", "newer"}}))), "unpacked");
+}
+
+// An archive unpacked into the writable folder cannot replace what the program keeps there; into another folder, the
+// same names are plain files.
+TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) {
+    for (const char* own : {"install.key", "UserValues.json", "LocalVersion.json", "checkList/checkList.json"}) {
+        disk.Write(std::string("writable/") + own, "kept");
+    }
+    const std::string before = disk.Listing("writable");
+    for (const char* name : {"install.key", "UserValues.json", "./UserValues.json", "LocalVersion.json",
+                             "LocalVersionBase.json", "Version.json", "checkList/notices.json", "checkListBase/",
+                             "sql/PatchManager.db", "userdata.db", "accounts.json", "Develop_DeviceUniqueID.json",
+                             "UserValues.json.damaged", ".unpack.lock"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(Unpack(disk.Write("a.zip", test::MakeZip({{"notices/a.txt", "a"}, {name, "planted"}}))),
+                    HasSubstr("names what the program keeps for itself in " + disk.Path("writable")));
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+    EXPECT_EQ(Unpack(disk.Write("a.zip", test::MakeZip({{"notices/install.key", "a"}, {"notices.json", "{}"}}))),
+              "unpacked");
+    extractZip(disk.Write("a.zip", test::MakeZip({{"install.key", "elsewhere"}})), disk.Path("outside"));
+    EXPECT_EQ(disk.Read("outside/install.key"), "elsewhere");
+    EXPECT_EQ(disk.Read("writable/install.key"), "kept");
+}
+
+}  // namespace
+}  // namespace morva
