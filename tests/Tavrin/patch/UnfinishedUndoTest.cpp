@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Tavrin/patch/PatchStore.h"
+#include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "tests/support/Killed.h"
 #include "tests/support/OwnWritableFolder.h"
@@ -26,6 +28,7 @@ protected:
     ~UnfinishedUndo() override {
         morva::setDiskHook({});
         morva::setExtractionHook({});
+        morva::Settings::reset();
     }
 
     bool Install(const std::string& code, const desktop::ZipEntries& files) {
@@ -104,6 +107,52 @@ TEST_F(UnfinishedUndo, WhileWhatAnotherProgramIsPatchingCannotBeReadNoModuleRead
     }
     ASSERT_TRUE(other.Finish());
     EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "2222"}}));
+}
+
+// Another program is stopped part-way through its patch, holding the lock of the unpacks: this one changes no record,
+// installs and removes nothing, each with a line, until that program is gone and its patch undone.
+TEST_F(UnfinishedUndo, TheRecordsChangeOnlyUnderTheLockOfTheUnpacks) {
+    const auto copy = [](const std::string& content) {
+        return desktop::ZipEntries{{"ui/a", content}, {"ui/b", content}, {"ui.json", R"({"ui/a":"","ui/b":""})"}};
+    };
+    ASSERT_TRUE(Install("1111", copy("old")));
+    morva::Settings::set("unpack.lockWaitMilliseconds", "100");
+    test::StoppedUnpack other(1, [&] { return Install("2222", copy("new")); });
+    ASSERT_TRUE(other.IsStopped());
+    const std::string records = m_writable.Read("LocalVersion.json") + m_writable.Read("checkList/checkList.json");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AddDataToJSONFile(m_writable.Path("LocalVersion.json"), "/other.zip", "3333"));
+    EXPECT_FALSE(RemoveDataFromJSONFile(m_writable.Path("LocalVersion.json"), "/ui.zip"));
+    EXPECT_FALSE(Install("3333", copy("newer")));
+    EXPECT_FALSE(PatchStore(kLayout).Remove("ui.zip"));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(logged, testing::HasSubstr("cannot change " + m_writable.Path("LocalVersion.json") +
+                                           ": cannot take the lock of the unpacks in "));
+    EXPECT_THAT(logged, testing::HasSubstr("another program holds it"));
+    EXPECT_EQ(m_writable.Read("LocalVersion.json") + m_writable.Read("checkList/checkList.json"), records);
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "newold");
+
+    ASSERT_TRUE(other.Kill());
+    Restart();
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "1111"}}));
+    EXPECT_EQ(m_writable.Read("ui/a") + m_writable.Read("ui/b"), "oldold");
+    EXPECT_TRUE(Install("3333", copy("newer")));
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), (PatchStore::Codes{{"ui.zip", "3333"}}));
+}
+
+// A module cannot be one of the program's own files, nor list one as its own, which its removal would delete.
+TEST_F(UnfinishedUndo, AModuleNeverTakesOrRemovesTheProgramsOwnFiles) {
+    m_writable.Write("install.key", "key");
+    m_writable.Write("UserValues.json", "{}");
+    ASSERT_TRUE(Install("1111", {{"ui/a", "a"}, {"ui.json", R"({"ui/a":"","install.key":"","UserValues.json":""})"}}));
+    ASSERT_TRUE(PatchStore(kLayout).Remove("ui.zip"));
+    EXPECT_FALSE(m_writable.Has("ui/a"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(PatchStore(kLayout).Install("install.key", "2222", m_writable.Write("download", "planted")));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot install install.key: it names what the program keeps for itself"));
+    EXPECT_EQ(m_writable.Read("install.key") + m_writable.Read("UserValues.json"), "key{}");
+    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
 }
 
 }  // namespace
