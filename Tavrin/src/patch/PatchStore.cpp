@@ -113,6 +113,11 @@ void LogUnread(const std::string& path, const std::string& cause) {
     morva::log("cannot read %s: %s; it stays where it is", path.c_str(), cause.c_str());
 }
 
+// Of a file of the check folder, by the names at its top; one in a folder of its own may be there.
+bool MayBeThere(const std::optional<std::set<std::string>>& present, const std::string& file) {
+    return !present || file.find('/') != std::string::npos || present->contains(file);
+}
+
 }  // namespace
 
 PatchStore::PatchStore(Layout layout, WriteErrorCallback onWriteError)
@@ -503,11 +508,30 @@ bool PatchStore::Remove(const std::vector<std::string>& names) {
     if (lock.IsRefused() || !RemoveRecords(names)) {
         return false;
     }
+    // A module that has no check file lists nothing to delete.
+    const std::optional<std::set<std::string>> present = CheckFolderNames();
     for (const std::string& name : names) {
-        DeleteNoUsedFiles(name, GetListedPaths(name));
+        if (MayBeThere(present, CheckFileOf(name))) {
+            DeleteNoUsedFiles(name, GetListedPaths(name));
+        }
     }
-    RemoveCheckFiles(names);
+    RemoveCheckFiles(names, present);
     return true;
+}
+
+// Read once for many modules, since most have no file there: under the lock of the unpacks, no other program adds one
+// meanwhile. Empty when the folder's names cannot be read, and then each may be there.
+std::optional<std::set<std::string>> PatchStore::CheckFolderNames() const {
+    std::set<std::string> names;
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(GetSaveFolderPath(m_layout.checkFolder), error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        names.insert(entry->path().filename().string());
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        return names;
+    }
+    return error ? std::nullopt : std::optional(std::move(names));
 }
 
 void PatchStore::RemoveAllExcept(const Codes& wanted) {
@@ -562,12 +586,15 @@ void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<st
     Files().purgeCachedEntries();
 }
 
-void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names) const {
+void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names,
+                                  const std::optional<std::set<std::string>>& present) const {
     for (const std::string& name : names) {
         if (morva::staysInsideFolder(name)) {
-            Files().removeFile(GetCheckFolderPath(CheckFileOf(name)));
-            Files().removeFile(GetCheckFolderPath(FolderFileOf(name)));
-            Files().removeFile(GetCheckFolderPath(SizesFileOf(name)));
+            for (const std::string& file : {CheckFileOf(name), FolderFileOf(name), SizesFileOf(name)}) {
+                if (MayBeThere(present, file)) {
+                    Files().removeFile(GetCheckFolderPath(file));
+                }
+            }
         }
     }
     Reported(RemoveDataFromJSONFile(CheckListPath(), KeysOf(names)), CheckListPath());

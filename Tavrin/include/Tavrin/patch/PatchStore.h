@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -117,7 +118,10 @@ private:
     void DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
                           const std::vector<std::string>& newPaths) const;
     void DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
-    void RemoveCheckFiles(const std::vector<std::string>& names) const;
+    // `present` holds the names at the top of the check folder, when known: only those are removed.
+    void RemoveCheckFiles(const std::vector<std::string>& names,
+                          const std::optional<std::set<std::string>>& present = std::nullopt) const;
+    [[nodiscard]] std::optional<std::set<std::string>> CheckFolderNames() const;
     bool Reported(bool wasWritten, const std::string& path) const;
 
     Layout m_layout;
