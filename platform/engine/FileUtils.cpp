@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Zip.h"
+#include "platform/engine/zip/DiskChanges.h"
 
 namespace morva {
 namespace {
@@ -89,7 +90,8 @@ std::error_code writeTemporary(const std::string& path, std::string_view bytes, 
     return error;
 }
 
-// The temporary stays held until it has taken the path's place.
+// The temporary stays held until it has taken the path's place. Its folder is synced then, as the unpack syncs its
+// own, so that a power cut cannot take the new name back.
 std::error_code replaceFile(const std::string& path, std::string_view bytes) {
     std::string temporary;
     int descriptor = -1;
@@ -100,6 +102,12 @@ std::error_code replaceFile(const std::string& path, std::string_view bytes) {
             ::unlink(temporary.c_str());
         }
         ::close(descriptor);
+    }
+    if (const fs::path folder = fs::path(path).parent_path(); !error) {
+        if (const std::error_code unsynced = unzip::synced(folder)) {
+            log("the change is in %s, but its folder %s cannot be synced: %s; a power cut may take it back",
+                path.c_str(), folder.c_str(), unsynced.message().c_str());
+        }
     }
     return error;
 }
@@ -405,15 +413,22 @@ void FileUtils::letGo(const std::string& temporary) {
 
 bool FileUtils::unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping,
                       const std::function<void()>& afterKeeping) {
-    bool unpacked = true;
+    std::string refusal;
     try {
         extractZip(archive, folder, beforeKeeping, afterKeeping);
     } catch (const std::runtime_error& error) {
-        log("cannot unpack %s: %s", archive.c_str(), error.what());
-        unpacked = false;
+        refusal = formatText("cannot unpack %s: %s", archive.c_str(), error.what());
+    }
+    // The retries of an update meet the same refusal of the same archive: it is said once, until another comes.
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!refusal.empty() && refusal != m_lastUnpackRefusal) {
+            log("%s", refusal.c_str());
+        }
+        m_lastUnpackRefusal = refusal;
     }
     purgeCachedEntries();
-    return unpacked;
+    return refusal.empty();
 }
 
 bool staysInsideFolder(std::string_view name) {

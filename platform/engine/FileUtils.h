@@ -84,7 +84,8 @@ public:
     // Writes nothing when an entry is absolute, leaves the folder or is named as a staging folder or a temporary, or
     // when the archive is larger than its limits or the disk's room (extractZip). `beforeKeeping` is called once every
     // file is in place, while they can still be taken back: false takes them back. `afterKeeping`, which must not
-    // throw, is called once they are kept, before the staging folder, which may take a while, is removed.
+    // throw, is called once they are kept, before the staging folder, which may take a while, is removed. A failure
+    // that repeats the last one word for word is not logged again.
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
                const std::function<void()>& afterKeeping = {});
 
@@ -102,6 +103,7 @@ private:
     std::vector<std::string> m_zipKeywords;
     mutable std::map<std::string, std::string> m_found;
     std::map<std::string, int> m_heldTemporaries;  // of writeTemporaryFile, by path: their open descriptors
+    std::string m_lastUnpackRefusal;               // the line of the last unzip, when it failed
 };
 
 // Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no

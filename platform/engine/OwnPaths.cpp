@@ -13,8 +13,9 @@ namespace {
 
 // At the top of the writable folder. The device's identity has a prefix by environment.
 constexpr std::array<std::string_view, 12> kOwnNames{
-    "install.key", "UserValues.json", "LocalVersion.json", "LocalVersionBase.json", "Version.json",
-    "CheckVersionFile.json", "checkList", "checkListBase", "sql", "userdata.db", "accounts.json", kUnpackLockFile};
+    "install.key",  "UserValues.json",       "LocalVersion.json", "LocalVersionBase.json",
+    "Version.json", "CheckVersionFile.json", "checkList",         "checkListBase",
+    "sql",          "userdata.db",           "accounts.json",     kUnpackLockFile};
 constexpr std::string_view kIdentitySuffix = "DeviceUniqueID.json";
 constexpr std::string_view kSetAsideMark = ".damaged";
 
@@ -32,7 +33,8 @@ bool isOwnPath(std::string_view relative) {
     const auto isHalfDone = [](const std::filesystem::path& step) {
         return isStagingFolderName(step.native()) || isTemporaryName(step.native());
     };
-    return (path.begin() != path.end() && isOwnTopName(path.begin()->native())) || std::ranges::any_of(path, isHalfDone);
+    return (path.begin() != path.end() && isOwnTopName(path.begin()->native())) ||
+           std::ranges::any_of(path, isHalfDone);
 }
 
 }  // namespace morva

@@ -370,7 +370,8 @@ void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
 // Held from the first staged file until the records name the new copy.
 bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath) {
     if (morva::isOwnPath(name)) {
-        morva::log("cannot install %s: it names what the program keeps for itself in the writable folder", name.c_str());
+        morva::log("cannot install %s: it names what the program keeps for itself in the writable folder",
+                   name.c_str());
     }
     const RecordsLock lock(VersionFilePath());
     const bool isInstalled = !lock.IsRefused() && morva::staysInsideFolder(name) && !morva::isOwnPath(name) &&

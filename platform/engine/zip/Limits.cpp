@@ -88,8 +88,8 @@ std::string pathRefusal(std::string_view entry, const std::filesystem::path& rel
         ++depth;
     }
     if (depth > limits.deepest) {
-        return "the entry " + quoted(entry) + " lies " + std::to_string(depth) + " steps deep, more than the limit of " +
-               std::to_string(limits.deepest);
+        return "the entry " + quoted(entry) + " lies " + std::to_string(depth) +
+               " steps deep, more than the limit of " + std::to_string(limits.deepest);
     }
     // The folder, a "/" and the path, and the NUL that ends them.
     if (const std::size_t bytes = folderBytes + 1 + relative.native().size(); bytes >= limits.longestPath) {

@@ -53,8 +53,8 @@ std::string refusal(const fs::path& place, const std::string& cause) {
 }
 
 std::string heldBeyond(const fs::path& place, std::chrono::milliseconds waited) {
-    return refusal(place, "another program holds it, and did not let it go within " + std::to_string(waited.count()) +
-                              " ms");
+    return refusal(place,
+                   "another program holds it, and did not let it go within " + std::to_string(waited.count()) + " ms");
 }
 
 // The lock file, open and flocked, or a throw with the cause.
@@ -80,10 +80,10 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
         }
         if (error != EWOULDBLOCK || Clock::now() >= deadline) {
             ::close(descriptor);
-            throw std::runtime_error(error == EWOULDBLOCK
-                                         ? heldBeyond(place, wait)
-                                         : refusal(place, "cannot lock " + path.string() + ": " +
-                                                              std::error_code(error, std::generic_category()).message()));
+            throw std::runtime_error(
+                error == EWOULDBLOCK ? heldBeyond(place, wait)
+                                     : refusal(place, "cannot lock " + path.string() + ": " +
+                                                          std::error_code(error, std::generic_category()).message()));
         }
         std::this_thread::sleep_for(kPollInterval);
     }

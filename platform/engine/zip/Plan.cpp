@@ -1,7 +1,7 @@
 #include "platform/engine/zip/Plan.h"
 
-#include <optional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>

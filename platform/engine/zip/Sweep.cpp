@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <variant>
 #include <vector>
-
-#include <stdexcept>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Zip.h"

@@ -13,8 +13,8 @@ struct UndoOutcome {
     std::string cause;
 };
 
-// Of a staging folder in the folder `place`, whose UnpackLock the caller holds. Once the moves are taken back, the folders that the
-// unpack made go while the plan still names them, and then the plan, and last the staging folder.
+// Of a staging folder in the folder `place`, whose UnpackLock the caller holds. Once the moves are taken back, the
+// folders that the unpack made go while the plan still names them, and then the plan, and last the staging folder.
 UndoOutcome undoStaging(const std::filesystem::path& staging, const std::filesystem::path& place);
 
 // What undoUnfinishedUnpacks does once it holds the UnpackLock of the folder, with a line for each: nothing when none

@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
-#include "platform/engine/Zip.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
+#include "platform/engine/Zip.h"
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/TempFolder.h"
@@ -107,6 +107,54 @@ TEST_F(Files, AnArchiveThatFailsPartWayLeavesTheFolderAsItWas) {
     EXPECT_TRUE(Unzip(whole));
     EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/late.txt"),
               std::string("new") + test::kStoredAsItIs);
+}
+
+// The records of the patches and the user's values are on the disk with their new names once written, as an unpack's
+// files are; a folder that cannot be synced leaves the change made, with a line.
+TEST_F(Files, AReplacedRecordIsSyncedWithItsFolder) {
+    std::vector<std::string> synced;
+    std::error_code failure;
+    setDiskHook([&](DiskChange change, const std::filesystem::path& path, const std::filesystem::path&) {
+        if (change == DiskChange::Sync) {
+            synced.push_back(path.lexically_relative(disk.Path()).generic_string());
+        }
+        return failure;
+    });
+    ASSERT_TRUE(files.createDirectory(disk.Path("writable/checkList")));
+    EXPECT_TRUE(files.writeFile(disk.Path("writable/LocalVersion.json"), "{}"));
+    EXPECT_TRUE(files.writeFile(disk.Path("writable/checkList/ui.json"), "{}"));
+    EXPECT_THAT(synced, testing::ElementsAre("writable", "writable/checkList"));
+    synced.clear();
+    UserDefault::getInstance()->setStringForKey("a", "b");
+    UserDefault::destroyInstance();
+    EXPECT_THAT(synced, testing::Contains("writable"));
+
+    failure = std::make_error_code(std::errc::io_error);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(files.writeFile(disk.Path("writable/LocalVersion.json"), "{\"a\":1}"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("its folder " + disk.Path("writable") + " cannot be synced: Input/output error"));
+    EXPECT_EQ(disk.Read("writable/LocalVersion.json"), "{\"a\":1}");
+    setDiskHook({});
+}
+
+// As the retries of an update meet it on a disk too small for the archive.
+TEST_F(Files, ARefusalThatRepeatsIsLoggedOnce) {
+    Settings::set("unpack.maxBytes", "1");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"a.txt", "too large"}}));
+    testing::internal::CaptureStderr();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+    }
+    EXPECT_TRUE(files.unzip(disk.Write("b.zip", test::MakeZip({{"b", ""}})), files.getWritablePath()));
+    EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = logged.find("cannot unpack"); at != std::string::npos;
+         at = logged.find("cannot unpack", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2) << logged;
 }
 
 TEST_F(Files, SettingsComeOnlyFromThePackedResources) {

@@ -119,7 +119,8 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
     fs::remove(disk.Path("writable/dangling"));
     EXPECT_EQ(
         disk.Listing("writable"),
-        ".unpack.lock=\n.unzip-Ef34Gh.left/\n.unzip-Ef34Gh.left/plan={damaged\n.unzip-mine/\n.unzip-mine/kept=not a staging "
+        ".unpack.lock=\n.unzip-Ef34Gh.left/\n.unzip-Ef34Gh.left/plan={damaged\n.unzip-mine/\n.unzip-mine/kept=not a "
+        "staging "
         "folder\ndeep/\ndeep/.unzip-Ij56Kl/\ndeep/.unzip-Ij56Kl/plan.tmp-Ab12Cd=not the sweep's\nnotes.tmp-kept=not "
         "a temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
 }

@@ -123,16 +123,16 @@ TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCa
         setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
             return change == DiskChange::Lock ? std::make_error_code(failure) : std::error_code();
         });
-        EXPECT_THAT(Unpack(archive), AllOf(HasSubstr("cannot open " + disk.Path("writable/.unpack.lock") + ": " + cause),
-                                           Not(HasSubstr("another program"))));
+        EXPECT_THAT(Unpack(archive),
+                    AllOf(HasSubstr("cannot open " + disk.Path("writable/.unpack.lock") + ": " + cause),
+                          Not(HasSubstr("another program"))));
         EXPECT_EQ(disk.Listing("writable"), before);
         setDiskHook({});
     }
 
     // And a folder that stands at its name, once a kill has left an unpack to undo.
-    ASSERT_TRUE(test::DiesOfKill([&] {
-        extractZip(archive, disk.Path("writable"), []() -> bool { test::KillThisProcess(); });
-    }));
+    ASSERT_TRUE(test::DiesOfKill(
+        [&] { extractZip(archive, disk.Path("writable"), []() -> bool { test::KillThisProcess(); }); }));
     fs::remove(disk.Path("writable/.unpack.lock"));
     fs::create_directory(disk.Path("writable/.unpack.lock"));
     testing::internal::CaptureStderr();
@@ -224,10 +224,10 @@ TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) 
         disk.Write(std::string("writable/") + own, "kept");
     }
     const std::string before = disk.Listing("writable");
-    for (const char* name : {"install.key", "UserValues.json", "./UserValues.json", "LocalVersion.json",
-                             "LocalVersionBase.json", "Version.json", "checkList/notices.json", "checkListBase/",
-                             "sql/PatchManager.db", "userdata.db", "accounts.json", "Develop_DeviceUniqueID.json",
-                             "UserValues.json.damaged", ".unpack.lock"}) {
+    for (const char* name :
+         {"install.key", "UserValues.json", "./UserValues.json", "LocalVersion.json", "LocalVersionBase.json",
+          "Version.json", "checkList/notices.json", "checkListBase/", "sql/PatchManager.db", "userdata.db",
+          "accounts.json", "Develop_DeviceUniqueID.json", "UserValues.json.damaged", ".unpack.lock"}) {
         SCOPED_TRACE(name);
         EXPECT_THAT(Unpack(disk.Write("a.zip", test::MakeZip({{"notices/a.txt", "a"}, {name, "planted"}}))),
                     HasSubstr("names what the program keeps for itself in " + disk.Path("writable")));
