@@ -1,6 +1,6 @@
 #include "platform/engine/zip/Plan.h"
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 
@@ -97,7 +97,7 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         if (!relative) {
             return "it names the folder \"" + text + "\", which lies outside " + place.string();
         }
-        followed.made.push_back((place / *relative).lexically_normal());
+        followed.made.push_back((place / *relative).lexically_normal().native());
     }
     for (const json::Value& move : json::Elements(moves)) {
         const std::string target = json::TextOr(json::Element(move, 0), "");
@@ -117,38 +117,41 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
 std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code& cause) {
     // Each folder a plan names, and each that holds a target, whose own step may be a link: a move takes or replaces
     // that as it is.
-    std::vector<std::pair<fs::path, fs::path>> named;  // the folder to look at, and the path named
-    for (const fs::path& folder : plan.made) {
+    std::vector<std::pair<std::string, std::string>> named;  // the folder to look at, and the path named
+    for (const std::string& folder : plan.made) {
         named.emplace_back(folder, folder);
     }
     for (const Move& move : plan.moves) {
         const fs::path target = (plan.folder / move.target).lexically_normal();
-        named.emplace_back(target.parent_path(), target);
+        named.emplace_back(target.parent_path().native(), target.native());
     }
-    // Each step below the folder is looked at once, however many folders lie below it, so that the look takes a time
-    // that grows with the steps that the plan names: whether something that is no link stands there.
-    std::map<fs::path, bool> looked;
+    // Each folder below `place` is looked at once, however many lie below it: from the folder up to the first that has
+    // been looked at, and then down again, so that the look takes a time and a room that grow with what the plan names.
+    // Whether something that is no link stands there.
+    const std::string& top = place.native();
+    std::unordered_map<std::string, bool> looked{{top, true}};
     for (const auto& [folder, path] : named) {
-        fs::path standing = place;
-        for (const fs::path& step : folder.lexically_relative(place)) {
-            standing /= step;
-            auto [known, isNew] = looked.try_emplace(standing, false);
-            if (isNew) {
+        std::vector<std::string> unlooked;
+        std::string standing = folder;
+        while (standing.size() > top.size() && !looked.contains(standing)) {
+            unlooked.push_back(standing);
+            standing.resize(standing.rfind('/'));
+        }
+        bool isThere = standing.size() <= top.size() || looked.at(standing);
+        for (auto each = unlooked.rbegin(); each != unlooked.rend(); ++each) {
+            if (isThere) {
                 struct stat status {};
-                const bool isThere = ::lstat(standing.c_str(), &status) == 0;
+                isThere = ::lstat(each->c_str(), &status) == 0;
                 if (!isThere && !cannotExist(errno)) {
                     cause = lastError();
                     return {};
                 }
                 if (isThere && S_ISLNK(status.st_mode)) {
-                    return "it names \"" + path.lexically_relative(place).generic_string() +
-                           "\", which lies through the symbolic link " + standing.string();
+                    return "it names \"" + fs::path(path).lexically_relative(place).generic_string() +
+                           "\", which lies through the symbolic link " + *each;
                 }
-                known->second = isThere;
             }
-            if (!known->second) {
-                break;  // nothing stands below what is missing
-            }
+            looked.emplace(std::move(*each), isThere);  // nothing stands below what is missing
         }
     }
     return {};

@@ -19,7 +19,8 @@ struct Move {
 // With every path absolute, and checked to lie inside the folder that holds the staging folder.
 struct Plan {
     std::filesystem::path folder;
-    std::vector<std::filesystem::path> made;
+    // As text, which a deep folder takes far less room as than as a path of steps.
+    std::vector<std::string> made;
     std::vector<Move> moves;
 };
 
