@@ -81,11 +81,12 @@ public:
                                                   std::error_code& error);
     // Ends this program's hold of a temporary of writeTemporaryFile that was renamed or removed by other means.
     void letGo(const std::string& temporary);
-    // Writes nothing when an entry is absolute, leaves the folder or is named as a staging folder or a temporary, or
-    // when the archive is larger than its limits or the disk's room (extractZip). `beforeKeeping` is called once every
-    // file is in place, while they can still be taken back: false takes them back. `afterKeeping`, which must not
-    // throw, is called once they are kept, before the staging folder, which may take a while, is removed. A failure
-    // that repeats the last one word for word is not logged again.
+    // Writes nothing when an entry is absolute, leaves the folder, is named as a staging folder or a temporary, can
+    // never be made on the disk or names what the program keeps for itself, or when the archive is larger than its
+    // limits or the disk's room, or another program holds the lock of the unpacks past its wait (extractZip).
+    // `beforeKeeping` is called once every file is in place, while they can still be taken back: false takes them back.
+    // `afterKeeping`, which must not throw, is called once they are kept, before the staging folder, which may take a
+    // while, is removed. A failure that repeats the last one word for word is not logged again.
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
                const std::function<void()>& afterKeeping = {});
 

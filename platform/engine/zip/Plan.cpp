@@ -1,7 +1,7 @@
 #include "platform/engine/zip/Plan.h"
 
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>

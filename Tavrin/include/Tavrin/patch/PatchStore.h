@@ -20,7 +20,9 @@ enum class PatchState { NotInstalled = 0, Outdated = 1, UpToDate = 2 };
 // The modules that patching has installed in the writable folder. Each comes as one archive, whose code is recorded,
 // and has a check file that lists its paths. A record is written last, and removed before anything of the old copy
 // goes but only once the new copy's files are in place and can still be taken back, so that neither an interrupted
-// change nor a crash leaves one that claims missing files. Nothing outside the folder is touched. Main thread only.
+// change nor a crash leaves one that claims missing files. Nothing outside the folder is touched. Each change holds the
+// lock of the writable folder's unpacks (RecordsLock) from its first read of a record to its last write, and is
+// refused, with a line, when another program holds it past its wait. Main thread only.
 class PatchStore {
 public:
     struct Layout {
