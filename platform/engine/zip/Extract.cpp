@@ -1,8 +1,9 @@
 #include <cstdlib>
-#include <set>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,33 +58,37 @@ private:
 class MissingFolders {
 public:
     // The top one, which exists, and may itself be reached through a link.
-    explicit MissingFolders(fs::path place) { m_known.insert(std::move(place)); }
+    explicit MissingFolders(const fs::path& place) : m_top(place.native()) { m_known.insert(m_top); }
 
+    // Each folder is kept as text once, which a deep one takes far less room as than as a path of steps.
     void add(const fs::path& folder, const std::string& entry) {
-        std::vector<fs::path> chain;
-        for (fs::path standing = folder; !m_known.contains(standing); standing = standing.parent_path()) {
+        std::vector<std::string> chain;
+        for (std::string standing = folder.native(); standing.size() > m_top.size() && !m_known.contains(standing);
+             standing.resize(standing.rfind('/'))) {
             m_known.insert(standing);
             std::error_code unknown;
             const fs::file_status status = fs::symlink_status(standing, unknown);
             if (fs::is_symlink(status)) {
                 throw std::runtime_error("the entry \"" + entry + "\" would be written through the symbolic link " +
-                                         standing.string());
+                                         standing);
             }
             if (fs::exists(status) && !fs::is_directory(status)) {
-                throw std::runtime_error("a file stands where the folder " + standing.string() + " must go");
+                throw std::runtime_error("a file stands where the folder " + standing + " must go");
             }
             if (!fs::exists(status)) {
                 chain.push_back(standing);
             }
         }
-        m_missing.insert(m_missing.end(), chain.rbegin(), chain.rend());
+        m_missing.insert(m_missing.end(), std::make_move_iterator(chain.rbegin()),
+                         std::make_move_iterator(chain.rend()));
     }
 
-    [[nodiscard]] const std::vector<fs::path>& missing() const { return m_missing; }
+    [[nodiscard]] const std::vector<std::string>& missing() const { return m_missing; }
 
 private:
-    std::set<fs::path> m_known;
-    std::vector<fs::path> m_missing;
+    std::string m_top;
+    std::unordered_set<std::string> m_known;
+    std::vector<std::string> m_missing;
 };
 
 // The folder, and those above it, that an unpack into a folder outside the writable folder makes before its staging
@@ -196,10 +201,10 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
     writePlan(staging.path(), place, destination, folders.missing(), moves);
     try {
-        for (const fs::path& missing : folders.missing()) {
+        for (const std::string& missing : folders.missing()) {
             std::error_code error;
             if (!fs::create_directory(missing, error) && error) {
-                fail("cannot create the folder " + missing.string(), error);
+                fail("cannot create the folder " + missing, error);
             }
         }
         for (std::size_t step = 0; step < moves.size(); ++step) {

@@ -34,13 +34,13 @@ std::optional<std::string> insideOf(const fs::path& place, const std::string& ab
 }  // namespace
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<fs::path>& made, const std::vector<Move>& moves) {
+               const std::vector<std::string>& made, const std::vector<Move>& moves) {
     json::Document plan(rapidjson::kObjectType);
     auto& allocator = plan.GetAllocator();
     const auto text = [&](const fs::path& path) { return json::Value(path.generic_string().c_str(), allocator); };
     json::Value folders(rapidjson::kArrayType);
-    for (const fs::path& folder : made) {
-        folders.PushBack(text(folder.lexically_relative(place)), allocator);
+    for (const std::string& folder : made) {
+        folders.PushBack(text(fs::path(folder).lexically_relative(place)), allocator);
     }
     json::Value placed(rapidjson::kArrayType);
     for (const auto& [target, staged] : moves) {

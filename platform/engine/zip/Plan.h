@@ -27,7 +27,7 @@ struct Plan {
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
 // before it takes the plan's, so that a plan that is there is whole.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
-               const std::filesystem::path& destination, const std::vector<std::filesystem::path>& made,
+               const std::filesystem::path& destination, const std::vector<std::string>& made,
                const std::vector<Move>& moves);
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
