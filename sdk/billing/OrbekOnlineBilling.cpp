@@ -14,6 +14,7 @@ namespace {
 
 using enum BillingState;
 
+constexpr int kSuccess = 0;
 constexpr int kErrorReport = 1;
 constexpr char kPurchaseRefused[] = "double click!!!";
 
@@ -180,14 +181,29 @@ void OrbekOnlineBilling::returnErrorMsg(const std::string& message, const std::s
         error.Add("ItemData", jsonToString(findProduct(itemKey)));
     }
     // A refused second purchase leaves the first one running.
-    if (finished && m_state != StoreNotReady && message != kPurchaseRefused) {
-        m_state = Idle;
+    if (finished && message != kPurchaseRefused) {
+        endPurchase();
     }
-    BillingResultCBHandler(kErrorReport, jsonToString(error), error, finished, "");
+    deliver(kErrorReport, jsonToString(error), error, finished, "");
 }
 
 void OrbekOnlineBilling::BillingResultCBHandler(int code, const std::string& message, const json::Value& data,
-                                                bool finished, const std::string& productId) const {
+                                                bool finished, const std::string& productId) {
+    // A failure that ends a step ends the purchase, or no later doPay() could start one.
+    if (finished && code != kSuccess) {
+        endPurchase();
+    }
+    deliver(code, message, data, finished, productId);
+}
+
+void OrbekOnlineBilling::endPurchase() {
+    if (m_state != StoreNotReady) {
+        m_state = Idle;
+    }
+}
+
+void OrbekOnlineBilling::deliver(int code, const std::string& message, const json::Value& data, bool finished,
+                                 const std::string& productId) const {
     // A copy, because the callback may call init().
     CallIfSet(BillingResultCallback(m_resultCallback), code, message, data, finished, productId);
 }

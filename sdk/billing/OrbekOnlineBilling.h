@@ -89,8 +89,9 @@ protected:
     void refusePurchase();
     // A message that is a JSON object is the store's own error. `itemKey` names a product to add as "ItemData".
     void returnErrorMsg(const std::string& message, const std::string& code, bool finished, const std::string& itemKey);
+    // A failure with `finished` ends the purchase under way, as every finished error report does.
     void BillingResultCBHandler(int code, const std::string& message, const json::Value& data, bool finished,
-                                const std::string& productId) const;
+                                const std::string& productId);
     // An order's exchange with the server has ended.
     void notifyResult(bool ok);
 
@@ -106,6 +107,11 @@ private:
     std::string m_thirdParty;
     BillingResultCallback m_resultCallback;
     std::list<std::shared_ptr<OrderHandler>> m_orders;
+
+    // Back to idle, so that the next doPay() may start a purchase.
+    void endPurchase();
+    void deliver(int code, const std::string& message, const json::Value& data, bool finished,
+                 const std::string& productId) const;
 };
 
 }  // namespace orbeksdk31

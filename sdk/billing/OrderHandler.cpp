@@ -205,13 +205,20 @@ void OrderHandler::sendReceiptCallback(int code, const json::Value& result, cons
     if (code != 0) {
         return returnResult(code, json::Write(m_orderRecord), json::ObjectBuilder());
     }
-    const json::Value* status = json::Find(result, "status");
-    const Verdict verdict =
-        status ? Verdict{json::IntOr(*status, static_cast<int>(Verdict::Undecided))} : Verdict::Verified;
-    returnVerifyingResult(verdict, json::TextOr(result, "vendor_order_id", ""));
+    returnVerifyingResult(VerdictOf(json::Find(result, "status")), json::TextOr(result, "vendor_order_id", ""));
 }
 
-// A verdict of any other number is ignored.
+// A status that is absent verifies; one that is no verdict leaves the receipt to the receipt pass, as an undecided one
+// does, since the player has paid.
+OrderHandler::Verdict OrderHandler::VerdictOf(const json::Value* status) {
+    if (status == nullptr) {
+        return Verdict::Verified;
+    }
+    const int number = json::IntOr(*status, static_cast<int>(Verdict::Undecided));
+    const bool known = number == static_cast<int>(Verdict::Verified) || number == static_cast<int>(Verdict::Rejected);
+    return known ? Verdict{number} : Verdict::Undecided;
+}
+
 void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId) {
     switch (verdict) {
         case Verdict::Verified:

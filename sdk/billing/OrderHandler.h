@@ -44,6 +44,7 @@ private:
                      const std::string& userMemo);
     void createOrderCallback(int code, const json::Value& result, const SignedOutcome& outcome);
     void sendReceiptCallback(int code, const json::Value& result, const SignedOutcome& outcome);
+    [[nodiscard]] static Verdict VerdictOf(const json::Value* status);
     void returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId);
     void notifyItemGivenCallback(int code, const json::Value& result, const SignedOutcome& outcome);
 

@@ -1,4 +1,6 @@
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -232,25 +234,52 @@ TEST_F(BillingTest, ARefusedNoticeLeavesTheRecordToBeResumed) {
     EXPECT_THAT(m_server.Commands("item_given"), SizeIs(1));
 }
 
+// Each reply that keeps the receipt ends the purchase, so that the next one can start.
 TEST_F(BillingTest, OnlyARejectionLosesTheReceipt) {
     const auto billing = Open();
+    ASSERT_TRUE(billing->doPay());
     m_server.Answer("store", "receive_receipt", R"({"status":2})");
     OrderAndPay();
     ASSERT_THAT(Reports(), ElementsAre(StartsWith("2|1|gold|")));
-    for (const char* reply : {R"({"status":"0"})", R"({"status":null})", R"({"status":0.5})"}) {
-        m_server.Answer("store", "receive_receipt", reply);
+    EXPECT_EQ(billing->getState(), BillingState::Idle);
+    struct Case {
+        const char* what;
+        std::optional<desktop::HttpServer::Response> transport;  // instead of the command server's answer
+        const char* status;
+        std::string report;
+    };
+    const std::vector<Case> cases = {
+        {"a text", {}, R"({"status":"0"})", "2|1|gold|"},
+        {"a null", {}, R"({"status":null})", "2|1|gold|"},
+        {"a fraction", {}, R"({"status":0.5})", "2|1|gold|"},
+        {"a status past the verdicts", {}, R"({"status":3})", "2|1|gold|"},
+        {"a negative status", {}, R"({"status":-1})", "2|1|gold|"},
+        {"an HTTP 500", desktop::HttpServer::Response{.status = 500}, R"({"status":2})", "-1|1|gold|"},
+        {"a dropped connection", desktop::HttpServer::Response{.fault = desktop::HttpServer::Fault::Drop},
+         R"({"status":2})", "-1|1|gold|"},
+        {"a body that is no JSON", desktop::HttpServer::Response{.body = "<html>"}, R"({"status":2})", "-1|1|gold|"},
+    };
+    for (const Case& reply : cases) {
+        SCOPED_TRACE(reply.what);
+        ASSERT_TRUE(billing->doPay());
+        EXPECT_THAT(m_journal.Read(), IsEmpty());
+        m_server.Answer("store", "receive_receipt", reply.status);
+        if (reply.transport) {
+            m_server.Http().AnswerOnce("/command", *reply.transport);
+        }
         billing->sendReceipt(m_message);
-        EXPECT_THAT(Reports(), ElementsAre(StartsWith("2|1|gold|"))) << reply;
+        EXPECT_THAT(Reports(), ElementsAre(StartsWith(reply.report)));
+        EXPECT_EQ(billing->getState(), BillingState::Idle);
+        EXPECT_EQ(Receipts().count(), 1U);
     }
-    m_server.Http().AnswerOnce("/command", {.status = 500});
-    billing->sendReceipt(m_message);
-    EXPECT_THAT(Reports(), ElementsAre("-1|1|gold|" + Record()));
 
+    ASSERT_TRUE(billing->doPay());
     m_server.Answer("store", "receive_receipt", R"({"status":1})");
     billing->sendReceipt(m_message);
     EXPECT_THAT(Reports(), ElementsAre(Error("")));
     EXPECT_EQ(Receipts().count(), 0U);
 
+    ASSERT_TRUE(billing->doPay());
     m_server.Answer("store", "receive_receipt", "[]");
     OrderAndPay();
     EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
