@@ -1,7 +1,10 @@
 #include "Classes/MsgBox.h"
 
 #include <atomic>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -146,6 +149,9 @@ MsgBoxType2Class MsgBoxType2;
 
 // An error that has claimed the one-button box, on its way to the game thread.
 std::atomic<std::optional<int>> g_waitingError;
+// Set before g_waitingError, by the one that claimed the box.
+std::mutex g_waitingWordsMutex;
+std::string g_waitingWords;
 
 void LoadMessageFile() {
     MsgInfo = json::Document();
@@ -169,10 +175,26 @@ Message MessageOfCode(int code, MsgBoxAction confirm, MsgBoxAction cancel = {}) 
     return message;
 }
 
+std::string CopyWaitingWords() {
+    const std::scoped_lock lock(g_waitingWordsMutex);
+    return std::exchange(g_waitingWords, {});
+}
+
+void ClaimErrorBox(int code, std::string words) {
+    if (MsgBoxType2.Claim()) {
+        {
+            const std::scoped_lock lock(g_waitingWordsMutex);
+            g_waitingWords = std::move(words);
+        }
+        g_waitingError = code;
+    }
+}
+
 }  // namespace
 
 void MsgBoxAllocate() {
     g_waitingError = std::nullopt;
+    static_cast<void>(CopyWaitingWords());
     LoadMessageFile();
     morva::SpriteFrameCache::getInstance().addSpriteFramesWithFile(BoxFile(kSheet));
     MsgBoxType1.Build();
@@ -191,7 +213,11 @@ void MsgBoxFree() {
 
 void MsgBoxProcess() {
     if (const std::optional<int> code = g_waitingError.exchange(std::nullopt)) {
-        MsgBoxType2.Fill(MessageOfCode(*code, AppGame::End));
+        Message message = MessageOfCode(*code, AppGame::End);
+        if (std::string words = CopyWaitingWords(); !words.empty()) {
+            message.text += "\n" + words;
+        }
+        MsgBoxType2.Fill(std::move(message));
     }
     MsgBoxType1.vProcess();
     MsgBoxType2.vProcess();
@@ -215,9 +241,11 @@ void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm) {
 }
 
 void MsgBoxSetErrCode(int code, bool /*flag*/) {
-    if (MsgBoxType2.Claim()) {
-        g_waitingError = code;
-    }
+    ClaimErrorBox(code, {});
+}
+
+void MsgBoxSetErrCode(int code, const std::string& serverWords) {
+    ClaimErrorBox(code, serverWords);
 }
 
 bool MsgBoxIsErrVisble() {

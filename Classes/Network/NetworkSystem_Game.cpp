@@ -34,9 +34,9 @@ void NetworkSystem_Game::onJoinTable(const json::Document& message) {
     m_gameId = json::TextOr(data, "game_id", m_gameId);
     m_playerId = json::TextOr(data, "player_id", m_playerId);
     if (m_gameId.empty()) {
-        // Neither request could say which table it is about.
+        // Neither request could say which table it is about; a refusal says why.
         if (const NetworkTool* hub = NetworkTool::getInstance()) {
-            hub->lobbySystem().reportError(kErrorNoTable);
+            hub->lobbySystem().reportError(kErrorNoTable, json::TextOr(data, "msg", ""));
         }
         return;
     }

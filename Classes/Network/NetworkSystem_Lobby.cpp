@@ -59,6 +59,14 @@ void NetworkSystem_Lobby::reportError(int code) const {
     sendErrorLog(code);
 }
 
+void NetworkSystem_Lobby::reportError(int code, const std::string& serverWords) const {
+    if (serverWords.empty()) {
+        return reportError(code);
+    }
+    MsgBoxSetErrCode(code, serverWords);
+    sendErrorLog(code, serverWords);
+}
+
 void NetworkSystem_Lobby::update(float seconds) {
     if (m_resetRequested.exchange(false)) {
         m_packetTimer = 0;

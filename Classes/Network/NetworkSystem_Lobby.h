@@ -23,6 +23,8 @@ public:
     void sendErrorLog(int code, std::optional<std::string_view> text = std::nullopt) const;
     // Shows the code in the error box and uploads it. Any thread.
     void reportError(int code) const;
+    // The same, with the server's own words, which the box shows and the log carries; none are as reportError(code).
+    void reportError(int code, const std::string& serverWords) const;
 
     // The watchdog; once per tick of the running game.
     void update(float seconds);

@@ -7,6 +7,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/Widgets.h"
 
 namespace desktop {
 namespace {
@@ -25,6 +26,9 @@ constexpr char kBuyButton[] = "Button_6";
 constexpr char kLobbyStoreButton[] = "store";
 constexpr char kStoreStatus[] = "store status";
 constexpr char kCloseStoreButton[] = "close store";
+// A game's message box.
+constexpr char kBoxText[] = "txt_content";
+constexpr char kBoxConfirm[] = "btn_confirm";
 // A menu has slid out by then.
 constexpr int kSettleFrames = 40;
 constexpr int kRoundFrames = 600;
@@ -79,10 +83,23 @@ void Visitor::Tap(const std::string& name) {
     Touch(TouchPhase::Ended, centre);
 }
 
-// A card takes a touch from the frame that first shows it.
+// A card takes a touch from the frame that first shows it. A game that refuses the player says why in a box, whose
+// confirm leads back to the lobby.
 void Visitor::EnterGame(const std::string& game) {
     Tap(game);
-    WaitToSee(kMenuArrow);
+    const auto find = [](const char* name) { return FindVisible(Director::getInstance().getRunningScene(), name); };
+    WaitFor('"' + std::string(kMenuArrow) + "\" or a message box to be on screen",
+            [&] { return find(kMenuArrow) || find(kBoxText); });
+    const auto box = std::dynamic_pointer_cast<morva::ui::Text>(find(kBoxText));
+    if (!box || find(kMenuArrow)) {
+        return;
+    }
+    m_loop.Step();  // draws the box
+    const std::string words = box->getString();
+    std::printf("screenshot: %s\n", WriteScreenshot().c_str());
+    Tap(kBoxConfirm);
+    WaitToSee(kFirstCard);
+    throw std::runtime_error("cannot play " + game + ": it says \"" + words + "\"");
 }
 
 void Visitor::Fire(const std::function<void()>& meanwhile) {
@@ -126,14 +143,19 @@ void Visitor::BuyInStore(const std::string& pack) {
     Tap(kCloseStoreButton);
 }
 
-void PlayOneRound(FrameLoop& loop) {
+std::string Visitor::WriteScreenshot() {
     const std::string screenshot = morva::FileUtils::getInstance()->getWritablePath() + "round.png";
-    Visitor visitor(loop);
-    visitor.EnterGame(kFirstCard);
-    Visitor::Fire([&] { visitor.Watch(kRoundFrames); });
     if (!Director::getInstance().captureScreen(screenshot)) {
         throw std::runtime_error("cannot write " + screenshot);
     }
+    return screenshot;
+}
+
+void PlayOneRound(FrameLoop& loop) {
+    Visitor visitor(loop);
+    visitor.EnterGame(kFirstCard);
+    Visitor::Fire([&] { visitor.Watch(kRoundFrames); });
+    const std::string screenshot = visitor.WriteScreenshot();
     visitor.LeaveGame();
     loop.Step();  // draws the lobby
     std::printf("screenshot: %s\n", screenshot.c_str());

@@ -22,8 +22,11 @@ public:
     // Waits until a node of that name is on screen.
     void Tap(const std::string& name);
 
-    // From the lobby until the game can be played. The game is named as its card is.
+    // From the lobby until the game can be played. The game is named as its card is. When the game shows a message
+    // box instead, writes a screenshot, confirms the box, and throws once the lobby is back.
     void EnterGame(const std::string& game);
+    // Of the screen as it is, as round.png in the writable folder; gives its path.
+    [[nodiscard]] std::string WriteScreenshot();
     // Keeps a finger on the middle of the sea while `meanwhile` runs.
     static void Fire(const std::function<void()>& meanwhile);
     // Through the game's menu, until the lobby is back.

@@ -110,18 +110,26 @@ void TableRoad::connectAndJoin(const std::string& host, int port, const std::str
 }
 
 orbeksdk31::TableResultCallback TableRoad::joinCallback() {
-    return m_lifeline.guard([this](SocketTableSystem*, int code, const std::string&) { onFastConnected(code); });
+    return m_lifeline.guard([this](SocketTableSystem*, int code, const std::string& text) {
+        onFastConnected(code, code == 0 ? "" : text);
+    });
 }
 
-void TableRoad::onFastConnected(int code) {
+void TableRoad::onFastConnected(int code, const std::string& words) {
     if (code == 0) {
         m_joined = true;
         report(kRoadSucceeded);
         return;
     }
     m_tableSystem->closeSocket();
+    // The server's words take the box before the road's failure would take it with the login's code.
+    if (!words.empty()) {
+        m_lobby.reportError(kErrorJoinRefused, words);
+    }
     report(kRoadFailed);
-    m_lobby.reportError(kErrorJoinRefused);
+    if (words.empty()) {
+        m_lobby.reportError(kErrorJoinRefused);
+    }
 }
 
 void TableRoad::onUnreadableFrame() {

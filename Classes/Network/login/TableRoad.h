@@ -68,7 +68,8 @@ private:
                  std::function<void()> next);
     void connectAndJoin(const std::string& host, int port, const std::string& tableId);
     [[nodiscard]] orbeksdk31::TableResultCallback joinCallback();
-    void onFastConnected(int code);
+    // `words` are the server's, on a refusal; empty when it gave none.
+    void onFastConnected(int code, const std::string& words = {});
 
     void report(const char* result);
     void failWith(int errorCode);

@@ -25,7 +25,8 @@ public:
     // current sign-in.
     [[nodiscard]] virtual std::string AccountOf(std::uint32_t accountId, std::optional<std::uint32_t> key) const = 0;
     // Holds what is left of the account's coins, read fresh, for a seat, so that another table sees only what is left
-    // then. Empty when the account has gone. Throws std::runtime_error, naming the cause, when it cannot be stored.
+    // then. Empty when the account has gone. Throws std::runtime_error, naming the cause, when it cannot be stored, and
+    // CoinsInPlay when seats elsewhere hold every coin.
     [[nodiscard]] virtual std::optional<Seating> Hold(const std::string& account) = 0;
     // Moves what has reached the account since into the hold, and gives how many coins. Throws std::runtime_error.
     virtual int HoldMore(const std::string& account, std::uint64_t hold) = 0;

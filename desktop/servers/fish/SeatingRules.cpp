@@ -104,6 +104,10 @@ void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& com
     std::optional<FishTable::Player> player;
     try {
         player = server.Money().PlayerFor(account, command.peer);
+    } catch (const CoinsInPlay& refusal) {
+        command.Reply(json::Write(
+            json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 1)).Add("msg", refusal.what())));
+        return;
     } catch (const std::runtime_error&) {
         // The store's line names the cause.
         command.Reply(R"({"status":{"id":1},"msg":"the account's coins cannot be held now"})");

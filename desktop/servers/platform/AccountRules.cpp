@@ -112,6 +112,12 @@ Account NewAccount(const std::string& name, const std::string& password, const s
     };
 }
 
+bool IsAllInPlay(const Account& account) {
+    const Brel2::Currency* coins = CoinsOf(account);
+    const std::int64_t held = HeldCoins(account);
+    return coins != nullptr && held > 0 && coins->balance <= held;
+}
+
 std::optional<HoldTaken> TakeHold(const Account& account, std::uint64_t id, const Process& holder) {
     const Brel2::Currency* coins = CoinsOf(account);
     if (coins == nullptr) {

@@ -38,6 +38,8 @@ struct HoldTaken {
     Account account;
     CoinHold hold;
 };
+// Whether seats hold coins of the account and leave none for another.
+[[nodiscard]] bool IsAllInPlay(const Account& account);
 [[nodiscard]] std::optional<HoldTaken> TakeHold(const Account& account, std::uint64_t id, const Process& holder);
 
 // What is left of the coins, moved into the hold. Empty when nothing moves or the hold is gone.

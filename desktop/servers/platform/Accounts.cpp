@@ -270,10 +270,16 @@ bool Accounts::AddMoney(const std::string& name, CurrencyType currency, std::int
 }
 
 std::optional<CoinHold> Accounts::HoldCoins(const std::string& name) {
-    return Decide<CoinHold>(name, [&](const Account& account, std::uint64_t) {
-        std::optional<HoldTaken> taken = TakeHold(account, RandomHoldId(), ThisProcess());
+    bool isAllInPlay = false;
+    std::optional<CoinHold> held = Decide<CoinHold>(name, [&](const Account& account, std::uint64_t) {
+        isAllInPlay = IsAllInPlay(account);
+        std::optional<HoldTaken> taken = isAllInPlay ? std::nullopt : TakeHold(account, RandomHoldId(), ThisProcess());
         return taken ? Decision<CoinHold>{std::move(taken->account), taken->hold} : Decision<CoinHold>{};
     });
+    if (isAllInPlay) {
+        throw CoinsInPlay();
+    }
+    return held;
 }
 
 std::int32_t Accounts::HoldMore(const std::string& name, std::uint64_t hold) {

@@ -96,7 +96,7 @@ public:
     bool AddMoney(const std::string& name, Brel2::CurrencyType currency, std::int64_t amount);
 
     // Holds what is left of the account's coins (what no seat holds), as the store has them now, for a new seat of
-    // this program. Empty when there is no such account. Throws StoreError.
+    // this program. Empty when there is no such account. Throws StoreError, and CoinsInPlay when seats hold them all.
     std::optional<CoinHold> HoldCoins(const std::string& name);
     // Adds what is left of the account's coins to the hold, and gives how many: none when the hold is gone. Throws
     // StoreError.

@@ -17,6 +17,7 @@ using desktop::HttpServer;
 using desktop::TableServer;
 using morva::formatText;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -232,6 +233,35 @@ TEST_F(LoginTest, EachFailureAfterALaunchShowsItsCode) {
             {"refused join", SocketAnswers("join", R"({"status":{"id":3}})"), -1, {-904}},
         },
         [this] { LaunchOnline(); });
+}
+
+// The box gives the server's words after the code's text, and its confirm leads back to the lobby.
+TEST_F(LoginTest, ARefusedSeatShowsTheServersWords) {
+    constexpr char kWords[] = "the account's coins are in play at another table";
+    const auto refusedJoin = [&](FishServer& server) {
+        server.Socket().Answer("join", formatText(R"({"status":{"id":1},"msg":"%s"})", kWords));
+    };
+    const auto tableNewsRefuses = [&](FishServer& server) {
+        server.Socket().On("join", [&](const TableServer::Command& received) {
+            received.Reply(R"({"status":{"id":0},"id":"1"})");
+            received.peer->Push("dero_zururi", "join_table", formatText(R"({"status":{"id":1},"msg":"%s"})", kWords));
+        });
+    };
+    const std::vector<Failure> refusals = {
+        {"join refused", refusedJoin, -904, {-904}},
+        {"join_table refuses", tableNewsRefuses, -912, {-912}},
+    };
+    for (const Failure& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        NewServer();
+        refusal.arrange(Server());
+        LaunchOnline();
+        EXPECT_EQ(AwaitError(), refusal.shown);
+        EXPECT_THAT(ShownText(), EndsWith(std::string("\n") + kWords));
+        EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == refusal.logged; }));
+        ConfirmError();
+        EXPECT_THAT(Lobby().getChildren(), IsEmpty());
+    }
 }
 
 TEST_F(LoginTest, EveryRoadFromALaunchEndsInTheStartOrInAnErrorBox) {

@@ -245,6 +245,7 @@ private:
 TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
     Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(accounts.Add("cy", {}, L"Cy"));
     const std::optional<CoinHold> held = accounts.HoldCoins("ann");
     ASSERT_TRUE(held);
     const std::string stored = WritableFolder().Read(kStore);
@@ -256,7 +257,7 @@ TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
                     HasSubstr("cannot store the change to account ann: cannot write the store " + Store() +
                               ": File too large"));
         EXPECT_THROW(accounts.Add("bob", {}, L"Bob"), StoreError);
-        EXPECT_THROW(accounts.HoldCoins("ann"), StoreError);
+        EXPECT_THROW(accounts.HoldCoins("cy"), StoreError);
         EXPECT_THROW(accounts.Release("ann", held->id, held->coins, 0), StoreError);
     }
     EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins);
@@ -397,7 +398,7 @@ TEST_F(AccountsTest, AHoldOfAProcessThatEndedComesBackAtTheNextStart) {
     EXPECT_EQ(restarted.Find("ann")->holds.size(), 0U);
     EXPECT_EQ(restarted.HoldCoins("ann")->coins, Accounts::kStartingCoins) << "what is left is all again";
     EXPECT_EQ(restarted.Find("bob")->holds.size(), 1U) << "this process still holds its own";
-    EXPECT_EQ(restarted.HoldCoins("bob")->coins, 0);
+    EXPECT_THROW(static_cast<void>(restarted.HoldCoins("bob")), CoinsInPlay) << "no second seat plays its coins";
     EXPECT_EQ(restarted.Release("bob", ours->id, ours->coins, 12'345), "");
     EXPECT_EQ(Coins(Accounts(Store()), "bob"), 12'345);
 }
@@ -430,6 +431,32 @@ bool InAnotherProgram(const std::function<bool()>& work) {
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A second program on the same store is refused a seat while the first one's seat holds every coin; an account that has
+// no coins and no hold still sits, with none.
+TEST_F(AccountsTest, NoSecondSeatPlaysCoinsThatASeatElsewhereHolds) {
+    Accounts accounts(Store());
+    ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    ASSERT_TRUE(accounts.Add("bob", {}, L"Bob"));
+    const std::optional<CoinHold> held = accounts.HoldCoins("ann");
+    ASSERT_TRUE(held);
+    const auto refusedElsewhere = [this] {
+        try {
+            static_cast<void>(Accounts(Store()).HoldCoins("ann"));
+        } catch (const CoinsInPlay& refusal) {
+            return std::string(refusal.what()) == "the account's coins are in play at another table";
+        }
+        return false;
+    };
+    EXPECT_TRUE(InAnotherProgram(refusedElsewhere));
+    EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "the refusal holds nothing";
+
+    EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 1'000), "");
+    EXPECT_TRUE(InAnotherProgram([this] { return Accounts(Store()).HoldCoins("ann")->coins == 1'000; }));
+
+    ASSERT_TRUE(accounts.AddMoney("bob", Brel2::CurrencyType::Coin, -Accounts::kStartingCoins));
+    EXPECT_TRUE(InAnotherProgram([this] { return Accounts(Store()).HoldCoins("bob")->coins == 0; }));
 }
 
 // Leaves one descriptor free, which the store's lock takes, so that the open of the store fails as in a process that

@@ -162,6 +162,11 @@ std::optional<int> OnlineGameTest::ShownError() {
     return std::stoi(box->findDescendant<morva::ui::Text>("txt_content")->getString().substr(1));
 }
 
+std::string OnlineGameTest::ShownText() {
+    const auto box = VisibleMessageBox();
+    return box ? box->findDescendant<morva::ui::Text>("txt_content")->getString() : std::string();
+}
+
 std::optional<int> OnlineGameTest::AwaitError() {
     return test::StepWhileLoggingIn([] { return ShownError().has_value(); }) ? ShownError() : std::nullopt;
 }

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] std::vector<int> LoggedErrors();
     // The code in the error box, while that is on screen.
     [[nodiscard]] static std::optional<int> ShownError();
+    // Its whole text, or empty.
+    [[nodiscard]] static std::string ShownText();
     // Plays, paced by real time but for the login's steps, until the error box is on screen.
     [[nodiscard]] static std::optional<int> AwaitError();
     // Confirms the error box and plays until the game has gone.
