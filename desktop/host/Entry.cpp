@@ -23,5 +23,5 @@ std::unique_ptr<morva::Application> MakeApplication(const desktop::Options& opti
 int RunDesktopHost(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return desktop::RunHost(arguments, MakeApplication);
+    return desktop::RunHost(arguments, MakeApplication, desktop::DriveAsAsked, desktop::MissingLobbyScript);
 }

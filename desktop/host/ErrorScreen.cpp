@@ -101,12 +101,14 @@ std::vector<std::string> ErrorLinesBefore(const std::string& message) {
 
 ScriptErrorWatch::ScriptErrorWatch() {
     morva::forgetRecentErrorLines();
-    lua::Engine::SetUntakenErrorHandler([this](const lua::UntakenError& error) {
-        if (!m_first) {
-            m_first = {error, ErrorLinesBefore(error.message)};
-            morva::log("%s\n%s", ErrorScreenHeading(error).c_str(), ErrorScreenText(*m_first).c_str());
-        }
-    });
+    lua::Engine::SetUntakenErrorHandler([this](const lua::UntakenError& error) { Raise(error); });
+}
+
+void ScriptErrorWatch::Raise(const lua::UntakenError& error) {
+    if (!m_first) {
+        m_first = {error, ErrorLinesBefore(error.message)};
+        morva::log("%s\n%s", ErrorScreenHeading(error).c_str(), ErrorScreenText(*m_first).c_str());
+    }
 }
 
 ScriptErrorWatch::~ScriptErrorWatch() {

@@ -30,6 +30,8 @@ public:
     ScriptErrorWatch& operator=(const ScriptErrorWatch&) = delete;
 
     [[nodiscard]] const std::optional<ScriptError>& First() const { return m_first; }
+    // Takes an error that the host found itself, as a hook would have had it.
+    void Raise(const lua::UntakenError& error);
 
 private:
     std::optional<ScriptError> m_first;

@@ -15,6 +15,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/lua/Engine.h"
 
 namespace desktop {
 namespace {
@@ -78,9 +79,13 @@ void DriveUntilAnError(FrameLoop& loop, const Options& options, const Driver& dr
     }
 }
 
-int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive) {
+int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive,
+        const StartCheck& check) {
     PrepareEngine(options);
-    const ScriptErrorWatch errors;
+    ScriptErrorWatch errors;
+    if (const auto missing = check ? check(options) : std::nullopt) {
+        errors.Raise({.message = *missing, .isWhileRunningScript = true});
+    }
     const Session session{makeApplication(options)};
     if (!session.application->launch()) {
         throw std::runtime_error("the application did not launch");
@@ -102,19 +107,33 @@ void DriveAsAsked(FrameLoop& loop, const Options& options) {
     }
 }
 
+std::optional<std::string> MissingLobbyScript(const Options& options) {
+    constexpr char kMainScript[] = "TavrinLua/main.lua";
+    const std::string writable = morva::FileUtils::getInstance()->getWritablePath();
+    if (options.offline || lua::Engine::HasScript(writable + kMainScript) || lua::Engine::HasScript(kMainScript)) {
+        return std::nullopt;
+    }
+    std::string folders;
+    for (const std::string& root : morva::FileUtils::getInstance()->getResourceRoots()) {
+        folders += (folders.empty() ? "" : ", ") + root;
+    }
+    return "cannot start the lobby: " + folders + " and the writable folder " + writable + " hold no main script " +
+           kMainScript;
+}
+
 std::string SampleFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").replace_filename("sample/");
 }
 
-int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication,
-            const Driver& drive) {
+int RunHost(std::span<const std::string_view> arguments, const ApplicationFactory& makeApplication, const Driver& drive,
+            const StartCheck& check) {
     try {
         const Options options = ParseOptions(arguments);
         if (options.help) {
             std::fputs(UsageText().c_str(), stdout);
             return EXIT_SUCCESS;
         }
-        return Run(options, makeApplication, drive);
+        return Run(options, makeApplication, drive, check);
     } catch (const UsageError& error) {
         morva::log("pelmora: %s", error.what());
         return kExitBadUsage;

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "desktop/host/Host.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Sprite.h"
@@ -18,6 +19,7 @@ namespace {
 using namespace morva;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 // Sprites, text in four scripts, and a button at pixel (568, 540) that ends the run.
 class Showcase : public Application {
@@ -77,10 +79,11 @@ class HostTest : public test::EngineTest {
 protected:
     HostTest() { Image(160, 60, test::kRed).savePng(m_folder.Path("tile.png")); }
 
-    int Run(std::vector<std::string_view> arguments) {
+    int Run(std::vector<std::string_view> arguments, const StartCheck& check = {}) {
         const std::string folder = m_folder.Path();
         arguments.insert(arguments.begin(), {"--resources", folder, "--writable", folder});
-        return RunHost(arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); });
+        return RunHost(
+            arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); }, DriveAsAsked, check);
     }
 
     test::TempFolder m_folder;
@@ -159,6 +162,32 @@ TEST_F(HostTest, AWindowThatCannotOpenEndsTheRunWithALineThatNamesTheDisplay) {
         // The program's own line comes first, with nothing of a library's before it.
         EXPECT_EQ(line.empty(), !output.starts_with("pelmora:")) << output;
     }
+}
+
+// The lobby's loader says nothing of a main script that is not there; the host says which folders lack it. The sample
+// beside the tests has one, so the check here looks in the test's folder alone.
+TEST_F(HostTest, ALobbyWithoutItsMainScriptSaysSoInALineAndOnTheErrorScreen) {
+    const std::string screenshot = m_folder.Path("last.png");
+    const std::string folder = m_folder.Path();
+    const StartCheck check = [&](const Options& options) {
+        FileUtils::getInstance()->setResourceRoots({folder});
+        return MissingLobbyScript(options);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", screenshot}, check), 1);
+    const std::string line = "cannot start the lobby: " + folder + " and the writable folder " + folder +
+                             " hold no main script TavrinLua/main.lua\n";
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(line));
+    EXPECT_EQ(Image::load(screenshot).value().at(1, 1), kErrorScreenGround) << "the error screen";
+
+    for (const char* name : {"TavrinLua/main.lua", "TavrinLua/main.luac"}) {
+        m_folder.Write(name, "");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", screenshot}, check), 0) << name;
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("main script"))) << name;
+        std::filesystem::remove(m_folder.Path(name));
+    }
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--offline", "first"}, check), 0) << "an offline game needs none";
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
