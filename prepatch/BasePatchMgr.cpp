@@ -102,6 +102,9 @@ void BasePatchMgr::update(float /*seconds*/) {
     if (m_retryAt && morva::Clock::steady() >= *m_retryAt) {
         m_retryAt.reset();
         m_patchState.RequestState(m_retryState);
+        if (m_retryState != PATCH_STATE::Downloading) {
+            m_view->ShowStart();
+        }
     }
     const PATCH_STATE state = m_patchState.Tick();
     if (m_patchState.IsJustEntered()) {
@@ -109,14 +112,12 @@ void BasePatchMgr::update(float /*seconds*/) {
     } else if (state == PATCH_STATE::Downloading && m_downloadMgr.IsFinish()) {
         m_patchState.RequestState(PATCH_STATE::Finished);
     }
-    if (state != PATCH_STATE::Downloading) {
-        return;
-    }
+    // Every wait between tries counts down, whichever step failed.
     if (m_retryAt) {
         // Rounded up, so that the count ends at 1 s as the next try starts.
         const auto left = std::chrono::ceil<std::chrono::seconds>(*m_retryAt - morva::Clock::steady());
         m_view->ShowWait(left);
-    } else {
+    } else if (state == PATCH_STATE::Downloading) {
         m_view->SetLoadingPercent(m_downloadMgr.GetProgressState(), GetPercentage());
     }
 }

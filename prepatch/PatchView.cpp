@@ -15,7 +15,7 @@ bool PatchView::init() {
         SetUpLoadingBar(*holder);
     }
     m_progressText = root->findDescendant<morva::ui::Text>("txt_progress");
-    SetLoadingPercent("Loading...0%", 0);
+    ShowStart();
     addChild(root);
     return true;
 }
@@ -35,6 +35,10 @@ void PatchView::ShowWait(std::chrono::seconds left) {
     if (m_progressText) {
         m_progressText->setString(morva::formatText("Trying again in %lld s", static_cast<long long>(left.count())));
     }
+}
+
+void PatchView::ShowStart() {
+    SetLoadingPercent("Loading...0%", 0);
 }
 
 void PatchView::SetLoadingPercent(const std::string& text, float percent) {

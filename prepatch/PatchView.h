@@ -16,6 +16,8 @@ public:
     void SetLoadingPercent(const std::string& text, float percent);
     // Between tries: the text counts down, and the bar keeps what was reached.
     void ShowWait(std::chrono::seconds left);
+    // As at the first try, while a step before the download is under way.
+    void ShowStart();
 
 private:
     void SetUpLoadingBar(morva::Node& holder);

@@ -188,16 +188,29 @@ TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
     }
 }
 
-// While it waits to try a failed download again, the text says so in place of a figure.
+// While it waits to try a failed step again, whichever it is, the text says so in place of a figure, and the next try
+// shows what a first one does.
 TEST_F(BasePatchMgrTest, AWaitBetweenTriesShowsAsAWait) {
     Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
-    Http().AnswerOnce(ArchivePath("a.zip"), {.status = 500});
-    StartScene();
-    ASSERT_TRUE(StepWhileWaiting([&] { return m_scene->IsWaiting(); }));
-    StepFrames(1);
-    EXPECT_EQ(ProgressText(), "Trying again in 1 s");
-    ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
-    EXPECT_EQ(ProgressText(), "100.0%");
+    // The archive first, while it is not yet installed.
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {ArchivePath("a.zip"), "0.0%"},
+        {"/cdn0/1.0.0/cdnSite.txt", "Loading...0%"},
+        {"/cdn0/PatchManager.json", "Loading...0%"},
+        {"/cdn0/1.0.0/BaseVersion/VersionBase.json", "Loading...0%"},
+    };
+    for (const auto& [path, retried] : steps) {
+        SCOPED_TRACE(path);
+        Http().AnswerOnce(path, {.status = 500});
+        StartScene();
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_scene->IsWaiting(); }));
+        StepFrames(1);
+        EXPECT_EQ(ProgressText(), "Trying again in 1 s");
+        ASSERT_TRUE(StepWhileTrying([&] { return !m_scene->IsWaiting(); }));
+        EXPECT_THAT(ProgressText(), testing::StartsWith(retried));
+        ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
+        EXPECT_EQ(ProgressText(), "100.0%");
+    }
 }
 
 // A run that tries the plan of the run before again logs nothing of it; one whose plan has moved logs it again.
