@@ -352,6 +352,16 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes) {
     return succeeded("write", path, error);
 }
 
+bool FileUtils::writeRegularFile(const std::string& path, std::string_view bytes) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular) {
+        log("cannot write %s: %s", path.c_str(), error ? error.message().c_str() : "it is no regular file");
+        return false;
+    }
+    return writeFile(path, bytes);
+}
+
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     std::error_code error;
     fs::rename(from, to, error);

@@ -65,6 +65,9 @@ public:
 
     // Replaces the file atomically: a reader, or a crash, sees the old content or the new. The folder must exist.
     bool writeFile(const std::string& path, std::string_view bytes);
+    // The same for what the scripts write: a path that holds anything but a regular file (a FIFO, whose open would wait
+    // for a reader, a folder or a link) is refused and left as it is.
+    bool writeRegularFile(const std::string& path, std::string_view bytes);
     bool renameFile(const std::string& from, const std::string& to);
     // False, without a log line, when there was no such file.
     bool removeFile(const std::string& path);

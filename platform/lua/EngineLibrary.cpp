@@ -36,6 +36,12 @@ void BindDirector() {
                       return std::tuple(size.width, size.height);
                   })
         .Function("getWritablePath", [] { return morva::FileUtils::getInstance()->getWritablePath(); })
+        // Nil for what is no regular file, such as a FIFO, whose open would wait for a writer.
+        .Function("readFile", [](const std::string& path) { return morva::FileUtils::getInstance()->readFile(path); })
+        .Function("writeFile",
+                  [](const std::string& path, const std::string& bytes) {
+                      return morva::FileUtils::getInstance()->writeRegularFile(path, bytes);
+                  })
         .Function("schedule", [=](const std::string& key, float seconds,
                                   const Ref& callback) { scheduler().schedule(&kScripts, key, seconds, callback); })
         .Function("scheduleOnce",

@@ -1,9 +1,13 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CoreStrategy.h"
 #include "desktop/host/Host.h"
 #include "desktop/host/LobbyApplication.h"
+#include "desktop/host/Visitor.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/VirtualDisplay.h"
@@ -12,6 +16,7 @@ namespace desktop {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr int kLobbyScene = 3;
@@ -25,15 +30,30 @@ protected:
         const std::string resources = m_resources.Path();
         const std::string writable = WritableFolder().Path();
         arguments.insert(arguments.end(), {"--resources", resources, "--writable", writable, "--frames", "3600"});
-        lua::Table()
-            .Function("print", [this](const std::string& line) { m_printed.push_back(line); })
-            .Function("__G__TRACKBACKFILE__", [](bool, int, const std::string& text) { ADD_FAILURE() << text; });
+        HearScripts();
         director().getScheduler().scheduleUpdate(this, 0, [&](float) {
             if (eachFrame()) {
                 director().end();
             }
         });
         return RunHost(arguments, [](const Options&) { return std::make_unique<LobbyApplication>(); });
+    }
+
+    void HearScripts() {
+        lua::Table()
+            .Function("print", [this](const std::string& line) { m_printed.push_back(line); })
+            .Function("__G__TRACKBACKFILE__", [](bool, int, const std::string& text) { ADD_FAILURE() << text; });
+    }
+
+    // The round that a headless run of the plain sample plays by itself.
+    int PlayRound() {
+        const std::string resources = m_resources.Path();
+        const std::string writable = WritableFolder().Path();
+        const std::vector<std::string_view> arguments{"--headless", "--resources", resources, "--writable", writable};
+        HearScripts();
+        return RunHost(
+            arguments, [](const Options&) { return std::make_unique<LobbyApplication>(); },
+            [](FrameLoop& loop, const Options&) { PlayOneRound(loop); });
     }
 
     test::TempFolder m_resources;
@@ -57,6 +77,27 @@ TEST_F(LobbyTest, TheSampleGoesFromItsOpeningToItsLobbyAndClosesCleanly) {
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: opening", "player: Guest has 50000 coins", "scene: lobby"}));
     EXPECT_FALSE(Tavrin::Baal::GetInstance()->IsInitialized());
     EXPECT_TRUE(scriptValue.IsNil());
+}
+
+// A picture that claims 16384 x 16384 pixels, which the engine refuses from its header.
+constexpr char kHugePicture[] =
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x40\x00\x00\x00\x40\x00\x08\x06\x00\x00\x00\xa9\xc8\x10\x84"
+    "\x00\x00\x00\x14IDATxxxxxxxxxxxxxxxxxxxx";
+
+// The lobby goes on without a picture that the engine refuses, and without a version list that it may not write in
+// place of a FIFO, whose open would hold the start.
+TEST_F(LobbyTest, TheSamplePlaysItsRoundWithoutWhatTheEngineRefuses) {
+    m_resources.Write("TavrinLua/art/coin.png", std::string_view(kHugePicture, sizeof kHugePicture - 1));
+    const std::string versions = WritableFolder().Path("Version.json");
+    ASSERT_EQ(::mkfifo(versions.c_str(), 0600), 0);
+    morva::Clock::thaw();  // the servers answer in real time
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PlayRound(), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("TavrinLua/art/coin.png: it claims 16384 x 16384 pixels"));
+    EXPECT_THAT(log, HasSubstr("cannot write " + versions + ": it is no regular file"));
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: lobby", "game: GAME.START", "game: GAME.END"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(versions));
 }
 
 TEST_F(LobbyTest, AMouseClickInARealWindowReachesLua) {

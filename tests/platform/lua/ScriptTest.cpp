@@ -1,9 +1,16 @@
+#include <csignal>
+#include <filesystem>
+
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/crypto/Xxtea.h"
 #include "platform/engine/Scene.h"
 #include "platform/lua/Libraries.h"
 #include "tests/support/LuaTest.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -91,6 +98,66 @@ TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
 TEST_F(Script, PrintNamesAnArgumentWhoseTostringAnswersNoText) {
     EXPECT_EQ(Show("pcall(print, 'coins', setmetatable({}, {__tostring = function() return {} end}))"),
               "false print: argument 2: tostring answered a table value, not a string");
+}
+
+// A FIFO in the place of a file would hold its open until another program came to its other end.
+TEST_F(Script, TheScriptsReadAndWriteRegularFilesAlone) {
+    lua::OpenEngineLibrary();
+    const std::string path = WritableFolder().Path("Version.json");
+    Run("path = '" + path + "'");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path)"), "false nil");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot write " + path + ": it is no regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(Show("morva.writeFile(path, '{}')"), "false");
+    std::filesystem::remove(path);
+    EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path)"), "true {}");
+}
+
+// Whether some file of the folder is part-way through a write of one of those sizes.
+bool IsAnyPartWritten(const std::string& folder, std::uintmax_t smaller, std::uintmax_t larger) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::uintmax_t size = entry.file_size(ignored);
+        if (!ignored && size > 0 && size != smaller && size != larger) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Killed in the middle of a write, a script's file holds the list before it, whole.
+TEST_F(Script, AFileThatAScriptWritesIsNeverHalfWritten) {
+    lua::OpenEngineLibrary();
+    const std::string path = WritableFolder().Path("Version.json");
+    // Long enough that the write is seen under way.
+    const std::string lists[] = {std::string(32 << 20, 'a'), std::string(48 << 20, 'b')};
+    Run("path = '" + path + "'; lists = { ('a'):rep(33554432), ('b'):rep(50331648) }");
+    for (int round = 0; round < 6; ++round) {
+        Run("written = " + std::to_string(round % 2) + "; morva.writeFile(path, lists[written + 1])");
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            for (;;) {
+                lua::Engine::Get().ExecuteString(
+                    "written = written + 1; morva.writeFile(path, lists[written % 2 + 1])");
+            }
+        }
+        EXPECT_TRUE(test::WaitUntil([&] { return IsAnyPartWritten(WritableFolder().Path(), 32 << 20, 48 << 20); }))
+            << "round " << round;
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        const std::string now = WritableFolder().Read("Version.json");
+        EXPECT_TRUE(now == lists[0] || now == lists[1]) << "round " << round << ": " << now.size() << " bytes";
+        // The killed writer's temporary, which the next start would sweep.
+        for (const auto& entry : std::filesystem::directory_iterator(WritableFolder().Path())) {
+            if (entry.path() != path) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
 }
 
 TEST_F(Script, JsonMakesTheRoundTrip) {

@@ -8,9 +8,9 @@ local GET = 0
 
 local Content = {}
 
+-- Whole or not at all, as the engine writes its records; a FIFO or a folder in its place is refused with a line.
 local function SaveVersionList(text)
-    local file = io.open(morva.getWritablePath() .. "Version.json", "wb")
-    return file and file:write(text) and file:close()
+    return morva.writeFile(morva.getWritablePath() .. "Version.json", text)
 end
 
 local function Download(site, done, showStatus)
@@ -46,13 +46,8 @@ end
 
 -- Empty until it has been downloaded.
 function Content.Notice()
-    local file = io.open(morva.getWritablePath() .. "notices/today.txt")
-    if not file then
-        return ""
-    end
-    local line = file:read("*l")
-    file:close()
-    return line or ""
+    local text = morva.readFile(morva.getWritablePath() .. "notices/today.txt") or ""
+    return text:match("^[^\n]*")
 end
 
 return Content

@@ -19,8 +19,10 @@ local function Place(parent, node, x, y)
     return node
 end
 
+-- A picture that the engine refuses, which it says why, is left out: this then answers nil.
 function Ui.Picture(parent, name, x, y)
-    return Place(parent, morva.Sprite.create(ART .. name .. ".png"), x, y)
+    local sprite = morva.Sprite.create(ART .. name .. ".png")
+    return sprite and Place(parent, sprite, x, y)
 end
 
 -- The anchor is 0 for a text that starts at x; without one it is centred.
