@@ -39,9 +39,12 @@ std::string ExistingFolder(const fs::path& folder) {
     return fs::absolute(folder);
 }
 
-// The file itself need not exist.
+// The file itself need not exist; a folder in its place would be found only when the run has ended.
 std::string FileInExistingFolder(std::string_view name) {
     const fs::path file = fs::absolute(name);
+    if (std::error_code error; !file.has_filename() || fs::is_directory(file, error)) {
+        throw UsageError("a folder, where a file is expected");
+    }
     ExistingFolder(file.parent_path());
     return file;
 }
@@ -115,6 +118,11 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
         const bool takesValue = !option->valueName.empty();
         if (takesValue && (next == arguments.end() || next->empty())) {
             throw UsageError(name + " needs a value: " + std::string(option->valueName));
+        }
+        // Its value forgotten, an option would take the next option for it.
+        if (takesValue && next->starts_with("--")) {
+            throw UsageError(name + " needs a value: " + std::string(option->valueName) + ", where " +
+                             std::string(*next) + " is an option");
         }
         const std::string value(takesValue ? *next++ : "");
         try {

@@ -22,7 +22,11 @@ std::string ReadPackedSettings() {
             }
         }
     }
-    return {};
+    std::string folders;
+    for (const std::string& root : files.getResourceRoots()) {
+        folders += (folders.empty() ? "" : ", ") + root;
+    }
+    throw std::runtime_error("cannot read the packed " + Tavrin::SETTING_FILE + ": it is not there in " + folders);
 }
 
 }  // namespace

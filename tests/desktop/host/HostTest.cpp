@@ -201,6 +201,10 @@ TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
         {{"--offline", "third"}, "expected first or second"},
         {{"--resources", "/dev/null/none"}, "no such folder"},
         {{"--screenshot", "/dev/null/a.png"}, "no such folder"},
+        {{"--screenshot", "/tmp"}, "--screenshot /tmp: a folder, where a file is expected"},
+        {{"--screenshot", "/tmp/"}, "--screenshot /tmp/: a folder, where a file is expected"},
+        {{"--writable", "--frames", "5"}, "--writable needs a value: DIR, where --frames is an option"},
+        {{"--frames", "--headless"}, "--frames needs a value: N, where --headless is an option"},
         {{"--writable", "/dev/null/none"}, "--writable /dev/null/none"},
     };
     for (const auto& [arguments, message] : cases) {
