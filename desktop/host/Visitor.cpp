@@ -96,7 +96,11 @@ void Visitor::EnterGame(const std::string& game) {
     }
     m_loop.Step();  // draws the box
     const std::string words = box->getString();
-    std::printf("screenshot: %s\n", WriteScreenshot().c_str());
+    // A screenshot that cannot be written has its line, and the box's words still come.
+    if (const std::string screenshot = morva::FileUtils::getInstance()->getWritablePath() + "round.png";
+        Director::getInstance().captureScreen(screenshot)) {
+        std::printf("screenshot: %s\n", screenshot.c_str());
+    }
     Tap(kBoxConfirm);
     WaitToSee(kFirstCard);
     throw std::runtime_error("cannot play " + game + ": it says \"" + words + "\"");

@@ -69,6 +69,11 @@ bool SitsElsewhere(FishTable& table, const Lobby& lobby, const TableServer::Peer
     });
 }
 
+void RefuseJoin(const Command& command, const std::string& words) {
+    command.Reply(
+        json::Write(json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 1)).Add("msg", words)));
+}
+
 void AnswerJoin(FishTable& table, int seat, const Command& command) {
     command.Reply(json::Write(
         json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 0)).Add("id", FishServer::kTableId)));
@@ -105,13 +110,10 @@ void Join(FishServer& server, FishTable& table, Lobby& lobby, const Command& com
     try {
         player = server.Money().PlayerFor(account, command.peer);
     } catch (const CoinsInPlay& refusal) {
-        command.Reply(json::Write(
-            json::ObjectBuilder().Add("status", json::ObjectBuilder().Add("id", 1)).Add("msg", refusal.what())));
-        return;
-    } catch (const std::runtime_error&) {
-        // The store's line names the cause.
-        command.Reply(R"({"status":{"id":1},"msg":"the account's coins cannot be held now"})");
-        return;
+        return RefuseJoin(command, refusal.what());
+    } catch (const std::runtime_error& failure) {
+        // The player's own store, on this machine: its cause, such as a full disk, is the player's to mend.
+        return RefuseJoin(command, std::string("the account's coins cannot be held now: ") + failure.what());
     }
     if (!player) {
         command.Reply(R"({"status":{"id":1},"msg":"the account has gone"})");

@@ -213,13 +213,13 @@ TEST_F(WalletTest, TwoTablesOfTwoProgramsOnOneAccountStakeWhatItHoldsOnce) {
     FishTable secondTable;
 
     FishTable::Player& atFirst = SitDown(firstTable, firstWallet);
-    FishTable::Player& atSecond = SitDown(secondTable, secondWallet);
     EXPECT_EQ(atFirst.credit, Accounts::kStartingCoins);
-    EXPECT_EQ(atSecond.credit, 0) << "the other table sees only what is left";
+    EXPECT_THROW(static_cast<void>(secondWallet.PlayerFor(kAccount, m_listener)), CoinsInPlay)
+        << "no seat of the other table plays coins that this one holds";
     firstTable.Charge(kSeat, Accounts::kStartingCoins);
     ASSERT_TRUE(second.base.AddMoney(kAccount, Brel2::CurrencyType::Coin, 3'000)) << "a purchase in the other program";
-    secondWallet.TakeIn(secondTable, kAccount);
-    EXPECT_EQ(atSecond.credit, 3'000);
+    FishTable::Player& atSecond = SitDown(secondTable, secondWallet);
+    EXPECT_EQ(atSecond.credit, 3'000) << "the other table sees only what is left";
     secondTable.Pay(kSeat, 400);
 
     EXPECT_TRUE(firstWallet.Settle(atFirst));
