@@ -244,7 +244,7 @@ void MsgBoxSetErrCode(int code, bool /*flag*/) {
     ClaimErrorBox(code, {});
 }
 
-void MsgBoxSetErrCode(int code, const std::string& serverWords) {
+void MsgBoxSetErrWords(int code, const std::string& serverWords) {
     ClaimErrorBox(code, serverWords);
 }
 

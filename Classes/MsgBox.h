@@ -26,7 +26,7 @@ void MsgBoxSetInfo_Code(int code, MsgBoxAction confirm);
 // Shows the code in the one-button box, whose confirm then ends the game. Any thread; the flag has no effect.
 void MsgBoxSetErrCode(int code, bool flag = false);
 // The same, with a server's own words after the code's text. Any thread.
-void MsgBoxSetErrCode(int code, const std::string& serverWords);
+void MsgBoxSetErrWords(int code, const std::string& serverWords);
 // Whether the one-button box is shown or an error is waiting for it. Any thread.
 [[nodiscard]] bool MsgBoxIsErrVisble();
 

@@ -63,7 +63,7 @@ void NetworkSystem_Lobby::reportError(int code, const std::string& serverWords) 
     if (serverWords.empty()) {
         return reportError(code);
     }
-    MsgBoxSetErrCode(code, serverWords);
+    MsgBoxSetErrWords(code, serverWords);
     sendErrorLog(code, serverWords);
 }
 
