@@ -139,6 +139,7 @@ struct AudioEngine::State {
     }
 
     std::map<std::string, Samples> effects;
+    SoundBudget effectsHeld;  // what `effects` hold
     unsigned lastId = 0;
 
     std::mutex mutex;  // guards what the device's thread reads: the next three
@@ -237,13 +238,23 @@ void AudioEngine::preloadEffect(const std::string& name) {
         return;
     }
     const auto file = SoundFile::open(name);
-    if (auto samples = file ? file->readAll() : std::nullopt) {
-        m_state->effects[name] = std::make_shared<std::vector<float>>(std::move(*samples));
+    auto samples = file ? file->readAll(m_state->effectsHeld) : std::nullopt;
+    if (!samples) {
+        return;
     }
+    // The converter may give a frame or two past the header's claim.
+    const auto bytes = static_cast<std::int64_t>(samples->size() * sizeof(float));
+    if (const auto refusal = m_state->effectsHeld.refusalOf(bytes)) {
+        log("cannot play %s: %s", name.c_str(), refusal->c_str());
+        return;
+    }
+    m_state->effectsHeld.take(bytes);
+    m_state->effects[name] = std::make_shared<std::vector<float>>(std::move(*samples));
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
     if (const auto effect = m_state->effects.extract(name)) {
+        m_state->effectsHeld.give(static_cast<std::int64_t>(effect.mapped()->size() * sizeof(float)));
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });
     }

@@ -23,7 +23,7 @@ constexpr int kBufferSize = 48;
 constexpr int kAllChannels = -1;
 constexpr int kAnyChannel = -1;
 constexpr int kForEver = -1;
-constexpr int kKilobyte = 1024;
+constexpr std::int64_t kKilobyte = 1024;
 
 enum SlotState { RS_IDLE, RS_IN_USE };
 
@@ -35,7 +35,7 @@ struct Slot {
 
 std::array<Slot, MAXSOUND> g_slots;
 bool g_open = false;
-int g_totalBytes = 0;
+morva::SoundBudget g_held;
 void (*g_progress)(float) = nullptr;
 
 bool IsHandle(int handle) {
@@ -124,7 +124,8 @@ int SoundLoad(const std::string& path) {
     // The mixer would decode whatever frames it finds, past what the header counts: this library decodes no more than
     // the header counts, within the budget, and the mixer only converts.
     std::string refusal;
-    const std::optional<std::string> wave = morva::SoundFile::decodeWholeToWave(readable, MixerForm(), refusal);
+    const std::optional<std::string> wave =
+        morva::SoundFile::decodeWholeToWave(readable, MixerForm(), g_held, refusal);
     if (!wave || wave->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), wave ? "it comes to more than 2 GiB" : refusal.c_str());
         slot = {};
@@ -138,9 +139,16 @@ int SoundLoad(const std::string& path) {
         slot = {};
         return -1;
     }
-    const auto bytes = static_cast<int>(slot.sample->alen);
-    g_totalBytes += bytes;
-    main_iPrintf("* loading %-32s : %4d / %5d KBytes", path.c_str(), bytes / kKilobyte, g_totalBytes / kKilobyte);
+    // The mixer's conversion may come to a frame or two past the header's claim.
+    const auto bytes = static_cast<std::int64_t>(slot.sample->alen);
+    if (const auto refused = g_held.refusalOf(bytes)) {
+        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refused->c_str());
+        slot = {};
+        return -1;
+    }
+    g_held.take(bytes);
+    main_iPrintf("* loading %-32s : %4lld / %5lld KBytes", path.c_str(), static_cast<long long>(bytes / kKilobyte),
+                 static_cast<long long>(g_held.held() / kKilobyte));
     if (g_progress != nullptr) {
         g_progress(static_cast<float>(bytes) / kKilobyte);
     }
@@ -154,7 +162,7 @@ void SoundFree(int handle) {
         return;
     }
     if (const auto& sample = g_slots[handle].sample) {
-        g_totalBytes -= static_cast<int>(sample->alen);
+        g_held.give(static_cast<std::int64_t>(sample->alen));
     }
     g_slots[handle] = {};
 }
@@ -165,6 +173,10 @@ void SoundFreeAll() {
             SoundFree(handle);
         }
     }
+}
+
+std::int64_t SoundHeldBytes() {
+    return g_held.held();
 }
 
 int SoundPlay(int handle, std::uint8_t left, std::uint8_t right, bool loop) {

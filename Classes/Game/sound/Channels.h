@@ -19,6 +19,8 @@ void SoundSetLoadingProcess(void (*progress)(float));
 [[nodiscard]] int SoundLoad(const std::string& path);
 void SoundFree(int handle);
 void SoundFreeAll();
+// What the loaded samples hold together, within sound.maxHeldBytes.
+[[nodiscard]] std::int64_t SoundHeldBytes();
 
 // Gives the channel, or -1.
 int SoundPlay(int handle, std::uint8_t left, std::uint8_t right, bool loop);

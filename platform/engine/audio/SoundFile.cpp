@@ -70,15 +70,24 @@ std::optional<std::string> SoundFile::refusalOf(const SoundHeader& header, const
     if (!whole) {
         return std::nullopt;
     }
-    // In 128 bits, because a header may claim up to 2^63 frames.
-    const auto bytes = static_cast<unsigned __int128>(std::max<std::int64_t>(header.frames, 0)) * whole->rate *
-                       whole->channels * whole->sampleBytes / header.rate;
-    if (bytes > static_cast<unsigned __int128>(maxBytes)) {
+    if (decodedBytesOf(header, *whole) > maxBytes) {
         return formatText("it claims %lld frames at %lld a second, more than the %lld bytes of %s once decoded",
                           static_cast<long long>(header.frames), static_cast<long long>(header.rate),
                           static_cast<long long>(maxBytes), kMaxDecodedBytesSetting);
     }
     return std::nullopt;
+}
+
+std::int64_t SoundFile::decodedBytesOf(const SoundHeader& header, const DecodedForm& whole) {
+    if (header.rate <= 0) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    // In 128 bits, because a header may claim up to 2^63 frames.
+    const auto bytes = static_cast<unsigned __int128>(std::max<std::int64_t>(header.frames, 0)) *
+                       std::max<std::int64_t>(whole.rate, 0) * std::max<std::int64_t>(whole.channels, 0) *
+                       std::max<std::int64_t>(whole.sampleBytes, 0) / static_cast<unsigned __int128>(header.rate);
+    return static_cast<std::int64_t>(
+        std::min(bytes, static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max())));
 }
 
 namespace {
@@ -115,7 +124,7 @@ std::string waveHeader(const SoundHeader& header, std::int64_t frames) {
 }  // namespace
 
 std::optional<std::string> SoundFile::decodeWholeToWave(const std::string& path, const DecodedForm& form,
-                                                        std::string& refusal) {
+                                                        const SoundBudget& held, std::string& refusal) {
     SndfileHandle file(path);
     if (file.error()) {
         refusal = file.strError();
@@ -129,6 +138,10 @@ std::optional<std::string> SoundFile::decodeWholeToWave(const std::string& path,
             refusal = *refused;
             return std::nullopt;
         }
+    }
+    if (auto refused = held.refusalOf(decodedBytesOf(header, form))) {
+        refusal = std::move(*refused);
+        return std::nullopt;
     }
     std::vector<std::int16_t> samples(
         static_cast<std::size_t>(std::max<std::int64_t>(header.frames, 0) * header.channels));
@@ -177,13 +190,19 @@ std::size_t SoundFile::read(std::span<float> samples) {
     return std::max(SDL_AudioStreamGet(m_state->converter.get(), samples.data(), wanted), 0) / sizeof(float);
 }
 
-std::optional<std::vector<float>> SoundFile::readAll() {
+std::optional<std::vector<float>> SoundFile::readAll(const SoundBudget& held) {
     // The library reads no more frames than the header counts, so the header bounds the decoding.
-    if (const auto refusal = refusalOf(headerOf(m_state->file), kEngineForm, maxDecodedBytes())) {
+    const SoundHeader header = headerOf(m_state->file);
+    auto refusal = refusalOf(header, kEngineForm, maxDecodedBytes());
+    if (!refusal) {
+        refusal = held.refusalOf(decodedBytesOf(header, kEngineForm));
+    }
+    if (refusal) {
         log("cannot play %s: %s", m_state->name.c_str(), refusal->c_str());
         return std::nullopt;
     }
     std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(decodedBytesOf(header, kEngineForm)) / sizeof(float));
     std::array<float, kPieceSamples> piece;
     while (const std::size_t count = read(piece)) {
         samples.insert(samples.end(), piece.begin(), piece.begin() + count);

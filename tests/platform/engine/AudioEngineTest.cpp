@@ -3,6 +3,7 @@
 
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/audio/SoundBudget.h"
 #include "platform/engine/audio/SoundFile.h"
 #include "tests/support/EngineTest.h"
 
@@ -107,6 +108,53 @@ TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsNa
     EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
     Settings::set(SoundFile::kMaxDecodedBytesSetting, std::to_string(kDecodedBytes));
     EXPECT_NE(audio.playEffect(tone), 0);
+}
+
+// Each effect is within its own bound; together they are within one more, which an unloaded effect gives back.
+TEST_F(Audio, TheEffectsHeldTogetherAreBoundedAndAnUnloadedOneGivesItsRoomBack) {
+    constexpr int kDecodedBytes = kTenth * AudioEngine::kChannels * sizeof(float);
+    Settings::set(SoundBudget::kMaxHeldBytesSetting, std::to_string(2 * kDecodedBytes + kDecodedBytes / 2));
+    const std::string first = WriteTone("first.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    const std::string second = WriteTone("second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    const std::string third = WriteTone("third.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    EXPECT_NE(audio.playEffect(first), 0);
+    EXPECT_NE(audio.playEffect(second), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.playEffect(third), 0);
+    // What the two hold is what the converter gave, a little under the headers' claims.
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::AllOf(testing::HasSubstr("cannot play " + third + ": it comes to " +
+                                                  std::to_string(kDecodedBytes) +
+                                                  " bytes once decoded, and the sounds held already take "),
+                               testing::HasSubstr(" of the " + std::to_string(2 * kDecodedBytes + kDecodedBytes / 2) +
+                                                  " bytes of sound.maxHeldBytes")));
+    audio.unloadEffect(first);
+    EXPECT_NE(audio.playEffect(third), 0);
+    EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
+}
+
+// Sums near the largest counts, where an int or an unchecked sum would overflow.
+TEST(SoundBudgetTest, ASoundIsHeldOnlyWithinTheBudgetAndNoSumOverflows) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::int64_t held;
+        std::int64_t bytes;
+        std::int64_t most;
+        bool refused;
+    } cases[] = {
+        {0, 100, 100, false},
+        {1, 100, 100, true},
+        {2'137'600'000, 66'800'000, 4LL << 30, false},
+        {2'137'600'000, 66'800'000, 2'147'483'647, true},
+        {kMost - 1, 2, kMost, true},
+        {kMost, kMost, kMost, true},
+        {0, kMost, kMost, false},
+        {0, -1, 100, true},
+    };
+    for (const auto& [held, bytes, most, refused] : cases) {
+        SCOPED_TRACE(testing::Message() << held << " + " << bytes << " within " << most);
+        EXPECT_EQ(SoundBudget::refusalOf(held, bytes, most).has_value(), refused);
+    }
 }
 
 }  // namespace

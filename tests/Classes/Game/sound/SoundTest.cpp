@@ -10,6 +10,7 @@
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/audio/SoundBudget.h"
 #include "platform/engine/audio/SoundFile.h"
 #include "tests/support/game/SeatTest.h"
 
@@ -118,6 +119,46 @@ TEST_F(SoundTest, ASoundWhoseHeaderClaimsTooMuchIsRefusedBeforeTheMixerDecodesIt
     OpenMixer("dummy");
     EXPECT_GE(GameSoundPlay(sound::Boom), 0);
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("03_shoot.ogg")));
+}
+
+// Each sound is within its own bound, and together they are within one more: a sound past it is named and silent, and
+// a new game has the whole budget again.
+TEST_F(SoundTest, TheSoundsOfAGameAreHeldWithinOneBudgetAndASoundPastItIsNamedAndSilent) {
+    // A second of the mixer's stereo 16-bit sound at its own rate.
+    constexpr std::int64_t kSecondBytes = 44'100 * 2 * 2;
+    const std::string root = std::string(variant::kResourceRoot) + "sound/ogg/";
+    const std::vector<float> second(2 * 44'100, 0.25F);
+    const std::string path = WritableFolder().Path("second.wav");
+    SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100).write(second.data(), std::ssize(second));
+    const std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path);
+    const int last = variant::kSoundCount - 1;
+    for (const int id : {last - 2, last - 1, last}) {
+        WriteResource(root + sound::kFileNames[id] + ".ogg", bytes);
+    }
+    OpenMixer("dummy");
+    const std::int64_t whole = SoundHeldBytes();
+    ASSERT_GT(whole, 3 * kSecondBytes);
+
+    morva::Settings::set(morva::SoundBudget::kMaxHeldBytesSetting, std::to_string(whole - kSecondBytes - 1));
+    OpenMixer("dummy");
+    EXPECT_GE(GameSoundPlay(last - 2), 0);
+    EXPECT_EQ(GameSoundPlay(last - 1), -1);
+    EXPECT_EQ(GameSoundPlay(last), -1);
+    EXPECT_GE(GameSoundPlay(0), 0);
+    EXPECT_THAT(TakeFaults(),
+                ElementsAre(HasSubstr(std::string(sound::kFileNames[last - 1]) + ".ogg: it comes to " +
+                                      std::to_string(kSecondBytes) + " bytes once decoded, and the sounds held already "
+                                      "take " + std::to_string(whole - 2 * kSecondBytes) + " of the " +
+                                      std::to_string(whole - kSecondBytes - 1) + " bytes of sound.maxHeldBytes"),
+                            HasSubstr(std::string(sound::kFileNames[last]) + ".ogg: it comes to")));
+    EXPECT_EQ(SoundHeldBytes(), whole - 2 * kSecondBytes);
+
+    morva::Settings::set(morva::SoundBudget::kMaxHeldBytesSetting, std::to_string(whole));
+    OpenMixer("dummy");
+    EXPECT_GE(GameSoundPlay(last), 0);
+    EXPECT_EQ(SoundHeldBytes(), whole);
+    GameSoundEnd();
+    EXPECT_EQ(SoundHeldBytes(), 0);
 }
 
 // A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
