@@ -5,9 +5,11 @@
 #include <cstdarg>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string_view>
 
+#include "Classes/Action/ReportGate.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
@@ -17,20 +19,31 @@ namespace {
 
 constexpr std::size_t kLongestReport = 511;
 
-std::mutex g_sinkMutex;
+std::mutex g_sinkMutex;  // guards the next two
 ReportSink g_sink;
+std::optional<ReportGate> g_gate;
 
-ReportSink CurrentSink() {
+// The sink to call, when the report is to be passed on.
+ReportSink SinkFor(const std::string& report, std::string& line) {
     const std::scoped_lock lock(g_sinkMutex);
-    return g_sink;
+    if (!g_gate) {
+        g_gate.emplace(ReportGate::LimitsOfSettings());
+    }
+    const ReportGate::Verdict verdict = g_gate->Take(report, morva::Clock::steady());
+    line = verdict.line;
+    return verdict.upload ? g_sink : ReportSink();
 }
 
 void Report(std::string_view file, const char* function, int line, const std::string& text) {
     const std::string name(file.substr(file.find_last_of("/\\") + 1));
     std::string report = morva::formatText("<%s> Line %d, %s()\n", name.c_str(), line, function) + text;
     report.resize(std::min(report.size(), kLongestReport));
-    morva::log("%s", report.c_str());
-    if (const ReportSink sink = CurrentSink()) {
+    std::string logged;
+    const ReportSink sink = SinkFor(report, logged);
+    if (!logged.empty()) {
+        morva::log("%s", logged.c_str());
+    }
+    if (sink) {
         sink(report);
     }
 }
@@ -56,6 +69,12 @@ void UtilsAssert(const char* file, const char* function, int line) {
 void UtilsSetReportSink(ReportSink sink) {
     const std::scoped_lock lock(g_sinkMutex);
     g_sink.swap(sink);
+    g_gate.reset();
+}
+
+void UtilsForgetReports() {
+    const std::scoped_lock lock(g_sinkMutex);
+    g_gate.reset();
 }
 
 int GetRandomNumber(int minimum, int maximum, bool) {

@@ -98,7 +98,11 @@ protected:
     }
 
     // Their texts, without the place.
-    std::vector<std::string> TakeReports() { return std::exchange(m_reports, {}); }
+    // Each call starts the counts of repeated reports afresh.
+    std::vector<std::string> TakeReports() {
+        UtilsForgetReports();
+        return std::exchange(m_reports, {});
+    }
 
     std::shared_ptr<morva::Layer> m_layer = morva::Layer::create();
     sample::Group m_art;

@@ -68,8 +68,9 @@ TEST_F(Models, AFaultyModelIsReportedAndChangesNothing) {
     const int other = ActionUse(ActionPool::Low);
 
     Action3DChangeModel(m_handle, "torn.json", "");
+    EXPECT_THAT(TakeReports(), SizeIs(1));
     Action3DActive(other, 0, 0, "absent.json", "", 0, 1);
-    EXPECT_THAT(TakeReports(), SizeIs(2));
+    EXPECT_THAT(TakeReports(), SizeIs(1));
     EXPECT_THAT(m_layer->getChildren(), ElementsAre(sprite));
     EXPECT_EQ(ActionGetState(other), ActionState::Reserved);
 }

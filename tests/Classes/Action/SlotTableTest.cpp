@@ -65,11 +65,13 @@ TEST_F(SlotTable, ActivationWithWhatDoesNotExistChangesNothing) {
 
     EXPECT_FALSE(ActionActiveXY(handle, 0, 0, Art(), "Ghost", false, 0, EndType::Loop, 1));
     EXPECT_FALSE(ActionActive(handle, Art(), 1, false, 0, EndType::Loop, 1));
+    EXPECT_THAT(TakeReports(), ElementsAre("(rom/Test.rom) action name ' Ghost ' not found", ""));
+    // Each is reported from the same place as the one before: a report that came before is only counted.
     EXPECT_FALSE(ActionActive(handle, &unloaded, 0, false, 0, EndType::Loop, 1));
+    EXPECT_THAT(TakeReports(), ElementsAre(""));
     EXPECT_FALSE(ActionActive(handle, nullptr, 0, false, 0, EndType::Loop, 1));
     EXPECT_FALSE(ActionActive(handle + 1, Art(), 0, false, 0, EndType::Loop, 1));
-    EXPECT_THAT(TakeReports(),
-                ElementsAre("(rom/Test.rom) action name ' Ghost ' not found", "", "", "", "action handle not used"));
+    EXPECT_THAT(TakeReports(), ElementsAre("", "action handle not used"));
     EXPECT_EQ(ActionGetState(handle), ActionState::Reserved);
 }
 

@@ -94,6 +94,7 @@ int GameTest::CountNotices(std::string_view text) const {
 }
 
 std::vector<std::string> GameTest::TakeFaults() {
+    UtilsForgetReports();
     const std::lock_guard lock(m_faultsMutex);
     return std::exchange(m_faults, {});
 }

@@ -43,7 +43,8 @@ public:
     // The notices to the lobby so far, without their "brel2io://".
     [[nodiscard]] const std::vector<std::string>& Notices() const { return m_notices; }
     [[nodiscard]] int CountNotices(std::string_view text) const;
-    // The fault reports since the last call: EXPECT_THAT(TakeFaults(), IsEmpty()).
+    // The fault reports since the last call: EXPECT_THAT(TakeFaults(), IsEmpty()). Starts the counts of repeated
+    // reports afresh.
     [[nodiscard]] std::vector<std::string> TakeFaults();
     [[nodiscard]] static int CountUsedActionSlots();
 

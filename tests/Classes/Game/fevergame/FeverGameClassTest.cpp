@@ -174,12 +174,14 @@ TEST_F(FeverGameClassTest, AThirdVortexKeepsItsCarrier) {
 
 TEST_F(FeverGameClassTest, SurplusDataIsReportedAndDropped) {
     AssignWheel(1, {3, 0, 0, 0});
+    EXPECT_THAT(TakeFaults(), SizeIs(1));
     FeverGameAssignSpecificData(1, WheelCrab, kWheelDataInnerValue, 7);
+    EXPECT_THAT(TakeFaults(), SizeIs(1));
     AssignMultipliers(1, ThunderDragon, std::vector(10, 2));
     for (int serverId = 0; serverId <= 100; ++serverId) {
         FeverGameAssignFish(1, VortexFish, serverId, 0);
     }
-    EXPECT_THAT(TakeFaults(), SizeIs(4));
+    EXPECT_THAT(TakeFaults(), SizeIs(2));
 }
 
 }  // namespace

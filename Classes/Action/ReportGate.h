@@ -1,0 +1,39 @@
+// Which fault reports are logged and passed on: a report is taken once and then counted, and what is passed on stays
+// within a number a minute, so that a fault that repeats every frame neither floods the log nor the uploads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+class ReportGate {
+public:
+    static constexpr char kUploadsPerMinuteSetting[] = "faults.maxUploadsPerMinute";
+    static constexpr std::int64_t kDefaultUploadsPerMinute = 10;
+    static constexpr char kKeptReportsSetting[] = "faults.maxKeptReports";
+    static constexpr std::int64_t kDefaultKeptReports = 1024;
+
+    struct Limits {
+        std::int64_t uploadsPerMinute = kDefaultUploadsPerMinute;
+        std::int64_t keptReports = kDefaultKeptReports;  // distinct reports counted at once
+    };
+    // What to do with one report. `line` is empty when nothing is logged.
+    struct Verdict {
+        std::string line;
+        bool upload = false;
+    };
+
+    [[nodiscard]] static Limits LimitsOfSettings();
+
+    explicit ReportGate(Limits limits) : m_limits(limits) {}
+
+    [[nodiscard]] Verdict Take(const std::string& report, std::chrono::steady_clock::time_point now);
+    [[nodiscard]] std::size_t KeptReports() const { return m_counts.size(); }
+
+private:
+    Limits m_limits;
+    std::map<std::string, std::uint64_t, std::less<>> m_counts;
+    std::chrono::steady_clock::time_point m_minuteStart{};
+    std::int64_t m_uploadsThisMinute = 0;
+};
