@@ -7,6 +7,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/graphics/Fonts.h"
 #include "platform/engine/graphics/Sdl.h"
 
@@ -150,7 +152,67 @@ void drawRun(const Run& run, int left, int baseline, Image& target) {
     }
 }
 
+// The most clusters of the line whose picture, of the line's height, fits in `pixels`.
+Line fittingLine(Line line, std::int64_t lineHeight, std::int64_t pixels) {
+    std::size_t fits = 0;
+    std::size_t fitsNot = line.size() + 1;
+    while (fitsNot - fits > 1) {
+        const std::size_t count = fits + (fitsNot - fits) / 2;
+        (widthOf(line.first(count)) * lineHeight <= pixels ? fits : fitsNot) = count;
+    }
+    return line.first(fits);
+}
+
+// The lines whose picture fits in text.maxPixels: the first lines, the last of them cut when it is too wide alone, and
+// each within the largest side. What is left out past the budget is logged with the text's start.
+std::vector<Line> fittingLines(std::string_view utf8, std::vector<Line> lines, int lineHeight) {
+    const std::int64_t most = textMaxPixels();
+    std::int64_t width = 0;
+    std::int64_t wholeWidth = 0;
+    std::size_t kept = 0;
+    bool isCut = false;
+    for (Line& line : lines) {
+        std::int64_t lineWidth = widthOf(line);
+        wholeWidth = std::max(wholeWidth, lineWidth);
+        if (isCut) {
+            continue;
+        }
+        // The picture shows no more of a line than its largest side; none of it is drawn.
+        if (lineWidth > Image::kMaxSide) {
+            line = fittingLine(line, 1, Image::kMaxSide);
+            lineWidth = widthOf(line);
+        }
+        const auto height = static_cast<std::int64_t>(kept + 1) * lineHeight;
+        if (std::max(width, lineWidth) * height <= most) {
+            width = std::max(width, lineWidth);
+            ++kept;
+            continue;
+        }
+        isCut = true;
+        // Room for a part of this line only when it is the first: the picture is as wide as its widest line.
+        const Line part = kept == 0 ? fittingLine(line, lineHeight, most) : Line();
+        if (!part.empty()) {
+            line = part;
+            ++kept;
+        }
+    }
+    if (isCut) {
+        constexpr std::size_t kShownStart = 32;
+        log("cannot draw the whole text \"%.*s...\": its picture would take %lld x %lld pixels, more than the %lld of "
+            "%s; it is cut to %zu of its %zu lines",
+            static_cast<int>(std::min(utf8.size(), kShownStart)), utf8.data(), static_cast<long long>(wholeWidth),
+            static_cast<long long>(lines.size()) * lineHeight, static_cast<long long>(most), kTextMaxPixelsSetting,
+            kept, lines.size());
+        lines.resize(kept);
+    }
+    return lines;
+}
+
 }  // namespace
+
+std::int64_t textMaxPixels() {
+    return Settings::number(kTextMaxPixelsSetting, kDefaultTextMaxPixels, std::int64_t{Image::kMaxSide} * Image::kMaxSide);
+}
 
 Image rasterizeText(std::string_view utf8, const TextStyle& style) {
     const std::vector<Cluster> clusters = splitIntoClusters(utf8, style);
@@ -160,7 +222,7 @@ Image rasterizeText(std::string_view utf8, const TextStyle& style) {
         ascent = std::max(ascent, TTF_FontAscent(cluster.font));
         descent = std::max(descent, TTF_FontHeight(cluster.font) - TTF_FontAscent(cluster.font));
     }
-    const std::vector<Line> lines = splitIntoLines(clusters, style.wrapWidth);
+    const std::vector<Line> lines = fittingLines(utf8, splitIntoLines(clusters, style.wrapWidth), ascent + descent);
     int width = 0;
     for (const Line line : lines) {
         width = std::max(width, widthOf(line));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,14 @@ struct TextStyle {
     return static_cast<float>(alignment) / static_cast<float>(TextAlignment::Right);
 }
 
-// White text on a transparent ground, shaped, each script in a font that has it. Main thread only.
+inline constexpr char kTextMaxPixelsSetting[] = "text.maxPixels";
+inline constexpr std::int64_t kDefaultTextMaxPixels = 2LL << 20;
+// The most pixels of a text's picture.
+[[nodiscard]] std::int64_t textMaxPixels();
+
+// White text on a transparent ground, shaped, each script in a font that has it. Its picture holds no more than
+// text.maxPixels: the lines past it are left out, and a first line too wide alone is cut, with a line in the log; no
+// line is drawn past the largest side. Main thread only.
 [[nodiscard]] Image rasterizeText(std::string_view utf8, const TextStyle& style);
 
 }  // namespace morva

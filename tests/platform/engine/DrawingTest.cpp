@@ -3,7 +3,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
+#include "platform/engine/graphics/TextRasterizer.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "platform/engine/window/SdlRenderer.h"
 #include "tests/support/EnginePrinters.h"
@@ -338,6 +340,50 @@ TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
     EXPECT_TRUE(std::ranges::equal(wrapped.pixels(), twoLines.pixels()));
     EXPECT_EQ(rasterizeText("ab", {.wrapWidth = 1}).getHeight(), twoLines.getHeight());
     EXPECT_EQ(rasterizeText("魚魚魚", {.size = 20, .wrapWidth = 45}).getWidth(), rasterizeText("魚魚", {}).getWidth());
+}
+
+// A text's picture is bounded as a picture is: the lines past the budget are left out, and a first line too wide
+// alone is cut, both with a line that gives the text's start.
+TEST(TextTest, APictureOfTextIsCutToTheBudgetWithALine) {
+    const Image pair = rasterizeText("WW", {});
+    const std::int64_t budget = std::int64_t{pair.getWidth()} * pair.getHeight() * 3;
+    Settings::set(kTextMaxPixelsSetting, std::to_string(budget));
+    const struct {
+        std::string text;
+        int lines;
+        const char* logged;
+    } cases[] = {
+        {"WW\nWW\nWW", 3, ""},
+        {"WW\nWW\nWW\nWW", 3, "cannot draw the whole text \"WW\nWW\nWW\nWW...\": its picture would take "},
+        {std::string(8, 'W'), 1, "; it is cut to 1 of its 1 lines"},
+        {std::string(8, 'W') + "\nWW", 1, "; it is cut to 1 of its 2 lines"},
+    };
+    for (const auto& [text, lines, logged] : cases) {
+        SCOPED_TRACE(text);
+        testing::internal::CaptureStderr();
+        const Image picture = rasterizeText(text, {});
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(picture.getHeight(), lines * pair.getHeight());
+        EXPECT_LE(std::int64_t{picture.getWidth()} * picture.getHeight(), budget);
+        if (*logged == '\0') {
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_THAT(log, testing::AllOf(testing::HasSubstr(logged),
+                                            testing::HasSubstr("pixels, more than the " + std::to_string(budget) +
+                                                               " of text.maxPixels")));
+        }
+    }
+    EXPECT_GE(rasterizeText(std::string(8, 'W'), {}).getWidth(), pair.getWidth() * 5 / 2);
+
+    // The nickname of 2,048 "W" and as many line feeds, within the default budget and the largest side.
+    Settings::reset();
+    for (const float size : {22.0F, 512.0F}) {
+        testing::internal::CaptureStderr();
+        const Image nickname = rasterizeText(std::string(2048, 'W') + std::string(2048, '\n'), {.size = size});
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("of its 2048 lines"));
+        EXPECT_GT(nickname.getWidth(), 0);
+        EXPECT_LE(std::int64_t{nickname.getWidth()} * nickname.getHeight(), kDefaultTextMaxPixels);
+    }
 }
 
 }  // namespace
