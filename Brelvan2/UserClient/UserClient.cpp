@@ -8,6 +8,7 @@
 #include "Brelvan2/UserClient/GameClient.h"
 #include "Brelvan2/UserClient/ServiceClient.h"
 #include "Kelmar/Concurrent/Thread.h"
+#include "platform/engine/ShownName.h"
 #include "Kelmar/Singleton.h"
 #include "Kelmar/Sprintf.h"
 #include "Kelmar/Trace.h"
@@ -189,6 +190,7 @@ void UserClient::OnEnded(Connection::Ending ending) {
 }
 
 void UserClient::Handle(Protocol::Profile message) {
+    message.profile.nickname = morva::ShownName(std::move(message.profile.nickname));
     const std::lock_guard lock(m_mutex);
     m_user = std::move(message);
 }

@@ -11,6 +11,7 @@
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/Network/WireNumbers.h"
 #include "Classes/variant.h"
+#include "platform/engine/ShownName.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace GAME_VARIANT {
@@ -120,7 +121,7 @@ void NetworkSystem_Player::onUpdatePlayer(const json::Document& message) {
             m_loginQueue.push_back({
                 .seat = seat,
                 .vipLevel = json::IntOr(player, "vip_lv", 0),
-                .name = json::TextOr(player, "name", ""),
+                .name = morva::ShownName(json::TextOr(player, "name", "")),
                 .playerId = LeadingInt(json::TextOr(player, "id", "")),
                 .credit = Low32(json::Int64Or(player, "coin", 0)),
                 .bet = json::IntOr(player, "bet_value", 0),

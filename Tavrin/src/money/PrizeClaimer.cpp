@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Brel2/Types/Amount.h"
+#include "platform/engine/ShownName.h"
 #include "Kelmar/TextEncoding.h"
 #include "Kelmar/Trace.h"
 #include "Tavrin/net/NetComp.h"
@@ -130,7 +131,7 @@ bool PrizeClaimer::IsWithinBalances(std::int64_t amount, const std::string& what
 void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
     if (!item.withheld && item.amount != 0 &&
         IsWithinBalances(item.amount, "prize " + std::to_string(item.itemId) + "'s amount")) {
-        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code, Kelmar::NarrowString(item.text),
+        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code, morva::ShownName(Kelmar::NarrowString(item.text)),
                                        Kelmar::NarrowString(currencyName)};
     }
 }

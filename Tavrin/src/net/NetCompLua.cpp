@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Kelmar/Exception.h"
+#include "platform/engine/ShownName.h"
 #include "Kelmar/TextEncoding.h"
 #include "Tavrin/bridge/FacebookCross.h"
 #include "Tavrin/bridge/LineCross.h"
@@ -97,7 +98,7 @@ lua::Ref GetAllThemeInfo(const NetComp& net) {
     for (const Brel2::ThemeInfo& theme : net.GetThemes()) {
         themes.Append(lua::NewTable()
                           .Set("themeName", theme.name)
-                          .Set("themeTitle", Kelmar::NarrowString(theme.title))
+                          .Set("themeTitle", morva::ShownName(Kelmar::NarrowString(theme.title)))
                           .Set("themeDesc", Kelmar::NarrowString(theme.description))
                           .Set("maxPlayers", theme.maxPlayers)
                           .Set("numPlayers", theme.numPlayers)

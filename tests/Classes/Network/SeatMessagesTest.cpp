@@ -1,3 +1,4 @@
+#include "platform/engine/ShownName.h"
 #include <future>
 #include <string>
 #include <thread>
@@ -76,6 +77,13 @@ TEST_F(SeatMessagesTest, OnlyTheFirstListOfPlayersCountsTheLockDown) {
     EXPECT_EQ(ann.bet, 5);
     EXPECT_EQ(ann.gun, enumPlayerGun::Lock);
     EXPECT_TRUE(ann.autoFire);
+}
+
+TEST_F(SeatMessagesTest, ASeatsPlayerNameIsTakenWithinItsOwnLength) {
+    StartOnlineGame();
+    Say("fish_player", "update_player",
+        R"({"players":{"a":{"seat":2,"name":")" + std::string(5000, 'W') + R"(","id":"42","coin":5,"bet_value":5}}})");
+    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), std::string(morva::kDefaultMaxNameLength, 'W'));
 }
 
 TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Brel2/ConfigManager.h"
+#include "platform/engine/ShownName.h"
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/device/DeviceUtility.h"
@@ -121,6 +122,15 @@ TEST_F(LoginTest, AnAccountSignsInAndTheScriptsSeeTheUser) {
     StepFrames(3);
     EXPECT_TRUE(Net().IsConnected());
     EXPECT_EQ(Show("net:GetLoginType(), net:IsDirectLogin()"), "0 false");
+}
+
+// The platform's frame bounds a nickname only by its size: 2,048 "W" and as many line feeds reach the scripts cut.
+TEST_F(LoginTest, ANicknameIsTakenWithinItsOwnLength) {
+    Platform().accounts.Update(PlatformServers::kPlayer, [](desktop::Account& account) {
+        account.profile.nickname = std::wstring(2048, L'W') + std::wstring(2048, L'\n');
+    });
+    SignIn();
+    EXPECT_EQ(Show("net:GetNickname()"), std::string(morva::kDefaultMaxNameLength, 'W'));
 }
 
 TEST_F(LoginTest, ThePasswordIsSavedSealedAndADamagedOneStartsNothing) {

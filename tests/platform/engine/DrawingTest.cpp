@@ -4,6 +4,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/ShownName.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextRasterizer.h"
 #include "platform/engine/graphics/TextureCache.h"
@@ -384,6 +385,29 @@ TEST(TextTest, APictureOfTextIsCutToTheBudgetWithALine) {
         EXPECT_GT(nickname.getWidth(), 0);
         EXPECT_LE(std::int64_t{nickname.getWidth()} * nickname.getHeight(), kDefaultTextMaxPixels);
     }
+}
+
+TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
+    Settings::set(kMaxNameLengthSetting, "4");
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        // A leading byte takes up to three continuation bytes; a stray one counts as a character.
+        {"Ann", "Ann"},
+        {"WWWWWW\n\n", "WWWW"},
+        {"魚魚魚魚魚", "魚魚魚魚"},
+        {"a😀b😀c", "a😀b😀"},
+        {std::string(10, '\x80'), std::string(4, '\x80')},
+        {"\xF0\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
+        {"\xF0\x80\x80\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(ShownName(name), shown) << name;
+    }
+    EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWWW");
+    Settings::reset();
+    EXPECT_EQ(ShownName(std::string(5000, 'W')).size(), kDefaultMaxNameLength);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "platform/engine/ShownName.h"
+
+#include <algorithm>
+
+#include "platform/engine/Settings.h"
+
+namespace morva {
+namespace {
+
+// Far more than a line of any box shows.
+constexpr std::int64_t kMostNameLength = 4096;
+
+bool IsContinuation(char byte) {
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuation;
+}
+
+}  // namespace
+
+std::size_t MaxNameLength() {
+    return static_cast<std::size_t>(
+        Settings::number(kMaxNameLengthSetting, kDefaultMaxNameLength, kMostNameLength));
+}
+
+std::wstring ShownName(std::wstring name) {
+    name.resize(std::min(name.size(), MaxNameLength()));
+    return name;
+}
+
+std::string ShownName(std::string name) {
+    // A character of UTF-8 is a leading byte and up to three continuation bytes.
+    constexpr int kMostContinuations = 3;
+    const std::size_t most = MaxNameLength();
+    std::size_t characters = 0;
+    int continuations = kMostContinuations;
+    for (std::size_t index = 0; index < name.size(); ++index) {
+        const bool continues = IsContinuation(name[index]) && continuations < kMostContinuations;
+        continuations = continues ? continuations + 1 : IsContinuation(name[index]) ? kMostContinuations : 0;
+        if (!continues && ++characters > most) {
+            name.resize(index);
+            break;
+        }
+    }
+    return name;
+}
+
+}  // namespace morva
