@@ -63,9 +63,10 @@ Values readFiles(const std::vector<std::string>& roots) {
         if (!text) {
             continue;
         }
-        const auto document = json::Parse(*text);
+        std::string fault;
+        const auto document = json::Parse(*text, fault);
         if (!document || !document->IsObject()) {
-            log("cannot read %s: it is not a JSON object", path.c_str());
+            log("cannot read %s: %s", path.c_str(), document ? "it is not a JSON object" : fault.c_str());
             continue;
         }
         for (const auto& member : document->GetObject()) {

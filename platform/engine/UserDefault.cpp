@@ -97,9 +97,10 @@ bool UserDefault::load() {
 }
 
 void UserDefault::takeValues(const std::string& path, const std::string& text) {
-    const auto document = json::Parse(text);
+    std::string fault;
+    const auto document = json::Parse(text, fault);
     if (!document || !document->IsObject()) {
-        setAside(path, "it is not a JSON object");
+        setAside(path, document ? "it is not a JSON object" : fault);
         return;
     }
     std::string others;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -13,18 +14,29 @@ namespace {
 // Copying and writing a value recurse, so the depth of what is let in bounds their stack.
 constexpr int kMaxDepth = 128;
 
-bool FitsDepth(const Value& value, int depthLeft) {
-    if (!value.IsArray() && !value.IsObject()) {
-        return true;
+// The deepest nesting of arrays and objects in the text, counted up to `most` + 1, strings passed over. Measured before
+// the text is parsed, since freeing a value recurses too.
+int NestingOf(std::string_view text, int most) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char letter = text[index];
+        if (inString) {
+            index += letter == '\\' ? 1 : 0;
+            inString = letter != '"';
+        } else if (letter == '"') {
+            inString = true;
+        } else if (letter == '[' || letter == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (depth > most) {
+                return depth;
+            }
+        } else if (letter == ']' || letter == '}') {
+            depth = std::max(depth - 1, 0);
+        }
     }
-    if (depthLeft == 0) {
-        return false;
-    }
-    if (value.IsArray()) {
-        return std::ranges::all_of(Elements(value), [=](const Value& item) { return FitsDepth(item, depthLeft - 1); });
-    }
-    return std::all_of(value.MemberBegin(), value.MemberEnd(),
-                       [=](const auto& member) { return FitsDepth(member.value, depthLeft - 1); });
+    return deepest;
 }
 
 class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
@@ -41,9 +53,20 @@ const Value& Null() {
 }  // namespace
 
 std::optional<Document> Parse(std::string_view text) {
+    std::string fault;
+    return Parse(text, fault);
+}
+
+std::optional<Document> Parse(std::string_view text, std::string& fault) {
+    if (NestingOf(text, kMaxDepth) > kMaxDepth) {
+        fault = "it nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep";
+        return std::nullopt;
+    }
     Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !FitsDepth(document, kMaxDepth)) {
+    if (document.HasParseError()) {
+        fault = std::string("it is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
+                std::to_string(document.GetErrorOffset());
         return std::nullopt;
     }
     return document;

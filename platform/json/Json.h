@@ -17,6 +17,8 @@ using Value = rapidjson::Value;
 
 // Empty when the text is not JSON, or is nested too deeply to be walked safely.
 [[nodiscard]] std::optional<Document> Parse(std::string_view text);
+// The same, and when empty, `fault` says why: "it is not JSON: CAUSE at byte N", or how deep it nests.
+[[nodiscard]] std::optional<Document> Parse(std::string_view text, std::string& fault);
 // Compact, with the members in their own order. A number that is not finite is written as 0.0.
 [[nodiscard]] std::string Write(const Value& value);
 

@@ -323,8 +323,10 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         const std::optional<std::uintmax_t> size = SizeOf(path);
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
-            morva::log("%s counts as not installed: %s %s, and %s records %lld bytes", name.c_str(), path.c_str(),
-                       found.c_str(), sizesFile.c_str(), static_cast<long long>(recorded));
+            const std::string record = recorded >= 0 ? std::to_string(recorded) + " bytes"
+                                                     : json::Write(member.value) + ", which is no count of bytes";
+            morva::log("%s counts as not installed: %s %s, and %s records %s", name.c_str(), path.c_str(),
+                       found.c_str(), sizesFile.c_str(), record.c_str());
             return false;
         }
     }

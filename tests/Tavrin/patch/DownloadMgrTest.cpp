@@ -269,6 +269,22 @@ TEST_F(DownloadMgrTest, AModuleWhoseFilesDifferInSizeFromTheirRecordIsFetchedAga
     EXPECT_FALSE(Has("ui/b"));
 }
 
+// A record that is no count of bytes is named as it stands, not as the count it failed to be.
+TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    for (const char* size : {"1e300", "-5", "\"5\""}) {
+        SCOPED_TRACE(size);
+        Write("checkList/ui_sizes.json", std::string(R"({"ui/a":)") + size + "}");
+        testing::internal::CaptureStderr();
+        Relaunch();
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("holds 5 bytes, and " + Path("checkList/ui_sizes.json") + " records " +
+                              size + ", which is no count of bytes"));
+    }
+}
+
 TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) {
     Server().PublishModule(kShelf, "ui", {{"a", "1"}});
     Relaunch();

@@ -207,6 +207,15 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
              disk.Write(file, R"({"a":"kept","n":5,"o":{}})");
          },
          ".damaged.2", "the values of n, o are not texts", R"({"a":"kept","b":"new"})"},
+        {"too deep",
+         [](const test::TempFolder& disk, const std::string& file) {
+             disk.Write(file, std::string(200'000, '[') + std::string(200'000, ']'));
+         },
+         ".damaged.2", "it nests arrays or objects more than 128 deep", R"({"b":"new"})"},
+        {"no JSON", [](const test::TempFolder& disk, const std::string& file) { disk.Write(file, R"({"a":)"); },
+         ".damaged.2", "it is not JSON: ", R"({"b":"new"})"},
+        {"an array", [](const test::TempFolder& disk, const std::string& file) { disk.Write(file, "[]"); },
+         ".damaged.2", "it is not a JSON object", R"({"b":"new"})"},
     };
     for (const Case& spoiled : cases) {
         SCOPED_TRACE(spoiled.name);

@@ -24,6 +24,24 @@ TEST(Json, RefusesBrokenAndBottomlessTexts) {
     EXPECT_FALSE(json::Parse(""));
     EXPECT_FALSE(json::Parse(R"({"a":1)"));
     EXPECT_FALSE(json::Parse(std::string(100'000, '[') + std::string(100'000, ']')));
+
+    const struct {
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {std::string(200'000, '{'), "it nests arrays or objects more than 128 deep"},
+        {std::string(129, '[') + std::string(129, ']'), "it nests arrays or objects more than 128 deep"},
+        {R"({"a":1)", "it is not JSON: Missing a comma or '}' after an object member. at byte 6"},
+        {"", "it is not JSON: The document is empty. at byte 0"},
+    };
+    for (const auto& [text, fault] : cases) {
+        std::string found;
+        EXPECT_FALSE(json::Parse(text, found));
+        EXPECT_EQ(found, fault) << text.substr(0, 20);
+    }
+    // Brackets within strings nest nothing.
+    std::string fault;
+    EXPECT_TRUE(json::Parse(std::string(128, '[') + R"("[[[{\"")" + std::string(128, ']'), fault)) << fault;
 }
 
 TEST(Json, WritesMembersInOrderAndOnlyFiniteNumbers) {
