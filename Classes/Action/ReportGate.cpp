@@ -26,7 +26,8 @@ ReportGate::Limits ReportGate::LimitsOfSettings() {
             .keptReports = morva::Settings::number(kKeptReportsSetting, kDefaultKeptReports, kMostKeptReports)};
 }
 
-ReportGate::Verdict ReportGate::Take(const std::string& report, std::chrono::steady_clock::time_point now) {
+ReportGate::Verdict ReportGate::Take(const std::string& report, std::chrono::steady_clock::time_point now,
+                                     bool hasSink) {
     if (const auto kept = m_counts.find(report); kept != m_counts.end()) {
         const std::uint64_t count = ++kept->second;
         if (!IsCountToLog(count)) {
@@ -40,6 +41,9 @@ ReportGate::Verdict ReportGate::Take(const std::string& report, std::chrono::ste
         m_counts.clear();
     }
     m_counts.emplace(report, 1);
+    if (!hasSink) {
+        return {.line = report};
+    }
 
     if (now - m_minuteStart >= std::chrono::minutes(1)) {
         m_minuteStart = now;

@@ -28,7 +28,9 @@ public:
 
     explicit ReportGate(Limits limits) : m_limits(limits) {}
 
-    [[nodiscard]] Verdict Take(const std::string& report, std::chrono::steady_clock::time_point now);
+    // Without a sink, nothing is passed on and nothing counts against the number a minute.
+    [[nodiscard]] Verdict Take(const std::string& report, std::chrono::steady_clock::time_point now,
+                               bool hasSink = true);
     [[nodiscard]] std::size_t KeptReports() const { return m_counts.size(); }
 
 private:

@@ -29,7 +29,7 @@ ReportSink SinkFor(const std::string& report, std::string& line) {
     if (!g_gate) {
         g_gate.emplace(ReportGate::LimitsOfSettings());
     }
-    const ReportGate::Verdict verdict = g_gate->Take(report, morva::Clock::steady());
+    const ReportGate::Verdict verdict = g_gate->Take(report, morva::Clock::steady(), static_cast<bool>(g_sink));
     line = verdict.line;
     return verdict.upload ? g_sink : ReportSink();
 }

@@ -143,13 +143,16 @@ std::optional<std::string> SoundFile::decodeWholeToWave(const std::string& path,
         refusal = std::move(*refused);
         return std::nullopt;
     }
-    std::vector<std::int16_t> samples(
-        static_cast<std::size_t>(std::max<std::int64_t>(header.frames, 0) * header.channels));
-    const sf_count_t frames =
-        std::max<sf_count_t>(file.readf(samples.data(), std::max<std::int64_t>(header.frames, 0)), 0);
-    std::string wave = waveHeader(header, frames);
-    wave.append(reinterpret_cast<const char*>(samples.data()),
-                static_cast<std::size_t>(frames * header.channels) * sizeof(std::int16_t));
+    // Decoded in place behind the header, so that the sound is held once while it is read.
+    const std::int64_t claimed = std::max<std::int64_t>(header.frames, 0);
+    const std::size_t headerBytes = waveHeader(header, 0).size();
+    const auto frameBytes = static_cast<std::size_t>(header.channels) * sizeof(std::int16_t);
+    std::string wave(headerBytes + static_cast<std::size_t>(claimed) * frameBytes, '\0');
+    // The samples lie at an even offset of the string's buffer, which is aligned for any type.
+    const sf_count_t frames = std::max<sf_count_t>(
+        file.readf(reinterpret_cast<std::int16_t*>(wave.data() + headerBytes), claimed), 0);
+    wave.resize(headerBytes + static_cast<std::size_t>(frames) * frameBytes);
+    wave.replace(0, headerBytes, waveHeader(header, frames));
     return wave;
 }
 

@@ -53,6 +53,12 @@ TEST(ReportGateTest, DistinctReportsArePassedOnWithinANumberAMinute) {
         EXPECT_EQ(verdict.line, line);
         EXPECT_LE(gate.KeptReports(), 4U);
     }
+    // With no sink, as in a game played offline, a new report is logged as it is and takes none of the minute's room.
+    for (int report = 7; report < 10; ++report) {
+        EXPECT_EQ(gate.Take("report " + std::to_string(report), kStart + seconds(62), false).line,
+                  "report " + std::to_string(report));
+    }
+    EXPECT_TRUE(gate.Take("report 10", kStart + seconds(62)).upload);
 }
 
 // Through the reporting call: a report made on every frame reaches the sink and the log once.
