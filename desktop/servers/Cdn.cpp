@@ -1,7 +1,11 @@
 #include "desktop/servers/Cdn.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/SettingXML.h"
@@ -25,12 +29,35 @@ morva::FileUtils& Files() {
     return *morva::FileUtils::getInstance();
 }
 
+// Throws std::system_error that names the folder, or the file, and the step that failed.
 ZipEntries ReadFolder(const fs::path& folder) {
     ZipEntries files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files.emplace_back(entry.path().lexically_relative(folder), Files().getStringFromFile(entry.path()));
+    std::error_code error;
+    const auto fail = [&](const char* step, const fs::path& path) {
+        throw std::system_error(error, "cannot " + std::string(step) + " " + path.string() + " to publish it");
+    };
+    for (auto entry = fs::recursive_directory_iterator(folder, error); entry != fs::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (error) {
+            fail("list", folder);
         }
+        if (entry->is_regular_file()) {
+            const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(entry->path().c_str(), "rb"),
+                                                                          &std::fclose);
+            std::string bytes;
+            std::array<char, 1 << 16> piece;
+            while (file && !std::ferror(file.get()) && !std::feof(file.get())) {
+                bytes.append(piece.data(), std::fread(piece.data(), 1, piece.size(), file.get()));
+            }
+            if (!file || std::ferror(file.get())) {
+                error = std::error_code(errno, std::generic_category());
+                fail("read", entry->path());
+            }
+            files.emplace_back(entry->path().lexically_relative(folder), std::move(bytes));
+        }
+    }
+    if (error) {
+        fail("list", folder);
     }
     std::ranges::sort(files);
     return files;
@@ -40,11 +67,16 @@ ZipEntries ReadFolder(const fs::path& folder) {
 void PublishFolders(Cdn& cdn, Cdn::Shelf shelf, const char* folder) {
     const std::vector<std::string> roots = Files().getResourceRoots();
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
-        std::error_code absent;
-        for (const auto& module : fs::directory_iterator(fs::absolute(*root) / folder, absent)) {
+        // A root without the folder has nothing to publish; one that cannot be listed is no such root.
+        const fs::path modules = fs::absolute(*root) / folder;
+        std::error_code error;
+        for (const auto& module : fs::directory_iterator(modules, error)) {
             if (module.is_directory()) {
                 cdn.PublishModule(shelf, module.path().filename(), ReadFolder(module));
             }
+        }
+        if (error && error != std::errc::no_such_file_or_directory) {
+            throw std::system_error(error, "cannot list " + modules.string() + " to publish it");
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <boost/beast/http.hpp>
 
 #include "desktop/servers/AcceptLoop.h"
+#include "desktop/servers/LoopbackPort.h"
 #include "desktop/servers/ServerLimits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/net/Url.h"
@@ -292,7 +293,7 @@ private:
     std::vector<std::weak_ptr<Connection>> m_open;
     HeldBytes m_held{m_limits.heldBytes, kWholePercent};
     asio::io_context m_context;
-    tcp::acceptor m_acceptor{m_context, {asio::ip::address_v4::loopback(), 0}};
+    tcp::acceptor m_acceptor = OpenLoopbackPort(m_context, "HTTP server");
     std::uint16_t m_port = m_acceptor.local_endpoint().port();
     AcceptLoop m_accepting{m_acceptor,
                            morva::formatText("HTTP server on port %u", unsigned{m_port}),

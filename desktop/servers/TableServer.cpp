@@ -17,6 +17,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "desktop/servers/AcceptLoop.h"
+#include "desktop/servers/LoopbackPort.h"
 #include "desktop/servers/ServerLimits.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
@@ -375,7 +376,7 @@ struct TableServer::State : Shared {
         peers.push_back(connection);
     }
 
-    tcp::acceptor acceptor{context, {asio::ip::address_v4::loopback(), 0}};
+    tcp::acceptor acceptor = OpenLoopbackPort(context, "table server");
     const RunningServer running;
     const std::uint16_t port = acceptor.local_endpoint().port();
     AcceptLoop accepting{acceptor,
