@@ -8,11 +8,11 @@
 #include "Brelvan2/UserClient/GameClient.h"
 #include "Brelvan2/UserClient/ServiceClient.h"
 #include "Kelmar/Concurrent/Thread.h"
-#include "platform/engine/ShownName.h"
 #include "Kelmar/Singleton.h"
 #include "Kelmar/Sprintf.h"
 #include "Kelmar/Trace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 
 namespace Brel2 {
 namespace {

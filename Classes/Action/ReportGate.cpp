@@ -50,9 +50,9 @@ ReportGate::Verdict ReportGate::Take(const std::string& report, std::chrono::ste
         m_uploadsThisMinute = 0;
     }
     if (m_uploadsThisMinute >= m_limits.uploadsPerMinute) {
-        return {.line = morva::formatText("%s\n(not passed on: %lld reports this minute, the most of %s)",
-                                          report.c_str(), static_cast<long long>(m_uploadsThisMinute),
-                                          kUploadsPerMinuteSetting)};
+        return {.line =
+                    morva::formatText("%s\n(not passed on: %lld reports this minute, the most of %s)", report.c_str(),
+                                      static_cast<long long>(m_uploadsThisMinute), kUploadsPerMinuteSetting)};
     }
     ++m_uploadsThisMinute;
     return {.line = report, .upload = true};

@@ -19,8 +19,7 @@ bool IsContinuation(char byte) {
 }  // namespace
 
 std::size_t MaxNameLength() {
-    return static_cast<std::size_t>(
-        Settings::number(kMaxNameLengthSetting, kDefaultMaxNameLength, kMostNameLength));
+    return static_cast<std::size_t>(Settings::number(kMaxNameLengthSetting, kDefaultMaxNameLength, kMostNameLength));
 }
 
 std::wstring ShownName(std::wstring name) {

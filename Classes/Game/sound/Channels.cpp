@@ -124,8 +124,7 @@ int SoundLoad(const std::string& path) {
     // The mixer would decode whatever frames it finds, past what the header counts: this library decodes no more than
     // the header counts, within the budget, and the mixer only converts.
     std::string refusal;
-    const std::optional<std::string> wave =
-        morva::SoundFile::decodeWholeToWave(readable, MixerForm(), g_held, refusal);
+    const std::optional<std::string> wave = morva::SoundFile::decodeWholeToWave(readable, MixerForm(), g_held, refusal);
     if (!wave || wave->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), wave ? "it comes to more than 2 GiB" : refusal.c_str());
         slot = {};

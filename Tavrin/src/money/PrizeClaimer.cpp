@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "Brel2/Types/Amount.h"
-#include "platform/engine/ShownName.h"
 #include "Kelmar/TextEncoding.h"
 #include "Kelmar/Trace.h"
 #include "Tavrin/net/NetComp.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 
 namespace Tavrin {
 namespace {
@@ -131,7 +131,8 @@ bool PrizeClaimer::IsWithinBalances(std::int64_t amount, const std::string& what
 void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
     if (!item.withheld && item.amount != 0 &&
         IsWithinBalances(item.amount, "prize " + std::to_string(item.itemId) + "'s amount")) {
-        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code, morva::ShownName(Kelmar::NarrowString(item.text)),
+        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code,
+                                       morva::ShownName(Kelmar::NarrowString(item.text)),
                                        Kelmar::NarrowString(currencyName)};
     }
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "Kelmar/Exception.h"
-#include "platform/engine/ShownName.h"
 #include "Kelmar/TextEncoding.h"
 #include "Tavrin/bridge/FacebookCross.h"
 #include "Tavrin/bridge/LineCross.h"
@@ -10,6 +9,7 @@
 #include "Tavrin/device/DeviceCross.h"
 #include "Tavrin/net/NetComp.h"
 #include "Tavrin/net/SavedLogin.h"
+#include "platform/engine/ShownName.h"
 #include "platform/java/Java.h"
 #include "platform/lua/Binding.h"
 

@@ -14,10 +14,11 @@ std::int64_t SoundBudget::maxHeldBytes() {
 std::optional<std::string> SoundBudget::refusalOf(std::int64_t held, std::int64_t bytes, std::int64_t most) {
     // Each term is within 0 and `most`, so the difference cannot overflow where a sum might.
     if (bytes < 0 || held < 0 || bytes > most - std::min(held, most)) {
-        return formatText("it comes to %lld bytes once decoded, and the sounds held already take %lld of the %lld "
-                          "bytes of %s",
-                          static_cast<long long>(bytes), static_cast<long long>(held), static_cast<long long>(most),
-                          kMaxHeldBytesSetting);
+        return formatText(
+            "it comes to %lld bytes once decoded, and the sounds held already take %lld of the %lld "
+            "bytes of %s",
+            static_cast<long long>(bytes), static_cast<long long>(held), static_cast<long long>(most),
+            kMaxHeldBytesSetting);
     }
     return std::nullopt;
 }

@@ -15,8 +15,7 @@ public:
 
     [[nodiscard]] static std::int64_t maxHeldBytes();
     // Why `bytes` more cannot join the `held` within `most`; nothing when they can.
-    [[nodiscard]] static std::optional<std::string> refusalOf(std::int64_t held, std::int64_t bytes,
-                                                              std::int64_t most);
+    [[nodiscard]] static std::optional<std::string> refusalOf(std::int64_t held, std::int64_t bytes, std::int64_t most);
 
     // Against the setting.
     [[nodiscard]] std::optional<std::string> refusalOf(std::int64_t bytes) const;

@@ -149,8 +149,8 @@ std::optional<std::string> SoundFile::decodeWholeToWave(const std::string& path,
     const auto frameBytes = static_cast<std::size_t>(header.channels) * sizeof(std::int16_t);
     std::string wave(headerBytes + static_cast<std::size_t>(claimed) * frameBytes, '\0');
     // The samples lie at an even offset of the string's buffer, which is aligned for any type.
-    const sf_count_t frames = std::max<sf_count_t>(
-        file.readf(reinterpret_cast<std::int16_t*>(wave.data() + headerBytes), claimed), 0);
+    const sf_count_t frames =
+        std::max<sf_count_t>(file.readf(reinterpret_cast<std::int16_t*>(wave.data() + headerBytes), claimed), 0);
     wave.resize(headerBytes + static_cast<std::size_t>(frames) * frameBytes);
     wave.replace(0, headerBytes, waveHeader(header, frames));
     return wave;

@@ -211,7 +211,8 @@ std::vector<Line> fittingLines(std::string_view utf8, std::vector<Line> lines, i
 }  // namespace
 
 std::int64_t textMaxPixels() {
-    return Settings::number(kTextMaxPixelsSetting, kDefaultTextMaxPixels, std::int64_t{Image::kMaxSide} * Image::kMaxSide);
+    return Settings::number(kTextMaxPixelsSetting, kDefaultTextMaxPixels,
+                            std::int64_t{Image::kMaxSide} * Image::kMaxSide);
 }
 
 Image rasterizeText(std::string_view utf8, const TextStyle& style) {

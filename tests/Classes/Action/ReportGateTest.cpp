@@ -1,5 +1,4 @@
 #include "Classes/Action/ReportGate.h"
-
 #include "tests/Classes/Action/ActionTest.h"
 
 namespace test {
@@ -30,7 +29,9 @@ TEST(ReportGateTest, ARepeatedReportIsPassedOnOnceAndLoggedAsItsCountGrows) {
 // Distinct reports pass on within the number a minute; the next minute has room again, and what is kept is bounded.
 TEST(ReportGateTest, DistinctReportsArePassedOnWithinANumberAMinute) {
     ReportGate gate({.uploadsPerMinute = 3, .keptReports = 4});
-    const auto take = [&](int number, seconds at) { return gate.Take("report " + std::to_string(number), kStart + at); };
+    const auto take = [&](int number, seconds at) {
+        return gate.Take("report " + std::to_string(number), kStart + at);
+    };
     const struct {
         int report;
         seconds at;
@@ -40,8 +41,9 @@ TEST(ReportGateTest, DistinctReportsArePassedOnWithinANumberAMinute) {
         {1, seconds(0), true, "report 1"},
         {2, seconds(1), true, "report 2"},
         {3, seconds(59), true, "report 3"},
-        {4, seconds(59), false, "report 4\n(not passed on: 3 reports this minute, the most of "
-                                "faults.maxUploadsPerMinute)"},
+        {4, seconds(59), false,
+         "report 4\n(not passed on: 3 reports this minute, the most of "
+         "faults.maxUploadsPerMinute)"},
         {2, seconds(59), false, ""},
         {5, seconds(60), true, "report 5"},
         {6, seconds(61), true, "report 6"},
@@ -72,7 +74,8 @@ TEST_F(ActionTest, AFaultMadeEveryFrameReachesTheSinkAndTheLogOnce) {
     UtilsAssert("Classes/Action/action_group", "vLoad", 117, "cannot load %s", "rom/Shark.rom");
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(uploads, 2);
-    EXPECT_THAT(logged, AllOf(HasSubstr("rom/Fish.rom\n"), HasSubstr("(reported 100 times)"), HasSubstr("rom/Shark.rom")));
+    EXPECT_THAT(logged,
+                AllOf(HasSubstr("rom/Fish.rom\n"), HasSubstr("(reported 100 times)"), HasSubstr("rom/Shark.rom")));
     EXPECT_THAT(logged, Not(HasSubstr("(reported 1000 times)")));
 
     // A new sink, as a new game sets, starts the counts afresh.

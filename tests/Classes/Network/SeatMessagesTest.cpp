@@ -1,9 +1,9 @@
-#include "platform/engine/ShownName.h"
 #include <future>
 #include <string>
 #include <thread>
 
 #include "platform/engine/Label.h"
+#include "platform/engine/ShownName.h"
 #include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
 #include "tests/support/game/OnlineGameTest.h"

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "Brel2/ConfigManager.h"
-#include "platform/engine/ShownName.h"
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/FileManager.h"
 #include "desktop/servers/IdentityService.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/ShownName.h"
 #include "tests/support/LobbyTest.h"
 
 namespace Tavrin {

@@ -280,8 +280,8 @@ TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
         Relaunch();
         EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                    testing::HasSubstr("holds 5 bytes, and " + Path("checkList/ui_sizes.json") + " records " +
-                              size + ", which is no count of bytes"));
+                    testing::HasSubstr("holds 5 bytes, and " + Path("checkList/ui_sizes.json") + " records " + size +
+                                       ", which is no count of bytes"));
     }
 }
 

@@ -1,10 +1,9 @@
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "desktop/servers/Cdn.h"
 #include "desktop/servers/ClientSettings.h"
@@ -74,9 +73,9 @@ TEST_F(DescriptorsTest, AServerThatCannotOpenItsPortOrListItsContentSaysWhichAnd
         ClientSettings settings;
     };
     std::shared_ptr<Content> content;
-    const std::string fault = FaultWithoutDescriptors(
-        [&] { return std::static_pointer_cast<void>(content = std::make_shared<Content>()); },
-        [&] { ServePackedContent(content->cdn, content->settings); });
+    const std::string fault =
+        FaultWithoutDescriptors([&] { return std::static_pointer_cast<void>(content = std::make_shared<Content>()); },
+                                [&] { ServePackedContent(content->cdn, content->settings); });
     EXPECT_THAT(fault, testing::MatchesRegex("cannot list .*/cdn/[a-z]+(/[a-z]+)? to publish it: Too many open files"));
 }
 

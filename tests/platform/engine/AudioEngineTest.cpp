@@ -122,12 +122,12 @@ TEST_F(Audio, TheEffectsHeldTogetherAreBoundedAndAnUnloadedOneGivesItsRoomBack) 
     testing::internal::CaptureStderr();
     EXPECT_EQ(audio.playEffect(third), 0);
     // What the two hold is what the converter gave, a little under the headers' claims.
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::AllOf(testing::HasSubstr("cannot play " + third + ": it comes to " +
-                                                  std::to_string(kDecodedBytes) +
-                                                  " bytes once decoded, and the sounds held already take "),
-                               testing::HasSubstr(" of the " + std::to_string(2 * kDecodedBytes + kDecodedBytes / 2) +
-                                                  " bytes of sound.maxHeldBytes")));
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::AllOf(testing::HasSubstr("cannot play " + third + ": it comes to " + std::to_string(kDecodedBytes) +
+                                          " bytes once decoded, and the sounds held already take "),
+                       testing::HasSubstr(" of the " + std::to_string(2 * kDecodedBytes + kDecodedBytes / 2) +
+                                          " bytes of sound.maxHeldBytes")));
     audio.unloadEffect(first);
     EXPECT_NE(audio.playEffect(third), 0);
     EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);

@@ -129,7 +129,8 @@ TEST_F(SoundTest, TheSoundsOfAGameAreHeldWithinOneBudgetAndASoundPastItIsNamedAn
     const std::string root = std::string(variant::kResourceRoot) + "sound/ogg/";
     const std::vector<float> second(2 * 44'100, 0.25F);
     const std::string path = WritableFolder().Path("second.wav");
-    SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100).write(second.data(), std::ssize(second));
+    SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100)
+        .write(second.data(), std::ssize(second));
     const std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path);
     const int last = variant::kSoundCount - 1;
     for (const int id : {last - 2, last - 1, last}) {
@@ -147,8 +148,10 @@ TEST_F(SoundTest, TheSoundsOfAGameAreHeldWithinOneBudgetAndASoundPastItIsNamedAn
     EXPECT_GE(GameSoundPlay(0), 0);
     EXPECT_THAT(TakeFaults(),
                 ElementsAre(HasSubstr(std::string(sound::kFileNames[last - 1]) + ".ogg: it comes to " +
-                                      std::to_string(kSecondBytes) + " bytes once decoded, and the sounds held already "
-                                      "take " + std::to_string(whole - 2 * kSecondBytes) + " of the " +
+                                      std::to_string(kSecondBytes) +
+                                      " bytes once decoded, and the sounds held already "
+                                      "take " +
+                                      std::to_string(whole - 2 * kSecondBytes) + " of the " +
                                       std::to_string(whole - kSecondBytes - 1) + " bytes of sound.maxHeldBytes"),
                             HasSubstr(std::string(sound::kFileNames[last]) + ".ogg: it comes to")));
     EXPECT_EQ(SoundHeldBytes(), whole - 2 * kSecondBytes);
