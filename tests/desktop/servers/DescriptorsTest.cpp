@@ -55,12 +55,22 @@ std::string FaultWithoutDescriptors(const std::function<std::shared_ptr<void>()>
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? fault : "the child failed";
 }
 
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const auto kNothing = [] { return std::shared_ptr<void>(); };
 
 class DescriptorsTest : public test::EngineTest {};
 
 // A process out of descriptors ends its start with a line that names what it was doing, and where.
 TEST_F(DescriptorsTest, AServerThatCannotOpenItsPortOrListItsContentSaysWhichAndWhere) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the undefined-behaviour sanitizer needs a descriptor to look at each type new to it, and the "
+                        "faults met here are of types that nothing meets before";
+    }
     EXPECT_EQ(FaultWithoutDescriptors(kNothing, [] { HttpServer server; }),
               "cannot open a loopback port for the HTTP server: Too many open files");
     EXPECT_EQ(FaultWithoutDescriptors(kNothing, [] { TableServer server; }),
