@@ -16,10 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     disk.Write(save + ".unzip-Fuzz00/plan", text);
     disk.Write(save + ".unzip-Fuzz00/0.old", "aside");
     disk.Write(save + ".unzip-Fuzz00/1", "staged");
+    // Empty folders, which an undo removes when its plan names them as made: the one outside must stay.
+    std::filesystem::create_directories(disk.Path("1/2/3/4/empty"));
+    std::filesystem::create_directories(disk.Path(save + "made/deeper/still"));
     morva::FileUtils::getInstance()->setWritablePath(disk.Path(save));
     static_cast<void>(morva::pathsOfUnpacksUnderWay(disk.Path(save)));
     morva::undoUnfinishedUnpacks(disk.Path(save));
-    if (disk.Read("1/2/3/4/outside.json") != "precious" || !std::filesystem::is_directory(disk.Path(save))) {
+    if (disk.Read("1/2/3/4/outside.json") != "precious" || !std::filesystem::is_directory(disk.Path(save)) ||
+        !std::filesystem::is_directory(disk.Path("1/2/3/4/empty"))) {
         std::abort();
     }
     return 0;

@@ -1,9 +1,7 @@
 #include <cstdlib>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,18 +52,28 @@ private:
 };
 
 // The folders that an unpack needs and that are missing, parents first, each looked at once. A step below the top one
-// that is a symbolic link is refused, as the unpack, and an undo after it, would write where it leads.
+// that is a symbolic link is refused, as the unpack, and an undo after it, would write where it leads. Each folder is
+// kept as its last step below its parent, so that many deep ones take the room of the archive's names.
 class MissingFolders {
 public:
     // The top one, which exists, and may itself be reached through a link.
-    explicit MissingFolders(const fs::path& place) : m_top(place.native()) { m_known.insert(m_top); }
+    explicit MissingFolders(const fs::path& place) : m_top(place.native()) {}
 
-    // Each folder is kept as text once, which a deep one takes far less room as than as a path of steps.
     void add(const fs::path& folder, const std::string& entry) {
-        std::vector<std::string> chain;
-        for (std::string standing = folder.native(); standing.size() > m_top.size() && !m_known.contains(standing);
-             standing.resize(standing.rfind('/'))) {
-            m_known.insert(standing);
+        m_tree.walk(m_top, folder.lexically_relative(m_top),
+                    [&](const std::string& standing, std::size_t parent, const std::string& step) {
+                        m_madeOf.push_back(madeFolder(standing, m_madeOf[parent], step, entry));
+                        return true;
+                    });
+    }
+
+    [[nodiscard]] const std::vector<MadeFolder>& missing() const { return m_missing; }
+
+private:
+    // The number of the made folder at `standing`, whose parent's is `parent`; kTop when it exists.
+    std::size_t madeFolder(const std::string& standing, std::size_t parent, const std::string& step,
+                           const std::string& entry) {
+        if (parent == MadeFolder::kTop) {
             std::error_code unknown;
             const fs::file_status status = fs::symlink_status(standing, unknown);
             if (fs::is_symlink(status)) {
@@ -75,20 +83,20 @@ public:
             if (fs::exists(status) && !fs::is_directory(status)) {
                 throw std::runtime_error("a file stands where the folder " + standing + " must go");
             }
-            if (!fs::exists(status)) {
-                chain.push_back(standing);
+            if (fs::exists(status)) {
+                return MadeFolder::kTop;
             }
+            m_missing.push_back({.name = standing.substr(m_top.size() + 1)});
+        } else {
+            m_missing.push_back({.parent = parent, .name = step});  // below a missing one, so missing too
         }
-        m_missing.insert(m_missing.end(), std::make_move_iterator(chain.rbegin()),
-                         std::make_move_iterator(chain.rend()));
+        return m_missing.size() - 1;
     }
 
-    [[nodiscard]] const std::vector<std::string>& missing() const { return m_missing; }
-
-private:
     std::string m_top;
-    std::unordered_set<std::string> m_known;
-    std::vector<std::string> m_missing;
+    FolderTree m_tree;
+    std::vector<std::size_t> m_madeOf{MadeFolder::kTop};  // of each folder in the tree: its made folder, or kTop
+    std::vector<MadeFolder> m_missing;
 };
 
 // The folder, and those above it, that an unpack into a folder outside the writable folder makes before its staging
@@ -189,7 +197,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
         }
         folders.add(target.parent_path(), name);
         if (target.has_filename()) {
-            moves.push_back({.target = target.lexically_relative(destination), .staged = std::to_string(index)});
+            moves.push_back(
+                {.target = target.lexically_relative(destination).native(), .staged = std::to_string(index)});
             entries.push_back(index);
         }
     }
@@ -201,7 +210,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
     writePlan(staging.path(), place, destination, folders.missing(), moves);
     try {
-        for (const std::string& missing : folders.missing()) {
+        for (std::size_t made = 0; made < folders.missing().size(); ++made) {
+            const std::string missing = madePath(folders.missing(), made, place.native()).value_or("");
             std::error_code error;
             if (!fs::create_directory(missing, error) && error) {
                 fail("cannot create the folder " + missing, error);

@@ -1,10 +1,13 @@
 #include "platform/engine/zip/Plan.h"
 
+#include <climits>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/stat.h>
 
 #include "platform/engine/Descriptor.h"
@@ -31,28 +34,57 @@ std::optional<std::string> insideOf(const fs::path& place, const std::string& ab
     return isPlainInside(relative) ? std::optional(relative) : std::nullopt;
 }
 
+// Of a made folder that a plan of this form names as a step below an earlier one.
+bool isOneStep(const std::string& name) {
+    return name.find('/') == std::string::npos && name != "." && isPlainInside(name);
+}
+
 }  // namespace
 
+std::optional<std::string> madePath(const std::vector<MadeFolder>& made, std::size_t index, const std::string& place) {
+    std::vector<std::size_t> chain;
+    std::size_t bytes = place.size();
+    for (std::size_t each = index; each != MadeFolder::kTop; each = made[each].parent) {
+        bytes += 1 + made[each].name.size();
+        if (bytes >= PATH_MAX) {
+            return std::nullopt;
+        }
+        chain.push_back(each);
+    }
+    std::string path;
+    path.reserve(bytes);
+    path = place;
+    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
+        path += '/';
+        path += made[*each].name;
+    }
+    return path;
+}
+
+std::size_t FolderTree::Hash::operator()(const std::pair<std::size_t, std::string>& key) const {
+    return std::hash<std::string>{}(key.second) ^ (std::hash<std::size_t>{}(key.first) * 0x9E3779B97F4A7C15ULL);
+}
+
+void FolderTree::walk(const std::string& top, const fs::path& relative,
+                      const std::function<bool(const std::string&, std::size_t, const std::string&)>& each) {
+    std::string standing = top;
+    std::size_t node = kRoot;
+    for (const fs::path& step : relative) {
+        if (step.empty() || step == ".") {
+            continue;
+        }
+        standing += '/';
+        standing += step.native();
+        const auto [found, isNew] = m_children.try_emplace({node, step.native()}, m_children.size() + 1);
+        if (isNew && !each(standing, node, step.native())) {
+            return;
+        }
+        node = found->second;
+    }
+}
+
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<std::string>& made, const std::vector<Move>& moves) {
-    json::Document plan(rapidjson::kObjectType);
-    auto& allocator = plan.GetAllocator();
-    const auto text = [&](const fs::path& path) { return json::Value(path.generic_string().c_str(), allocator); };
-    json::Value folders(rapidjson::kArrayType);
-    for (const std::string& folder : made) {
-        folders.PushBack(text(fs::path(folder).lexically_relative(place)), allocator);
-    }
-    json::Value placed(rapidjson::kArrayType);
-    for (const auto& [target, staged] : moves) {
-        json::Value move(rapidjson::kArrayType);
-        move.PushBack(text(target), allocator);
-        move.PushBack(json::Value(staged.c_str(), allocator), allocator);
-        placed.PushBack(move, allocator);
-    }
-    plan.AddMember(kFolderMember, text(destination.lexically_relative(place)), allocator);
-    plan.AddMember("made", folders, allocator);
-    plan.AddMember("moves", placed, allocator);
-    const std::string bytes = json::Write(plan);
+               const std::vector<MadeFolder>& made, const std::vector<Move>& moves) {
     const fs::path draft = staging / kPlanDraft;
     const std::string what = "cannot write the plan " + draft.string();
     check(injected(DiskChange::Write, draft), what);
@@ -61,7 +93,49 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
         if (!file.isOpen()) {
             fail(what, lastError());
         }
-        check(writeAll(file.get(), bytes.data(), bytes.size()), what);
+        // Written as it is made, a piece at a time, so that a plan of many entries takes no room beside them.
+        constexpr std::size_t kPiece = 1 << 16;
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> plan(buffer);
+        const auto flush = [&](std::size_t least) {
+            if (buffer.GetSize() >= least) {
+                check(writeAll(file.get(), buffer.GetString(), buffer.GetSize()), what);
+                buffer.Clear();
+            }
+        };
+        const auto text = [&](const std::string& value) {
+            plan.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+        };
+        plan.StartObject();
+        plan.Key(kFolderMember);
+        text(destination.lexically_relative(place).generic_string());
+        // The top one of a chain of made folders by its path, and each below it as its parent's number and its name.
+        plan.Key("made");
+        plan.StartArray();
+        for (const auto& [parent, name] : made) {
+            if (parent != MadeFolder::kTop) {
+                plan.StartArray();
+                plan.Uint64(parent);
+            }
+            text(name);
+            if (parent != MadeFolder::kTop) {
+                plan.EndArray();
+            }
+            flush(kPiece);
+        }
+        plan.EndArray();
+        plan.Key("moves");
+        plan.StartArray();
+        for (const auto& [target, staged] : moves) {
+            plan.StartArray();
+            text(target);
+            text(staged);
+            plan.EndArray();
+            flush(kPiece);
+        }
+        plan.EndArray();
+        plan.EndObject();
+        flush(0);
     }
     check(synced(draft), what);
     check(renamed(draft, staging / kPlanFile), what);
@@ -89,6 +163,15 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         return isRelative ? (isPlainInside(text) ? std::optional(text) : std::nullopt) : insideOf(place, text);
     };
     for (const json::Value& folder : json::Elements(made)) {
+        if (isRelative && folder.IsArray()) {
+            const json::Value& parent = json::Element(folder, 0);
+            const std::string name = json::TextOr(json::Element(folder, 1), "");
+            if (!parent.IsUint64() || parent.GetUint64() >= followed.made.size() || !isOneStep(name)) {
+                return "it names a made folder \"" + name + "\" that is no step below an earlier one";
+            }
+            followed.made.push_back({.parent = parent.GetUint64(), .name = name});
+            continue;
+        }
         const std::string text = json::TextOr(folder, "");
         if (!isRelative && fs::path(text).lexically_normal() == place) {
             continue;  // the one that held the staging folder, which stays
@@ -97,7 +180,7 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         if (!relative) {
             return "it names the folder \"" + text + "\", which lies outside " + place.string();
         }
-        followed.made.push_back((place / *relative).lexically_normal().native());
+        followed.made.push_back({.name = fs::path(*relative).lexically_normal().generic_string()});
     }
     for (const json::Value& move : json::Elements(moves)) {
         const std::string target = json::TextOr(json::Element(move, 0), "");
@@ -115,43 +198,50 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
 }
 
 std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code& cause) {
-    // Each folder a plan names, and each that holds a target, whose own step may be a link: a move takes or replaces
-    // that as it is.
-    std::vector<std::pair<std::string, std::string>> named;  // the folder to look at, and the path named
-    for (const std::string& folder : plan.made) {
-        named.emplace_back(folder, folder);
-    }
-    for (const Move& move : plan.moves) {
-        const fs::path target = (plan.folder / move.target).lexically_normal();
-        named.emplace_back(target.parent_path().native(), target.native());
-    }
-    // Each folder below `place` is looked at once, however many lie below it: from the folder up to the first that has
-    // been looked at, and then down again, so that the look takes a time and a room that grow with what the plan names.
-    // Whether something that is no link stands there.
+    // Each folder below `place` is looked at once, however many paths lie below it, and kept as a step below its parent
+    // with whether something that is no link stands there, so that the look takes a time and a room that grow with
+    // what the plan names. Nothing stands below what is missing.
     const std::string& top = place.native();
-    std::unordered_map<std::string, bool> looked{{top, true}};
-    for (const auto& [folder, path] : named) {
-        std::vector<std::string> unlooked;
-        std::string standing = folder;
-        while (standing.size() > top.size() && !looked.contains(standing)) {
-            unlooked.push_back(standing);
-            standing.resize(standing.rfind('/'));
-        }
-        bool isThere = standing.size() <= top.size() || looked.at(standing);
-        for (auto each = unlooked.rbegin(); each != unlooked.rend(); ++each) {
-            if (isThere) {
+    FolderTree tree;
+    std::vector<bool> isThere{true};
+    // The folder, relative to `place`, and the path named, for the line.
+    const auto lookAt = [&](const std::string& folder, const std::string& named) {
+        std::string refusal;
+        tree.walk(top, folder, [&](const std::string& standing, std::size_t parent, const std::string&) {
+            bool isStanding = isThere[parent];
+            if (isStanding) {
                 struct stat status {};
-                isThere = ::lstat(each->c_str(), &status) == 0;
-                if (!isThere && !cannotExist(errno)) {
+                isStanding = ::lstat(standing.c_str(), &status) == 0;
+                if (!isStanding && !cannotExist(errno)) {
                     cause = lastError();
-                    return {};
+                    return false;
                 }
-                if (isThere && S_ISLNK(status.st_mode)) {
-                    return "it names \"" + fs::path(path).lexically_relative(place).generic_string() +
-                           "\", which lies through the symbolic link " + *each;
+                if (isStanding && S_ISLNK(status.st_mode)) {
+                    refusal = "it names \"" + named + "\", which lies through the symbolic link " + standing;
+                    return false;
                 }
             }
-            looked.emplace(std::move(*each), isThere);  // nothing stands below what is missing
+            isThere.push_back(isStanding);
+            return true;
+        });
+        return refusal;
+    };
+    // Each folder a plan names, and each that holds a target, whose own step may be a link: a move takes or replaces
+    // that as it is.
+    for (std::size_t index = 0; index < plan.made.size() && !cause; ++index) {
+        const std::optional<std::string> path = madePath(plan.made, index, top);
+        if (!path) {
+            continue;  // too long to stand anywhere
+        }
+        const std::string relative = path->substr(top.size() + 1);
+        if (std::string refusal = lookAt(relative, relative); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    for (std::size_t index = 0; index < plan.moves.size() && !cause; ++index) {
+        const fs::path target = (plan.folder / plan.moves[index].target).lexically_normal().lexically_relative(place);
+        if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
+            return refusal;
         }
     }
     return {};

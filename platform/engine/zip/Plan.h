@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -12,27 +18,56 @@
 namespace morva::unzip {
 
 struct Move {
-    std::filesystem::path target;  // relative to the unpack's folder
-    std::string staged;            // a plain name in the staging folder
+    std::string target;  // relative to the unpack's folder
+    std::string staged;  // a plain name in the staging folder
+};
+
+// A folder that an unpack made, parents first: the path `name` relative to the folder that holds the staging folder
+// when it is the top one of what the unpack made there, and else the one step `name` below the made folder numbered
+// `parent`. So the made folders take the room of their last names, however deep they lie.
+struct MadeFolder {
+    static constexpr std::size_t kTop = SIZE_MAX;
+    std::size_t parent = kTop;
+    std::string name;
+};
+
+// Absolute, below `place`: nullopt when it is longer than any path can be, so that nothing can stand there. Built one
+// at a time, in steps that grow with its depth.
+std::optional<std::string> madePath(const std::vector<MadeFolder>& made, std::size_t index, const std::string& place);
+
+// Folders each kept once, as a step below its parent, which many deep ones take far less room as than as paths.
+class FolderTree {
+public:
+    static constexpr std::size_t kRoot = 0;
+    // Down the steps of `relative` below `top`, the root: `each(path, parent, step)` for each folder that is new, with
+    // its path and its parent's number, while it answers true. New folders are numbered from 1 up, in that order.
+    void walk(const std::string& top, const std::filesystem::path& relative,
+              const std::function<bool(const std::string&, std::size_t, const std::string&)>& each);
+
+private:
+    struct Hash {
+        std::size_t operator()(const std::pair<std::size_t, std::string>& key) const;
+    };
+    std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, Hash> m_children;
 };
 
 // With every path absolute, and checked to lie inside the folder that holds the staging folder.
 struct Plan {
     std::filesystem::path folder;
-    // As text, which a deep folder takes far less room as than as a path of steps.
-    std::vector<std::string> made;
+    std::vector<MadeFolder> made;
     std::vector<Move> moves;
 };
 
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
 // before it takes the plan's, so that a plan that is there is whole.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
-               const std::filesystem::path& destination, const std::vector<std::string>& made,
+               const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
                const std::vector<Move>& moves);
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
-// temporary, and each staged name must be a plain one. A plan of the earlier form, whose paths are absolute, is
-// followed when they all lie inside that folder. The cause when the plan cannot be followed.
+// temporary, and each staged name must be a plain one. Plans of the earlier forms, which name each made folder by
+// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder.
+// The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
 
 // Looked at on the disk just before an undo follows the plan: the cause when a path that it names would be reached

@@ -76,8 +76,10 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (const std::error_code error = syncedDisk(staging)) {
             return {Undo::Failed, "cannot sync " + staging.string() + ": " + error.message()};
         }
-        for (auto folder = followed.made.rbegin(); folder != followed.made.rend(); ++folder) {
-            ::rmdir(folder->c_str());  // only while it is empty
+        for (std::size_t folder = followed.made.size(); folder-- > 0;) {
+            if (const std::optional<std::string> path = madePath(followed.made, folder, place.native())) {
+                ::rmdir(path->c_str());  // only while it is empty
+            }
         }
         if (const std::error_code error = removed(planFile)) {
             return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/Killed.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipArchive.h"
@@ -98,6 +101,89 @@ TEST_F(InterruptedUnpack, AnUndoKilledPartWayIsFinishedByTheNextStart) {
     }
 }
 
+// Its entries lie in chains of folders that it makes, below the folder and below one that is there, one of them a
+// folder entry of its own; it is killed before each move in turn, and its undo is killed before each of its own.
+TEST_F(InterruptedUnpack, AnUnpackThatMakesDeepFoldersIsUndoneWhereverItOrItsUndoIsKilled) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"fresh/a/b/c/1.txt", "1"},
+                                                                   {"fresh/a/b/c/d/e/2.txt", "2"},
+                                                                   {"fresh/a/x/3.txt", "3"},
+                                                                   {"kept/new/deeper/4.txt", "4"},
+                                                                   {"fresh/a/b/empty/", ""},
+                                                                   {"kept/a.txt", "new"},
+                                                                   {"other/5.txt", "5"}}));
+    const std::string before = disk.Listing("writable");
+    constexpr std::size_t kMoves = 6;
+    for (std::size_t step = 0; step <= kMoves; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); });
+        }));
+        if (step < kMoves) {
+            ASSERT_TRUE(test::DiesOfKill([&] {
+                test::KillBeforeMove(step);
+                Restart();
+            }));
+        }
+        Restart();
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+    EXPECT_TRUE(files.unzip(archive, files.getWritablePath()));
+    EXPECT_EQ(disk.Read("writable/fresh/a/b/c/d/e/2.txt") + disk.Read("writable/kept/new/deeper/4.txt"), "24");
+    EXPECT_TRUE(fs::is_directory(disk.Path("writable/fresh/a/b/empty")));
+}
+
+// Many entries, each below a chain of long folders of its own that the unpack makes: the unpack, its plan, and the
+// undo of one killed part way take a room that grows with the archive's directory, not with its folders times their
+// paths.
+TEST_F(InterruptedUnpack, DeepMadeFoldersAreUnpackedAndUndoneInARoomThatGrowsWithTheArchivesDirectory) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::size_t kEntries = 1000;
+    constexpr std::size_t kDepth = 12;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::size_t directory = 0;  // the bytes of its names
+    for (std::size_t entry = 0; entry < kEntries; ++entry) {
+        std::string name;
+        for (std::size_t step = 0; step < kDepth; ++step) {
+            name += std::to_string(entry) + "-" + std::to_string(step) + std::string(90, 'n') + "/";
+        }
+        name += "f.txt";
+        directory += name.size();
+        entries.emplace_back(std::move(name), "x");
+    }
+    const std::string archive = disk.Write("a.zip", test::MakeZip(entries));
+    const std::size_t room = 12 * directory;
+    const std::string before = disk.Listing("writable");
+
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        test::KillBeforeMove(kEntries / 2);
+        files.unzip(archive, files.getWritablePath());
+    }));
+    std::uintmax_t planBytes = 0;
+    for (const fs::directory_entry& each : fs::directory_iterator(disk.Path("writable"))) {
+        if (isStagingFolderName(each.path().filename().string())) {
+            planBytes = fs::file_size(each.path() / "plan");
+        }
+    }
+    EXPECT_GT(planBytes, directory);
+    EXPECT_LT(planBytes, 3 * directory) << "the plan names each made folder by its last step";
+    ASSERT_TRUE(test::HoldsWithin(room, [&] { return undoUnfinishedUnpacks(disk.Path("writable")); }));
+    EXPECT_TRUE(disk.Listing("writable") == before) << "what the unpack moved and made is undone";
+
+    EXPECT_TRUE(test::HoldsWithin(room, [&] {
+        try {
+            extractZip(archive, disk.Path("writable"));
+            return true;
+        } catch (const std::runtime_error& error) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(disk.Read("writable/" + entries.back().first), "x");
+}
+
 // A staging folder that a kill left before the moves began has no plan; a temporary is a file that was being replaced.
 // Staging folders lie at the top of the writable folder alone, and one whose plan is damaged is set aside.
 TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarlierRuns) {
@@ -141,6 +227,9 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
         R"({"folder":".","made":[],"moves":[["inside.txt","../../outside/victim.txt"]]})",
         R"({"folder":".","made":[],"moves":[[".unzip-AAAAAA/1","1"]]})",
         R"({"folder":".","made":[],"moves":"none"})",
+        // A made folder as a step below an earlier one: a single plain step, below one that comes before it.
+        R"({"folder":".","made":["sub",[0,"../../outside/empty"]],"moves":[]})",
+        R"({"folder":".","made":[[0,"sub"],"sub"],"moves":[]})",
     };
     for (std::size_t index = 0; index < std::size(plans); ++index) {
         const std::string staging = "writable/.unzip-Plan0" + std::to_string(index);
@@ -148,6 +237,7 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
         disk.Write(staging + "/2.old", "planted");
     }
     disk.Write("writable/inside.txt", "kept");
+    disk.Write("writable/sub/kept.txt", "kept");
     const std::string before = disk.Listing("outside") + disk.Read("writable/inside.txt");
     testing::internal::CaptureStderr();
     Restart();
@@ -165,6 +255,18 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
     Restart();
     EXPECT_EQ(disk.Read("writable/inside.txt"), "old");
     EXPECT_FALSE(disk.Has("writable/fresh") || HasStagingFolder());
+
+    // And of the version after it, which named each made folder by its whole path relative to the writable folder.
+    disk.Write("writable/.unzip-Early2/0.old", "older");
+    disk.Write("writable/.unzip-Early2/1", "staged");
+    disk.Write("writable/fresh/deep/er/new.txt", "new");
+    fs::create_directories(disk.Path("writable/fresh/empty"));
+    disk.Write("writable/.unzip-Early2/plan",
+               R"({"folder":".","made":["fresh","fresh/deep","fresh/deep/er","fresh/empty"],)"
+               R"("moves":[["inside.txt","0"],["fresh/deep/er/new.txt","2"],["sub/new.txt","1"]]})");
+    Restart();
+    EXPECT_EQ(disk.Read("writable/inside.txt"), "older");
+    EXPECT_FALSE(disk.Has("writable/fresh") || disk.Has("writable/sub/new.txt") || HasStagingFolder());
 }
 
 // A plan is followed only where no step below the writable folder is a symbolic link, which could lead outside it; the
@@ -179,6 +281,7 @@ TEST_F(InterruptedUnpack, APlanIsNotFollowedThroughALinkBelowTheWritableFolder) 
         R"({"folder":"link","made":[],"moves":[["victim.txt","1"]]})",
         R"({"folder":".","made":["link/empty"],"moves":[]})",
         R"({"made":[],"moves":[[")" + disk.Path("writable/link/victim.txt") + R"(","1"]]})",
+        R"({"folder":".","made":["link",[0,"empty"]],"moves":[]})",
     };
     for (std::size_t index = 0; index < std::size(plans); ++index) {
         const std::string staging = "writable/.unzip-Link0" + std::to_string(index);
