@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <gmock/gmock.h>
 
 #include "Tavrin/net/GameClientHandler.h"
@@ -132,7 +137,7 @@ TEST_F(ClientsTest, CommandsPastTheQueuesLimitCloseTheConnection) {
         std::function<void(Command)> push;
         const char* line;
         std::vector<std::string> heard;
-        std::function<void(Command)> deliverLate;  // as the connection's worker does; empty: not reachable so
+        std::function<void(Command)> deliverLate;  // as the connection's worker does; empty: shown below
     } cases[] = {
         {"game",
          [this](Command command) { Platform().base.PushToGame("Beginner", command); },
@@ -170,6 +175,76 @@ TEST_F(ClientsTest, CommandsPastTheQueuesLimitCloseTheConnection) {
         }
         ASSERT_TRUE(StepWhileWaiting([] { return Show("net:IsDirectLogin()") == "true"; }));
     }
+}
+
+// Holds the user client's worker in a handler of its own on a service; a service's handlers hear a command in the
+// order of their names, so "watcher" hears it after the scripts' "messages".
+class WorkerHold {
+public:
+    // Holds after the command of this type, until Release(type).
+    explicit WorkerHold(std::initializer_list<std::uint8_t> holds) : m_holds(holds) {}
+
+    void OnCommand(const Command& command) {
+        std::unique_lock lock(m_mutex);
+        m_seen = command.GetType();
+        m_changed.notify_all();
+        if (std::ranges::find(m_holds, m_seen) != m_holds.end()) {
+            m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released >= m_seen; });
+        }
+    }
+    [[nodiscard]] bool HasSeen(std::uint8_t type) {
+        const std::lock_guard lock(m_mutex);
+        return m_seen >= type;
+    }
+    void Release(std::uint8_t type) {
+        const std::lock_guard lock(m_mutex);
+        m_released = type;
+        m_changed.notify_all();
+    }
+
+private:
+    const std::vector<std::uint8_t> m_holds;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint8_t m_seen = 0;
+    std::uint8_t m_released = 0;
+};
+
+// What the client library delivers from a service after a flood has closed the connection is not queued, though the
+// main thread has emptied the queue by then.
+TEST_F(ClientsTest, WhatAFloodedServiceStillDeliversIsNotQueued) {
+    morva::Settings::set(kCommandQueueLimitSetting, "3");
+    SignIn();
+    Run(kOpenService);
+    const auto user = FindUserClient();
+    const auto service = user->CreateServiceClient(ServiceType::Message);
+    const auto marker = user->CreateServiceClient(ServiceType::Admin);
+    const auto hold = std::make_shared<WorkerHold>(std::initializer_list<std::uint8_t>{1, 4});
+    service->AddCommandHandler("watcher", [hold](const Command& command) { hold->OnCommand(command); });
+    morva::forgetRecentErrorLines();
+
+    // All five are read and posted to the worker before it delivers the second.
+    Platform().base.PushFromService(ServiceType::Message, Command(1));
+    ASSERT_TRUE(test::WaitUntil([&] { return hold->HasSeen(1); }));
+    for (std::uint8_t type = 2; type <= 5; ++type) {
+        Platform().base.PushFromService(ServiceType::Message, Command(type));
+    }
+    Platform().base.SetServiceState(ServiceType::Admin, Brel2::ServiceUserState::Available);
+    ASSERT_TRUE(test::WaitUntil([&] { return marker->GetState() == Brel2::ServiceUserState::Available; }));
+    hold->Release(1);
+
+    // The fourth closes the connection; the worker is held there while the main thread takes the first three.
+    ASSERT_TRUE(test::WaitUntil([] { return !morva::recentErrorLines().empty(); }));
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take more from the platform: the commands for messages are past the limit of 3 "
+                            "waiting for the main thread; the connection closes"));
+    EXPECT_THAT(Heard(3), ElementsAre("OnCommand 1 {}", "OnCommand 2 {}", "OnCommand 3 {}"));
+    hold->Release(4);
+    ASSERT_TRUE(test::WaitUntil([&] { return hold->HasSeen(5); }));
+    StepFrames(2);
+    EXPECT_THAT(Heard(0), IsEmpty());
+    service->RemoveCommandHandler("watcher");
+    ASSERT_TRUE(StepWhileWaiting([] { return Show("net:IsDirectLogin()") == "true"; }));
 }
 
 TEST_F(ClientsTest, AHandlerMayRemoveItselfAndIsThenNoLongerUsable) {
