@@ -1,14 +1,17 @@
 #include "platform/engine/FileUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,10 +71,27 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
     return ::fdatasync(descriptor) == 0 ? std::error_code() : lastError();
 }
 
-// Of making a temporary that another program's start takes for a leftover before this one has locked it.
+// Of naming a temporary whose name another file has.
 constexpr int kTemporaryTries = 8;
 
-std::function<void(const std::string&)> g_beforeTemporaryHeld;  // for tests; set before the temporaries are made
+std::function<void(const std::string&)> g_temporaryNamed;  // for tests; set before the temporaries are made
+bool g_namedTemporariesOnly = false;                        // for tests: as on a file system without unnamed files
+
+// Letters and digits, as mkostemp picks them, from the system's random bytes, which a forked program shares with no
+// other.
+std::string temporaryLetters() {
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::array<unsigned char, kTemporaryLetters> random{};
+    if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+        std::ranges::fill(random, 0);  // a name that is taken already is tried again, with another
+        random[0] = static_cast<unsigned char>(::getpid() ^ ::time(nullptr));
+    }
+    std::string letters;
+    for (const unsigned char byte : random) {
+        letters += kLetters[byte % kLetters.size()];
+    }
+    return letters;
+}
 
 // A new file beside the path, whole and synced, and held as this program's own until `descriptor` closes.
 std::error_code writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary,
@@ -462,29 +482,63 @@ bool isTemporaryName(std::string_view name) {
                                [](unsigned char each) { return std::isalnum(each) != 0; });
 }
 
+// A temporary is locked before it has a name that the start's sweep looks at, so that no sweep of another program can
+// take it meanwhile: it is made unnamed in its folder, locked, and linked under its name, retried while another file
+// has that name. Where the file system makes no unnamed files, it is made under a name that the sweep never takes
+// (one that a run killed in that moment leaves behind), locked, and linked under its name in turn.
 int makeHeldTemporary(const std::string& path, std::string& temporary, std::error_code& error) {
-    for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
-        temporary = path + std::string(kTemporaryMark) + "XXXXXX";
-        const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (descriptor < 0) {
+    std::string folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const bool unnamed = !g_namedTemporariesOnly;
+    int file = unnamed ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+    std::string made;
+    if (file < 0) {
+        if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             error = lastError();
             return -1;
         }
-        if (g_beforeTemporaryHeld) {
-            g_beforeTemporaryHeld(temporary);
+        made = path + ".new-XXXXXX";
+        file = ::mkostemp(made.data(), O_CLOEXEC);
+        if (file < 0) {
+            error = lastError();
+            return -1;
         }
-        if (holdAsOwn(descriptor, temporary)) {
-            error.clear();
-            return descriptor;
-        }
-        ::close(descriptor);  // another program's start has taken it for a leftover, and removes it
     }
-    error = std::make_error_code(std::errc::device_or_resource_busy);
-    return -1;
+    // Nothing else has this file yet, so that its lock cannot be refused for another holder.
+    error = ::flock(file, LOCK_EX | LOCK_NB) == 0 ? std::error_code() : lastError();
+    const std::string source = made.empty() ? "/proc/self/fd/" + std::to_string(file) : made;
+    for (int attempt = 1; !error; ++attempt) {
+        temporary = path + std::string(kTemporaryMark) + temporaryLetters();
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), made.empty() ? AT_SYMLINK_FOLLOW : 0) ==
+            0) {
+            break;
+        }
+        error = lastError();
+        if (error == std::errc::file_exists && attempt < kTemporaryTries) {
+            error.clear();
+        }
+    }
+    if (!made.empty()) {
+        ::unlink(made.c_str());
+    }
+    if (error) {
+        ::close(file);
+        return -1;
+    }
+    if (g_temporaryNamed) {
+        g_temporaryNamed(temporary);
+    }
+    return file;
 }
 
-void setBeforeTemporaryHeldForTests(std::function<void(const std::string& temporary)> hook) {
-    g_beforeTemporaryHeld = std::move(hook);
+void setTemporaryNamedHookForTests(std::function<void(const std::string& temporary)> hook) {
+    g_temporaryNamed = std::move(hook);
+}
+
+void setNamedTemporariesOnlyForTests(bool namedOnly) {
+    g_namedTemporariesOnly = namedOnly;
 }
 
 bool holdAsOwn(int descriptor, const std::string& path) {

@@ -118,11 +118,13 @@ private:
 [[nodiscard]] bool isTemporaryName(std::string_view name);
 
 // A new, empty temporary beside the path, named as writeTemporaryFile names them, open as the descriptor returned and
-// held as this program's own (holdAsOwn) until that closes; one that another program's start takes before it is held
-// is given up for another. -1, with the cause in `error`, when none can be made.
+// held as this program's own (holdAsOwn) from before it has that name until the descriptor closes. -1, with the cause
+// in `error`, when none can be made.
 int makeHeldTemporary(const std::string& path, std::string& temporary, std::error_code& error);
-// For tests: runs each time a temporary has been made, before it is held. Not while temporaries are being made.
-void setBeforeTemporaryHeldForTests(std::function<void(const std::string& temporary)> hook);
+// For tests: runs each time a temporary has been given its name. Not while temporaries are being made.
+void setTemporaryNamedHookForTests(std::function<void(const std::string& temporary)> hook);
+// For tests: makes temporaries as on a file system that makes no unnamed files.
+void setNamedTemporariesOnlyForTests(bool namedOnly);
 
 // Locks a staging folder or a temporary, open as `descriptor`, as its program's own until the descriptor closes,
 // however the program ends: the start's sweep takes only what no running program holds, and takes it so too. False

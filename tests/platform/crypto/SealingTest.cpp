@@ -126,17 +126,35 @@ std::vector<std::string> KeyDrafts(const std::string& folder) {
     return drafts;
 }
 
-// A program that makes the key and stops once its draft is whole, before it links the draft as the key: it tells so
-// through `drafted`, and goes on when the other end of `linking` closes, which it closes itself. It then hands its MAC
-// through `results` and exits 0, or fails.
-pid_t DraftingProgram(int drafted, const int (&linking)[2], int results) {
+// Where a program that makes the key stops: as soon as its draft has its name, or once the draft is whole, before it
+// links the draft as the key.
+enum class DraftMoment { Named, Whole };
+
+// A program that makes the key and stops at `moment`: it tells so through `drafted`, and goes on when the other end of
+// `linking` closes, which it closes itself. It then hands its MAC through `results` and exits 0, or fails. With
+// `namedOnly`, it makes its temporaries as on a file system without unnamed files.
+pid_t DraftingProgram(int drafted, const int (&linking)[2], int results, DraftMoment moment = DraftMoment::Whole,
+                      bool namedOnly = false) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(linking[1]);
-        setKeyStepHookForTests([&](KeyStep step) {
+        const auto stop = [&] {
             char go = 0;
-            if (step == KeyStep::Drafted && (::write(drafted, "d", 1) != 1 || ::read(linking[0], &go, 1) != 0)) {
+            if (::write(drafted, "d", 1) != 1 || ::read(linking[0], &go, 1) != 0) {
                 ::_exit(2);
+            }
+        };
+        setNamedTemporariesOnlyForTests(namedOnly);
+        if (moment == DraftMoment::Named) {
+            setTemporaryNamedHookForTests([&](const std::string& temporary) {
+                if (std::filesystem::path(temporary).filename().string().starts_with("install.key.tmp-")) {
+                    stop();
+                }
+            });
+        }
+        setKeyStepHookForTests([&](KeyStep step) {
+            if (step == KeyStep::Drafted && moment == DraftMoment::Whole) {
+                stop();
             }
         });
         const std::optional<std::string> mac = installationMac("player1", "login code");
@@ -198,17 +216,30 @@ TEST_F(SealingTest, AStartLeavesTheKeyDraftsOfProgramsThatMakeItMeanwhile) {
     }
 }
 
-// A stopped program still holds its draft, which a start leaves; a killed one's is taken, with a line.
+// A stopped program holds its draft from the moment the draft has its name, whether its file system makes unnamed
+// files or not, and a start leaves it; a killed one's is taken, with a line.
 TEST_F(SealingTest, AStartLeavesTheKeyDraftOfAStoppedProgramAndTakesAKilledOnes) {
-    for (const int signal : {SIGKILL, SIGSTOP}) {
-        SCOPED_TRACE(strsignal(signal));
+    struct Case {
+        int signal;
+        DraftMoment moment;
+        bool namedOnly;
+    };
+    for (const auto [signal, moment, namedOnly] : {Case{SIGKILL, DraftMoment::Whole, false},
+                                                   Case{SIGSTOP, DraftMoment::Whole, false},
+                                                   Case{SIGKILL, DraftMoment::Named, false},
+                                                   Case{SIGSTOP, DraftMoment::Named, false},
+                                                   Case{SIGKILL, DraftMoment::Named, true},
+                                                   Case{SIGSTOP, DraftMoment::Named, true}}) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + (moment == DraftMoment::Named ? " once named" : " once whole") +
+                     (namedOnly ? ", no unnamed files" : ""));
+        std::filesystem::remove(m_folder.Path("install.key"));
         int drafted[2];
         int linking[2];
         int results[2];
         ASSERT_EQ(::pipe(drafted), 0);
         ASSERT_EQ(::pipe(linking), 0);
         ASSERT_EQ(::pipe(results), 0);
-        const pid_t program = DraftingProgram(drafted[1], linking, results[1]);
+        const pid_t program = DraftingProgram(drafted[1], linking, results[1], moment, namedOnly);
         char byte = 0;
         ASSERT_EQ(::read(drafted[0], &byte, 1), 1);
         ASSERT_EQ(::kill(program, signal), 0);

@@ -118,12 +118,12 @@ TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
 // Another program that downloads to the same path meanwhile writes a temporary of its own, and finds this one's locked,
 // as the start's sweep of a program on the same folder does. It is forked before this one's download begins, while no
 // other thread holds a lock that it would need, and waits for the name of this one's temporary.
-// Another program's start sweeps the folder just as a download has made its temporary, before it holds it: the download
-// gives that one up for another, which it holds, and succeeds.
-TEST_F(DownloaderTest, ATemporaryThatAnotherStartTakesBeforeItIsHeldIsMadeAgain) {
+// Another program's start sweeps the folder as soon as a download's temporary has its name: the download holds it
+// already, so that the sweep leaves it, and succeeds.
+TEST_F(DownloaderTest, ATemporaryIsHeldFromTheMomentItHasItsName) {
     m_server.Answer("/whole", {.body = "new"});
     int made = 0;
-    setBeforeTemporaryHeldForTests([&](const std::string&) {
+    setTemporaryNamedHookForTests([&](const std::string&) {
         if (made++ == 0) {
             FileUtils::getInstance()->setWritablePath(WritableFolder().Path());
         }
@@ -131,13 +131,13 @@ TEST_F(DownloaderTest, ATemporaryThatAnotherStartTakesBeforeItIsHeldIsMadeAgain)
     testing::internal::CaptureStderr();
     Download("/whole", "a");
     const bool ended = AwaitOutcomes(1);
-    setBeforeTemporaryHeldForTests({});
+    setTemporaryNamedHookForTests({});
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::HasSubstr("a file that was being written when a run ended"));
+                testing::Not(testing::HasSubstr("a file that was being written when a run ended")));
     ASSERT_TRUE(ended);
     EXPECT_THAT(m_outcomes, ElementsAre("got /whole"));
     EXPECT_EQ(WritableFolder().Read("a"), "new");
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(DownloaderTest, TwoProgramsThatDownloadToOnePathWriteTemporariesOfTheirOwn) {
