@@ -36,16 +36,22 @@ void PutLittleEndian(std::string& bytes, Number value) {
 }
 
 // The archive's end record (of an archive without a comment) counting `classic` entries, with a zip64 record before it
-// that counts `zip64` when one is given, while its directory holds what it held.
-inline std::string WithEndRecords(std::string archive, std::uint16_t classic, std::optional<std::uint64_t> zip64) {
+// that counts `zip64` when one is given, while its directory holds what it held. The end record then has `comment`.
+inline std::string WithEndRecords(std::string archive, std::uint16_t classic, std::optional<std::uint64_t> zip64,
+                                  std::string_view comment = {}) {
     constexpr std::size_t kEndBytes = 22;
     constexpr std::size_t kEntriesAt = 8;  // on this disk, and in all, each of 16 bits
+    constexpr std::size_t kCommentBytesAt = 20;
     std::string end = archive.substr(archive.size() - kEndBytes);
     archive.resize(archive.size() - kEndBytes);
     std::string counts;
     PutLittleEndian(counts, classic);
     PutLittleEndian(counts, classic);
     end.replace(kEntriesAt, counts.size(), counts);
+    std::string commentBytes;
+    PutLittleEndian(commentBytes, static_cast<std::uint16_t>(comment.size()));
+    end.replace(kCommentBytesAt, commentBytes.size(), commentBytes);
+    end += comment;
     if (zip64) {
         const auto at = static_cast<std::uint64_t>(archive.size());
         std::string end64;
@@ -67,6 +73,25 @@ inline std::string WithEndRecords(std::string archive, std::uint16_t classic, st
         archive += end64;
     }
     return archive + end;
+}
+
+// A comment of that many bytes that puts its end record `fromEdge` bytes after the start of the span of the archive's
+// end in which a reader looks for the end record: the longest comment puts it at the very start of that span.
+inline std::string EdgeComment(std::size_t fromEdge) {
+    constexpr std::size_t kLongestComment = 0xFFFF;
+    return std::string(kLongestComment - fromEdge, '\0');
+}
+
+// A comment that holds a false end record, counting `entries` of the directory of `archive` (which has no comment of
+// its own), with bytes on either side.
+inline std::string CommentWithFalseEndRecord(const std::string& archive, std::uint16_t entries) {
+    constexpr std::size_t kEndBytes = 22;
+    std::string end = archive.substr(archive.size() - kEndBytes);
+    std::string counts;
+    PutLittleEndian(counts, entries);
+    PutLittleEndian(counts, entries);
+    end.replace(8, counts.size(), counts);
+    return "before " + end + " after";
 }
 
 // The archive's end records declaring that many entries, as an honest archive does: in the zip64 form past 65,534.

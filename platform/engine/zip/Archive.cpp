@@ -50,18 +50,21 @@ std::string bytesAt(std::ifstream& file, std::uint64_t at, std::size_t size) {
 
 // The most entries that any end record at the archive's end declares, as the zip library reads it: from the zip64
 // record whenever its locator stands before the end record, whatever the end record's own count says; 0 when none can
-// be read, which the opening then reports.
+// be read, which the opening then reports. The library looks for the end record in the longest span that it and its
+// comment can take, and for the locator before it, so the bytes read are as many more as the locator takes. Each end
+// record in that span counts, a false one in another's comment as well, for the library may read the directory of each.
 std::uint64_t mostDeclaredEntries(const fs::path& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
     if (size < static_cast<std::streamoff>(kEndRecordBytes)) {
         return 0;
     }
-    const std::uint64_t tailAt = static_cast<std::uint64_t>(
-        std::max<std::streamoff>(0, size - static_cast<std::streamoff>(kEndRecordBytes + kLongestComment)));
-    const std::string tail = bytesAt(file, tailAt, static_cast<std::size_t>(size) - tailAt);
+    const auto fileBytes = static_cast<std::uint64_t>(size);
+    const std::uint64_t endsFrom = fileBytes - std::min<std::uint64_t>(fileBytes, kEndRecordBytes + kLongestComment);
+    const std::uint64_t tailAt = endsFrom - std::min<std::uint64_t>(endsFrom, kLocatorBytes);
+    const std::string tail = bytesAt(file, tailAt, static_cast<std::size_t>(fileBytes - tailAt));
     std::uint64_t most = 0;
-    for (std::size_t at = 0; at + kEndRecordBytes <= tail.size(); ++at) {
+    for (auto at = static_cast<std::size_t>(endsFrom - tailAt); at + kEndRecordBytes <= tail.size(); ++at) {
         if (littleEndian<std::uint32_t>(tail, at) != kEndSignature) {
             continue;
         }

@@ -125,26 +125,40 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
 
 // The directory of an archive takes memory and time for each entry as it is read, so a count past the limit is refused
 // as the archive declares it, before that. The zip library counts the entries of the zip64 record whenever one stands
-// before the end record, whatever the end record's own count says.
+// before the end record, whatever the end record's own count says, and finds the end record anywhere in the span that
+// the longest comment leaves, even at its very start, with the locator before that span; a false end record in the
+// comment does not hide the true one.
 TEST_F(Unpacking, AnArchiveThatDeclaresMoreEntriesThanItsLimitIsRefusedBeforeItsDirectoryIsRead) {
     disk.Write("writable/kept.txt", "old");
     const std::string before = disk.Listing("writable");
     Settings::set("unpack.maxEntries", "3");
     const std::string one = test::MakeZip({{"kept.txt", "new"}});
-    for (const std::uint64_t entries : {std::uint64_t{60'000}, std::uint64_t{1} << 40}) {
-        for (const std::uint16_t classic : {std::uint16_t{0xFFFF}, std::uint16_t{1}}) {
-            SCOPED_TRACE(testing::Message() << entries << " entries, " << classic << " in the classic record");
-            EXPECT_THAT(Unpack(test::WithEndRecords(one, classic, entries)),
-                        HasSubstr("it holds " + std::to_string(entries) + " entries, more than the limit of 3"));
-            EXPECT_EQ(disk.Listing("writable"), before);
+    const std::vector<std::pair<const char*, std::string>> comments = {
+        {"no comment", ""},
+        {"the end record at the start of the span", test::EdgeComment(0)},
+        {"the end record 19 bytes into the span", test::EdgeComment(19)},
+        {"a false end record counting 1 in the comment", test::CommentWithFalseEndRecord(one, 1)},
+    };
+    for (const auto& [where, comment] : comments) {
+        for (const std::uint64_t entries : {std::uint64_t{60'000}, std::uint64_t{1} << 40}) {
+            for (const std::uint16_t classic : {std::uint16_t{0xFFFF}, std::uint16_t{1}}) {
+                SCOPED_TRACE(testing::Message()
+                             << entries << " entries, " << classic << " in the classic record, " << where);
+                EXPECT_THAT(Unpack(test::WithEndRecords(one, classic, entries, comment)),
+                            HasSubstr("it holds " + std::to_string(entries) + " entries, more than the limit of 3"));
+                EXPECT_EQ(disk.Listing("writable"), before);
+            }
         }
+        SCOPED_TRACE(where);
+        EXPECT_EQ(Unpack(test::WithEndRecords(one, 1, std::nullopt, comment)), "unpacked");
+        EXPECT_EQ(Unpack(test::WithEndRecords(one, 0xFFFF, 1, comment)), "unpacked");
+        disk.Write("writable/kept.txt", "old");
     }
-    EXPECT_EQ(Unpack(test::WithDeclaredEntries(one, 1)), "unpacked");
-    EXPECT_EQ(Unpack(test::WithEndRecords(one, 0xFFFF, 1)), "unpacked");
 }
 
 // An archive whose classic end record counts one entry and whose zip64 record counts all of a large directory, which
-// the zip library would read whole, in far more memory than the refusal takes.
+// the zip library would read whole, in far more memory than the refusal takes: with its end record anywhere in the
+// span that the library looks at, and with a false end record in its comment.
 TEST_F(Unpacking, AnArchiveThatCountsOneEntryBesideAZip64CountOfManyIsRefusedInABoundedAddressSpace) {
     if (!test::CanBoundMemory()) {
         GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
@@ -152,13 +166,23 @@ TEST_F(Unpacking, AnArchiveThatCountsOneEntryBesideAZip64CountOfManyIsRefusedInA
     constexpr std::uint32_t kEntries = 200'000;  // some 60 MB as the zip library reads its directory
     constexpr std::size_t kRoom = 16 << 20;
     const std::string many = test::EmptyEntries(kEntries);
-    const std::string liar = test::WithEndRecords(many, 1, kEntries);
     const std::string refusal = "it holds 200000 entries, more than the limit of 3";
     Settings::set("unpack.maxEntries", "3");
-    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] { return Unpack(liar).find(refusal) != std::string::npos; }));
     EXPECT_THAT(Unpack(many), HasSubstr(refusal)) << "the honest archive is refused so too";
-    Settings::set("unpack.maxEntries", std::to_string(kEntries));
-    EXPECT_FALSE(test::HoldsWithin(kRoom, [&] { return Unpack(liar) == "unpacked"; })) << "the bound holds";
+    const std::vector<std::pair<const char*, std::string>> comments = {
+        {"no comment", ""},
+        {"the end record at the start of the span", test::EdgeComment(0)},
+        {"the end record 19 bytes into the span", test::EdgeComment(19)},
+        {"a false end record counting 1 in the comment", test::CommentWithFalseEndRecord(many, 1)},
+    };
+    for (const auto& [where, comment] : comments) {
+        SCOPED_TRACE(where);
+        const std::string liar = test::WithEndRecords(many, 1, kEntries, comment);
+        Settings::set("unpack.maxEntries", "3");
+        EXPECT_TRUE(test::HoldsWithin(kRoom, [&] { return Unpack(liar).find(refusal) != std::string::npos; }));
+        Settings::set("unpack.maxEntries", std::to_string(kEntries));
+        EXPECT_FALSE(test::HoldsWithin(kRoom, [&] { return Unpack(liar) == "unpacked"; })) << "the bound holds";
+    }
 }
 
 TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {
