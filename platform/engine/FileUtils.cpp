@@ -75,7 +75,7 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
 constexpr int kTemporaryTries = 8;
 
 std::function<void(const std::string&)> g_temporaryNamed;  // for tests; set before the temporaries are made
-bool g_namedTemporariesOnly = false;                        // for tests: as on a file system without unnamed files
+bool g_namedTemporariesOnly = false;                       // for tests: as on a file system without unnamed files
 
 // Letters and digits, as mkostemp picks them, from the system's random bytes, which a forked program shares with no
 // other.

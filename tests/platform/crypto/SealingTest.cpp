@@ -224,12 +224,10 @@ TEST_F(SealingTest, AStartLeavesTheKeyDraftOfAStoppedProgramAndTakesAKilledOnes)
         DraftMoment moment;
         bool namedOnly;
     };
-    for (const auto [signal, moment, namedOnly] : {Case{SIGKILL, DraftMoment::Whole, false},
-                                                   Case{SIGSTOP, DraftMoment::Whole, false},
-                                                   Case{SIGKILL, DraftMoment::Named, false},
-                                                   Case{SIGSTOP, DraftMoment::Named, false},
-                                                   Case{SIGKILL, DraftMoment::Named, true},
-                                                   Case{SIGSTOP, DraftMoment::Named, true}}) {
+    for (const auto [signal, moment, namedOnly] :
+         {Case{SIGKILL, DraftMoment::Whole, false}, Case{SIGSTOP, DraftMoment::Whole, false},
+          Case{SIGKILL, DraftMoment::Named, false}, Case{SIGSTOP, DraftMoment::Named, false},
+          Case{SIGKILL, DraftMoment::Named, true}, Case{SIGSTOP, DraftMoment::Named, true}}) {
         SCOPED_TRACE(std::string(strsignal(signal)) + (moment == DraftMoment::Named ? " once named" : " once whole") +
                      (namedOnly ? ", no unnamed files" : ""));
         std::filesystem::remove(m_folder.Path("install.key"));
