@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "platform/engine/Log.h"
 
@@ -40,6 +41,9 @@ std::vector<int> BonusRound::ReadFish(const json::Value& fish) {
 
 std::vector<int> BonusRound::ReadBlastFish(std::string_view command, const json::Value& fish, std::size_t most) const {
     std::vector<int> ids = ReadFish(fish);
+    // A fish is rolled for once however often it is listed, and its repeats take none of the blast's room.
+    std::unordered_set<int> listed;
+    std::erase_if(ids, [&](int id) { return !listed.insert(id).second; });
     if (ids.size() > most) {
         morva::log("table: refused %zu of the %zu fish that the %.*s of seat %d lists: its blast holds at most %zu",
                    ids.size() - most, ids.size(), static_cast<int>(command.size()), command.data(), m_terms.seat, most);

@@ -73,8 +73,8 @@ protected:
     [[nodiscard]] std::vector<int> PickFish(std::size_t most) const;
     // A request's list of fish, or its one fish.
     [[nodiscard]] static std::vector<int> ReadFish(const json::Value& fish);
-    // The first `most` fish of a request's list, which is all that a blast of the game holds. The rest are refused,
-    // with a line.
+    // The first `most` different fish of a request's list, which is all that a blast holds, each once. The rest are
+    // refused, with a line.
     [[nodiscard]] std::vector<int> ReadBlastFish(std::string_view command, const json::Value& fish,
                                                  std::size_t most) const;
     // The one fish that a touch reports: the first, should the request list more.

@@ -58,12 +58,7 @@ FishServer::~FishServer() {
     }
     m_socket.Stop();
     // The connections closed without a word to the rules.
-    WithTable([this](FishTable& table) {
-        for (const int seat : table.TakenSeats()) {
-            m_wallet.Settle(table.PlayerAt(seat));
-        }
-        m_wallet.Retry();
-    });
+    WithTable([this](FishTable& table) { m_wallet.Close(table); });
 }
 
 std::string FishServer::LaunchUrl() const {

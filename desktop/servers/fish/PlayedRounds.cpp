@@ -1,7 +1,6 @@
 // The bonus games in which a seat shoots or stops a wheel, and the server judges what it reports.
 #include <algorithm>
 #include <array>
-#include <numbers>
 
 #include "desktop/servers/fish/BonusRounds.h"
 
@@ -10,33 +9,14 @@ namespace {
 
 // A blast or a beam catches about every second fish that it covers.
 constexpr int kBlastChance = 2;
-// How many fish it covers when the server plays the seat.
+// The most fish that a blast covers: as many when the server plays the seat, and at most as many of what a client
+// reports. The table does not know where its fish are, and the table's payouts are set for a blast of this size.
 constexpr std::size_t kBlastSize = 6;
-
-// The most fish that a blast of the clients' game can cover. The table does not know where its fish are, so it counts
-// the share of the screen that the blast's net covers, of the most fish that swim, as though they swam evenly spread.
-constexpr double kScreenArea = 1136.0 * 640.0;  // square pixels
-
-constexpr std::size_t MostCovered(double netArea) {
-    const double share = std::min(1.0, netArea / kScreenArea) * static_cast<double>(FishTable::kMostFishSwimming);
-    const auto whole = static_cast<std::size_t>(share);
-    return whole < share ? whole + 1 : whole;
-}
-
-constexpr double Disc(double radius) {
-    return std::numbers::pi * radius * radius;
-}
-
-// The net radii of the clients' weapons, at their explosions' scale, and the laser's beam, in pixels.
-constexpr std::size_t kCrabBombFish = MostCovered(Disc(105.0 * 3));
-constexpr std::size_t kBossBombFish = MostCovered(Disc(568));  // the whole screen
-constexpr std::size_t kDrillBlastFish = MostCovered(Disc(95.0 * 4));
-constexpr std::size_t kLaserFish = MostCovered(120.0 * 1300);
 
 // The bomb crab and the bosses that throw bombs.
 class Bomb final : public BonusRound {
 public:
-    Bomb(const Terms& terms, std::size_t mostFish) : BonusRound(terms), m_mostFish(mostFish) {
+    explicit Bomb(const Terms& terms) : BonusRound(terms) {
         Tell(terms.grant, Message().Add(terms.game == FishGame::First ? "crab" : "bomb_fish_id", terms.carrier));
     }
 
@@ -45,7 +25,7 @@ public:
             return false;
         }
         if (m_reported.Take(kClientPace, Seconds())) {
-            Blast(ReadBlastFish(command, json::Member(data, "fish"), m_mostFish));
+            Blast(ReadBlastFish(command, json::Member(data, "fish"), kBlastSize));
         } else {
             Refuse(command, "a bomb blasts no sooner than its game lets it");
         }
@@ -61,7 +41,7 @@ private:
 
     void OnSecond(int age) override {
         if (IsPlayedByServer() && age == kFirstBlastSecond + m_blasts * kSecondsApart) {
-            Blast(PickFish(std::min(kBlastSize, m_mostFish)));
+            Blast(PickFish(kBlastSize));
         }
     }
 
@@ -77,7 +57,6 @@ private:
         }
     }
 
-    const std::size_t m_mostFish;
     int m_blasts = 0;
     PacedMoves m_reported;
 };
@@ -85,11 +64,8 @@ private:
 // A crab that becomes the seat's gun for one shot, which ends in one blast.
 class CrabGun : public BonusRound {
 public:
-    CrabGun(const Terms& terms, std::string_view shot, int flightSeconds, int secondsToBlast, std::size_t mostFish)
-        : BonusRound(terms),
-          m_shot(shot),
-          m_blastSecond(kShotSecond + flightSeconds + secondsToBlast),
-          m_mostFish(mostFish) {
+    CrabGun(const Terms& terms, std::string_view shot, int flightSeconds, int secondsToBlast)
+        : BonusRound(terms), m_shot(shot), m_blastSecond(kShotSecond + flightSeconds + secondsToBlast) {
         Tell(terms.grant, Message().Add("crab", terms.carrier).Add("time", flightSeconds));
     }
 
@@ -98,7 +74,7 @@ public:
             m_fired = true;
             TellShot(m_shot, data, "x", "y");
         } else if (command == m_terms.result && Fired(command)) {
-            Blast(ReadBlastFish(command, json::Member(data, "fish"), m_mostFish));
+            Blast(ReadBlastFish(command, json::Member(data, "fish"), kBlastSize));
         }
         return command == m_shot || command == m_terms.result;
     }
@@ -118,7 +94,7 @@ protected:
         if (IsPlayedByServer() && age == kShotSecond) {
             Hear(m_shot, Aim("x", "y"));
         } else if (IsPlayedByServer() && age == m_blastSecond) {
-            Blast(PickFish(std::min(kBlastSize, m_mostFish)));
+            Blast(PickFish(kBlastSize));
         }
     }
 
@@ -134,15 +110,13 @@ private:
 
     const std::string_view m_shot;
     const int m_blastSecond;
-    const std::size_t m_mostFish;
     bool m_fired = false;
 };
 
 // The drill also catches fish in its flight.
 class Drill final : public CrabGun {
 public:
-    explicit Drill(const Terms& terms)
-        : CrabGun(terms, "sk_drill_shoot", kFlightSeconds, kFuseSeconds, kDrillBlastFish) {}
+    explicit Drill(const Terms& terms) : CrabGun(terms, "sk_drill_shoot", kFlightSeconds, kFuseSeconds) {}
 
     bool Hear(std::string_view command, const json::Value& data) override {
         if (command != kHit) {
@@ -331,16 +305,16 @@ private:
 }  // namespace
 
 std::shared_ptr<BonusRound> StartBomb(const BonusRound::Terms& terms) {
-    return std::make_shared<Bomb>(terms, kCrabBombFish);
+    return std::make_shared<Bomb>(terms);
 }
 
 std::shared_ptr<BonusRound> StartBossBomb(const BonusRound::Terms& terms) {
-    return std::make_shared<Bomb>(terms, kBossBombFish);
+    return std::make_shared<Bomb>(terms);
 }
 
 std::shared_ptr<BonusRound> StartLaser(const BonusRound::Terms& terms) {
     constexpr int kSecondsToBeam = 1;
-    return std::make_shared<CrabGun>(terms, "sk_electric_use", 0, kSecondsToBeam, kLaserFish);
+    return std::make_shared<CrabGun>(terms, "sk_electric_use", 0, kSecondsToBeam);
 }
 
 std::shared_ptr<BonusRound> StartDrill(const BonusRound::Terms& terms) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/WholeNumber.h"
@@ -52,10 +53,12 @@ Wallet::Booking Wallet::Book(const Result& result) const {
     try {
         refusal = m_cashier->Release(result.account, result.hold, result.held, result.coins);
     } catch (const std::runtime_error& failure) {
-        morva::log(
-            "cannot settle the seat of account %s at %d coins: %s; it is settled again at the next change of the "
-            "store, at the next leave, or as the server closes",
-            result.account.c_str(), result.coins, failure.what());
+        // As the server closes, Close says how the tries end.
+        morva::log("cannot settle the seat of account %s at %d coins: %s%s", result.account.c_str(), result.coins,
+                   failure.what(),
+                   m_closing ? ""
+                             : "; it is settled again at the next change of the store, at the next leave, or as the "
+                               "server closes");
         return Booking::Failed;
     }
     if (!refusal.empty()) {
@@ -102,6 +105,27 @@ void Wallet::Retry() {
         }
         m_unsettled.erase(m_unsettled.begin());
     }
+}
+
+void Wallet::Close(FishTable& table) {
+    if (!m_cashier) {
+        return;
+    }
+    m_closing = true;
+    for (const int seat : table.TakenSeats()) {
+        Settle(table.PlayerAt(seat));
+    }
+    for (int tries = 1; !m_unsettled.empty() && tries < kTriesAtClose; ++tries) {
+        std::this_thread::sleep_for(kWaitAtClose);
+        Retry();
+    }
+    for (const Result& result : m_unsettled) {
+        morva::log(
+            "cannot settle the seat of account %s at %d coins as the server closes, after %d tries: its hold of %d "
+            "coins stays in the store and comes back at the next start; what the seat won or lost is not booked",
+            result.account.c_str(), result.coins, kTriesAtClose, result.held);
+    }
+    m_unsettled.clear();
 }
 
 void Wallet::TakeIn(FishTable& table, const std::string& account) {

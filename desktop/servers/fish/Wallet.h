@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ namespace desktop {
 // At sit-down the account holds what is left of its coins for the seat, so that another table, in this program or
 // another, sees only what is left; coins that reach the account while the player sits (a purchase) join the hold and
 // the seat. Leaving gives the hold back with what the seat has then. A settle that cannot be stored is kept, and tried
-// again at the wallet's next change of the store, at each settle and at Retry(). Until then, a crash loses only the
-// play at the table: the hold comes back at the next start. For its server's thread, with the table held, except
-// Admits.
+// again at the wallet's next change of the store, at each settle and at Retry(), and a few times as it closes. Until
+// then, a crash loses only the play at the table: the hold comes back at the next start. For its server's thread, with
+// the table held, except Admits.
 class Wallet {
 public:
     // The login kind of a game that the lobby launched: its uid is the account's id, its token the check key that the
@@ -46,8 +47,11 @@ public:
     bool Settle(FishTable::Player& player);
     // After the account changed: takes onto its seats what came from elsewhere, and tells the clients of a credit.
     void TakeIn(FishTable& table, const std::string& account);
-    // Tries again the settles that could not be stored. As the server closes, and after any change of the store.
+    // Tries again the settles that could not be stored. After any change of the store.
     void Retry();
+    // As the server closes: settles the table's seats, and tries again a few times, a short wait apart, what cannot be
+    // stored. What still cannot is not booked: its hold stays in the store, to come back at the next start.
+    void Close(FishTable& table);
 
 private:
     // A seat's result that is still to be booked.
@@ -67,7 +71,12 @@ private:
     // Logs all but Done.
     [[nodiscard]] Booking Book(const Result& result) const;
 
+    // Of what cannot be stored as the server closes, before it gives up.
+    static constexpr int kTriesAtClose = 5;
+    static constexpr std::chrono::milliseconds kWaitAtClose{100};
+
     Cashier* const m_cashier;
+    bool m_closing = false;           // so that a failure promises no later try
     int m_lastTransaction = 0;        // of the credits told to the clients
     std::vector<Result> m_unsettled;  // of seats that have left, the oldest first
 };

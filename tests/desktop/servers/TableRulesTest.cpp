@@ -414,21 +414,23 @@ TEST_F(TableRulesTest, ABonusGameTakesTheSeatsMovesOnlyAtItsGamesPaceAndUpToItsL
     morva::Clock::thaw();
 }
 
-// A client that wins a bomb, a laser or a drill reports what its blast covered. However many fish it lists, a blast
-// counts only as many as the game's own could cover, and each blast that the carrier gives counts once.
-TEST_F(TableRulesTest, ABlastCountsOnlyTheFishThatTheGamesOwnCouldCoverAndEachBlastOnce) {
+// A client that wins a bomb, a laser or a drill reports what its blast covered. However many fish it lists, and however
+// often it lists each, a blast counts each fish once and only as many as the server's own blast covers, and each
+// blast that the carrier gives counts once.
+TEST_F(TableRulesTest, ABlastCountsEachFishOnceAndOnlyAsManyAsTheServersOwnBlastAndEachBlastOnce) {
     constexpr int kFishOnTheTable = 200;
+    constexpr int kListings = 3;  // of each fish
+    constexpr int kCovered = 6;   // by the server's own blast
     const struct {
         Bonus bonus;
         const char* shot;  // that lets the blast count; none for a bomb
         const char* blast;
-        int covered;  // the most fish that the game's own blast covers
-        int blasts;   // that the carrier gives
+        int blasts;  // that the carrier gives
     } cases[] = {
-        {Bonus::BombCrab, nullptr, "sk_bomb_range", 26, 3},               // a net of 315 pixels
-        {Bonus::LaserCrab, "sk_electric_use", "sk_electric_hit", 13, 1},  // a beam of 120 by 1,300 pixels
-        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_bomb", 38, 1},     // a net of 380 pixels
-        {Bonus::FlameDragon, nullptr, "sk_fd_bomb_range", 60, 3},         // the whole screen, of the most that swim
+        {Bonus::BombCrab, nullptr, "sk_bomb_range", 3},
+        {Bonus::LaserCrab, "sk_electric_use", "sk_electric_hit", 1},
+        {Bonus::DrillCrab, "sk_drill_shoot", "sk_drill_bomb", 1},
+        {Bonus::FlameDragon, nullptr, "sk_fd_bomb_range", 3},
     };
     morva::Clock::freeze();
     for (const auto& test : cases) {
@@ -453,20 +455,22 @@ TEST_F(TableRulesTest, ABlastCountsOnlyTheFishThatTheGamesOwnCouldCoverAndEachBl
             const int credit = Credit();
             std::erase_if(fish, [&](int id) { return !Swims(id); });
             const int listed = static_cast<int>(fish.size());
+            std::vector<int> listing;
+            for (const int id : fish) {
+                listing.insert(listing.end(), kListings, id);
+            }
             testing::internal::CaptureStderr();
-            m_client.Say(test.blast, json::Write(json::ObjectBuilder().Add("fish", fish)));
+            m_client.Say(test.blast, json::Write(json::ObjectBuilder().Add("fish", listing)));
             const std::size_t answers = m_client.Exchange(test.blast).size();
             const std::string errors = testing::internal::GetCapturedStderr();
             const bool counts = blast < test.blasts;
             EXPECT_EQ(answers, counts ? 1U : 0U);
-            EXPECT_EQ(Credit(), credit + (counts ? test.covered * kBet * kOdds : 0));
-            EXPECT_EQ(std::ranges::count_if(fish, [&](int id) { return Swims(id); }),
-                      listed - (counts ? test.covered : 0));
+            EXPECT_EQ(Credit(), credit + (counts ? kCovered * kBet * kOdds : 0));
+            EXPECT_EQ(std::ranges::count_if(fish, [&](int id) { return Swims(id); }), listed - (counts ? kCovered : 0));
             if (counts) {
-                EXPECT_THAT(errors,
-                            HasSubstr("refused " + std::to_string(listed - test.covered) + " of the " +
-                                      std::to_string(listed) + " fish that the " + test.blast +
-                                      " of seat 1 lists: its blast holds at most " + std::to_string(test.covered)));
+                EXPECT_THAT(errors, HasSubstr("refused " + std::to_string(listed - kCovered) + " of the " +
+                                              std::to_string(listed) + " fish that the " + test.blast +
+                                              " of seat 1 lists: its blast holds at most " + std::to_string(kCovered)));
             }
         }
         Table([](FishTable& table) {
@@ -642,6 +646,50 @@ TEST_F(PlatformTableTest, ASettleThatCannotBeStoredIsSettledAgainWhileTheServerR
             EXPECT_TRUE(test::WaitUntil([&] { return coins(PlatformServers::kPlayer) == start + result; }))
                 << coins(PlatformServers::kPlayer) << " of " << start + result;
             EXPECT_THAT(m_platform.accounts.Find(PlatformServers::kPlayer)->holds, testing::IsEmpty());
+        }
+    }
+}
+
+// As the server closes, a settle that the store cannot take is tried a few more times, a short wait apart, and is
+// booked once the store takes it. One that the store never takes is not booked, and its line says so and promises no
+// later try: its hold stays in the store.
+TEST_F(PlatformTableTest, ASettleThatFailsAsTheServerClosesIsTriedAgainAndAFinalFailureSaysWhatIsTrue) {
+    const struct {
+        int failures;  // of the store's lock, one a try
+        bool booked;
+    } cases[] = {{2, true}, {4, true}, {1000, false}};
+    const auto coins = [&] {
+        return m_platform.accounts.Find(PlatformServers::kPlayer)->credit.GetBalance(Brel2::CurrencyType::Coin);
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.failures);
+        const int start = coins();
+        auto server = std::make_unique<FishServer>(FishGame::First, FishServer::Life::Still, &m_cashier);
+        Client player(server->Socket());
+        player.SignIn(*server, LogInFromTheLobby(*server, PlatformServers::kPlayer));
+        player.Say("join", "{}");
+        player.Say("w1", R"({"1":"3","9":10})");
+        player.Exchange();
+        std::atomic<int> faults = 0;
+        StoreFile::SetFaultForTests([&](StoreFile::Step step) {
+            return step == StoreFile::Step::Lock && faults.fetch_add(1) < test.failures ? EIO : 0;
+        });
+        testing::internal::CaptureStderr();
+        server.reset();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        StoreFile::SetFaultForTests({});
+        EXPECT_THAT(errors, Not(HasSubstr("settled again"))) << "no later try comes";
+        if (test.booked) {
+            EXPECT_EQ(coins(), start - 10);
+            EXPECT_THAT(m_platform.accounts.Find(PlatformServers::kPlayer)->holds, testing::IsEmpty());
+        } else {
+            EXPECT_EQ(coins(), start) << "still held";
+            EXPECT_THAT(m_platform.accounts.Find(PlatformServers::kPlayer)->holds, testing::SizeIs(1));
+            EXPECT_THAT(errors,
+                        HasSubstr("cannot settle the seat of account player1 at " + std::to_string(start - 10) +
+                                  " coins as the server closes, after 5 tries: its hold of " + std::to_string(start) +
+                                  " coins stays in the store and comes back at the next start; what the seat "
+                                  "won or lost is not booked"));
         }
     }
 }
