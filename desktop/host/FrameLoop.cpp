@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "desktop/host/Interruption.h"
 #include "platform/engine/Director.h"
 
 namespace desktop {
@@ -31,7 +32,7 @@ void FrameLoop::Run() {
 
 bool FrameLoop::HasEnded() const {
     const bool isUnseen = m_options.headless && !m_options.frames;
-    return Director::getInstance().hasEnded() || (m_isShowingError && isUnseen);
+    return Director::getInstance().hasEnded() || (m_isShowingError && isUnseen) || Interruption::Signal();
 }
 
 void FrameLoop::Step() {

@@ -24,7 +24,7 @@ public:
     // One frame, and the wait for the next.
     void Step();
     void RunFrame();
-    // The director has ended, or a script error has ended a run that nobody sees.
+    // The director has ended, a script error has ended a run that nobody sees, or a signal has asked for the end.
     [[nodiscard]] bool HasEnded() const;
     [[nodiscard]] bool HasStoppedOnError() const { return m_isShowingError; }
 

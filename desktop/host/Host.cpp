@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include "desktop/host/Interruption.h"
 #include "desktop/host/Visitor.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Director.h"
@@ -68,14 +69,18 @@ struct Session {
     }
 };
 
-// A driver that waits for the application fails once its run has stopped on a script error, which has been told.
+// A driver that waits for the application fails once its run has stopped on a script error, which has been told, or
+// once a signal has ended it, which is an end like any other.
 void DriveUntilAnError(FrameLoop& loop, const Options& options, const Driver& drive) {
     try {
         drive(loop, options);
     } catch (const std::exception&) {
-        if (!loop.HasStoppedOnError()) {
+        if (!loop.HasStoppedOnError() && !Interruption::Signal()) {
             throw;
         }
+    }
+    if (const auto signal = Interruption::Signal()) {
+        morva::log("pelmora: %s ends the run", *signal == SIGINT ? "SIGINT" : "SIGTERM");
     }
 }
 
@@ -86,13 +91,16 @@ int Run(const Options& options, const ApplicationFactory& makeApplication, const
     if (const auto missing = check ? check(options) : std::nullopt) {
         errors.Raise({.message = *missing, .isWhileRunningScript = true});
     }
+    // Before the session, so that a signal while the servers close them still waits for them.
+    const Interruption interruption;
     const Session session{makeApplication(options)};
     if (!session.application->launch()) {
         throw std::runtime_error("the application did not launch");
     }
     FrameLoop loop(options, errors);
     DriveUntilAnError(loop, options, drive);
-    const bool saved = options.screenshot.empty() || morva::Director::getInstance().captureScreen(options.screenshot);
+    const bool saved = options.screenshot.empty() || Interruption::Signal() ||
+                       morva::Director::getInstance().captureScreen(options.screenshot);
     return saved && !loop.HasStoppedOnError() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

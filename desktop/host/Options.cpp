@@ -143,7 +143,9 @@ std::string UsageText() {
     }
     return text +
            "\nHeadless and without --frames, the sample lobby plays one round by itself and ends. With --resources,\n"
-           "--touch or --offline it does not: such a run ends with --frames, or when it is interrupted.\n"
+           "--touch or --offline it does not: such a run ends with --frames, or when it is interrupted. SIGINT or\n"
+           "SIGTERM ends a run as its own end does, the tables booking the seats still taken; a second ends it at "
+           "once.\n"
            "A Lua error that no hook takes is shown in the window, with the error lines logged just before it, and\n"
            "written to standard error the same way; it ends the run with exit status 1.\n";
 }

@@ -1,7 +1,10 @@
 // Whole runs of the host with the sample lobby, over loopback sockets. They keep real time, as the servers do.
+#include <csignal>
+
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/money/DepositComp.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Label.h"
 #include "platform/lua/Binding.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/GameView.h"
 
@@ -241,6 +245,51 @@ TEST_F(WholeSystemTest, AWritePastTheLimitOfAFilesSizeIsNamedAndEndsNoRunBySigna
         },
         [](int status) { return WIFEXITED(status); },
         "cannot store the change to account [a-z]+: cannot write the store .*: File too large");
+}
+
+// A signal from another program ends the run as its own end does: the program leaves with status 0, and the table
+// books the seat that is still taken, whose player has lost a shot. The run would go on for minutes by itself.
+TEST_F(WholeSystemTest, SigtermOrSigintEndsTheRunCleanlyAndTheTableBooksItsSeat) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        int booked[2];
+        ASSERT_EQ(::pipe(booked), 0);
+        const pid_t host = ::fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            ::close(booked[0]);
+            const auto visit = [&](FrameLoop& loop, const Options&) {
+                constexpr int kFramesAtMost = 60 * 300;
+                Visitor visitor(loop);
+                WaitForLine(visitor, "scene: lobby");
+                FishServer& table = App().Outside().firstGame;
+                Enter(visitor, "varnel", table);
+                Shoot(visitor, table, Varnel::kGameView);
+                const int credit = Booked(table);
+                if (::write(booked[1], &credit, sizeof credit) != sizeof credit) {
+                    std::_Exit(3);
+                }
+                visitor.Watch(kFramesAtMost);
+            };
+            std::_Exit(RunLobby({}, visit));
+        }
+        ::close(booked[1]);
+        int credit = 0;
+        ASSERT_EQ(::read(booked[0], &credit, sizeof credit), static_cast<ssize_t>(sizeof credit));
+        ::close(booked[0]);
+        ASSERT_EQ(::kill(host, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "status " + std::to_string(WEXITSTATUS(status)));
+        const Accounts store(WritableFolder().Path("platform/accounts.json"));
+        EXPECT_EQ(store.Find("guest")->credit.GetBalance(Brel2::CurrencyType::Coin), credit);
+        EXPECT_THAT(store.Find("guest")->holds, testing::IsEmpty());
+    }
 }
 
 }  // namespace

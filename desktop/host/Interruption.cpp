@@ -1,0 +1,50 @@
+#include "desktop/host/Interruption.h"
+
+#include <array>
+#include <csignal>
+
+namespace desktop {
+namespace {
+
+constexpr std::array kSignals{SIGINT, SIGTERM};
+
+volatile std::sig_atomic_t g_signal = 0;
+std::array<struct sigaction, kSignals.size()> g_before{};
+
+// Only what is safe in a signal handler: the flag, and the signals' default actions for a second one.
+extern "C" void AskToEnd(int signal) {
+    g_signal = signal;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    for (const int each : kSignals) {
+        ::sigaction(each, &fallback, nullptr);
+    }
+}
+
+}  // namespace
+
+Interruption::Interruption() {
+    g_signal = 0;
+    struct sigaction ask {};
+    ask.sa_handler = AskToEnd;
+    ::sigemptyset(&ask.sa_mask);
+    for (const int each : kSignals) {
+        ::sigaddset(&ask.sa_mask, each);
+    }
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], &ask, &g_before[i]);
+    }
+}
+
+Interruption::~Interruption() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], &g_before[i], nullptr);
+    }
+}
+
+std::optional<int> Interruption::Signal() {
+    const int signal = g_signal;
+    return signal == 0 ? std::nullopt : std::optional(signal);
+}
+
+}  // namespace desktop
