@@ -94,9 +94,10 @@ bool Wallet::Settle(FishTable::Player& player) {
 
 void Wallet::Retry() {
     while (!m_unsettled.empty()) {
-        const Result& result = m_unsettled.front();
+        Result& result = m_unsettled.front();
         const Booking booking = Book(result);
         if (booking == Booking::Failed) {
+            ++result.tries;
             return;
         }
         if (booking == Booking::Done) {
@@ -123,7 +124,7 @@ void Wallet::Close(FishTable& table) {
         morva::log(
             "cannot settle the seat of account %s at %d coins as the server closes, after %d tries: its hold of %d "
             "coins stays in the store and comes back at the next start; what the seat won or lost is not booked",
-            result.account.c_str(), result.coins, kTriesAtClose, result.held);
+            result.account.c_str(), result.coins, result.tries, result.held);
     }
     m_unsettled.clear();
 }

@@ -60,6 +60,7 @@ private:
         std::uint64_t hold = 0;
         int held = 0;   // coins, in the hold
         int coins = 0;  // what the seat had as it left
+        int tries = 1;  // that failed
     };
 
     enum class Booking {
