@@ -1,6 +1,7 @@
 #include "desktop/host/Interruption.h"
 
 #include <array>
+#include <atomic>
 #include <csignal>
 
 namespace desktop {
@@ -8,7 +9,9 @@ namespace {
 
 constexpr std::array kSignals{SIGINT, SIGTERM};
 
-volatile std::sig_atomic_t g_signal = 0;
+// Lock-free, so safe in a handler, and seen by the frame loop's thread whichever thread took the signal.
+constinit std::atomic<int> g_signal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 std::array<struct sigaction, kSignals.size()> g_before{};
 
 // Only what is safe in a signal handler: the flag, and the signals' default actions for a second one.
@@ -43,7 +46,7 @@ Interruption::~Interruption() {
 }
 
 std::optional<int> Interruption::Signal() {
-    const int signal = g_signal;
+    const int signal = g_signal.load();
     return signal == 0 ? std::nullopt : std::optional(signal);
 }
 
