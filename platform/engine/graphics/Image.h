@@ -68,6 +68,8 @@ public:
     static void limitSides(int largest);
     // The most pixels that decode() makes of bytes from the origin: image.maxPixels or image.maxNetworkPixels.
     [[nodiscard]] static std::int64_t maxPixels(Origin origin);
+    // The pixels that the header of the bytes (of an archive, once opened) claims; nothing when it is unreadable.
+    [[nodiscard]] static std::optional<std::int64_t> claimedPixels(std::span<const std::uint8_t> bytes);
 
     // Empty, or false, on failure.
     [[nodiscard]] std::vector<std::uint8_t> encodePng(Alpha alpha = Alpha::Keep) const;

@@ -251,15 +251,32 @@ std::optional<Image> decodePlain(Bytes bytes, std::string* refusal, Image::Origi
     return image;
 }
 
+std::string openArchive(Bytes bytes) {
+    const std::string_view key(reinterpret_cast<const char*>(g_archiveKey.data()), sizeof g_archiveKey);
+    return xxteaDecrypt(asText(bytes).substr(kArchiveSign.size()), key).value_or("");
+}
+
+Bytes bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 }  // namespace
 
 std::optional<Image> Image::decode(Bytes bytes, std::string* refusal, Origin origin) {
     if (!asText(bytes).starts_with(kArchiveSign)) {
         return decodePlain(bytes, refusal, origin);
     }
-    const std::string_view key(reinterpret_cast<const char*>(g_archiveKey.data()), sizeof g_archiveKey);
-    const std::string plain = xxteaDecrypt(asText(bytes).substr(kArchiveSign.size()), key).value_or("");
-    return decodePlain({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, refusal, origin);
+    const std::string plain = openArchive(bytes);
+    return decodePlain(bytesOf(plain), refusal, origin);
+}
+
+std::optional<std::int64_t> Image::claimedPixels(Bytes bytes) {
+    const std::string plain = asText(bytes).starts_with(kArchiveSign) ? openArchive(bytes) : std::string();
+    const std::optional<Sides> sides = measure(plain.empty() ? bytes : bytesOf(plain));
+    if (!sides || sides->width > kMaxSide || sides->height > kMaxSide) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(sides->width * sides->height);
 }
 
 std::int64_t Image::maxPixels(Origin origin) {

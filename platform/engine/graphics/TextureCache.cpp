@@ -1,9 +1,54 @@
 #include "platform/engine/graphics/TextureCache.h"
 
+#include <algorithm>
+
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace morva {
+
+namespace {
+
+std::int64_t pixelsOf(const Texture& texture) {
+    const Size size = texture.getSize();
+    return static_cast<std::int64_t>(size.width) * static_cast<std::int64_t>(size.height);
+}
+
+}  // namespace
+
+std::int64_t TextureCache::maxHeldPixels() {
+    return Settings::number(kMaxHeldPixelsSetting, kDefaultMaxHeldPixels, Settings::kMostHeldBytes / 4);
+}
+
+std::int64_t TextureCache::heldPixels() const {
+    std::int64_t held = 0;
+    for (const auto& entry : m_textures) {
+        held += pixelsOf(*entry.second);
+    }
+    return held;
+}
+
+std::optional<std::string> TextureCache::makeRoomFor(std::int64_t pixels) {
+    const std::int64_t most = maxHeldPixels();
+    // Each picture is within 2^28 pixels and the budget within 2^30, so no difference here overflows.
+    const auto fits = [&](std::int64_t held) { return pixels <= most - std::min(held, most); };
+    std::int64_t held = heldPixels();
+    for (auto entry = m_textures.begin(); !fits(held) && entry != m_textures.end();) {
+        if (entry->second.use_count() == 1) {
+            held -= pixelsOf(*entry->second);
+            entry = m_textures.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    if (fits(held)) {
+        return std::nullopt;
+    }
+    return formatText("it has %lld pixels, and the pictures in use take %lld of the %lld of %s",
+                      static_cast<long long>(pixels), static_cast<long long>(held), static_cast<long long>(most),
+                      kMaxHeldPixelsSetting);
+}
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -22,8 +67,19 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::string refusal;
-    std::optional<Image> image = Image::decode(encoded, &refusal);
-    if (!image) {
+    std::optional<Image> image;
+    // Measured first, so that the pixels of a picture that cannot be kept are never made.
+    if (const std::optional<std::int64_t> claimed = Image::claimedPixels(encoded)) {
+        refusal = makeRoomFor(*claimed).value_or("");
+    }
+    if (refusal.empty()) {
+        image = Image::decode(encoded, &refusal);
+    }
+    if (image && refusal.empty()) {
+        // What the header claims is what is decoded, but the budget counts what is kept.
+        refusal = makeRoomFor(std::int64_t{image->getWidth()} * image->getHeight()).value_or("");
+    }
+    if (!image || !refusal.empty()) {
         log("cannot load the image %s: %s", file.c_str(), refusal.c_str());
         return nullptr;
     }
@@ -35,11 +91,14 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(Image image, const std::string& key) {
-    std::shared_ptr<Texture>& texture = m_textures[key];
-    if (!texture) {
-        texture = Texture::create(std::move(image));
+    if (const auto found = m_textures.find(key); found != m_textures.end()) {
+        return found->second;
     }
-    return texture;
+    if (const std::optional<std::string> refusal = makeRoomFor(std::int64_t{image.getWidth()} * image.getHeight())) {
+        log("cannot keep the image %s: %s", key.c_str(), refusal->c_str());
+        return nullptr;
+    }
+    return m_textures[key] = Texture::create(std::move(image));
 }
 
 std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) const {

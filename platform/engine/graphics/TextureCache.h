@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,21 @@
 namespace morva {
 
 // Textures by key. One that is removed lives on for those who still hold it. Main thread only.
+//
+// What the cached textures hold together is bounded by image.maxHeldPixels, counted in 64 bits. A picture that would
+// pass it first makes the cache let go of the textures that nothing else holds; past that it is refused, with a line
+// that names it, and its caller is given none, as for a missing picture.
 class TextureCache {
 public:
-    [[nodiscard]] static TextureCache& getInstance();
+    static constexpr char kMaxHeldPixelsSetting[] = "image.maxHeldPixels";
+    static constexpr std::int64_t kDefaultMaxHeldPixels = 256LL << 20;
 
-    // Loads the file once; its full path is the key. Null, with a log line, when it cannot be read.
+    [[nodiscard]] static TextureCache& getInstance();
+    [[nodiscard]] static std::int64_t maxHeldPixels();
+
+    // Loads the file once; its full path is the key. Null, with a log line, when it cannot be read or kept.
     std::shared_ptr<Texture> addImage(const std::string& file);
-    // A key that is taken keeps its texture, which is returned.
+    // A key that is taken keeps its texture, which is returned. Null, with a log line, when it cannot be kept.
     std::shared_ptr<Texture> addImage(Image image, const std::string& key);
     // Also finds a file's texture by its relative path. Null when there is none.
     [[nodiscard]] std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
@@ -27,8 +37,13 @@ public:
     void removeUnusedTextures();
     void removeAllTextures() { m_textures.clear(); }
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }
+    // The pixels of the cached textures, whether their image or a renderer's copy holds them.
+    [[nodiscard]] std::int64_t heldPixels() const;
 
 private:
+    // Lets go of textures that only the cache holds until `pixels` more fit; why they do not, when they cannot.
+    std::optional<std::string> makeRoomFor(std::int64_t pixels);
+
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
 };
 
