@@ -68,8 +68,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::string refusal;
     std::optional<Image> image;
-    // Measured first, so that the pixels of a picture that cannot be kept are never made.
-    if (const std::optional<std::int64_t> claimed = Image::claimedPixels(encoded)) {
+    // Measured first, so that the pixels of a picture that cannot be kept are never made; one past a picture's own
+    // budget is left to the decoder's refusal, which says so.
+    if (const std::optional<std::int64_t> claimed = Image::claimedPixels(encoded);
+        claimed && *claimed <= Image::maxPixels(Image::Origin::Content)) {
         refusal = makeRoomFor(*claimed).value_or("");
     }
     if (refusal.empty()) {

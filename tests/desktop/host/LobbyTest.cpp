@@ -8,6 +8,8 @@
 #include "desktop/host/Host.h"
 #include "desktop/host/LobbyApplication.h"
 #include "desktop/host/Visitor.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/graphics/TextureCache.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/VirtualDisplay.h"
@@ -84,10 +86,17 @@ constexpr char kHugePicture[] =
     "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x40\x00\x00\x00\x40\x00\x08\x06\x00\x00\x00\xa9\xc8\x10\x84"
     "\x00\x00\x00\x14IDATxxxxxxxxxxxxxxxxxxxx";
 
-// The lobby goes on without a picture that the engine refuses, and without a version list that it may not write in
-// place of a FIFO, whose open would hold the start.
+// A picture of 4096 x 4096 pixels, as its header claims.
+constexpr char kLargePicture[] =
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x10\x00\x00\x00\x10\x00\x08\x06\x00\x00\x00\xf2\xa3\x24\x17"
+    "\x00\x00\x00\x14IDATxxxxxxxxxxxxxxxxxxxx";
+
+// The lobby goes on without a picture that the engine refuses, alone or beside those that it holds, and without a
+// version list that it may not write in place of a FIFO, whose open would hold the start.
 TEST_F(LobbyTest, TheSamplePlaysItsRoundWithoutWhatTheEngineRefuses) {
     m_resources.Write("TavrinLua/art/coin.png", std::string_view(kHugePicture, sizeof kHugePicture - 1));
+    m_resources.Write("TavrinLua/art/portrait.png", std::string_view(kLargePicture, sizeof kLargePicture - 1));
+    morva::Settings::set(morva::TextureCache::kMaxHeldPixelsSetting, "16000000");
     const std::string versions = WritableFolder().Path("Version.json");
     ASSERT_EQ(::mkfifo(versions.c_str(), 0600), 0);
     morva::Clock::thaw();  // the servers answer in real time
@@ -95,6 +104,7 @@ TEST_F(LobbyTest, TheSamplePlaysItsRoundWithoutWhatTheEngineRefuses) {
     EXPECT_EQ(PlayRound(), 0);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_THAT(log, HasSubstr("TavrinLua/art/coin.png: it claims 16384 x 16384 pixels"));
+    EXPECT_THAT(log, HasSubstr("TavrinLua/art/portrait.png: it has 16777216 pixels, and the pictures in use take "));
     EXPECT_THAT(log, HasSubstr("cannot write " + versions + ": it is no regular file"));
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: lobby", "game: GAME.START", "game: GAME.END"}));
     EXPECT_TRUE(std::filesystem::is_fifo(versions));
