@@ -26,13 +26,38 @@ std::int64_t TextureCache::heldPixels() const {
     for (const auto& entry : m_textures) {
         held += pixelsOf(*entry.second);
     }
+    for (const std::weak_ptr<Texture>& unkeyed : m_unkeyed) {
+        if (const std::shared_ptr<Texture> texture = unkeyed.lock()) {
+            held += pixelsOf(*texture);
+        }
+    }
     return held;
+}
+
+std::shared_ptr<Texture> TextureCache::addUnkeyed(Image image, std::string* refusal) {
+    if (std::optional<std::string> refused = makeRoomFor(std::int64_t{image.getWidth()} * image.getHeight())) {
+        *refusal = std::move(*refused);
+        return nullptr;
+    }
+    auto texture = Texture::create(std::move(image));
+    m_unkeyed.push_back(texture);
+    return texture;
+}
+
+std::optional<std::string> TextureCache::refusalOf(std::span<const std::uint8_t> encoded) {
+    // One past a picture's own budget is left to the decoder's refusal, which says so.
+    const std::optional<std::int64_t> claimed = Image::claimedPixels(encoded);
+    if (!claimed || *claimed > Image::maxPixels(Image::Origin::Content)) {
+        return std::nullopt;
+    }
+    return makeRoomFor(*claimed);
 }
 
 std::optional<std::string> TextureCache::makeRoomFor(std::int64_t pixels) {
     const std::int64_t most = maxHeldPixels();
     // Each picture is within 2^28 pixels and the budget within 2^30, so no difference here overflows.
     const auto fits = [&](std::int64_t held) { return pixels <= most - std::min(held, most); };
+    std::erase_if(m_unkeyed, [](const std::weak_ptr<Texture>& texture) { return texture.expired(); });
     std::int64_t held = heldPixels();
     for (auto entry = m_textures.begin(); !fits(held) && entry != m_textures.end();) {
         if (entry->second.use_count() == 1) {
@@ -68,12 +93,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::string refusal;
     std::optional<Image> image;
-    // Measured first, so that the pixels of a picture that cannot be kept are never made; one past a picture's own
-    // budget is left to the decoder's refusal, which says so.
-    if (const std::optional<std::int64_t> claimed = Image::claimedPixels(encoded);
-        claimed && *claimed <= Image::maxPixels(Image::Origin::Content)) {
-        refusal = makeRoomFor(*claimed).value_or("");
-    }
+    // Measured first, so that the pixels of a picture that cannot be kept are never made.
+    refusal = refusalOf(encoded).value_or("");
     if (refusal.empty()) {
         image = Image::decode(encoded, &refusal);
     }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/graphics/Texture.h"
 
@@ -27,6 +29,11 @@ public:
     std::shared_ptr<Texture> addImage(const std::string& file);
     // A key that is taken keeps its texture, which is returned. Null, with a log line, when it cannot be kept.
     std::shared_ptr<Texture> addImage(Image image, const std::string& key);
+    // A texture that is kept by no key, so that it goes with its last user, and is counted while it lives. Null, and
+    // the refusal says why, when it cannot be held.
+    std::shared_ptr<Texture> addUnkeyed(Image image, std::string* refusal);
+    // Why the picture of the bytes, by what its header claims, cannot be held; nothing when it can or is unreadable.
+    std::optional<std::string> refusalOf(std::span<const std::uint8_t> encoded);
     // Also finds a file's texture by its relative path. Null when there is none.
     [[nodiscard]] std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
     [[nodiscard]] bool contains(const Texture& texture) const;
@@ -37,7 +44,7 @@ public:
     void removeUnusedTextures();
     void removeAllTextures() { m_textures.clear(); }
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }
-    // The pixels of the cached textures, whether their image or a renderer's copy holds them.
+    // The pixels of the cached and the living unkeyed textures, whether their image or a renderer's copy holds them.
     [[nodiscard]] std::int64_t heldPixels() const;
 
 private:
@@ -45,6 +52,7 @@ private:
     std::optional<std::string> makeRoomFor(std::int64_t pixels);
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
+    std::vector<std::weak_ptr<Texture>> m_unkeyed;
 };
 
 }  // namespace morva

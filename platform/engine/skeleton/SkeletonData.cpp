@@ -5,13 +5,14 @@
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/graphics/TextureCache.h"
 
 namespace morva {
 namespace {
 
 using Atlas = std::map<std::string, SpriteFrame>;
 
-// The texture stays out of the cache, so that it goes with the last user of the skeleton.
+// The texture is kept by no key, so that it goes with the last user of the skeleton.
 Atlas readAtlas(const std::string& file) {
     const json::Document root = readContentFile(file);
     const std::string imageFile = resolveBeside(file, json::TextOr(root, "image", ""));
@@ -20,14 +21,25 @@ Atlas readAtlas(const std::string& file) {
         throw ContentError("the atlas " + file + " names the image \"" + imageFile + "\", and there is no such file");
     }
     const std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
-    std::string refusal;
-    std::optional<Image> image =
-        Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &refusal);
-    if (!image) {
-        throw ContentError("the atlas " + file + " names the image \"" + imageFile +
-                           "\", which cannot be decoded: " + refusal);
+    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const auto refuse = [&](const char* what, const std::string& refusal) {
+        return ContentError("the atlas " + file + " names the image \"" + imageFile + "\", which cannot be " + what +
+                            ": " + refusal);
+    };
+    // Counted with the textures that the cache holds, and measured before it is decoded.
+    TextureCache& cache = TextureCache::getInstance();
+    if (const std::optional<std::string> refusal = cache.refusalOf(encoded)) {
+        throw refuse("held", *refusal);
     }
-    const auto texture = Texture::create(std::move(*image));
+    std::string refusal;
+    std::optional<Image> image = Image::decode(encoded, &refusal);
+    if (!image) {
+        throw refuse("decoded", refusal);
+    }
+    const auto texture = cache.addUnkeyed(std::move(*image), &refusal);
+    if (!texture) {
+        throw refuse("held", refusal);
+    }
     Atlas atlas;
     forEachMember(json::Member(root, "regions"), [&](const std::string& name, const json::Value& numbers) {
         const auto number = [&](std::size_t index) { return json::FloatOr(json::Element(numbers, index), 0); };

@@ -1,4 +1,6 @@
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/graphics/TextureCache.h"
 #include "platform/engine/skeleton/SkeletonAnimation.h"
 #include "platform/engine/skeleton/SkeletonCache.h"
 #include "tests/support/EnginePrinters.h"
@@ -132,6 +134,33 @@ TEST_F(SkeletonTest, AnAtlasWhoseImageCannotBeHadIsNamedWithItsCause) {
                                          shown, cause)});
     }
     Image::limitSides(Image::kMaxSide);
+}
+
+// Atlases count with the textures that the cache keeps, while a skeleton made of them lives.
+TEST_F(SkeletonTest, AnAtlasIsHeldWithinTheBudgetOfTheTextures) {
+    Settings::set(TextureCache::kMaxHeldPixelsSetting, "399");
+    WriteResource("fish/second.png", Image(20, 10, kRed));
+    WriteResource("fish/second.atlas.txt",
+                  R"({"image": "second.png", "regions": {"plain": [0, 0, 10, 10], "spotted": [10, 0, 10, 10]}})");
+    const auto readSecond = [] {
+        return SkeletonCache::getInstance().read("second", "fish/fish.json", "fish/second.atlas.txt");
+    };
+    forgetRecentErrorLines();
+    EXPECT_FALSE(readSecond());
+    EXPECT_EQ(TextureCache::getInstance().addImage("fish/second.png"), nullptr);
+    const std::string held = "it has 200 pixels, and the pictures in use take 200 of the 399 of image.maxHeldPixels";
+    EXPECT_EQ(recentErrorLines(),
+              (std::vector{"cannot load the skeleton fish/fish.json: the atlas fish/second.atlas.txt names the image "
+                           "\"fish/second.png\", which cannot be held: " +
+                               held,
+                           "cannot load the image fish/second.png: " + held}));
+
+    SkeletonCache::getInstance().remove("fish");
+    std::exchange(m_fish, nullptr)->removeFromParent();
+    StepFrames();
+    EXPECT_TRUE(readSecond());
+    EXPECT_EQ(TextureCache::getInstance().heldPixels(), 200);
+    Settings::reset();
 }
 
 }  // namespace
