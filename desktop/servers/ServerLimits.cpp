@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -26,6 +28,7 @@ constexpr std::int64_t kDefaultUnsignedPercent = 50;
 constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
 constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
 constexpr std::int64_t kDefaultUnsignedFrameBytes = 64 << 10;
+constexpr std::int64_t kDefaultSignedInPerPlayer = 4;
 
 std::atomic<std::size_t> runningServers = 0;
 
@@ -54,6 +57,7 @@ ServerLimits ServerLimits::Read() {
             "servers.maxUnsignedFrameBytes", kDefaultUnsignedFrameBytes, morva::Settings::kMostHeldBytes)),
         .heldBytes = static_cast<std::size_t>(
             morva::Settings::number("servers.maxHeldBytes", kDefaultHeldBytes, morva::Settings::kMostHeldBytes)),
+        .signedInPerPlayer = SizeSetting("servers.maxSignedInPerPlayer", kDefaultSignedInPerPlayer),
     };
 }
 
@@ -72,6 +76,28 @@ Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap,
         std::ranges::min_element(std::ranges::subrange(first, connections.end()), {},
                                  [](const Hearing& hearing) { return std::pair(hearing.signedIn, hearing.accepted); });
     return {.step = Room::Step::Close, .index = static_cast<std::size_t>(firstAccepted - connections.begin())};
+}
+
+std::vector<Hearing> WithSignInsOfEachPlayerBounded(std::span<const Hearing> connections, std::size_t perPlayer) {
+    std::vector<Hearing> counted(connections.begin(), connections.end());
+    std::map<std::string_view, std::vector<std::size_t>> ofPlayer;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (connections[i].signedIn) {
+            ofPlayer[connections[i].player].push_back(i);
+        }
+    }
+    for (auto& [player, indices] : ofPlayer) {
+        if (indices.size() <= perPlayer) {
+            continue;
+        }
+        // The last accepted first; of those accepted at once, the later in the list.
+        std::ranges::sort(indices, std::greater{},
+                          [&](std::size_t i) { return std::pair(connections[i].accepted, i); });
+        for (std::size_t i : std::span(indices).subspan(perPlayer)) {
+            counted[i].signedIn = false;
+        }
+    }
+    return counted;
 }
 
 std::size_t UnsignedConnectionCap(std::size_t cap, std::size_t percent) {
@@ -176,6 +202,7 @@ Admission::Admission(std::string server, const ServerLimits& limits)
     : m_server(std::move(server)),
       m_connections(limits.connections),
       m_unsignedPercent(limits.unsignedPercent),
+      m_signedInPerPlayer(limits.signedInPerPlayer),
       m_closes(m_server) {}
 
 AcceptStep Admission::Failed(int error, int listeningSocket, std::span<const Hearing> open, SteadyTime now,
@@ -205,7 +232,8 @@ AcceptStep Admission::Failed(int error, int listeningSocket, std::span<const Hea
 bool Admission::Admit(std::span<const Hearing> open, SteadyTime now, const Close& close) {
     m_hasFreedOne = false;
     const std::size_t cap = ConnectionCap(m_connections);
-    const Room room = ConnectionToMakeRoom(open, cap, UnsignedConnectionCap(cap, m_unsignedPercent));
+    const Room room = ConnectionToMakeRoom(WithSignInsOfEachPlayerBounded(open, m_signedInPerPlayer), cap,
+                                           UnsignedConnectionCap(cap, m_unsignedPercent));
     if (room.step == Room::Step::Close) {
         CloseToMakeRoom(room.index, now,
                         morva::formatText("%s: %zu connections are open, of a cap of %zu; the first accepted of those "

@@ -28,6 +28,7 @@ struct ServerLimits {
     std::size_t requestBodyBytes;      // of one HTTP request
     std::size_t unsignedFrameBytes;    // of a table frame from a connection that has not signed in
     std::size_t heldBytes;  // of requests and frames that have not come whole, of all the connections of one server
+    std::size_t signedInPerPlayer;  // connections of one account or player that count as signed in
 
     [[nodiscard]] static ServerLimits Read();
 };
@@ -42,6 +43,7 @@ struct Hearing {
     // The client has said who it is and was let in: a registered or permitted platform user, a table's accepted
     // "auth". An HTTP client has no sign-in: one whose request came whole counts, as its answer is under way.
     bool signedIn = false;
+    std::string player;  // who signed in; empty for a client that names none
 
     [[nodiscard]] SteadyTime Latest() const { return last.value_or(accepted); }
 };
@@ -62,6 +64,12 @@ struct Room {
 // of them, whatever it sent: a client that never signs in and keeps its connection alive outlasts no newer one. A
 // signed-in connection never closes for a new one.
 [[nodiscard]] Room ConnectionToMakeRoom(std::span<const Hearing> connections, std::size_t cap, std::size_t unsignedCap);
+
+// The connections as ConnectionToMakeRoom weighs them: of the signed-in connections of one player, only the
+// `perPlayer` accepted last count as signed in, the others as not, so that one account's sign-ins, cheap as a guest's
+// are, cannot take the cap; a player who connects again counts, and its older connection closes first.
+[[nodiscard]] std::vector<Hearing> WithSignInsOfEachPlayerBounded(std::span<const Hearing> connections,
+                                                                  std::size_t perPlayer);
 
 inline constexpr std::size_t kWholePercent = 100;
 
@@ -171,6 +179,7 @@ private:
     std::string m_server;
     std::size_t m_connections;
     std::size_t m_unsignedPercent;
+    std::size_t m_signedInPerPlayer;
     bool m_hasFreedOne = false;
     std::optional<SteadyTime> m_pausedUntil;
     ClosesToMakeRoom m_closes;

@@ -125,8 +125,9 @@ public:
     }
 
     // On the server's thread.
-    void SignIn() {
+    void SignIn(std::string player) {
         m_heard.signedIn = true;
+        m_heard.player = std::move(player);
         m_held.SignIn();
         m_stream.read_message_max(FrameLimit());
     }
@@ -396,7 +397,7 @@ void TableServer::Command::Reply(std::string_view replyData) const {
     // An accepted "auth" signs its connection in.
     if (name == "auth" && json::IntOr(ParseOrNull(replyData), "status", -1) == 0) {
         if (auto* const connection = dynamic_cast<Connection*>(peer.get())) {
-            connection->SignIn();
+            connection->SignIn(json::TextOr(data, "orbek_id", ""));
         }
     }
     json::ObjectBuilder reply;

@@ -206,7 +206,7 @@ void BaseServer::Register(Peer& peer, const Protocol::Register& request) {
         return;
     }
     const User& user = m_users[peer.id] = {.peer = &peer, .account = request.account, .gameId = request.gameId};
-    peer.SignIn();
+    peer.SignIn(request.account);
     peer.SendReady();
     SendAccount(user);
     for (const auto& [type, service] : m_services) {

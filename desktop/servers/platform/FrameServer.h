@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Brel2/Legacy/Connector.h"
@@ -48,8 +49,12 @@ protected:
         bool closing = false;
         Hearing heard{};  // of a frame
 
-        // The client has said who it is and was let in: it is never closed to make room for another.
-        void SignIn() { heard.signedIn = true; }
+        // The client has said who it is and was let in: it is never closed to make room for another, while it is
+        // among the few latest of that player's.
+        void SignIn(std::string player) {
+            heard.signedIn = true;
+            heard.player = std::move(player);
+        }
         void Send(std::uint8_t type, std::string_view content);
         void SendReady();
         // These close the connection behind what was sent.

@@ -79,7 +79,7 @@ void LoginServer::Admit(Peer& peer, const Protocol::Login& login, std::uint64_t 
     peer.closing = mishap.hangUpWhenReady;
     if (!mishap.hangUpWhenReady && !mishap.stallWhenReady) {
         m_sessions[peer.id] = {name, attempt, mishap.transfer};
-        peer.SignIn();
+        peer.SignIn(name);
         peer.Send(permit.type, permit.content);
     }
 }

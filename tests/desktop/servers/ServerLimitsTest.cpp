@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ public:
 private:
     void OnCommand(Peer& peer, std::uint8_t type, std::string_view content) override {
         if (type == kSignIn) {
-            peer.SignIn();
+            peer.SignIn(std::string(content));
         }
         peer.Send(type, content);
     }
@@ -296,6 +297,18 @@ TEST(ServerLimitsRulesTest, ANewConnectionClosesTheFirstAcceptedOfThoseNotSigned
         EXPECT_EQ(made.step, room.step) << what;
         EXPECT_EQ(made.index, room.index) << what;
     }
+
+    // Of one player's signed-in connections, the two accepted last count as signed in.
+    const std::vector<Hearing> ofOnePlayer = {{at(5), at(6), true, "a"}, {at(1), at(6), true, "a"},
+                                              {at(3), at(6), true, "b"}, {at(7), at(8), true, "a"},
+                                              {at(2), at(6), true, "b"}, {at(0), at(1), false, "a"}};
+    const auto counted = WithSignInsOfEachPlayerBounded(ofOnePlayer, 2);
+    std::vector<bool> signedIn;
+    std::ranges::transform(counted, std::back_inserter(signedIn), &Hearing::signedIn);
+    EXPECT_THAT(signedIn, testing::ElementsAre(true, false, true, true, true, false));
+    const Room made = ConnectionToMakeRoom(counted, 6, 3);
+    EXPECT_EQ(made.step, Room::Step::Close) << "one player's sign-ins fill the cap";
+    EXPECT_EQ(made.index, 5U);
     EXPECT_EQ(UnsignedConnectionCap(1000, 50), 500U);
     EXPECT_EQ(UnsignedConnectionCap(1, 50), 1U);
     EXPECT_EQ(UnsignedConnectionCap(1000, 100), 1000U);
@@ -607,6 +620,44 @@ TEST_F(ServerLimitsTest, ConnectionsThatNeverSignInCloseNoSignedInOneAndLetANewO
         EXPECT_TRUE(newcomer.Write(signInRequest) && newcomer.ReadUntil(signInAnswer));
         EXPECT_TRUE(player.Write(kind.request) && player.ReadUntil(kind.answer)) << "the player was closed";
         EXPECT_TRUE(flood.front()->AwaitClose());
+    }
+}
+
+// One player's sign-ins, cheap as a guest's, take no more of the cap than that player's latest few: another player
+// still signs in, the player's latest connection stays, and its first is the one that closes.
+TEST_F(ServerLimitsTest, OnePlayersManySignInsLeaveRoomForAnotherPlayer) {
+    constexpr int kCap = 8;
+    morva::Settings::set("servers.maxConnections", std::to_string(kCap));
+    morva::Settings::set("servers.unsignedConnectionsPercent", "50");
+    morva::Settings::set("servers.maxSignedInPerPlayer", "2");
+    const auto echoSignIn = [](const std::string& player) {
+        const std::string frame = BrelLegacy::EncodeFrame(BrelLegacy::Channel::Data, EchoServer::kSignIn, player);
+        return std::pair(frame, frame);
+    };
+    const auto tableSignIn = [](const std::string& player) {
+        return std::pair(TableFrame("auth", R"({"orbek_id":")" + player + R"(","orbek_token":"any"})"),
+                         morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})"));
+    };
+    const struct {
+        Kind kind;
+        std::function<std::pair<std::string, std::string>(const std::string&)> signIn;  // its request and answer
+    } cases[] = {{Kinds()[0], echoSignIn}, {Kinds()[1], tableSignIn}};
+    for (const auto& [kind, signIn] : cases) {
+        SCOPED_TRACE(kind.name);
+        std::uint16_t port = 0;
+        const auto server = kind.start(port);
+        const auto [mine, mineAnswer] = signIn("player1");
+        std::vector<std::unique_ptr<RawClient>> connections;
+        for (int i = 0; i < 3 * kCap; ++i) {
+            auto& client = *connections.emplace_back(std::make_unique<RawClient>(port));
+            ASSERT_TRUE(client.Write(mine) && client.ReadUntil(mineAnswer)) << "sign-in " << i << " was refused";
+        }
+        const auto [other, otherAnswer] = signIn("player2");
+        RawClient another(port);
+        EXPECT_TRUE(another.Write(other) && another.ReadUntil(otherAnswer)) << "another player was refused";
+        EXPECT_TRUE(connections.back()->Write(kind.request) && connections.back()->ReadUntil(kind.answer))
+            << "the player's latest connection was closed";
+        EXPECT_TRUE(connections.front()->AwaitClose());
     }
 }
 
