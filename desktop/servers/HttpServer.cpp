@@ -1,6 +1,8 @@
 #include "desktop/servers/HttpServer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -67,6 +69,58 @@ std::string Serialize(const HttpServer::Response& response) {
     return bytes;
 }
 
+// A request's body as it comes: it grows with what came, never past its declared length, so that what a connection
+// holds is what its client sent. An allocation that fails fails the request (errc::not_enough_memory), not the
+// server.
+struct ArrivingBody {
+    using value_type = std::string;
+
+    static std::uint64_t size(const value_type& body) { return body.size(); }
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>& /*header*/, value_type& body) : m_body(body) {}
+
+        void init(const boost::optional<std::uint64_t>& length, error_code& error) {
+            m_declared = length;
+            error = {};
+        }
+
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, error_code& error) {
+            const std::size_t extra = asio::buffer_size(buffers);
+            const std::size_t size = m_body.size();
+            if (extra > m_body.max_size() - size) {
+                error = http::error::buffer_overflow;
+                return 0;
+            }
+            try {
+                if (size + extra > m_body.capacity()) {
+                    std::uint64_t grown = std::max<std::uint64_t>(size + extra, std::uint64_t{2} * m_body.capacity());
+                    if (m_declared) {
+                        grown = std::min(grown, std::max<std::uint64_t>(*m_declared, size + extra));
+                    }
+                    m_body.reserve(static_cast<std::size_t>(grown));
+                }
+                m_body.resize(size + extra);
+            } catch (const std::bad_alloc&) {
+                error = make_error_code(boost::system::errc::not_enough_memory);
+                return 0;
+            }
+            asio::buffer_copy(asio::buffer(m_body.data() + size, extra), buffers);
+            error = {};
+            return extra;
+        }
+
+        void finish(error_code& error) { error = {}; }
+
+    private:
+        value_type& m_body;
+        boost::optional<std::uint64_t> m_declared;
+    };
+};
+
 // A handler's failure is the request's, never the server's.
 HttpServer::Response Answer(const HttpServer::Handler& handler, const HttpServer::Request& request) {
     try {
@@ -84,20 +138,14 @@ public:
         : m_socket(std::move(socket)),
           m_idleTimer(m_socket.get_executor()),
           m_handler(std::move(handler)),
-          m_held(held) {
+          m_held(held),
+          m_idle(limits.idle) {
         m_parser.body_limit(limits.requestBodyBytes);
     }
 
     // A request that has not come whole within the idle time closes its connection.
-    void Start(std::chrono::milliseconds idle) {
-        m_idleTimer.expires_after(idle);
-        m_idleTimer.async_wait([self = shared_from_this(), idle](error_code error) {
-            if (!error) {
-                morva::log("HTTP server: a request did not come whole within %lld ms; its connection closes",
-                           static_cast<long long>(idle.count()));
-                self->Close();
-            }
-        });
+    void Start() {
+        AwaitIdle("a request did not come whole");
         http::async_read_header(m_socket, m_buffer, m_parser,
                                 [self = shared_from_this()](error_code error, std::size_t) { self->OnHeader(error); });
     }
@@ -112,24 +160,29 @@ public:
     [[nodiscard]] const Hearing& Heard() const { return m_heard; }
 
 private:
-    // A declared length is held at once, before its bytes come.
+    // The connection closes once its time is up; the timer keeps it no longer than its operations do, so that one
+    // whose operation failed on an exception ends then.
+    void AwaitIdle(const char* what) {
+        m_idleTimer.expires_after(m_idle);
+        m_idleTimer.async_wait([weak = weak_from_this(), what, idle = m_idle](error_code error) {
+            const auto self = weak.lock();
+            if (!error && self) {
+                morva::log("HTTP server: %s within %lld ms; its connection closes", what,
+                           static_cast<long long>(idle.count()));
+                self->Close();
+            }
+        });
+    }
+
+    // What a declared length needs is held as its bytes come; a length past the limit of a request has failed the
+    // read of the header.
     void OnHeader(error_code error) {
         if (error) {
             return Close();
         }
-        if (const auto length = m_parser.content_length()) {
-            if (!Hold(static_cast<std::size_t>(*length))) {
-                return;
-            }
-            try {
-                m_parser.get().body().reserve(static_cast<std::size_t>(*length));
-            } catch (const std::bad_alloc&) {
-                morva::log("cannot take an HTTP request of %llu bytes: no memory is left for it",
-                           static_cast<unsigned long long>(*length));
-                return Refuse(kOutOfMemory);
-            }
+        if (Hold(m_parser.get().body().capacity())) {
+            ReadBody();
         }
-        ReadBody();
     }
 
     void ReadBody() {
@@ -137,6 +190,11 @@ private:
             return OnRequest();
         }
         http::async_read_some(m_socket, m_buffer, m_parser, [self = shared_from_this()](error_code error, std::size_t) {
+            if (error == boost::system::errc::not_enough_memory) {
+                morva::log("cannot take an HTTP request of %zu bytes so far: no memory is left for it",
+                           self->m_parser.get().body().size());
+                return self->Refuse(kOutOfMemory);
+            }
             if (error) {
                 return self->Close();
             }
@@ -146,7 +204,7 @@ private:
         });
     }
 
-    // False, with the request refused, when the server's connections hold too much to take `bodyBytes` more.
+    // False, with the request refused, when the server's connections hold too much to take `bodyBytes`.
     bool Hold(std::size_t bodyBytes) {
         const std::size_t bytes = bodyBytes + m_buffer.capacity();
         if (bytes <= m_part.Bytes() || m_part.Resize(bytes)) {
@@ -173,7 +231,17 @@ private:
             response = kOutOfMemory;
             m_outgoing = Serialize(response);
         }
+        std::string().swap(m_parser.get().body());
+        m_buffer = {};
         (void)m_part.Resize(0);
+        // Until its client has taken it, a reply is held as a request is.
+        if (!m_part.Resize(m_outgoing.size())) {
+            morva::log(
+                "HTTP server: its connections hold %zu bytes, and a reply of %zu more would pass the limit of "
+                "servers.maxHeldBytes; it is refused",
+                m_held.Held(), m_outgoing.size());
+            return Refuse({.status = kUnavailable, .body = "the server holds too many replies just now"});
+        }
         Respond(response.fault);
     }
 
@@ -181,6 +249,7 @@ private:
     void Refuse(const HttpServer::Response& response) {
         m_idleTimer.cancel();
         std::string().swap(m_parser.get().body());
+        m_buffer = {};
         (void)m_part.Resize(0);
         m_outgoing = Serialize(response);
         asio::async_write(m_socket, asio::buffer(m_outgoing),
@@ -224,7 +293,13 @@ private:
         if (fault == HttpServer::Fault::Stall) {
             m_socket.async_wait(tcp::socket::wait_read, stayOpen);
         } else if (fault != HttpServer::Fault::Drop) {
-            asio::async_write(m_socket, asio::buffer(m_outgoing), stayOpen);
+            // A reply that its client has not taken within the idle time closes its connection.
+            AwaitIdle("a reply was not taken");
+            asio::async_write(m_socket, asio::buffer(m_outgoing), [self = shared_from_this()](error_code, std::size_t) {
+                self->m_idleTimer.cancel();
+                std::string().swap(self->m_outgoing);
+                (void)self->m_part.Resize(0);
+            });
         }
     }
 
@@ -233,9 +308,10 @@ private:
     Hearing m_heard{.accepted = std::chrono::steady_clock::now()};  // of its request
     HttpServer::Handler m_handler;
     HeldBytes& m_held;
-    HeldBytes::Part m_part{m_held};  // of the body and the buffer
+    std::chrono::milliseconds m_idle;
+    HeldBytes::Part m_part{m_held};  // of the body and the buffer, then of the reply
     boost::beast::flat_buffer m_buffer;
-    http::request_parser<http::string_body> m_parser;
+    http::request_parser<ArrivingBody> m_parser;
     std::string m_outgoing;
     std::array<char, kDrainBytes> m_drained{};
 };
@@ -277,7 +353,7 @@ private:
 
     void Serve(tcp::socket socket) {
         const auto connection = std::make_shared<Connection>(std::move(socket), m_handler, m_limits, m_held);
-        connection->Start(m_limits.idle);
+        connection->Start();
         m_open.push_back(connection);
     }
 

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -723,33 +724,103 @@ TEST_F(ServerLimitsTest, AnHttpServerRefusesARequestPastWhatItsConnectionsMayHol
     EXPECT_EQ(answers["HTTP/1.1 503"] + answers["HTTP/1.1 404"], kClients);
 }
 
-// Far more than the process may have, within what the server may hold: an allocation fails, which fails its request.
+// What a connection holds is what came of its body, not what it declared: connections that declare long bodies and
+// send none take no room from a request that comes whole; a declared length past the limit of one request still
+// closes its connection at once.
+TEST_F(ServerLimitsTest, AnHttpServerHoldsWhatCameOfABodyNotWhatWasDeclared) {
+    constexpr std::size_t kHeld = 4 << 20;
+    // Three of them declare nearly all that the server may hold.
+    constexpr std::size_t kDeclared = kHeld / 3 - (16 << 10);
+    constexpr std::size_t kBody = 256 << 10;
+    morva::Settings::set("servers.maxHeldBytes", std::to_string(kHeld));
+    morva::Settings::set("servers.maxRequestBodyBytes", std::to_string(2 * kDeclared));
+    HttpServer server;
+    const auto post = [](std::size_t length) {
+        return "POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+    };
+    std::vector<std::unique_ptr<RawClient>> declaring;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(declaring.emplace_back(std::make_unique<RawClient>(server.Port()))->Write(post(kDeclared)));
+    }
+    RawClient normal(server.Port());
+    ASSERT_TRUE(normal.Write(post(kBody) + std::string(kBody, 'b')));
+    EXPECT_TRUE(normal.AwaitClose());
+    EXPECT_THAT(normal.Read(), testing::StartsWith("HTTP/1.1 404"));
+    RawClient tooLong(server.Port());
+    ASSERT_TRUE(tooLong.Write(post(2 * kDeclared + 1)));
+    EXPECT_TRUE(tooLong.AwaitClose());
+}
+
+// A reply that its client does not take is held within what the server may hold, and closes after the idle time,
+// which gives back what it held.
+TEST_F(ServerLimitsTest, AnHttpReplyThatItsClientDoesNotTakeClosesAfterTheIdleTime) {
+    constexpr std::size_t kReply = 8 << 20;
+    morva::Settings::set("servers.maxHeldBytes", std::to_string(kReply + kReply / 2));
+    morva::Settings::set("servers.idleMs", "500");
+    HttpServer server;
+    server.Answer("/avatar", {.body = std::string(kReply, 'a')});
+    const std::string get = "GET /avatar HTTP/1.1\r\nHost: loopback\r\n\r\n";
+    RawClient neverReads(1024);
+    ASSERT_TRUE(neverReads.Connect(server.Port()) && neverReads.Write(get));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.Requests().size() == 1; }));
+    RawClient meanwhile(server.Port());
+    ASSERT_TRUE(meanwhile.Write(get) && meanwhile.AwaitClose());
+    EXPECT_THAT(meanwhile.Read(), testing::StartsWith("HTTP/1.1 503")) << "the unread reply is not held";
+    // Once the idle time is over, the reply that was not taken has closed, and the next is served whole.
+    const auto taken = [&] {
+        RawClient later(server.Port());
+        return later.Write(get) && later.AwaitClose() && later.Read().starts_with("HTTP/1.1 200") &&
+               later.Read().size() > kReply;
+    };
+    EXPECT_TRUE(test::WaitUntil(taken));
+    EXPECT_TRUE(neverReads.AwaitClose()) << "the reply that was not taken stays open";
+}
+
+// Bodies that come, far more than the process may have, within what the server may hold: an allocation fails, which
+// fails its request at once with 500, and the server goes on. So too for a chunked body, whose length nobody declared.
 TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheServerGoesOn) {
     if (!test::CanBoundMemory()) {
         GTEST_SKIP() << "no bound of the address space holds here";
     }
-    constexpr std::size_t kBody = 60 << 20;
+    constexpr std::size_t kPiece = 1 << 20;
+    constexpr std::size_t kPieces = 60;
     constexpr std::size_t kRoom = 200 << 20;
     constexpr int kClients = 6;
-    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
-        morva::Settings::set("servers.maxHeldBytes", std::to_string(morva::Settings::kMostHeldBytes));
-        // So that those held end soon.
-        morva::Settings::set("servers.idleMs", "2000");
-        HttpServer server;
-        std::vector<std::unique_ptr<RawClient>> clients;
-        for (int i = 0; i < kClients; ++i) {
-            auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
-            EXPECT_TRUE(client.Write(
-                "POST /missing HTTP/1.1\r\nHost: loopback\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n"));
-        }
-        int refused = 0;
-        for (const auto& client : clients) {
-            refused += client->AwaitClose() && client->Read().starts_with("HTTP/1.1 500") ? 1 : 0;
-        }
-        RawClient later(server.Port());
-        return refused > 0 && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
-               later.ReadUntil("HTTP/1.1 404");
-    }));
+    const std::string piece(kPiece, 'b');
+    const std::string chunk = (std::ostringstream() << std::hex << kPiece).str() + "\r\n" + piece + "\r\n";
+    const struct {
+        const char* what;
+        std::string head;
+        const std::string& piece;
+    } cases[] = {
+        {"a declared length", "Content-Length: " + std::to_string(kPiece * kPieces + 1), piece},
+        {"chunked", "Transfer-Encoding: chunked", chunk},
+    };
+    for (const auto& [what, head, bodyPiece] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+            morva::Settings::set("servers.maxHeldBytes", std::to_string(morva::Settings::kMostHeldBytes));
+            // So that those held end soon, unanswered.
+            morva::Settings::set("servers.idleMs", "2000");
+            HttpServer server;
+            std::vector<std::unique_ptr<RawClient>> clients;
+            for (int i = 0; i < kClients; ++i) {
+                auto& client = *clients.emplace_back(std::make_unique<RawClient>(server.Port()));
+                // None sends its whole body.
+                bool sent = client.Write("POST /missing HTTP/1.1\r\nHost: loopback\r\n" + head + "\r\n\r\n");
+                for (std::size_t n = 0; sent && n < kPieces; ++n) {
+                    sent = client.Write(bodyPiece);
+                }
+            }
+            int refused = 0;
+            for (const auto& client : clients) {
+                refused += client->AwaitClose() && client->Read().starts_with("HTTP/1.1 500") ? 1 : 0;
+            }
+            RawClient later(server.Port());
+            return refused > 0 && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
+                   later.ReadUntil("HTTP/1.1 404");
+        }));
+    }
 }
 
 // Clients that never sign in and send frames that never end take only their share of what a table server may hold:
