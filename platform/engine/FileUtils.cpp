@@ -204,10 +204,13 @@ std::vector<std::string> FileUtils::getResourceRoots() const {
 
 void FileUtils::setWritablePath(const std::string& folder) {
     createDirectory(folder);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_writablePath = asFolder(fs::absolute(folder));
+        m_found.clear();
+    }
+    // Once it is the writable folder, so that the sweep's undo knows the names that the program keeps there.
     clearLeftovers(folder);
-    const std::lock_guard lock(m_mutex);
-    m_writablePath = asFolder(fs::absolute(folder));
-    m_found.clear();
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,12 +60,26 @@ public:
     // The top one, which exists, and may itself be reached through a link.
     explicit MissingFolders(const fs::path& place) : m_top(place.native()) {}
 
-    void add(const fs::path& folder, const std::string& entry) {
-        m_tree.walk(m_top, folder.lexically_relative(m_top),
-                    [&](const std::string& standing, std::size_t parent, const std::string& step) {
-                        m_madeOf.push_back(madeFolder(standing, m_madeOf[parent], step, entry));
-                        return true;
-                    });
+    // Of an entry whose target is `target`, a file unless it ends in "/". The archive's entries may not use one name
+    // as a file and as a folder, which could not both be placed: refused here, before anything is written.
+    void add(const fs::path& target, const std::string& entry) {
+        const std::size_t folder =
+            m_tree.walk(m_top, target.parent_path().lexically_relative(m_top),
+                        [&](const std::string& standing, std::size_t parent, const std::string& step) {
+                            if (m_files.contains({parent, step})) {
+                                throw std::runtime_error("the entry \"" + entry + "\" needs the folder " + standing +
+                                                         ", which an earlier entry names as a file");
+                            }
+                            m_madeOf.push_back(madeFolder(standing, m_madeOf[parent], step, entry));
+                            return true;
+                        });
+        if (target.has_filename()) {
+            if (m_tree.holds(folder, target.filename().native())) {
+                throw std::runtime_error("the entry \"" + entry + "\" names the file " + target.string() +
+                                         ", which an earlier entry needs as a folder");
+            }
+            m_files.insert({folder, target.filename().native()});
+        }
     }
 
     [[nodiscard]] const std::vector<MadeFolder>& missing() const { return m_missing; }
@@ -97,6 +112,8 @@ private:
     FolderTree m_tree;
     std::vector<std::size_t> m_madeOf{MadeFolder::kTop};  // of each folder in the tree: its made folder, or kTop
     std::vector<MadeFolder> m_missing;
+    // Each file of the archive as its folder's number in the tree and its name.
+    std::unordered_set<std::pair<std::size_t, std::string>, FolderTree::Hash> m_files;
 };
 
 // The folder, and those above it, that an unpack into a folder outside the writable folder makes before its staging
@@ -179,7 +196,6 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     }
     // Every name is looked at before the first write, so that one that can never be made leaves nothing to undo.
     const PathLimits limits = PathLimits::of(place);
-    const bool isInWritable = isWritableFolder(place);
     MissingFolders folders(place);
     std::vector<Move> moves;
     std::vector<std::size_t> entries;  // of each move
@@ -191,11 +207,11 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             !refusal.empty()) {
             throw std::runtime_error(refusal);
         }
-        if (isInWritable && isOwnPath(target.lexically_relative(place).native())) {
+        if (isKeptName(place, target.lexically_relative(place).native())) {
             throw std::runtime_error("the entry \"" + name + "\" names what the program keeps for itself in " +
                                      place.string());
         }
-        folders.add(target.parent_path(), name);
+        folders.add(target, name);
         if (target.has_filename()) {
             moves.push_back(
                 {.target = target.lexically_relative(destination).native(), .staged = std::to_string(index)});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/OwnPaths.h"
 #include "platform/engine/Zip.h"
 
 namespace morva::unzip {
@@ -43,6 +44,14 @@ fs::path stagingPlace(const fs::path& destination) {
 bool isWritableFolder(const fs::path& folder) {
     const std::string writable = FileUtils::getInstance()->getWritablePath();
     return !writable.empty() && folderPath(writable) == folder;
+}
+
+bool isKeptName(const fs::path& place, std::string_view relative) {
+    if (isWritableFolder(place)) {
+        return isOwnPath(relative);
+    }
+    const fs::path path = fs::path(relative).lexically_normal();
+    return path.begin() != path.end() && *path.begin() == kUnpackLockFile;
 }
 
 bool hasReservedStep(const fs::path& name) {

@@ -20,6 +20,9 @@ std::filesystem::path folderPath(const std::filesystem::path& folder);
 std::filesystem::path stagingPlace(const std::filesystem::path& destination);
 // Whether the folder, absolute and without a trailing "/", is the writable folder.
 bool isWritableFolder(const std::filesystem::path& folder);
+// Whether a path relative to `place`, where unpacks stage, names what the program keeps there for itself: in the
+// writable folder each of its own names (isOwnPath), and in any other the lock of its unpacks.
+bool isKeptName(const std::filesystem::path& place, std::string_view relative);
 
 // A step named as a staging folder or a temporary would be taken for one by the start's sweep.
 bool hasReservedStep(const std::filesystem::path& name);

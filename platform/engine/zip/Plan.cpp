@@ -65,8 +65,8 @@ std::size_t FolderTree::Hash::operator()(const std::pair<std::size_t, std::strin
     return std::hash<std::string>{}(key.second) ^ (std::hash<std::size_t>{}(key.first) * 0x9E3779B97F4A7C15ULL);
 }
 
-void FolderTree::walk(const std::string& top, const fs::path& relative,
-                      const std::function<bool(const std::string&, std::size_t, const std::string&)>& each) {
+std::size_t FolderTree::walk(const std::string& top, const fs::path& relative,
+                             const std::function<bool(const std::string&, std::size_t, const std::string&)>& each) {
     std::string standing = top;
     std::size_t node = kRoot;
     for (const fs::path& step : relative) {
@@ -77,10 +77,15 @@ void FolderTree::walk(const std::string& top, const fs::path& relative,
         standing += step.native();
         const auto [found, isNew] = m_children.try_emplace({node, step.native()}, m_children.size() + 1);
         if (isNew && !each(standing, node, step.native())) {
-            return;
+            return node;
         }
         node = found->second;
     }
+    return node;
+}
+
+bool FolderTree::holds(std::size_t parent, const std::string& step) const {
+    return m_children.contains({parent, step});
 }
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
@@ -162,6 +167,12 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
     const auto inside = [&](const std::string& text) {
         return isRelative ? (isPlainInside(text) ? std::optional(text) : std::nullopt) : insideOf(place, text);
     };
+    // Nor does an undo replace, move or remove what the program keeps for itself there, as its key or the lock of its
+    // unpacks: no unpack of its own named one.
+    const auto isKept = [&](const fs::path& from, const std::string& relative) {
+        return isKeptName(place, (from / relative).lexically_normal().lexically_relative(place).native());
+    };
+    const std::string ownLine = ", which the program keeps for itself in " + place.string();
     for (const json::Value& folder : json::Elements(made)) {
         if (isRelative && folder.IsArray()) {
             const json::Value& parent = json::Element(folder, 0);
@@ -180,6 +191,9 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         if (!relative) {
             return "it names the folder \"" + text + "\", which lies outside " + place.string();
         }
+        if (isKept(place, *relative)) {
+            return "it names the folder \"" + text + "\"" + ownLine;
+        }
         followed.made.push_back({.name = fs::path(*relative).lexically_normal().generic_string()});
     }
     for (const json::Value& move : json::Elements(moves)) {
@@ -188,6 +202,9 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         const std::optional<std::string> relative = inside(target);
         if (!relative) {
             return "it names the file \"" + target + "\", which lies outside " + place.string();
+        }
+        if (isKept(isRelative ? followed.folder : place, *relative)) {
+            return "it names the file \"" + target + "\"" + ownLine;
         }
         if (!isStagedName(staged)) {
             return "it names the staged file \"" + staged + "\", which is no plain name";

@@ -40,14 +40,19 @@ class FolderTree {
 public:
     static constexpr std::size_t kRoot = 0;
     // Down the steps of `relative` below `top`, the root: `each(path, parent, step)` for each folder that is new, with
-    // its path and its parent's number, while it answers true. New folders are numbered from 1 up, in that order.
-    void walk(const std::string& top, const std::filesystem::path& relative,
-              const std::function<bool(const std::string&, std::size_t, const std::string&)>& each);
+    // its path and its parent's number, while it answers true. New folders are numbered from 1 up, in that order. The
+    // number of the last step, when it answered true throughout.
+    std::size_t walk(const std::string& top, const std::filesystem::path& relative,
+                     const std::function<bool(const std::string&, std::size_t, const std::string&)>& each);
+    // Whether the folder numbered `parent` holds one named `step`.
+    [[nodiscard]] bool holds(std::size_t parent, const std::string& step) const;
 
-private:
+    // Of a step below a folder's number.
     struct Hash {
         std::size_t operator()(const std::pair<std::size_t, std::string>& key) const;
     };
+
+private:
     std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, Hash> m_children;
 };
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,6 +268,48 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
     Restart();
     EXPECT_EQ(disk.Read("writable/inside.txt"), "older");
     EXPECT_FALSE(disk.Has("writable/fresh") || disk.Has("writable/sub/new.txt") || HasStagingFolder());
+}
+
+// Nor does a plan replace, move or remove what the program keeps for itself, in any of its forms: the plan is set aside
+// and the key, the values, the check lists and the lock of the unpacks stay as they were.
+TEST_F(InterruptedUnpack, APlanThatNamesTheProgramsOwnFilesIsSetAside) {
+    files.setWritablePath(disk.Path("earlier"));  // as at a run's first start, which names the folder
+    const std::string own[] = {"install.key", "UserValues.json", "checkList/notices.json", ".unpack.lock"};
+    for (const std::string& name : own) {
+        disk.Write("writable/" + name, "mine");
+    }
+    fs::create_directory(disk.Path("writable/sql"));
+    std::vector<std::string> plans;
+    for (const std::string& name : own) {
+        plans.push_back(R"({"folder":".","made":[],"moves":[[")" + name + R"(","0"]]})");
+        plans.push_back(R"({"made":[],"moves":[[")" + disk.Path("writable/" + name) + R"(","0"]]})");
+    }
+    plans.push_back(R"({"folder":"checkList","made":[],"moves":[["notices.json","0"]]})");
+    plans.push_back(R"({"folder":".","made":["sql"],"moves":[]})");
+    plans.push_back(R"({"made":[")" + disk.Path("writable/sql") + R"("],"moves":[]})");
+    for (std::size_t index = 0; index < plans.size(); ++index) {
+        const std::string staging = "writable/.unzip-Own" + std::to_string(100 + index);
+        disk.Write(staging + "/plan", plans[index]);
+        disk.Write(staging + "/0.old", "HOSTILE");
+    }
+    struct stat lock {};
+    ASSERT_EQ(::stat(disk.Path("writable/.unpack.lock").c_str(), &lock), 0);
+    testing::internal::CaptureStderr();
+    Restart();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("it names the file \"install.key\", which the program keeps for itself in " +
+                                   disk.Path("writable")));
+    for (const std::string& name : own) {
+        EXPECT_EQ(disk.Read("writable/" + name), "mine") << name;
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(disk.Path("writable/.unpack.lock").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, lock.st_ino);
+    EXPECT_TRUE(fs::is_directory(disk.Path("writable/sql")));
+    EXPECT_FALSE(HasStagingFolder());
+    for (std::size_t index = 0; index < plans.size(); ++index) {
+        EXPECT_EQ(disk.Read("writable/.unzip-Own" + std::to_string(100 + index) + ".left/0.old"), "HOSTILE") << index;
+    }
 }
 
 // A plan is followed only where no step below the writable folder is a symbolic link, which could lead outside it; the

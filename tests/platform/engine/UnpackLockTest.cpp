@@ -1,5 +1,6 @@
 // One unpack at a time in a folder, across programs, undone before the next; and what no unpack may write.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -146,7 +147,8 @@ TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCa
     EXPECT_EQ(disk.Listing("writable"), before);
 }
 
-// Each is refused before the first write, and the next archive, which can be made, unpacks.
+// Each is refused before the first write, and the next archive, which can be made, unpacks; a file that the archive
+// names twice can be made, the later one kept.
 TEST_F(UnpackLockTest, AnEntryThatCanNeverBeMadeIsRefusedBeforeTheFirstWrite) {
     disk.Write("writable/kept.txt", "old");
     const std::string before = disk.Listing("writable");
@@ -180,6 +182,31 @@ TEST_F(UnpackLockTest, AnEntryThatCanNeverBeMadeIsRefusedBeforeTheFirstWrite) {
         EXPECT_EQ(disk.Listing("writable"), before);
         EXPECT_EQ(Unpack(disk.Write("b.zip", test::MakeZip({{"kept.txt", "new"}}))), "unpacked");
         EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
+        disk.Write("writable/kept.txt", "old");
+        writes = 0;
+    }
+    // A name that the archive itself uses as a file and as a folder, in either order, with much between them.
+    const std::string between(1 << 20, 'b');
+    const struct {
+        std::string first;
+        std::string second;
+        std::string refusal;
+    } clashes[] = {
+        {"a", "a/b", "needs the folder " + disk.Path("writable/a") + ", which an earlier entry names as a file"},
+        {"a", "a/b/c", "needs the folder " + disk.Path("writable/a") + ", which an earlier entry names as a file"},
+        {"a/", "a", "names the file " + disk.Path("writable/a") + ", which an earlier entry needs as a folder"},
+        {"a/b", "a", "names the file " + disk.Path("writable/a") + ", which an earlier entry needs as a folder"},
+    };
+    for (const auto& each : clashes) {
+        SCOPED_TRACE(each.first + " then " + each.second);
+        const std::string archive = disk.Write(
+            "a.zip", test::MakeZip({{each.first, "1"}, {"big/0", between}, {"big/1", between}, {each.second, "2"}}));
+        EXPECT_THAT(Unpack(archive), HasSubstr(each.refusal));
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(disk.Listing("writable"), before);
+        EXPECT_EQ(Unpack(disk.Write("b.zip", test::MakeZip({{"kept.txt", "new"}, {"./kept.txt", "newer"}}))),
+                  "unpacked");
+        EXPECT_EQ(disk.Read("writable/kept.txt"), "newer");
         disk.Write("writable/kept.txt", "old");
         writes = 0;
     }
@@ -238,6 +265,10 @@ TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) 
     extractZip(disk.Write("a.zip", test::MakeZip({{"install.key", "elsewhere"}})), disk.Path("outside"));
     EXPECT_EQ(disk.Read("outside/install.key"), "elsewhere");
     EXPECT_EQ(disk.Read("writable/install.key"), "kept");
+    // Save the lock of its unpacks, which they take there too.
+    EXPECT_THROW(extractZip(disk.Write("a.zip", test::MakeZip({{".unpack.lock", "planted"}})), disk.Path("outside")),
+                 std::runtime_error);
+    EXPECT_EQ(disk.Read("outside/.unpack.lock"), "");
 }
 
 }  // namespace
