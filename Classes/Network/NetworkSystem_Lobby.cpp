@@ -8,6 +8,7 @@
 #include "Classes/Network/NetworkErrors.h"
 #include "Classes/Network/NetworkTool.h"
 #include "Classes/variant.h"
+#include "platform/engine/ShownName.h"
 #include "platform/json/ObjectBuilder.h"
 
 namespace GAME_VARIANT {
@@ -63,8 +64,10 @@ void NetworkSystem_Lobby::reportError(int code, const std::string& serverWords) 
     if (serverWords.empty()) {
         return reportError(code);
     }
-    MsgBoxSetErrWords(code, serverWords);
-    sendErrorLog(code, serverWords);
+    // Taken within a length of their own, since a frame bounds them only by its size.
+    const std::string shown = morva::ShownMessage(serverWords);
+    MsgBoxSetErrWords(code, shown);
+    sendErrorLog(code, shown);
 }
 
 void NetworkSystem_Lobby::update(float seconds) {

@@ -18,4 +18,14 @@ inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 // The same of UTF-8 text, cut at a character's start; bytes that are no UTF-8 count a character each.
 [[nodiscard]] std::string ShownName(std::string name);
 
+// The words that a server gives for a box (a refusal's reason), in characters: text.maxMessageLength.
+inline constexpr char kMaxMessageLengthSetting[] = "text.maxMessageLength";
+inline constexpr std::int64_t kDefaultMaxMessageLength = 512;
+// Lines of a server's words that a box shows; the newlines past them become spaces.
+inline constexpr std::size_t kMostMessageLines = 8;
+[[nodiscard]] std::size_t MaxMessageLength();
+// The server's words as a box and an error log take them: their first MaxMessageLength() characters, each control
+// character but a newline made a space, and at most kMostMessageLines lines.
+[[nodiscard]] std::string ShownMessage(std::string words);
+
 }  // namespace morva

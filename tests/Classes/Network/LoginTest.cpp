@@ -3,6 +3,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/ShownName.h"
 #include "sdk/Framing.h"
 #include "sdk/TableReplies.h"
 #include "tests/support/SdkLogin.h"
@@ -20,6 +21,7 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr morva::Vec2 kConfirmButton{568, 20};
@@ -261,6 +263,55 @@ TEST_F(LoginTest, ARefusedSeatShowsTheServersWords) {
         EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == refusal.logged; }));
         ConfirmError();
         EXPECT_THAT(Lobby().getChildren(), IsEmpty());
+    }
+
+    // Words past their length are cut, and the box and the upload take the same cut words; a reply without words
+    // leaves the box to the login's code.
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int index = 0; index < times; ++index) {
+            text += piece;
+        }
+        return text;
+    };
+    struct Words {
+        const char* name;
+        std::string msg;  // JSON, or nothing for no "msg" at all
+        std::optional<std::string> shown;
+    };
+    const std::string most(morva::kDefaultMaxMessageLength, 'A');
+    const std::vector<Words> cases = {
+        {"a megabyte", '"' + std::string(1 << 20, 'A') + '"', most},
+        {"past the length by one", '"' + most + "B\"", most},
+        {"20,000 lines", '"' + repeated("W\\n", 20'000) + '"',
+         repeated("W\n", morva::kMostMessageLines - 1) +
+             repeated("W ", static_cast<int>(morva::kDefaultMaxMessageLength / 2 - morva::kMostMessageLines + 1))},
+        {"control characters", R"("a\u0000b\u0001c\u001b[31md\te\rf\u007f")", "a b c [31md e f "},
+        {"missing", "", std::nullopt},
+        {"empty", R"("")", std::nullopt},
+        {"a number", "42", std::nullopt},
+        {"an object", R"({"text":"no"})", std::nullopt},
+        {"an array", R"(["no"])", std::nullopt},
+        {"null", "null", std::nullopt},
+    };
+    for (const Words& words : cases) {
+        SCOPED_TRACE(words.name);
+        NewServer();
+        Server().Socket().Answer("join",
+                                 R"({"status":{"id":1})" + (words.msg.empty() ? "" : ",\"msg\":" + words.msg) + "}");
+        LaunchOnline();
+        EXPECT_EQ(AwaitError(), words.shown ? -904 : -1);
+        EXPECT_TRUE(test::WaitUntil([&] { return LoggedErrors() == std::vector{-904}; }));
+        const std::vector<std::string> uploads = Server().Web().Commands("SET_PLAYER_E_LOG");
+        ASSERT_EQ(uploads.size(), 1U);
+        if (words.shown) {
+            EXPECT_THAT(ShownText(), EndsWith("table.\n" + *words.shown));
+            EXPECT_EQ(json::TextOr(json::Member(json::Parse(uploads[0]).value(), "log_data"), "OptionData", ""),
+                      *words.shown);
+        } else {
+            EXPECT_THAT(ShownText(), Not(HasSubstr("no")));
+        }
+        ConfirmError();
     }
 }
 
