@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/zip/DiskChanges.h"
 
@@ -352,17 +353,16 @@ std::string FileUtils::redirected(std::string path) const {
     return path;
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
-    std::ifstream file(fullPathForFilename(name), std::ios::binary | std::ios::ate);
-    const std::streamoff size = file.tellg();
-    if (size < 0) {
+std::optional<std::string> FileUtils::readFile(const std::string& name, std::uint64_t limit) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
         return std::nullopt;
     }
-    std::string bytes(size, '\0');
-    if (!file.seekg(0).read(bytes.data(), size)) {
-        return std::nullopt;
+    OwnFile file = readOwnFile(path, limit);
+    if (file.state != OwnFileState::Whole && file.state != OwnFileState::Missing) {
+        log("cannot read %s: %s", path.c_str(), file.cause.c_str());
     }
-    return bytes;
+    return file.state == OwnFileState::Whole ? std::optional(std::move(file.bytes)) : std::nullopt;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

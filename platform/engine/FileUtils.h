@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -57,7 +59,12 @@ public:
 
     // ---- Reading ----
 
-    [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
+    // Nothing, with a line, for what is no regular file (a FIFO, whose open would wait for a writer, or a folder) and
+    // for a file longer than `limit` bytes, which is not read; nothing without a line for a missing one.
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& name,
+                                                      std::uint64_t limit = kUnboundedRead) const;
+    // Of a file as long as the disk holds.
+    static constexpr std::uint64_t kUnboundedRead = std::numeric_limits<std::uint64_t>::max() / 2;
     // Empty when the file cannot be read.
     [[nodiscard]] std::string getStringFromFile(const std::string& name) const;
 

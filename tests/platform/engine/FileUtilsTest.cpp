@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -256,7 +257,9 @@ TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNext
             EXPECT_FALSE(UserDefault::getInstance()->deleteValueForKey("a"));
             EXPECT_THAT(testing::internal::GetCapturedStderr(),
                         testing::HasSubstr("cannot read " + path + ": " + std::strerror(error) + "; it stays"));
-            EXPECT_EQ(files.readFile(path), R"({"a":"kept"})");
+            // Read past the failing reads, which are the engine's own.
+            std::ifstream kept(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), R"({"a":"kept"})");
             EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         }
     }

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "platform/crypto/Xxtea.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 #include "platform/lua/Libraries.h"
 #include "tests/support/LuaTest.h"
 #include "tests/support/Wait.h"
@@ -115,6 +117,35 @@ TEST_F(Script, TheScriptsReadAndWriteRegularFilesAlone) {
     EXPECT_EQ(Show("morva.writeFile(path, '{}')"), "false");
     std::filesystem::remove(path);
     EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path)"), "true {}");
+}
+
+// What is read is what was opened: a FIFO put in the file's place after it was found is not waited on, and a file past
+// the scripts' limit is not read.
+TEST_F(Script, AScriptReadsNoFIFOAndNoFilePastItsLimit) {
+    lua::OpenEngineLibrary();
+    const std::string path = WritableFolder().Path("Version.json");
+    Run("path = '" + path + "'");
+    morva::Settings::set("files.maxScriptReadBytes", "1000");
+    ASSERT_EQ(Show("morva.writeFile(path, ('a'):rep(1000)), #morva.readFile(path)"), "true 1000");
+    ASSERT_EQ(Show("morva.writeFile(path, ('a'):rep(1001))"), "true");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show("morva.readFile(path)"), "nil");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("cannot read " + path + ": it is 1001 bytes, more than the limit of 1000"));
+    morva::Settings::reset();
+
+    morva::setReadFault([&](const std::string& read, morva::ReadStep step) {
+        if (read == path && step == morva::ReadStep::Open) {
+            std::filesystem::remove(path);
+            EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        return 0;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show("morva.readFile(path)"), "nil");
+    morva::setReadFault({});
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot read " + path + ": it is no plain file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 // Whether some file of the folder is part-way through a write of one of those sizes.
