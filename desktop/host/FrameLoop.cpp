@@ -96,4 +96,14 @@ void FrameLoop::WaitForNextFrame() {
     std::this_thread::sleep_until(m_frameDue);
 }
 
+std::string FrameLoop::KeepFrame(const std::string& otherwise) {
+    const bool isLast = !m_options.screenshot.empty();
+    const std::string path = isLast ? m_options.screenshot : otherwise;
+    if (!Director::getInstance().captureScreen(path)) {
+        return {};
+    }
+    m_hasKeptLastFrame = m_hasKeptLastFrame || isLast;
+    return path;
+}
+
 }  // namespace desktop

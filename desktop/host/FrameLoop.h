@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "desktop/host/ErrorScreen.h"
 #include "desktop/host/Options.h"
@@ -28,6 +29,12 @@ public:
     [[nodiscard]] bool HasEnded() const;
     [[nodiscard]] bool HasStoppedOnError() const { return m_isShowingError; }
 
+    // Writes the frame on screen where the user asked for the last frame (--screenshot), or else to `otherwise`; the
+    // user's file then keeps it, as the run's last frame, however the run ends. Answers the path, or empty when the
+    // frame cannot be written (which has its line).
+    std::string KeepFrame(const std::string& otherwise);
+    [[nodiscard]] bool HasKeptLastFrame() const { return m_hasKeptLastFrame; }
+
 private:
     void DispatchScriptedTouches() const;
     void WaitForNextFrame();
@@ -36,6 +43,7 @@ private:
     Options m_options;
     const ScriptErrorWatch& m_errors;
     bool m_isShowingError = false;
+    bool m_hasKeptLastFrame = false;
     std::optional<morva::Window> m_window;
     unsigned long m_frame = 0;
     std::chrono::steady_clock::time_point m_frameDue = std::chrono::steady_clock::now();

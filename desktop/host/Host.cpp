@@ -87,6 +87,10 @@ void DriveUntilAnError(FrameLoop& loop, const Options& options, const Driver& dr
 int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive,
         const StartCheck& check) {
     PrepareEngine(options);
+    // A file from an earlier run is never taken for this one's last frame.
+    if (std::error_code ignored; !options.screenshot.empty()) {
+        std::filesystem::remove(options.screenshot, ignored);
+    }
     ScriptErrorWatch errors;
     if (const auto missing = check ? check(options) : std::nullopt) {
         errors.Raise({.message = *missing, .isWhileRunningScript = true});
@@ -98,9 +102,18 @@ int Run(const Options& options, const ApplicationFactory& makeApplication, const
         throw std::runtime_error("the application did not launch");
     }
     FrameLoop loop(options, errors);
-    DriveUntilAnError(loop, options, drive);
-    const bool saved = options.screenshot.empty() || Interruption::Signal() ||
-                       morva::Director::getInstance().captureScreen(options.screenshot);
+    // The last frame goes to the user's file however the run ends, unless a box of the run has been kept there.
+    const auto keepLastFrame = [&] {
+        return options.screenshot.empty() || loop.HasKeptLastFrame() || Interruption::Signal() ||
+               morva::Director::getInstance().captureScreen(options.screenshot);
+    };
+    try {
+        DriveUntilAnError(loop, options, drive);
+    } catch (const std::exception&) {
+        static_cast<void>(keepLastFrame());
+        throw;
+    }
+    const bool saved = keepLastFrame();
     return saved && !loop.HasStoppedOnError() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

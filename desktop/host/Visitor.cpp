@@ -97,8 +97,9 @@ void Visitor::EnterGame(const std::string& game) {
     m_loop.Step();  // draws the box
     const std::string words = box->getString();
     // A screenshot that cannot be written has its line, and the box's words still come.
-    if (const std::string screenshot = morva::FileUtils::getInstance()->getWritablePath() + "round.png";
-        Director::getInstance().captureScreen(screenshot)) {
+    if (const std::string screenshot =
+            m_loop.KeepFrame(morva::FileUtils::getInstance()->getWritablePath() + "round.png");
+        !screenshot.empty()) {
         std::printf("screenshot: %s\n", screenshot.c_str());
     }
     Tap(kBoxConfirm);

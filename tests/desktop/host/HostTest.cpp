@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include "desktop/host/FrameLoop.h"
 #include "desktop/host/Host.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
@@ -100,6 +101,37 @@ TEST_F(HostTest, AScriptedTouchPressesTheButtonAndTheLastFrameIsSaved) {
     EXPECT_EQ(screenshot.getWidth(), 1136);
     EXPECT_EQ(screenshot.at(227, 190), test::kRed);
     EXPECT_EQ(screenshot.at(0, 0), (Color4B{10, 50, 90, 255}));
+}
+
+// A run that a refusal ends still leaves its last frame in the user's file, never one from an earlier run; a box kept
+// there is not drawn over by the frames after it.
+TEST_F(HostTest, TheLastFrameIsSavedHoweverTheRunEnds) {
+    const std::string file = m_folder.Path("last.png");
+    const std::string folder = m_folder.Path();
+    const auto refusedAfter = [&](bool keepsABox) {
+        Image(4, 4, test::kRed).savePng(file);
+        const std::vector<std::string_view> arguments = {"--resources", folder,   "--writable",   folder,
+                                                         "--headless",  "--fast", "--screenshot", file};
+        return RunHost(
+            arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); },
+            [&](FrameLoop& loop, const Options&) {
+                loop.Step();
+                if (keepsABox) {
+                    EXPECT_EQ(loop.KeepFrame(m_folder.Path("round.png")), file);
+                    morva::Director::getInstance().getRunningScene()->removeAllChildren();
+                }
+                loop.Step();
+                throw std::runtime_error("cannot play varnel: it says \"You cannot join this table.\"");
+            });
+    };
+    for (const bool keepsABox : {false, true}) {
+        SCOPED_TRACE(keepsABox ? "a box kept" : "no box kept");
+        EXPECT_EQ(refusedAfter(keepsABox), EXIT_FAILURE);
+        const Image screenshot = Image::load(file).value();
+        EXPECT_EQ(screenshot.getWidth(), 1136);
+        EXPECT_EQ(screenshot.at(227, 190), test::kRed);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.Path("round.png")));
+    }
 }
 
 // With the soft limit of open files below the hard one, as is common, the stand-in servers would cap their
