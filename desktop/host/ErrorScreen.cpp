@@ -104,10 +104,11 @@ ScriptErrorWatch::ScriptErrorWatch() {
     lua::Engine::SetUntakenErrorHandler([this](const lua::UntakenError& error) { Raise(error); });
 }
 
-void ScriptErrorWatch::Raise(const lua::UntakenError& error) {
+void ScriptErrorWatch::Raise(const lua::UntakenError& error, std::string heading) {
     if (!m_first) {
-        m_first = {error, ErrorLinesBefore(error.message)};
-        morva::log("%s\n%s", ErrorScreenHeading(error).c_str(), ErrorScreenText(*m_first).c_str());
+        m_first = {error, ErrorLinesBefore(error.message),
+                   heading.empty() ? ErrorScreenHeading(error) : std::move(heading)};
+        morva::log("%s\n%s", m_first->heading.c_str(), ErrorScreenText(*m_first).c_str());
     }
 }
 
@@ -149,7 +150,8 @@ std::shared_ptr<morva::Scene> MakeErrorScreen(const ScriptError& shown) {
     auto scene = morva::Scene::create();
     scene->addChild(morva::LayerColor::create(kErrorScreenGround, visible));
 
-    const auto heading = MakeLabel(ErrorScreenHeading(error), kHeadingSize, width);
+    const auto heading =
+        MakeLabel(shown.heading.empty() ? ErrorScreenHeading(error) : shown.heading, kHeadingSize, width);
     heading->setColor(kHeadingColor);
     heading->setPosition(kMargin, visible.height - kMargin);
     scene->addChild(heading);

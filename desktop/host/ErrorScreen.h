@@ -18,6 +18,7 @@ inline constexpr std::size_t kErrorLinesBefore = 5;  // at most
 struct ScriptError {
     lua::UntakenError error;
     std::vector<std::string> loggedBefore;
+    std::string heading;
 };
 
 // Keeps the first script error that no hook took, from its making to its end, and writes its whole report to standard
@@ -31,7 +32,8 @@ public:
 
     [[nodiscard]] const std::optional<ScriptError>& First() const { return m_first; }
     // Takes an error that the host found itself, as a hook would have had it.
-    void Raise(const lua::UntakenError& error);
+    // An error that the host found before any script ran has a heading of its own.
+    void Raise(const lua::UntakenError& error, std::string heading = {});
 
 private:
     std::optional<ScriptError> m_first;

@@ -93,7 +93,7 @@ int Run(const Options& options, const ApplicationFactory& makeApplication, const
     }
     ScriptErrorWatch errors;
     if (const auto missing = check ? check(options) : std::nullopt) {
-        errors.Raise({.message = *missing, .isWhileRunningScript = true});
+        errors.Raise({.message = *missing, .isWhileRunningScript = true}, "The lobby cannot start");
     }
     // Before the session, so that a signal while the servers close them still waits for them.
     const Interruption interruption;
@@ -136,6 +136,14 @@ std::optional<std::string> MissingLobbyScript(const Options& options) {
     }
     std::string folders;
     for (const std::string& root : morva::FileUtils::getInstance()->getResourceRoots()) {
+        // The folder first, which would otherwise be blamed for holding no script.
+        std::error_code error;
+        if (const auto status = std::filesystem::status(root, error); !std::filesystem::is_directory(status)) {
+            return "cannot start the lobby: its folder " + root +
+                   (status.type() == std::filesystem::file_type::not_found ? " is not there"
+                    : error                                                ? " cannot be looked at: " + error.message()
+                                                                           : " is no folder");
+        }
         folders += (folders.empty() ? "" : ", ") + root;
     }
     return "cannot start the lobby: " + folders + " and the writable folder " + writable + " hold no main script " +

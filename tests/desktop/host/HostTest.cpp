@@ -220,6 +220,19 @@ TEST_F(HostTest, ALobbyWithoutItsMainScriptSaysSoInALineAndOnTheErrorScreen) {
         std::filesystem::remove(m_folder.Path(name));
     }
     EXPECT_EQ(Run({"--headless", "--frames", "3", "--offline", "first"}, check), 0) << "an offline game needs none";
+
+    // A folder that is not there is said to be missing, and the screen's heading blames no script.
+    const std::string missing = m_folder.Path("sample/");
+    const StartCheck inMissing = [&](const Options& options) {
+        FileUtils::getInstance()->setResourceRoots({missing, folder});
+        return MissingLobbyScript(options);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", screenshot}, inMissing), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said,
+                HasSubstr("The lobby cannot start\ncannot start the lobby: its folder " + missing + " is not there\n"));
+    EXPECT_THAT(said, Not(HasSubstr("Lua error")));
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
