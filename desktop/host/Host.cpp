@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "desktop/host/Interruption.h"
 #include "desktop/host/Visitor.h"
@@ -43,6 +44,15 @@ void PrepareEngine(const Options& options) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {
         throw UsageError("--writable " + options.writable + ": " + error.message());
+    }
+    // A folder that takes no file would fail each of the run's writes, none of which says why.
+    std::string probe = (std::filesystem::path(options.writable) / ".pelmora-write-check-XXXXXX").string();
+    if (const int descriptor = ::mkstemp(probe.data()); descriptor < 0) {
+        throw UsageError("--writable " + options.writable +
+                         ": cannot create a file there: " + std::generic_category().message(errno));
+    } else {
+        ::close(descriptor);
+        ::unlink(probe.c_str());
     }
     std::vector<std::string> roots = options.resources;
     roots.push_back(SampleFolder());

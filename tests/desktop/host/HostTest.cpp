@@ -1,6 +1,12 @@
 #include <filesystem>
+#include <fstream>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "desktop/host/FrameLoop.h"
 #include "desktop/host/Host.h"
@@ -233,6 +239,48 @@ TEST_F(HostTest, ALobbyWithoutItsMainScriptSaysSoInALineAndOnTheErrorScreen) {
     EXPECT_THAT(said,
                 HasSubstr("The lobby cannot start\ncannot start the lobby: its folder " + missing + " is not there\n"));
     EXPECT_THAT(said, Not(HasSubstr("Lua error")));
+}
+
+// Each line names the folder and the cause, and the run ends at once with status 2.
+TEST_F(HostTest, AWritableFolderThatTakesNoFileEndsTheRunWithItsCause) {
+    const std::string resources = m_folder.Path();
+    const auto runIn = [&](const std::string& writable) {
+        const std::vector<std::string_view> arguments = {"--resources", resources,  "--writable", writable,
+                                                         "--headless",  "--frames", "3"};
+        return RunHost(
+            arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); }, DriveAsAsked);
+    };
+    // Even to root, the kernel's folder of devices and drivers takes no file.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runIn("/sys"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "pelmora: --writable /sys: cannot create a file there: Permission denied\n");
+
+    // A read-only file system, mounted in a child of its own.
+    const std::string folder = m_folder.Path("read-only");
+    std::filesystem::create_directory(folder);
+    const std::string said = m_folder.Path("said.txt");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool isMounted = ::unshare(CLONE_NEWNS) == 0 &&
+                               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                               ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
+        if (!isMounted) {
+            ::_exit(100);
+        }
+        ::dup2(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
+        ::_exit(runIn(folder));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) {
+        GTEST_SKIP() << "no mount of a read-only file system here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream file(said);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+              "pelmora: --writable " + folder + ": cannot create a file there: Read-only file system\n");
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
