@@ -220,8 +220,15 @@ AcceptStep Admission::Failed(int error, int listeningSocket, std::span<const Hea
                             "closes",
                         close);
     } else if (step == AcceptStep::Pause) {
-        morva::log("cannot accept a connection to the %s: %s; it tries again in %lld ms", m_server.c_str(),
-                   std::generic_category().message(error).c_str(), static_cast<long long>(kAcceptPause.count()));
+        Tick(now);
+        if (m_pausesStart) {
+            ++m_morePauses;
+        } else {
+            m_pausesStart = now;
+            morva::log("cannot accept a connection to the %s: %s; it tries again in %lld ms", m_server.c_str(),
+                       std::generic_category().message(error).c_str(), static_cast<long long>(kAcceptPause.count()));
+        }
+        m_lastPause = now;
         // Another silent one may free a descriptor that the next accept can take.
         m_hasFreedOne = false;
         m_pausedUntil = now + kAcceptPause;
@@ -248,15 +255,28 @@ bool Admission::Admit(std::span<const Hearing> open, SteadyTime now, const Close
 }
 
 std::optional<SteadyTime> Admission::Due() const {
-    const std::optional<SteadyTime> burstOver = m_closes.Due();
-    if (m_pausedUntil && burstOver) {
-        return std::min(*m_pausedUntil, *burstOver);
+    std::optional<SteadyTime> due = m_pausedUntil;
+    for (const std::optional<SteadyTime> other :
+         {m_closes.Due(), m_pausesStart ? std::optional(m_lastPause + ClosesToMakeRoom::kBurst) : std::nullopt}) {
+        if (other && (!due || *other < *due)) {
+            due = other;
+        }
     }
-    return m_pausedUntil ? m_pausedUntil : burstOver;
+    return due;
 }
 
 void Admission::Tick(SteadyTime now) {
     m_closes.Finish(now);
+    if (m_pausesStart && now >= m_lastPause + ClosesToMakeRoom::kBurst) {
+        if (m_morePauses > 0) {
+            morva::log(
+                "the %s could not accept a connection %zu more times over %lld ms", m_server.c_str(), m_morePauses,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(m_lastPause - *m_pausesStart).count()));
+        }
+        m_pausesStart.reset();
+        m_morePauses = 0;
+    }
     if (m_pausedUntil && now >= *m_pausedUntil) {
         m_pausedUntil.reset();
     }

@@ -183,6 +183,11 @@ private:
     bool m_hasFreedOne = false;
     std::optional<SteadyTime> m_pausedUntil;
     ClosesToMakeRoom m_closes;
+    // The pauses of an accept that failed, logged as the closes are: the first, then their count once a kBurst has
+    // passed with none.
+    std::optional<SteadyTime> m_pausesStart;
+    SteadyTime m_lastPause{};
+    std::size_t m_morePauses = 0;
 };
 
 // What the connections of one server hold at once, within a limit, and of that those that have not signed in within

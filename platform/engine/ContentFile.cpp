@@ -8,9 +8,12 @@
 namespace morva {
 
 json::Document readContentFile(const std::string& file) {
-    const std::optional<std::string> text = FileUtils::getInstance()->readFile(file);
+    std::error_code error;
+    const std::optional<std::string> text = FileUtils::getInstance()->readFile(file, error);
     if (!text) {
-        throw ContentError(file + " is missing");
+        throw ContentError(error == std::errc::no_such_file_or_directory
+                               ? file + " is missing"
+                               : "cannot read " + file + ": " + error.message());
     }
     std::optional<json::Document> document = json::Parse(*text);
     if (!document || !document->IsObject()) {

@@ -364,6 +364,55 @@ std::optional<std::string> FileUtils::readFile(const std::string& name, std::uin
     return file.state == OwnFileState::Whole ? std::optional(std::move(file.bytes)) : std::nullopt;
 }
 
+std::optional<std::string> FileUtils::readFile(const std::string& name, std::error_code& error) const {
+    error.clear();
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return std::nullopt;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO does not wait
+    if (const int injected = injectedReadFault(path, ReadStep::Open); injected != 0 || descriptor < 0) {
+        error = injected != 0 ? std::error_code(injected, std::generic_category()) : lastError();
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return std::nullopt;
+    }
+    std::string bytes;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        error = lastError();
+    } else if (!S_ISREG(status.st_mode)) {
+        error = std::make_error_code(std::errc::invalid_argument);
+    } else {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const int injected = injectedReadFault(path, ReadStep::Read);
+            errno = injected;
+            const ssize_t got = injected != 0 ? -1 : ::read(descriptor, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                error = got < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+    }
+    ::close(descriptor);
+    if (error) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string readFailure(const std::error_code& error) {
+    return error == std::errc::no_such_file_or_directory ? "no such file" : error.message();
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     return readFile(name).value_or("");
 }

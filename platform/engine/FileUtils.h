@@ -65,6 +65,8 @@ public:
                                                       std::uint64_t limit = kUnboundedRead) const;
     // Of a file as long as the disk holds.
     static constexpr std::uint64_t kUnboundedRead = std::numeric_limits<std::uint64_t>::max() / 2;
+    // The same, with the cause of a failure in `error`: no_such_file_or_directory when there is no such file.
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& name, std::error_code& error) const;
     // Empty when the file cannot be read.
     [[nodiscard]] std::string getStringFromFile(const std::string& name) const;
 
@@ -116,6 +118,9 @@ private:
     std::map<std::string, int> m_heldTemporaries;  // of writeTemporaryFile, by path: their open descriptors
     std::string m_lastUnpackRefusal;               // the line of the last unzip, when it failed
 };
+
+// The cause of a failed readFile, for a line: "no such file", or what the system said.
+[[nodiscard]] std::string readFailure(const std::error_code& error);
 
 // Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no
 // ".." step and no NUL, and is not the folder itself.

@@ -25,8 +25,9 @@ constexpr std::int64_t kDefaultRecordListLimit = 64 * 1024 * 1024;
 std::mutex g_faultMutex;
 ReadFault g_fault;
 
-// The errno that a test makes the step fail with, or 0.
-int injected(const std::string& path, ReadStep step) {
+}  // namespace
+
+int injectedReadFault(const std::string& path, ReadStep step) {
     std::unique_lock lock(g_faultMutex);
     if (!g_fault) {
         return 0;
@@ -35,6 +36,8 @@ int injected(const std::string& path, ReadStep step) {
     lock.unlock();
     return fault(path, step);
 }
+
+namespace {
 
 OwnFile failed(int error) {
     return {OwnFileState::Failed, {}, std::strerror(error)};
@@ -70,7 +73,7 @@ OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size,
             }
             file.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(got * 2, limit + 1)));
         }
-        const int fault = injected(path, ReadStep::Read);
+        const int fault = injectedReadFault(path, ReadStep::Read);
         const ssize_t count =
             fault != 0 ? failedStep(fault) : ::read(descriptor, file.bytes.data() + got, file.bytes.size() - got);
         if (count < 0 && errno == EINTR) {
@@ -91,7 +94,7 @@ OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size,
 
 OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
     // Without waiting, should a pipe stand in its place.
-    int fault = injected(path, ReadStep::Open);
+    int fault = injectedReadFault(path, ReadStep::Open);
     const Descriptor descriptor(fault != 0 ? failedStep(fault)
                                            : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (descriptor.get() < 0 && errno == ENOENT) {
@@ -101,7 +104,7 @@ OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
         return failed(errno);
     }
     struct stat status {};
-    fault = injected(path, ReadStep::Measure);
+    fault = injectedReadFault(path, ReadStep::Measure);
     if (fault != 0 || ::fstat(descriptor.get(), &status) != 0) {
         return failed(fault != 0 ? fault : errno);
     }

@@ -48,5 +48,7 @@ enum class ReadStep { Open = 0, Measure = 1, Read = 2 };
 using ReadFault = std::function<int(const std::string& path, ReadStep step)>;
 // Empty to make no failures. Any thread; set it while no read runs.
 void setReadFault(ReadFault fault);
+// The errno that the fault makes the step of a read of the path fail with, or 0: for the other reads of files.
+[[nodiscard]] int injectedReadFault(const std::string& path, ReadStep step);
 
 }  // namespace morva

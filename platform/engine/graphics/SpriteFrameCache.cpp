@@ -11,7 +11,7 @@ namespace {
 std::optional<SpriteSheet> parseOrLog(std::string_view data, const std::string& name) {
     std::optional<SpriteSheet> sheet = SpriteSheet::parse(data);
     if (!sheet) {
-        log("cannot load the sheet %s: %s", name.c_str(), data.empty() ? "missing or empty" : "no list of frames");
+        log("cannot load the sheet %s: %s", name.c_str(), data.empty() ? "it is empty" : "no list of frames");
     }
     return sheet;
 }
@@ -32,7 +32,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, con
     if (m_sheets.contains(sheetFile)) {
         return true;
     }
-    const auto sheet = parseOrLog(FileUtils::getInstance()->getStringFromFile(sheetFile), sheetFile);
+    std::error_code error;
+    const std::optional<std::string> bytes = FileUtils::getInstance()->readFile(sheetFile, error);
+    if (!bytes) {
+        log("cannot load the sheet %s: %s", sheetFile.c_str(), readFailure(error).c_str());
+        return false;
+    }
+    const auto sheet = parseOrLog(*bytes, sheetFile);
     if (!sheet) {
         return false;
     }

@@ -89,7 +89,13 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
+    std::error_code error;
+    std::optional<std::string> read = FileUtils::getInstance()->readFile(path, error);
+    if (!read) {
+        log("cannot load the image %s: %s", file.c_str(), readFailure(error).c_str());
+        return nullptr;
+    }
+    std::string bytes = std::move(*read);
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::string refusal;
     std::optional<Image> image;

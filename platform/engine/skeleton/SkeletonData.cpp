@@ -20,12 +20,16 @@ Atlas readAtlas(const std::string& file) {
     if (path.empty()) {
         throw ContentError("the atlas " + file + " names the image \"" + imageFile + "\", and there is no such file");
     }
-    const std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
-    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const auto refuse = [&](const char* what, const std::string& refusal) {
         return ContentError("the atlas " + file + " names the image \"" + imageFile + "\", which cannot be " + what +
                             ": " + refusal);
     };
+    std::error_code error;
+    const std::optional<std::string> bytes = FileUtils::getInstance()->readFile(path, error);
+    if (!bytes) {
+        throw refuse("read", readFailure(error));
+    }
+    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
     // Counted with the textures that the cache holds, and measured before it is decoded.
     TextureCache& cache = TextureCache::getInstance();
     if (const std::optional<std::string> refusal = cache.refusalOf(encoded)) {

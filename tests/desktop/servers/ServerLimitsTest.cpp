@@ -417,6 +417,34 @@ TEST(ServerLimitsRulesTest, ABurstOfClosesIsLoggedInTwoLines) {
               "port 7 closes connection 500\n");
 }
 
+// At the descriptor limit an accept fails ten times a second for as long as it lasts: a line for the first, and one
+// that counts the rest once a second has passed with none.
+TEST(ServerLimitsRulesTest, AcceptsThatFailAtTheLimitAreLoggedInTwoLines) {
+    const SteadyTime start{};
+    ServerLimits limits{};
+    limits.connections = 8;
+    Admission admission("port 7", limits);
+    const Admission::Close close = [](std::size_t) { ADD_FAILURE() << "nothing is open to close"; };
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        const SteadyTime now = start + i * kAcceptPause;
+        admission.Tick(now);
+        EXPECT_EQ(admission.Failed(EMFILE, -1, {}, now, close), AcceptStep::Pause);
+    }
+    const SteadyTime last = start + 49 * kAcceptPause;
+    EXPECT_EQ(admission.Due(), last + kAcceptPause);
+    admission.Tick(last + kAcceptPause);
+    EXPECT_EQ(admission.Due(), last + ClosesToMakeRoom::kBurst);
+    admission.Tick(last + ClosesToMakeRoom::kBurst);
+    EXPECT_EQ(admission.Due(), std::nullopt);
+    (void)admission.Failed(EMFILE, -1, {}, last + std::chrono::seconds(10), close);
+    const std::string failed = std::generic_category().message(EMFILE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot accept a connection to the port 7: " + failed + "; it tries again in 100 ms\n" +
+                  "the port 7 could not accept a connection 49 more times over 4900 ms\n" +
+                  "cannot accept a connection to the port 7: " + failed + "; it tries again in 100 ms\n");
+}
+
 // The idle time is added to a clock's reading in nanoseconds: past a year it would overflow.
 TEST_F(ServerLimitsTest, AnIdleTimeBeyondAYearIsRefusedForItsDefault) {
     const struct {

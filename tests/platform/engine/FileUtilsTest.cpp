@@ -6,11 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/Zip.h"
+#include "platform/engine/graphics/SpriteFrameCache.h"
+#include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +50,43 @@ TEST_F(Files, TheEarlierSearchPathWinsAlsoForAFileWrittenLater) {
 
     EXPECT_FALSE(files.readFile("theme"));
     EXPECT_FALSE(files.writeFile(disk.Path("absent/a.txt"), "lost"));
+}
+
+// A content file that cannot be read says why: one that is there but cannot be opened or read (out of descriptors,
+// a failing disk) is not reported as missing.
+TEST_F(Files, AContentReadThatFailsSaysItsCause) {
+    const std::string layout = disk.Write("first/layout.json", "{}");
+    const std::string sheet = disk.Write("first/sheet.plist", "<plist/>");
+    const std::string image = disk.Write("first/image.png", "not a picture");
+    const auto said = [&](const std::string& prefix) {
+        testing::internal::CaptureStderr();
+        std::string thrown;
+        try {
+            (void)readContentFile(prefix + "layout.json");
+        } catch (const ContentError& error) {
+            thrown = error.what();
+        }
+        EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(prefix + "sheet.plist"));
+        EXPECT_EQ(TextureCache::getInstance().addImage(prefix + "image.png"), nullptr);
+        return thrown + "\n" + testing::internal::GetCapturedStderr();
+    };
+    for (const int error : {EMFILE, EIO}) {
+        for (const ReadStep step : {ReadStep::Open, ReadStep::Read}) {
+            const std::string cause = std::strerror(error);
+            SCOPED_TRACE(cause + " at step " + std::to_string(static_cast<int>(step)));
+            setReadFault([&](const std::string&, ReadStep at) { return at == step ? error : 0; });
+            const std::string lines = said(disk.Path("first/"));
+            setReadFault({});
+            EXPECT_THAT(lines, testing::HasSubstr("cannot read " + layout + ": " + cause + "\n"));
+            EXPECT_THAT(lines, testing::HasSubstr("cannot load the sheet " + sheet + ": " + cause + "\n"));
+            EXPECT_THAT(lines, testing::HasSubstr("cannot load the image " + image + ": " + cause + "\n"));
+            EXPECT_THAT(lines, testing::Not(testing::HasSubstr("missing")));
+        }
+    }
+    const std::string missing = said("none/");
+    EXPECT_THAT(missing, testing::HasSubstr("none/layout.json is missing"));
+    EXPECT_THAT(missing, testing::HasSubstr("cannot load the sheet none/sheet.plist: no such file"));
+    EXPECT_THAT(missing, testing::HasSubstr("cannot load the image none/image.png: no such file"));
 }
 
 TEST_F(Files, AnEditionRedirectsTheFirstListedFolderThatMatches) {
@@ -250,16 +290,16 @@ TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNext
         for (const ReadStep step : {ReadStep::Open, ReadStep::Measure, ReadStep::Read}) {
             SCOPED_TRACE(std::string(std::strerror(error)) + " at step " + std::to_string(static_cast<int>(step)));
             UserDefault::destroyInstance();
-            const test::FailingReads failing(path, error, step);
-            testing::internal::CaptureStderr();
-            EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a", "none"), "none");
-            EXPECT_FALSE(UserDefault::getInstance()->setStringForKey("b", "new"));
-            EXPECT_FALSE(UserDefault::getInstance()->deleteValueForKey("a"));
-            EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                        testing::HasSubstr("cannot read " + path + ": " + std::strerror(error) + "; it stays"));
-            // Read past the failing reads, which are the engine's own.
-            std::ifstream kept(path);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), R"({"a":"kept"})");
+            {
+                const test::FailingReads failing(path, error, step);
+                testing::internal::CaptureStderr();
+                EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a", "none"), "none");
+                EXPECT_FALSE(UserDefault::getInstance()->setStringForKey("b", "new"));
+                EXPECT_FALSE(UserDefault::getInstance()->deleteValueForKey("a"));
+                EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                            testing::HasSubstr("cannot read " + path + ": " + std::strerror(error) + "; it stays"));
+            }
+            EXPECT_EQ(files.readFile(path), R"({"a":"kept"})");
             EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         }
     }
