@@ -29,18 +29,22 @@ ReportGate::Limits ReportGate::LimitsOfSettings() {
 ReportGate::Verdict ReportGate::Take(const std::string& report, std::chrono::steady_clock::time_point now,
                                      bool hasSink) {
     if (const auto kept = m_counts.find(report); kept != m_counts.end()) {
-        const std::uint64_t count = ++kept->second;
+        m_bySeen.splice(m_bySeen.end(), m_bySeen, kept->second.seen);
+        const std::uint64_t count = ++kept->second.count;
         if (!IsCountToLog(count)) {
             return {};
         }
         return {.line = morva::formatText("%s\n(reported %llu times)", report.c_str(),
                                           static_cast<unsigned long long>(count))};
     }
-    // Forgetting every count at once keeps what is held bounded; a forgotten report is taken afresh once.
-    if (std::cmp_greater_equal(m_counts.size(), m_limits.keptReports)) {
-        m_counts.clear();
+    // The least recently seen is forgotten, so that what repeats stays counted; a forgotten report is taken afresh
+    // once.
+    while (!m_counts.empty() && std::cmp_greater_equal(m_counts.size(), m_limits.keptReports)) {
+        m_counts.erase(m_counts.find(m_bySeen.front()));
+        m_bySeen.pop_front();
     }
-    m_counts.emplace(report, 1);
+    const auto added = m_counts.emplace(report, Kept{.count = 1}).first;
+    added->second.seen = m_bySeen.insert(m_bySeen.end(), added->first);
     if (!hasSink) {
         return {.line = report};
     }

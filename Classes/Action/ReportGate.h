@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
+#include <string_view>
 
 class ReportGate {
 public:
@@ -27,6 +29,8 @@ public:
     [[nodiscard]] static Limits LimitsOfSettings();
 
     explicit ReportGate(Limits limits) : m_limits(limits) {}
+    ReportGate(const ReportGate&) = delete;  // m_bySeen views the keys of m_counts
+    ReportGate& operator=(const ReportGate&) = delete;
 
     // Without a sink, nothing is passed on and nothing counts against the number a minute.
     [[nodiscard]] Verdict Take(const std::string& report, std::chrono::steady_clock::time_point now,
@@ -35,7 +39,12 @@ public:
 
 private:
     Limits m_limits;
-    std::map<std::string, std::uint64_t, std::less<>> m_counts;
+    struct Kept {
+        std::uint64_t count = 0;
+        std::list<std::string_view>::iterator seen;  // its place in m_bySeen
+    };
+    std::map<std::string, Kept, std::less<>> m_counts;
+    std::list<std::string_view> m_bySeen;  // the keys of m_counts, the least recently seen first
     std::chrono::steady_clock::time_point m_minuteStart{};
     std::int64_t m_uploadsThisMinute = 0;
 };

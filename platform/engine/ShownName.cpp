@@ -42,12 +42,22 @@ std::size_t MaxNameLength() {
 }
 
 std::wstring ShownName(std::wstring name) {
-    name.resize(std::min(name.size(), MaxNameLength()));
+    const std::size_t most = MaxNameLength();
+    if (name.size() > most) {
+        name.resize(most - 1);
+        name += L'\u2026';
+    }
     return name;
 }
 
 std::string ShownName(std::string name) {
-    return CutToCharacters(std::move(name), MaxNameLength());
+    const std::size_t most = MaxNameLength();
+    const std::size_t length = name.size();
+    std::string whole = CutToCharacters(name, most);
+    if (whole.size() == length) {
+        return whole;
+    }
+    return CutToCharacters(std::move(name), most - 1) + "\u2026";
 }
 
 std::size_t MaxMessageLength() {
@@ -70,6 +80,19 @@ std::string ShownMessage(std::string words) {
         }
     }
     return words;
+}
+
+std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes) {
+    if (bytes >= text.size()) {
+        return text.size();
+    }
+    // A character of UTF-8 takes at most four bytes: past three continuations, a stray one stands alone.
+    constexpr std::size_t kMostContinuations = 3;
+    std::size_t end = bytes;
+    while (end > 0 && bytes - end < kMostContinuations && IsContinuation(text[end])) {
+        --end;
+    }
+    return IsContinuation(text[end]) ? bytes : end;
 }
 
 }  // namespace morva

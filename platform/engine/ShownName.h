@@ -13,7 +13,7 @@ inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 
 // In characters: text.maxNameLength.
 [[nodiscard]] std::size_t MaxNameLength();
-// The first MaxNameLength() characters of the name.
+// The name within MaxNameLength() characters: one that is longer keeps the first MaxNameLength() - 1 and ends in "…".
 [[nodiscard]] std::wstring ShownName(std::wstring name);
 // The same of UTF-8 text, cut at a character's start; bytes that are no UTF-8 count a character each.
 [[nodiscard]] std::string ShownName(std::string name);
@@ -27,5 +27,7 @@ inline constexpr std::size_t kMostMessageLines = 8;
 // The server's words as a box and an error log take them: their first MaxMessageLength() characters, each control
 // character but a newline made a space, and at most kMostMessageLines lines.
 [[nodiscard]] std::string ShownMessage(std::string words);
+// The length in bytes of the longest start of the UTF-8 text within `bytes` that ends where a character does.
+[[nodiscard]] std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes);
 
 }  // namespace morva

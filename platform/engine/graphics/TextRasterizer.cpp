@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/ShownName.h"
 #include "platform/engine/graphics/Fonts.h"
 #include "platform/engine/graphics/Sdl.h"
 
@@ -200,7 +201,7 @@ std::vector<Line> fittingLines(std::string_view utf8, std::vector<Line> lines, i
         constexpr std::size_t kShownStart = 32;
         log("cannot draw the whole text \"%.*s...\": its picture would take %lld x %lld pixels, more than the %lld of "
             "%s; it is cut to %zu of its %zu lines",
-            static_cast<int>(std::min(utf8.size(), kShownStart)), utf8.data(), static_cast<long long>(wholeWidth),
+            static_cast<int>(Utf8StartWithin(utf8, kShownStart)), utf8.data(), static_cast<long long>(wholeWidth),
             static_cast<long long>(lines.size()) * lineHeight, static_cast<long long>(most), kTextMaxPixelsSetting,
             kept, lines.size());
         lines.resize(kept);

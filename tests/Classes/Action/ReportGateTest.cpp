@@ -63,6 +63,22 @@ TEST(ReportGateTest, DistinctReportsArePassedOnWithinANumberAMinute) {
     EXPECT_TRUE(gate.Take("report 10", kStart + seconds(62)).upload);
 }
 
+// At the number of reports kept, the least recently seen is let go: a fault that repeats every frame stays counted
+// among a stream of one-off reports, and so does one seen again before it is the oldest.
+TEST(ReportGateTest, TheLeastRecentlySeenReportIsLetGo) {
+    ReportGate gate({.uploadsPerMinute = 100'000, .keptReports = 4});
+    const std::string everyFrame = "no rom/Fish.rom";
+    int everyFrameTaken = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        everyFrameTaken += gate.Take(everyFrame, kStart).upload ? 1 : 0;
+        EXPECT_TRUE(gate.Take("one-off " + std::to_string(frame), kStart).upload);
+        EXPECT_LE(gate.KeptReports(), 4U);
+    }
+    EXPECT_EQ(everyFrameTaken, 1);
+    EXPECT_FALSE(gate.Take("one-off 97", kStart).upload) << "the last three are kept";
+    EXPECT_TRUE(gate.Take("one-off 96", kStart).upload) << "the fourth from last was let go";
+}
+
 // Through the reporting call: a report made on every frame reaches the sink and the log once.
 TEST_F(ActionTest, AFaultMadeEveryFrameReachesTheSinkAndTheLogOnce) {
     int uploads = 0;

@@ -83,7 +83,7 @@ TEST_F(SeatMessagesTest, ASeatsPlayerNameIsTakenWithinItsOwnLength) {
     StartOnlineGame();
     Say("fish_player", "update_player",
         R"({"players":{"a":{"seat":2,"name":")" + std::string(5000, 'W') + R"(","id":"42","coin":5,"bet_value":5}}})");
-    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), std::string(morva::kDefaultMaxNameLength, 'W'));
+    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), std::string(morva::kDefaultMaxNameLength - 1, 'W') + "…");
 }
 
 TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {

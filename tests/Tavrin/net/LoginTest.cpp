@@ -130,7 +130,7 @@ TEST_F(LoginTest, ANicknameIsTakenWithinItsOwnLength) {
         account.profile.nickname = std::wstring(2048, L'W') + std::wstring(2048, L'\n');
     });
     SignIn();
-    EXPECT_EQ(Show("net:GetNickname()"), std::string(morva::kDefaultMaxNameLength, 'W'));
+    EXPECT_EQ(Show("net:GetNickname()"), std::string(morva::kDefaultMaxNameLength - 1, 'W') + "…");
 }
 
 TEST_F(LoginTest, ThePasswordIsSavedSealedAndADamagedOneStartsNothing) {

@@ -352,12 +352,14 @@ TEST(TextTest, APictureOfTextIsCutToTheBudgetWithALine) {
     const struct {
         std::string text;
         int lines;
-        const char* logged;
+        std::string logged;
     } cases[] = {
         {"WW\nWW\nWW", 3, ""},
         {"WW\nWW\nWW\nWW", 3, "cannot draw the whole text \"WW\nWW\nWW\nWW...\": its picture would take "},
         {std::string(8, 'W'), 1, "; it is cut to 1 of its 1 lines"},
         {std::string(8, 'W') + "\nWW", 1, "; it is cut to 1 of its 2 lines"},
+        // The start that the line gives ends where a character does.
+        {std::string(31, 'W') + "魚", 1, "the whole text \"" + std::string(31, 'W') + "...\""},
     };
     for (const auto& [text, lines, logged] : cases) {
         SCOPED_TRACE(text);
@@ -366,7 +368,7 @@ TEST(TextTest, APictureOfTextIsCutToTheBudgetWithALine) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(picture.getHeight(), lines * pair.getHeight());
         EXPECT_LE(std::int64_t{picture.getWidth()} * picture.getHeight(), budget);
-        if (*logged == '\0') {
+        if (logged.empty()) {
             EXPECT_EQ(log, "");
         } else {
             EXPECT_THAT(log, testing::AllOf(testing::HasSubstr(logged),
@@ -395,19 +397,20 @@ TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
     } cases[] = {
         // A leading byte takes up to three continuation bytes; a stray one counts as a character.
         {"Ann", "Ann"},
-        {"WWWWWW\n\n", "WWWW"},
-        {"魚魚魚魚魚", "魚魚魚魚"},
-        {"a😀b😀c", "a😀b😀"},
-        {std::string(10, '\x80'), std::string(4, '\x80')},
+        {"WWWW", "WWWW"},
+        {"WWWWWW\n\n", "WWW…"},
+        {"魚魚魚魚魚", "魚魚魚…"},
+        {"a😀b😀c", "a😀b…"},
+        {std::string(10, '\x80'), "\x80\x80\x80…"},
         {"\xF0\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
-        {"\xF0\x80\x80\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
+        {"\xF0\x80\x80\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80…"},
     };
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(ShownName(name), shown) << name;
     }
-    EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWWW");
+    EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWW…");
     Settings::reset();
-    EXPECT_EQ(ShownName(std::string(5000, 'W')).size(), kDefaultMaxNameLength);
+    EXPECT_EQ(ShownName(std::string(5000, 'W')), std::string(kDefaultMaxNameLength - 1, 'W') + "…");
 }
 
 }  // namespace
