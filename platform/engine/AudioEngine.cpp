@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/SoundFile.h"
 
@@ -21,6 +23,26 @@ constexpr std::size_t kMaxVoices = 32;
 using Samples = std::shared_ptr<const std::vector<float>>;
 
 bool g_deviceAllowed = false;
+
+// What stands at a sound's name: a refused sound is tried again once it changes.
+struct FileStamp {
+    std::string path;  // empty when there is no such file
+    std::int64_t size = -1;
+    std::int64_t changedNs = -1;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& name) {
+    FileStamp stamp{.path = FileUtils::getInstance()->fullPathForFilename(name)};
+    struct stat status {};
+    if (!stamp.path.empty() && ::stat(stamp.path.c_str(), &status) == 0) {
+        constexpr std::int64_t kNsASecond = 1'000'000'000;
+        stamp.size = status.st_size;
+        stamp.changedNs = std::int64_t{status.st_mtim.tv_sec} * kNsASecond + status.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
 
 // Calls AudioEngine::mix from SDL's audio thread for as long as it lives.
 class Device {
@@ -140,6 +162,9 @@ struct AudioEngine::State {
 
     std::map<std::string, Samples> effects;
     SoundBudget effectsHeld;  // what `effects` hold
+    // The effects that could not be loaded, with what stood at their names then: each is refused, and logged, once
+    // until its file changes or an effect is unloaded, whose room may let it in.
+    std::map<std::string, FileStamp> refused;
     unsigned lastId = 0;
 
     std::mutex mutex;  // guards what the device's thread reads: the next three
@@ -237,15 +262,23 @@ void AudioEngine::preloadEffect(const std::string& name) {
     if (m_state->effects.contains(name)) {
         return;
     }
+    FileStamp stamp = stampOf(name);
+    if (const auto refused = m_state->refused.find(name); refused != m_state->refused.end()) {
+        if (refused->second == stamp) {
+            return;
+        }
+        m_state->refused.erase(refused);
+    }
     const auto file = SoundFile::open(name);
     auto samples = file ? file->readAll(m_state->effectsHeld) : std::nullopt;
-    if (!samples) {
-        return;
-    }
     // The converter may give a frame or two past the header's claim.
-    const auto bytes = static_cast<std::int64_t>(samples->size() * sizeof(float));
-    if (const auto refusal = m_state->effectsHeld.refusalOf(bytes)) {
+    const auto bytes = samples ? static_cast<std::int64_t>(samples->size() * sizeof(float)) : 0;
+    const auto refusal = samples ? m_state->effectsHeld.refusalOf(bytes) : std::nullopt;
+    if (refusal) {
         log("cannot play %s: %s", name.c_str(), refusal->c_str());
+    }
+    if (!samples || refusal) {
+        m_state->refused[name] = std::move(stamp);
         return;
     }
     m_state->effectsHeld.take(bytes);
@@ -253,7 +286,9 @@ void AudioEngine::preloadEffect(const std::string& name) {
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
+    m_state->refused.erase(name);
     if (const auto effect = m_state->effects.extract(name)) {
+        m_state->refused.clear();
         m_state->effectsHeld.give(static_cast<std::int64_t>(effect.mapped()->size() * sizeof(float)));
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });

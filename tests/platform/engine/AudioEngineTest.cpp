@@ -107,6 +107,28 @@ TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsNa
     audio.playBackgroundMusic(tone);
     EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
     Settings::set(SoundFile::kMaxDecodedBytesSetting, std::to_string(kDecodedBytes));
+    audio.unloadEffect(tone);  // a refusal stands until then
+    EXPECT_NE(audio.playEffect(tone), 0);
+}
+
+// A refused effect is opened and logged once, however often it is played, until its file changes or it is unloaded.
+TEST_F(Audio, ARefusedEffectIsRefusedOnceUntilItsFileChangesOrItIsUnloaded) {
+    const std::string noise = WritableFolder().Write("noise.ogg", "no sound");
+    const auto lines = [&](int plays) {
+        testing::internal::CaptureStderr();
+        for (int play = 0; play < plays; ++play) {
+            EXPECT_EQ(audio.playEffect(noise), 0);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        return std::ranges::count(said, '\n');
+    };
+    EXPECT_EQ(lines(20), 1);
+    EXPECT_EQ(lines(20), 0);
+    audio.unloadEffect(noise);
+    EXPECT_EQ(lines(20), 1);
+    WritableFolder().Write("noise.ogg", "no sound, and longer");
+    EXPECT_EQ(lines(20), 1);
+    const std::string tone = WriteTone("noise.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5F);
     EXPECT_NE(audio.playEffect(tone), 0);
 }
 
