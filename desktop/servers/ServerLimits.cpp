@@ -270,7 +270,8 @@ void Admission::Tick(SteadyTime now) {
     if (m_pausesStart && now >= m_lastPause + ClosesToMakeRoom::kBurst) {
         if (m_morePauses > 0) {
             morva::log(
-                "the %s could not accept a connection %zu more times over %lld ms", m_server.c_str(), m_morePauses,
+                "cannot accept a connection to the %s: it failed %zu more times over %lld ms", m_server.c_str(),
+                m_morePauses,
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(m_lastPause - *m_pausesStart).count()));
         }

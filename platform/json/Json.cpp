@@ -72,6 +72,15 @@ std::optional<Document> Parse(std::string_view text, std::string& fault) {
     return document;
 }
 
+std::optional<Document> ParseObject(std::string_view text, std::string& fault) {
+    std::optional<Document> document = Parse(text, fault);
+    if (document && !document->IsObject()) {
+        fault = "it is no JSON object";
+        return std::nullopt;
+    }
+    return document;
+}
+
 std::string Write(const Value& value) {
     rapidjson::StringBuffer buffer;
     FiniteWriter writer(buffer);

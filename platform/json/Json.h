@@ -19,6 +19,9 @@ using Value = rapidjson::Value;
 [[nodiscard]] std::optional<Document> Parse(std::string_view text);
 // The same, and when empty, `fault` says why: "it is not JSON: CAUSE at byte N", or how deep it nests.
 [[nodiscard]] std::optional<Document> Parse(std::string_view text, std::string& fault);
+// The same for what must be an object, as a record is: when empty, `fault` says why, as above or "it is no JSON
+// object".
+[[nodiscard]] std::optional<Document> ParseObject(std::string_view text, std::string& fault);
 // Compact, with the members in their own order. A number that is not finite is written as 0.0.
 [[nodiscard]] std::string Write(const Value& value);
 

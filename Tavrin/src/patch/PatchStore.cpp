@@ -19,6 +19,7 @@
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/OwnPaths.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/ShownName.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/ZipEntry.h"
 #include "platform/json/Json.h"
@@ -242,14 +243,15 @@ std::tuple<std::optional<std::vector<std::string>>, std::string, bool> PatchStor
     return {std::move(paths), cause, false};
 }
 
-std::pair<std::optional<std::vector<std::string>>, const char*> PatchStore::ParseCheckFile(
+std::pair<std::optional<std::vector<std::string>>, std::string> PatchStore::ParseCheckFile(
     std::string_view bytes) const {
     if (bytes.empty()) {
         return {std::vector<std::string>(), ""};
     }
-    const auto document = json::Parse(bytes);
-    if (!document || !document->IsObject()) {
-        return {std::nullopt, "is no list"};
+    std::string fault;
+    const auto document = json::ParseObject(bytes, fault);
+    if (!document) {
+        return {std::nullopt, "is no list: " + fault};
     }
     if (json::Members(*document).empty()) {
         return {std::nullopt, "lists nothing"};
@@ -308,8 +310,15 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
                    file.cause.c_str());
         return std::nullopt;
     }
-    const auto document = json::Parse(file.bytes);
-    if (file.state != morva::OwnFileState::Whole || !document) {
+    if (file.state == morva::OwnFileState::Missing) {
+        return true;
+    }
+    std::string fault = file.cause;
+    const auto document =
+        file.state == morva::OwnFileState::Whole ? json::ParseObject(file.bytes, fault) : std::nullopt;
+    if (!document) {
+        morva::log("cannot check the sizes of %s: %s cannot be read: %s; it is checked as a copy that records none",
+                   name.c_str(), sizesFile.c_str(), fault.c_str());
         return true;
     }
     const std::string folder = GetSaveFolderPath("");
@@ -323,8 +332,12 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         const std::optional<std::uintmax_t> size = SizeOf(path);
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
-            const std::string record = recorded >= 0 ? std::to_string(recorded) + " bytes"
-                                                     : json::Write(member.value) + ", which is no count of bytes";
+            constexpr std::size_t kShownRecord = 40;
+            const std::string written = json::Write(member.value);
+            const std::string record =
+                recorded >= 0 ? std::to_string(recorded) + " bytes"
+                              : written.substr(0, morva::Utf8StartWithin(written, kShownRecord)) +
+                                    (written.size() > kShownRecord ? "..." : "") + ", which is no count of bytes";
             morva::log("%s counts as not installed: %s %s, and %s records %s", name.c_str(), path.c_str(),
                        found.c_str(), sizesFile.c_str(), record.c_str());
             return false;

@@ -37,9 +37,10 @@ ObjectFile ReadObjectFile(const std::string& path) {
         case morva::OwnFileState::Whole:
             break;
     }
-    auto document = json::Parse(file.bytes);
-    if (!document || !document->IsObject()) {
-        return {ListState::Spoiled, std::nullopt, "it is no JSON object"};
+    std::string fault;
+    auto document = json::ParseObject(file.bytes, fault);
+    if (!document) {
+        return {ListState::Spoiled, std::nullopt, std::move(fault)};
     }
     return {ListState::Read, std::move(document), {}};
 }

@@ -283,6 +283,37 @@ TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
                     testing::HasSubstr("holds 5 bytes, and " + Path("checkList/ui_sizes.json") + " records " + size +
                                        ", which is no count of bytes"));
     }
+    // A long one is cut.
+    Write("checkList/ui_sizes.json", R"({"ui/a":")" + std::string(1 << 20, 'x') + R"("})");
+    testing::internal::CaptureStderr();
+    Relaunch();
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::HasSubstr(" records \"" + std::string(39, 'x') + "..., which is no count of bytes"));
+    EXPECT_LT(said.size(), 4096U);
+}
+
+// A sizes record that cannot be read is no record, as for a module installed before sizes were recorded, and says so.
+TEST_F(DownloadMgrTest, ASizesRecordThatCannotBeReadIsNamedWithItsCauseAndCountsAsNone) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string sizes = Path("checkList/ui_sizes.json");
+    const struct {
+        std::string bytes;
+        const char* cause;
+    } cases[] = {
+        {"{damaged", "it is not JSON: "},
+        {std::string(200'000, '['), "it nests arrays or objects more than "},
+        {"[5]", "it is no JSON object"},
+    };
+    for (const auto& [bytes, cause] : cases) {
+        SCOPED_TRACE(cause);
+        Write("checkList/ui_sizes.json", bytes);
+        testing::internal::CaptureStderr();
+        Relaunch();
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::UpToDate);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(sizes + " cannot be read: " + cause));
+    }
 }
 
 TEST_F(DownloadMgrTest, TheVerifiedCodeIsRecordedWhateverTheSavedListSaysByNow) {
@@ -305,7 +336,10 @@ TEST_F(DownloadMgrTest, ASpoiledCheckListIsNamedAndKeptAside) {
     };
     const Case cases[] = {
         {"cut short", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 1); },
-         "it is no JSON object"},
+         "it is not JSON: Missing a comma or '}' after an object member. at byte 93"},
+        {"nested deep",
+         [](const std::string& path) { morva::FileUtils::getInstance()->writeFile(path, std::string(200'000, '[')); },
+         "it nests arrays or objects more than 128 deep"},
         {"an array", [](const std::string& path) { morva::FileUtils::getInstance()->writeFile(path, "[1,2,3]"); },
          "it is no JSON object"},
         {"a folder",

@@ -1,6 +1,7 @@
 // What a client that holds its connections open, stays silent or never reads can make a stand-in server hold.
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <arpa/inet.h>
@@ -441,7 +443,7 @@ TEST(ServerLimitsRulesTest, AcceptsThatFailAtTheLimitAreLoggedInTwoLines) {
     const std::string failed = std::generic_category().message(EMFILE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "cannot accept a connection to the port 7: " + failed + "; it tries again in 100 ms\n" +
-                  "the port 7 could not accept a connection 49 more times over 4900 ms\n" +
+                  "cannot accept a connection to the port 7: it failed 49 more times over 4900 ms\n" +
                   "cannot accept a connection to the port 7: " + failed + "; it tries again in 100 ms\n");
 }
 
@@ -923,11 +925,29 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerWaitsAndThenServes) {
         ASSERT_TRUE(lowered.IsLowered());
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(client.Connect(port));
-        EXPECT_TRUE(test::WaitUntil([&] { return failedAccepts() >= 3; }));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200)) << "it tried again at once";
+        EXPECT_TRUE(test::WaitUntil([&] { return failedAccepts() >= 1; }));
+        std::this_thread::sleep_for(3 * kAcceptPause);  // room for a few tries
         lowered.Restore();
         ASSERT_TRUE(client.Write(kind.request));
         EXPECT_TRUE(client.ReadUntil(kind.answer));
+        // The tries that followed the first are counted in one line once they are over.
+        std::string counted;
+        EXPECT_TRUE(test::WaitUntil([&] {
+            for (const std::string& line : morva::recentErrorLines()) {
+                counted = line.find(": it failed ") != std::string::npos ? line : counted;
+            }
+            return !counted.empty();
+        }));
+        unsigned long more = 0;
+        long long overMs = 0;
+        ASSERT_EQ(std::sscanf(counted.c_str() + counted.find(": it failed "), ": it failed %lu more times over %lld ms",
+                              &more, &overMs),
+                  2)
+            << counted;
+        EXPECT_GE(more, 1U);
+        EXPECT_LE(more, static_cast<unsigned long>((std::chrono::steady_clock::now() - start) / kAcceptPause))
+            << "it tried again at once";
+        EXPECT_EQ(failedAccepts(), 2) << "the first and the count";
     }
 }
 

@@ -91,7 +91,7 @@ private:
         bool isUnreadable = false;                      // it could not be read just now, and is neither
     };
     [[nodiscard]] Trust TrustedPaths(const std::string& name) const;
-    [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, const char*> ParseCheckFile(
+    [[nodiscard]] std::pair<std::optional<std::vector<std::string>>, std::string> ParseCheckFile(
         std::string_view bytes) const;
     // Empty paths also when a file that it lists is missing or differs in size from what was recorded when it was
     // installed.
