@@ -970,6 +970,8 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesAConnectionThatHasSent
         ASSERT_TRUE(warmUp.ReadUntil(kind.answer));
         // Else the descriptor of its end in the server could be freed only after the limit is set below.
         ASSERT_TRUE(!kind.closesAfterItsAnswer || warmUp.AwaitClose());
+        // The server may pause after the close, and logs the cause of its failed accept.
+        EXPECT_FALSE(std::generic_category().message(EMFILE).empty());
         RawClient client;
         LoweredDescriptorLimit lowered(LowestFreeDescriptor());
         ASSERT_TRUE(lowered.IsLowered());
