@@ -17,6 +17,7 @@
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/Killed.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnpackFolderTest.h"
 #include "tests/support/ZipArchive.h"
 
 namespace morva {
@@ -24,30 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InterruptedUnpack : public testing::Test {
+class InterruptedUnpack : public test::UnpackFolderTest {
 protected:
-    InterruptedUnpack() {
-        // What a start waits for another program's unpack, here one that a test stops.
-        Settings::set("unpack.lockWaitMilliseconds", "100");
-        files.setWritablePath(disk.Path("writable"));
-        const UnpackLock made(disk.Path("writable"));  // its file stays, as the program's own
-    }
-    ~InterruptedUnpack() override {
-        setExtractionHook({});
-        setDiskHook({});
-        Settings::reset();
-    }
+    InterruptedUnpack() : UnpackFolderTest("100") {}
 
     // As the next run does first.
     void Restart() { files.setWritablePath(disk.Path("writable")); }
-    bool HasStagingFolder() const {
-        return std::ranges::any_of(fs::directory_iterator(disk.Path("writable")), [](const fs::directory_entry& entry) {
-            return isStagingFolderName(entry.path().filename().string());
-        });
-    }
-
-    test::TempFolder disk;
-    FileUtils& files = *FileUtils::getInstance();
 };
 
 // It replaces a file, twice, and adds folders and files; it is killed before each move in turn, and once all are made.
@@ -63,10 +46,7 @@ TEST_F(InterruptedUnpack, AnUnpackKilledPartWayIsUndoneAtTheNextStart) {
     constexpr std::size_t kMoves = 4;
     for (std::size_t step = 0; step <= kMoves; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(test::DiesOfKill([&] {
-            test::KillBeforeMove(step);
-            files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); });
-        }));
+        ASSERT_TRUE(UnpackDiesBeforeMove(archive, step));
         EXPECT_TRUE(HasStagingFolder());
         EXPECT_EQ(disk.Read("writable/kept/a.txt"), step == 0 ? "old" : step <= 2 ? "new" : "newer");
         Restart();
@@ -117,10 +97,7 @@ TEST_F(InterruptedUnpack, AnUnpackThatMakesDeepFoldersIsUndoneWhereverItOrItsUnd
     constexpr std::size_t kMoves = 6;
     for (std::size_t step = 0; step <= kMoves; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(test::DiesOfKill([&] {
-            test::KillBeforeMove(step);
-            files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); });
-        }));
+        ASSERT_TRUE(UnpackDiesBeforeMove(archive, step));
         if (step < kMoves) {
             ASSERT_TRUE(test::DiesOfKill([&] {
                 test::KillBeforeMove(step);

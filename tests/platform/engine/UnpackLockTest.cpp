@@ -12,6 +12,7 @@
 #include "tests/support/Killed.h"
 #include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnpackFolderTest.h"
 #include "tests/support/ZipArchive.h"
 
 namespace morva {
@@ -24,18 +25,9 @@ using testing::Not;
 
 constexpr int kModuleFiles = 30;
 
-class UnpackLockTest : public testing::Test {
+class UnpackLockTest : public test::UnpackFolderTest {
 protected:
-    UnpackLockTest() {
-        Settings::set("unpack.lockWaitMilliseconds", "200");
-        files.setWritablePath(disk.Path("writable"));
-        const UnpackLock made(disk.Path("writable"));  // its file stays, as the program's own
-    }
-    ~UnpackLockTest() override {
-        setExtractionHook({});
-        setDiskHook({});
-        Settings::reset();
-    }
+    UnpackLockTest() : UnpackFolderTest("200") {}
 
     // Of a module whose files have the same sizes in every version.
     std::string Version(int version) const {
@@ -55,14 +47,6 @@ protected:
             return error.what();
         }
     }
-    bool HasStagingFolder() const {
-        return std::ranges::any_of(fs::directory_iterator(disk.Path("writable")), [](const fs::directory_entry& entry) {
-            return isStagingFolderName(entry.path().filename().string());
-        });
-    }
-
-    test::TempFolder disk;
-    FileUtils& files = *FileUtils::getInstance();
 };
 
 // A is stopped half-way through its moves from version 1 to 2, holding the lock; B, another program, cannot take it
