@@ -8,7 +8,13 @@ namespace morva {
 
 // Whether a path relative to the writable folder names, or lies in, a file or folder that the program keeps there: its
 // installation key, user values, version records, check lists, stores and databases, the lock of its unpacks, each of
-// those set aside as damaged, and at any depth a staging folder or a temporary (isStagingFolderName, isTemporaryName).
+// those set aside as damaged, and at any depth a staging folder or a temporary (isHalfDoneStep). In any case of its
+// letters, since a disk may ignore case.
 [[nodiscard]] bool isOwnPath(std::string_view relative);
+// Whether one step of a path is named, in any case, as a staging folder or a temporary, which the start's sweep would
+// take for one (isStagingFolderName, isTemporaryName).
+[[nodiscard]] bool isHalfDoneStep(std::string_view step);
+// Whether a name is, in any case, that of the lock of the unpacks into a folder (kUnpackLockFile).
+[[nodiscard]] bool isUnpackLockName(std::string_view name);
 
 }  // namespace morva

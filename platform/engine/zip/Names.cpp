@@ -51,13 +51,11 @@ bool isKeptName(const fs::path& place, std::string_view relative) {
         return isOwnPath(relative);
     }
     const fs::path path = fs::path(relative).lexically_normal();
-    return path.begin() != path.end() && *path.begin() == kUnpackLockFile;
+    return path.begin() != path.end() && isUnpackLockName(path.begin()->native());
 }
 
 bool hasReservedStep(const fs::path& name) {
-    return std::ranges::any_of(name, [](const fs::path& step) {
-        return isStagingFolderName(step.native()) || isTemporaryName(step.native());
-    });
+    return std::ranges::any_of(name, [](const fs::path& step) { return isHalfDoneStep(step.native()); });
 }
 
 bool isPlainInside(std::string_view relative) {

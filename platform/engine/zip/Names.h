@@ -24,7 +24,7 @@ bool isWritableFolder(const std::filesystem::path& folder);
 // writable folder each of its own names (isOwnPath), and in any other the lock of its unpacks.
 bool isKeptName(const std::filesystem::path& place, std::string_view relative);
 
-// A step named as a staging folder or a temporary would be taken for one by the start's sweep.
+// A step named, in any case, as a staging folder or a temporary would be taken for one by the start's sweep.
 bool hasReservedStep(const std::filesystem::path& name);
 // Of a path that a plan names relative to a folder.
 bool isPlainInside(std::string_view relative);

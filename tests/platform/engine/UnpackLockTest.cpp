@@ -238,7 +238,8 @@ TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) 
     for (const char* name :
          {"install.key", "UserValues.json", "./UserValues.json", "LocalVersion.json", "LocalVersionBase.json",
           "Version.json", "checkList/notices.json", "checkListBase/", "sql/PatchManager.db", "userdata.db",
-          "accounts.json", "Develop_DeviceUniqueID.json", "UserValues.json.damaged", ".unpack.lock"}) {
+          "accounts.json", "Develop_DeviceUniqueID.json", "UserValues.json.damaged", ".unpack.lock", "INSTALL.KEY",
+          "Checklist/notices.json", "uservalues.json", ".Unpack.Lock"}) {
         SCOPED_TRACE(name);
         EXPECT_THAT(Unpack(disk.Write("a.zip", test::MakeZip({{"notices/a.txt", "a"}, {name, "planted"}}))),
                     HasSubstr("names what the program keeps for itself in " + disk.Path("writable")));
@@ -250,9 +251,12 @@ TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) 
     EXPECT_EQ(disk.Read("outside/install.key"), "elsewhere");
     EXPECT_EQ(disk.Read("writable/install.key"), "kept");
     // Save the lock of its unpacks, which they take there too.
-    EXPECT_THROW(extractZip(disk.Write("a.zip", test::MakeZip({{".unpack.lock", "planted"}})), disk.Path("outside")),
-                 std::runtime_error);
+    for (const char* lock : {".unpack.lock", ".UNPACK.LOCK"}) {
+        EXPECT_THROW(extractZip(disk.Write("a.zip", test::MakeZip({{lock, "planted"}})), disk.Path("outside")),
+                     std::runtime_error);
+    }
     EXPECT_EQ(disk.Read("outside/.unpack.lock"), "");
+    EXPECT_FALSE(disk.Has("outside/.UNPACK.LOCK"));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(Unpacking, AnEntryNamedAsAStagingFolderOrATemporaryIsRefused) {
     disk.Write("writable/kept.txt", "old");
     const std::string before = disk.Listing("writable");
     for (const char* name : {".unzip-AAAAAA/plan", "deep/.unzip-Ab12Cd/y.old", "records.json.tmp-Ab12Cd",
-                             "deep/a.tmp-000000/b", ".unzip-AAAAAA/"}) {
+                             "deep/a.tmp-000000/b", ".unzip-AAAAAA/", ".UNZIP-Ab12Cd/plan", "deep/A.TMP-Ab12Cd"}) {
         SCOPED_TRACE(name);
         EXPECT_THAT(Unpack(test::MakeZip({{"kept.txt", "new"}, {name, "planted"}})),
                     HasSubstr("is named as a staging folder or a temporary"));
