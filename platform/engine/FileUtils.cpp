@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kRedirectedTree = "TavrinLua";
 constexpr std::string_view kTemporaryMark = ".tmp-";
+// Of a temporary that is made under a name before it is held, where the file system makes no unnamed files.
+constexpr std::string_view kDraftMark = ".new-";
 constexpr std::size_t kTemporaryLetters = 6;  // of mkostemp
 
 std::string asFolder(std::string path) {
@@ -74,8 +76,9 @@ std::error_code writeAndSync(int descriptor, std::string_view bytes) {
 // Of naming a temporary whose name another file has.
 constexpr int kTemporaryTries = 8;
 
-std::function<void(const std::string&)> g_temporaryNamed;  // for tests; set before the temporaries are made
-bool g_namedTemporariesOnly = false;                       // for tests: as on a file system without unnamed files
+std::function<void(const std::string&)> g_temporaryNamed;        // for tests; set before the temporaries are made
+bool g_namedTemporariesOnly = false;                             // for tests: as on a file system without unnamed files
+std::function<void(DraftStep, const std::string&)> g_draftStep;  // for tests
 
 // Letters and digits, as mkostemp picks them, from the system's random bytes, which a forked program shares with no
 // other.
@@ -527,16 +530,51 @@ bool staysInsideFolder(std::string_view name) {
 }
 
 bool isTemporaryName(std::string_view name) {
-    const std::size_t mark = name.rfind(kTemporaryMark);
-    return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + kTemporaryLetters &&
-           std::ranges::all_of(name.substr(mark + kTemporaryMark.size()),
-                               [](unsigned char each) { return std::isalnum(each) != 0; });
+    return std::ranges::any_of(std::array{kTemporaryMark, kDraftMark}, [name](std::string_view mark) {
+        return name.size() >= mark.size() + kTemporaryLetters &&
+               name.substr(name.size() - kTemporaryLetters - mark.size(), mark.size()) == mark &&
+               std::ranges::all_of(name.substr(name.size() - kTemporaryLetters),
+                                   [](unsigned char each) { return std::isalnum(each) != 0; });
+    });
+}
+
+// Where the file system makes no unnamed files: a new file beside the path under a draft's name, held as this
+// program's own. Between its making and its lock another program's start may take it, as it takes one that a run
+// killed then left; another is made then.
+int makeHeldDraft(const std::string& path, std::string& draft, std::error_code& error) {
+    for (int attempt = 1; attempt <= kTemporaryTries; ++attempt) {
+        draft = path + std::string(kDraftMark) + "XXXXXX";
+        const int file = ::mkostemp(draft.data(), O_CLOEXEC);
+        if (file < 0) {
+            error = lastError();
+            return -1;
+        }
+        if (g_draftStep) {
+            g_draftStep(DraftStep::Made, draft);
+        }
+        const bool isLocked = ::flock(file, LOCK_EX | LOCK_NB) == 0;
+        if (!isLocked && errno != EWOULDBLOCK) {
+            error = lastError();
+            ::unlink(draft.c_str());
+            ::close(file);
+            return -1;
+        }
+        if (isLocked && holdAsOwn(file, draft)) {
+            if (g_draftStep) {
+                g_draftStep(DraftStep::Held, draft);
+            }
+            return file;
+        }
+        ::close(file);  // the sweep that holds it or took it removes it
+    }
+    error = std::make_error_code(std::errc::resource_unavailable_try_again);
+    return -1;
 }
 
 // A temporary is locked before it has a name that the start's sweep looks at, so that no sweep of another program can
 // take it meanwhile: it is made unnamed in its folder, locked, and linked under its name, retried while another file
-// has that name. Where the file system makes no unnamed files, it is made under a name that the sweep never takes
-// (one that a run killed in that moment leaves behind), locked, and linked under its name in turn.
+// has that name. Where the file system makes no unnamed files, it is made as a held draft (makeHeldDraft) and linked
+// under its name in turn.
 int makeHeldTemporary(const std::string& path, std::string& temporary, std::error_code& error) {
     std::string folder = fs::path(path).parent_path();
     if (folder.empty()) {
@@ -550,15 +588,14 @@ int makeHeldTemporary(const std::string& path, std::string& temporary, std::erro
             error = lastError();
             return -1;
         }
-        made = path + ".new-XXXXXX";
-        file = ::mkostemp(made.data(), O_CLOEXEC);
+        file = makeHeldDraft(path, made, error);
         if (file < 0) {
-            error = lastError();
             return -1;
         }
+    } else {
+        // Nothing else has this file yet, so that its lock cannot be refused for another holder.
+        error = ::flock(file, LOCK_EX | LOCK_NB) == 0 ? std::error_code() : lastError();
     }
-    // Nothing else has this file yet, so that its lock cannot be refused for another holder.
-    error = ::flock(file, LOCK_EX | LOCK_NB) == 0 ? std::error_code() : lastError();
     const std::string source = made.empty() ? "/proc/self/fd/" + std::to_string(file) : made;
     for (int attempt = 1; !error; ++attempt) {
         temporary = path + std::string(kTemporaryMark) + temporaryLetters();
@@ -590,6 +627,10 @@ void setTemporaryNamedHookForTests(std::function<void(const std::string& tempora
 
 void setNamedTemporariesOnlyForTests(bool namedOnly) {
     g_namedTemporariesOnly = namedOnly;
+}
+
+void setDraftHookForTests(std::function<void(DraftStep step, const std::string& draft)> hook) {
+    g_draftStep = std::move(hook);
 }
 
 bool holdAsOwn(int descriptor, const std::string& path) {

@@ -126,7 +126,8 @@ private:
 // ".." step and no NUL, and is not the folder itself.
 [[nodiscard]] bool staysInsideFolder(std::string_view name);
 
-// Of a name that writeTemporaryFile gives: ".tmp-" and six letters or digits at its end.
+// Of a name that writeTemporaryFile gives: ".tmp-" and six letters or digits at its end; or ".new-" and six, as a
+// temporary is first named where the file system makes no unnamed files.
 [[nodiscard]] bool isTemporaryName(std::string_view name);
 
 // A new, empty temporary beside the path, named as writeTemporaryFile names them, open as the descriptor returned and
@@ -137,6 +138,10 @@ int makeHeldTemporary(const std::string& path, std::string& temporary, std::erro
 void setTemporaryNamedHookForTests(std::function<void(const std::string& temporary)> hook);
 // For tests: makes temporaries as on a file system that makes no unnamed files.
 void setNamedTemporariesOnlyForTests(bool namedOnly);
+// Of a temporary made as on such a file system: its draft is made, then held as this program's own.
+enum class DraftStep { Made, Held };
+// For tests: runs at each step of a draft. Not while temporaries are being made.
+void setDraftHookForTests(std::function<void(DraftStep step, const std::string& draft)> hook);
 
 // Locks a staging folder or a temporary, open as `descriptor`, as its program's own until the descriptor closes,
 // however the program ends: the start's sweep takes only what no running program holds, and takes it so too. False

@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
@@ -16,6 +20,7 @@
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
+#include "tests/support/Killed.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipArchive.h"
 
@@ -177,6 +182,92 @@ TEST_F(Files, AReplacedRecordIsSyncedWithItsFolder) {
                 testing::HasSubstr("its folder " + disk.Path("writable") + " cannot be synced: Input/output error"));
     EXPECT_EQ(disk.Read("writable/LocalVersion.json"), "{\"a\":1}");
     setDiskHook({});
+}
+
+// Where the file system makes no unnamed files, a temporary is first made under a draft's name. A run killed before
+// the draft has the temporary's name leaves it, and the next start takes it; a living writer's draft stays; and one
+// that a start takes before its writer holds it is made again.
+TEST_F(Files, AStartTakesTheDraftOfAKilledWriterAndLeavesALivingOnes) {
+    setNamedTemporariesOnlyForTests(true);
+    const std::string record = disk.Path("writable/LocalVersion.json");
+    const auto drafts = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path("writable"))) {
+            if (entry.path().filename().string().starts_with("LocalVersion.json.new-")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    for (const DraftStep step : {DraftStep::Made, DraftStep::Held}) {
+        SCOPED_TRACE(step == DraftStep::Made ? "killed once made" : "killed once held");
+        EXPECT_TRUE(test::DiesOfKill([&] {
+            setDraftHookForTests([step](DraftStep each, const std::string&) {
+                if (each == step) {
+                    test::KillThisProcess();
+                }
+            });
+            (void)files.writeFile(record, "killed");
+        }));
+        const std::vector<std::string> left = drafts();
+        ASSERT_EQ(left.size(), 1U);
+        testing::internal::CaptureStderr();
+        files.setWritablePath(disk.Path("writable"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "removed " + left[0] + ", a file that was being written when a run ended\n");
+        EXPECT_TRUE(drafts().empty());
+        EXPECT_FALSE(disk.Has("writable/LocalVersion.json"));
+    }
+
+    int held[2];
+    int going[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(going), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(going[1]);
+        setDraftHookForTests([&](DraftStep each, const std::string&) {
+            char go = 0;
+            if (each == DraftStep::Held && (::write(held[1], "h", 1) != 1 || ::read(going[0], &go, 1) != 0)) {
+                ::_exit(2);
+            }
+        });
+        ::_exit(files.writeFile(record, "living") ? 0 : 1);
+    }
+    ::close(going[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    const std::vector<std::string> living = drafts();
+    testing::internal::CaptureStderr();
+    files.setWritablePath(disk.Path("writable"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(drafts(), living);
+    ::close(going[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(disk.Read("writable/LocalVersion.json"), "living");
+    for (const int end : {held[0], held[1], going[1]}) {
+        ::close(end);
+    }
+
+    bool isSwept = false;
+    setDraftHookForTests([&](DraftStep each, const std::string&) {
+        if (each == DraftStep::Made && !std::exchange(isSwept, true)) {
+            const pid_t starting = ::fork();
+            if (starting == 0) {
+                files.setWritablePath(disk.Path("writable"));
+                ::_exit(0);
+            }
+            ASSERT_EQ(::waitpid(starting, &status, 0), starting);
+        }
+    });
+    EXPECT_TRUE(files.writeFile(record, "again"));
+    EXPECT_TRUE(isSwept);
+    EXPECT_EQ(disk.Read("writable/LocalVersion.json"), "again");
+    EXPECT_TRUE(drafts().empty());
+    setDraftHookForTests({});
+    setNamedTemporariesOnlyForTests(false);
 }
 
 // As the retries of an update meet it on a disk too small for the archive.
