@@ -1,5 +1,6 @@
 #include "platform/engine/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -28,8 +29,17 @@ State& state() {
     return *instance;
 }
 
-// A text as it is, and an integer as its decimal digits.
-std::optional<std::string> textOf(const json::Value& value) {
+// Of a number's token as the file writes it, cut short when long.
+constexpr std::size_t kShownToken = 40;
+
+bool isWhole(std::string_view token) {
+    token.remove_prefix(token.starts_with('-') ? 1 : 0);
+    return !token.empty() && std::ranges::all_of(token, [](char each) { return each >= '0' && each <= '9'; });
+}
+
+// A text as it is, and an integer as its decimal digits as written, even one past 64 bits. `kept` is the value as
+// json::ParseKeepingNumbers read it.
+std::optional<std::string> textOf(const json::Value& value, const json::Value& kept) {
     if (value.IsString()) {
         return json::TextOr(value, "");
     }
@@ -39,12 +49,17 @@ std::optional<std::string> textOf(const json::Value& value) {
     if (value.IsUint64()) {
         return std::to_string(value.GetUint64());
     }
+    if (const std::string token = json::TextOr(kept, ""); value.IsNumber() && isWhole(token)) {
+        return token;
+    }
     return std::nullopt;
 }
 
-const char* kindOf(const json::Value& value) {
+std::string kindOf(const json::Value& value, const json::Value& kept) {
     if (value.IsNumber()) {
-        return "a number with a fraction or an exponent";
+        const std::string token = json::TextOr(kept, "");
+        return (token.size() > kShownToken ? token.substr(0, kShownToken) + "..." : token) +
+               ", a number with a fraction or an exponent";
     }
     if (value.IsBool()) {
         return "true or false";
@@ -69,13 +84,18 @@ Values readFiles(const std::vector<std::string>& roots) {
             log("cannot read %s: %s", path.c_str(), document ? "it is not a JSON object" : fault.c_str());
             continue;
         }
-        for (const auto& member : document->GetObject()) {
-            const std::string name = json::TextOr(member.name, "");
-            if (std::optional<std::string> value = textOf(member.value)) {
-                values.emplace(name, std::move(*value));
+        const auto kept = json::ParseKeepingNumbers(*text);
+        const auto members = json::Members(*document);
+        const auto keptMembers = kept ? json::Members(*kept) : decltype(members)();
+        for (std::size_t index = 0; index < members.size(); ++index) {
+            const json::Value& value = members[index].value;
+            const json::Value& keptValue = index < keptMembers.size() ? keptMembers[index].value : value;
+            const std::string name = json::TextOr(members[index].name, "");
+            if (std::optional<std::string> setting = textOf(value, keptValue)) {
+                values.emplace(name, std::move(*setting));
             } else {
                 log("cannot use setting %s of %s: it is %s, where a text or a whole number is needed", name.c_str(),
-                    path.c_str(), kindOf(member.value));
+                    path.c_str(), kindOf(value, keptValue).c_str());
             }
         }
     }

@@ -39,11 +39,50 @@ int NestingOf(std::string_view text, int most) {
     return deepest;
 }
 
+template <unsigned flags>
+std::optional<Document> ParseWith(std::string_view text, std::string& fault) {
+    if (NestingOf(text, kMaxDepth) > kMaxDepth) {
+        fault = "it nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep";
+        return std::nullopt;
+    }
+    Document document;
+    document.Parse<flags>(text.data(), text.size());
+    if (document.HasParseError()) {
+        fault = std::string("it is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
+                std::to_string(document.GetErrorOffset());
+        return std::nullopt;
+    }
+    return document;
+}
+
 class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
 public:
     using Writer::Writer;
     bool Double(double number) { return Writer::Double(std::isfinite(number) ? number : 0.0); }
 };
+
+// Depth-first, as deep as Parse lets a document be.
+void WriteKeeping(const Value& value, const Value& kept, FiniteWriter& writer) {
+    if (value.IsNumber() && kept.IsString()) {
+        writer.RawValue(kept.GetString(), kept.GetStringLength(), rapidjson::kNumberType);
+    } else if (value.IsObject() && kept.IsObject() && value.MemberCount() == kept.MemberCount()) {
+        writer.StartObject();
+        for (auto member = value.MemberBegin(), other = kept.MemberBegin(); member != value.MemberEnd();
+             ++member, ++other) {
+            writer.Key(member->name.GetString(), member->name.GetStringLength());
+            WriteKeeping(member->value, other->value, writer);
+        }
+        writer.EndObject();
+    } else if (value.IsArray() && kept.IsArray() && value.Size() == kept.Size()) {
+        writer.StartArray();
+        for (rapidjson::SizeType index = 0; index < value.Size(); ++index) {
+            WriteKeeping(value[index], kept[index], writer);
+        }
+        writer.EndArray();
+    } else {
+        value.Accept(writer);
+    }
+}
 
 const Value& Null() {
     static const Value null;
@@ -58,18 +97,12 @@ std::optional<Document> Parse(std::string_view text) {
 }
 
 std::optional<Document> Parse(std::string_view text, std::string& fault) {
-    if (NestingOf(text, kMaxDepth) > kMaxDepth) {
-        fault = "it nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep";
-        return std::nullopt;
-    }
-    Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        fault = std::string("it is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
-                std::to_string(document.GetErrorOffset());
-        return std::nullopt;
-    }
-    return document;
+    return ParseWith<rapidjson::kParseIterativeFlag>(text, fault);
+}
+
+std::optional<Document> ParseKeepingNumbers(std::string_view text) {
+    std::string fault;
+    return ParseWith<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(text, fault);
 }
 
 std::optional<Document> ParseObject(std::string_view text, std::string& fault) {
@@ -85,6 +118,13 @@ std::string Write(const Value& value) {
     rapidjson::StringBuffer buffer;
     FiniteWriter writer(buffer);
     value.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
+std::string WriteAsWritten(const Value& value, const Value& kept) {
+    rapidjson::StringBuffer buffer;
+    FiniteWriter writer(buffer);
+    WriteKeeping(value, kept, writer);
     return {buffer.GetString(), buffer.GetSize()};
 }
 

@@ -322,7 +322,9 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         return true;
     }
     const std::string folder = GetSaveFolderPath("");
-    for (const auto& member : json::Members(*document)) {
+    const auto members = json::Members(*document);
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        const auto& member = members[index];
         const std::string listed = json::TextOr(member.name, "");
         const std::int64_t recorded = json::Int64Or(member.value, -1);
         if (!morva::staysInsideFolder(listed)) {
@@ -333,7 +335,10 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
             constexpr std::size_t kShownRecord = 40;
-            const std::string written = json::Write(member.value);
+            const auto kept = json::ParseKeepingNumbers(file.bytes);
+            const std::string written = kept && index < json::Members(*kept).size()
+                                            ? json::WriteAsWritten(member.value, json::Members(*kept)[index].value)
+                                            : json::Write(member.value);
             const std::string record =
                 recorded >= 0 ? std::to_string(recorded) + " bytes"
                               : written.substr(0, morva::Utf8StartWithin(written, kShownRecord)) +

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "Kelmar/Exception.h"
@@ -222,6 +223,13 @@ std::uint64_t LastOrderOf(const json::Value& document, const StoredAccounts& sto
     return last;
 }
 
+// Entry `index` of the accounts in the store's text, with its numbers as the text writes them.
+std::string AsWritten(std::string_view text, std::size_t index, const json::Value& entry) {
+    const auto kept = json::ParseKeepingNumbers(text);
+    const auto entries = kept ? json::Elements(json::Member(*kept, "accounts")) : std::span<const json::Value>();
+    return index < entries.size() ? json::WriteAsWritten(entry, entries[index]) : json::Write(entry);
+}
+
 }  // namespace
 
 std::string KeyFile() {
@@ -264,7 +272,7 @@ ReadAccounts ReadStore(std::string_view text, const std::string& file) {
             problem = morva::formatText(
                 "cannot read entry %zu of the accounts in %s: %s; it is kept under \"%s\" "
                 "there, to be mended by hand: %s",
-                index + 1, file.c_str(), failure.what(), kUnreadableMember, json::Write(entry).c_str());
+                index + 1, file.c_str(), failure.what(), kUnreadableMember, AsWritten(text, index, entry).c_str());
         }
         if (!problem.empty()) {
             read.problems.push_back(std::move(problem));

@@ -273,7 +273,8 @@ TEST_F(DownloadMgrTest, AModuleWhoseFilesDifferInSizeFromTheirRecordIsFetchedAga
 TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
     Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
-    for (const char* size : {"1e300", "-5", "\"5\""}) {
+    for (const char* size :
+         {"1e300", "-5", "\"5\"", "99999999999999999999999999", "1E+300", "5.0", "[5.10,{\"a\":-0.50}]"}) {
         SCOPED_TRACE(size);
         Write("checkList/ui_sizes.json", std::string(R"({"ui/a":)") + size + "}");
         testing::internal::CaptureStderr();
@@ -291,6 +292,12 @@ TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_THAT(said, testing::HasSubstr(" records \"" + std::string(39, 'x') + "..., which is no count of bytes"));
     EXPECT_LT(said.size(), 4096U);
+    Write("checkList/ui_sizes.json", R"({"ui/a":)" + std::string(300, '9') + "}");
+    testing::internal::CaptureStderr();
+    Relaunch();
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr(" records " + std::string(40, '9') + "..., which is no count of bytes"));
 }
 
 // A sizes record that cannot be read is no record, as for a module installed before sizes were recorded, and says so.

@@ -154,6 +154,7 @@ TEST_F(AccountsTest, AnEntryThatCannotBeReadIsKeptAsideByItselfAndTheOthersLoad)
         R"({"name":"bob","id":1002,"paid":{"code":"0","target":"/bank","receipt":7},)" + coins + "}",
         R"({"name":"bob","id":1002,"loginCodes":"1","paid":{"code":"2","target":"/bank","receipt":"{}"},)" + coins +
             "}",
+        R"({"name":"bob","id":1002,"currencies":[{"type":1,"code":"00020001","balance":1E3}]})",
     };
     for (const std::string& entry : spoiled) {
         SCOPED_TRACE(entry);
@@ -164,6 +165,7 @@ TEST_F(AccountsTest, AnEntryThatCannotBeReadIsKeptAsideByItselfAndTheOthersLoad)
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_THAT(errors, HasSubstr("cannot read entry 2 of the accounts in " + Store()));
         EXPECT_THAT(errors, testing::Not(HasSubstr(".cpp"))) << "the cause is the entry's";
+        EXPECT_THAT(errors, HasSubstr("to be mended by hand: " + entry)) << "as the store writes it";
         EXPECT_EQ(Coins(accounts, "ann"), 5);
         EXPECT_FALSE(accounts.Find("bob"));
 

@@ -41,7 +41,9 @@ using SettingsFile = test::EngineTest;
 // A JSON number is what a deployment is likely to write for a number.
 TEST_F(SettingsFile, AnIntegerIsReadAsItsDigitsAndAValueOfAnotherKindIsLeftOutWithALine) {
     WriteResource("settings.json", R"({"whole": 4096, "big": 18446744073709551615, "negative": -3, "text": "12",
-                                       "fraction": 1.5, "exponent": 1e3, "yes": true, "none": null, "list": [1],
+                                       "fraction": 1.)" +
+                                       std::string(60, '5') +
+                                       R"(, "exponent": 1e3, "yes": true, "none": null, "list": [1],
                                        "table": {"a": 1}})");
     EXPECT_EQ(Settings::number("whole", 7), 4096);
     EXPECT_EQ(Settings::text("big"), "18446744073709551615");
@@ -52,8 +54,8 @@ TEST_F(SettingsFile, AnIntegerIsReadAsItsDigitsAndAValueOfAnotherKindIsLeftOutWi
     const struct {
         const char* name;
         const char* kind;
-    } leftOut[] = {{"fraction", "a number with a fraction or an exponent"},
-                   {"exponent", "a number with a fraction or an exponent"},
+    } leftOut[] = {{"fraction", "1.55555555555555555555555555555555555555..., a number with a fraction or an exponent"},
+                   {"exponent", "1e3, a number with a fraction or an exponent"},
                    {"yes", "true or false"},
                    {"none", "null"},
                    {"list", "an array"},
@@ -66,6 +68,13 @@ TEST_F(SettingsFile, AnIntegerIsReadAsItsDigitsAndAValueOfAnotherKindIsLeftOutWi
             << name;
     }
     EXPECT_THAT(recentErrorLines(), Contains(HasSubstr("cannot use setting negative: \"-3\" is not a whole number")));
+    // One past 64 bits is a whole number still, said as it is written.
+    Settings::reset();
+    WriteResource("settings.json", R"({"huge": 99999999999999999999999999})");
+    EXPECT_EQ(Settings::text("huge"), "99999999999999999999999999");
+    EXPECT_EQ(Settings::number("huge", 7), 7);
+    EXPECT_THAT(recentErrorLines(),
+                Contains(HasSubstr("cannot use setting huge: \"99999999999999999999999999\" is not a whole number")));
 }
 
 }  // namespace
