@@ -1,11 +1,15 @@
 #include "platform/engine/Label.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/engine/graphics/DrawList.h"
 
 namespace morva {
 namespace {
+
+constexpr char kEllipsis[] = "\u2026";
 
 // Takes the first line off the text.
 std::string_view takeLine(std::string_view& text) {
@@ -30,6 +34,28 @@ void Label::setString(std::string_view text) {
         m_text = text;
         rasterize();
     }
+}
+
+void Label::setStringWithin(std::string_view text, float width) {
+    setString(text);
+    if (getContentSize().width <= width) {
+        return;
+    }
+    std::vector<std::size_t> starts;  // the ends, in bytes, of each start of the text that ends with a character
+    for (std::size_t end = 1; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) {
+            starts.push_back(end);
+        }
+    }
+    // The widths grow with the start, so the longest that fits is found by halving.
+    std::size_t fitting = 0;  // how many of the starts fit, the longest of them last
+    std::size_t wider = starts.size() + 1;
+    while (wider - fitting > 1) {
+        const std::size_t middle = fitting + (wider - fitting) / 2;
+        setString(std::string(text.substr(0, starts[middle - 1])) + kEllipsis);
+        (getContentSize().width <= width ? fitting : wider) = middle;
+    }
+    setString(std::string(text.substr(0, fitting == 0 ? 0 : starts[fitting - 1])) + kEllipsis);
 }
 
 void Label::setStyle(TextStyle style) {

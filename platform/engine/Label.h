@@ -14,6 +14,9 @@ public:
     [[nodiscard]] static std::shared_ptr<Label> createWithSystemFont(std::string text, std::string font, float size);
 
     void setString(std::string_view text);
+    // The text, or where it would be wider than `width` pixels, the longest start of it that fits with "…" after it
+    // (only "…" when none does).
+    void setStringWithin(std::string_view text, float width);
     [[nodiscard]] const std::string& getString() const { return m_text; }
     void setStyle(TextStyle style);
     [[nodiscard]] const TextStyle& getStyle() const { return m_style; }

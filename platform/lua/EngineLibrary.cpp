@@ -115,6 +115,7 @@ void BindPictures() {
         .Function("create",
                   [](const std::string& text, float size) { return Label::createWithSystemFont(text, {}, size); })
         .Method("setString", &Label::setString)
+        .Method("setStringWithin", &Label::setStringWithin)
         .Method("getString", &Label::getString);
     Table(kTable)
         .Class<Button, Node>("Button")

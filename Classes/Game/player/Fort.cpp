@@ -35,6 +35,9 @@ constexpr float kNameFontSize = 20;
 constexpr morva::Size kNameBoxSize{1, 28};
 constexpr morva::Color4B kNameBoxColor{0, 0, 0, 128};
 constexpr morva::Vec2 kRightAligned{1, 0.5f};
+// The credit panel's picture, across, which a name beside it leaves clear with a margin.
+constexpr float kCreditPanelWidth = 200;
+constexpr float kNameMargin = 6;
 constexpr ActionVector kVipOffset{141, -16};
 constexpr float kVipScale = 0.68f;
 constexpr int kVipBadgeCount = 9;
@@ -80,6 +83,23 @@ ActionVector CreditPanelPoint(const PlayerClass& seat, const char* action) {
 
 ActionVector NameSidePoint(const PlayerClass& seat, ActionVector offset) {
     return ScreenSidePoint(seat, {-offset.x, offset.y});
+}
+
+// In pixels, from the name's right end to the edge of the screen, or to the credit panel of a seat on the same edge
+// that stands in the way, whichever is nearer.
+float NameRoom(const PlayerClass& seat) {
+    const float x = NameSidePoint(seat, kNameOffset).x;
+    const float way = UprightAngle() == 0 ? -1.0f : 1.0f;  // in which the name runs from its right end, across
+    float room = way < 0 ? x : picture::kScreenWidth - x;
+    for (const auto& other : Player) {
+        if (other && other.get() != &seat && PlayerInfo[other->playerID].y == PlayerInfo[seat.playerID].y) {
+            const float ahead = way * (CreditPanelPoint(*other, "ScoreUI").x - x);
+            if (ahead > 0) {
+                room = std::min(room, std::max(ahead - kCreditPanelWidth / 2, 0.0f));
+            }
+        }
+    }
+    return std::max(room - kNameMargin, 0.0f);
 }
 
 void AddNameNode(const std::shared_ptr<morva::Node>& node, ActionVector at, int order) {
@@ -192,7 +212,7 @@ void PlayerClass::BuildNamePlate() {
 }
 
 void PlayerClass::ShowName(const std::string& name, int vipLevel) {
-    nameLabel->setString(name);
+    nameLabel->setStringWithin(name, NameRoom(*this));
     nameBox->setScaleX(nameLabel->getContentSize().width);
     nameBox->setVisible(true);
     ktaction_vChangeBasePicIndex(hVipLv, std::max(vipLevel, 0) % kVipBadgeCount);

@@ -335,6 +335,21 @@ TEST(TextTest, EachScriptHasGlyphsOfItsOwn) {
     EXPECT_GT(rasterizeText("\xFF\xE4", {}).getWidth(), 0);
 }
 
+// A name cut to the room that it has keeps the longest start that fits with "…", at a character's end.
+TEST(TextTest, ALabelWithinAWidthKeepsTheLongestStartThatFitsWithAnEllipsis) {
+    const auto label = Label::createWithSystemFont("", {}, 20);
+    label->setStringWithin("Guest", 200);
+    EXPECT_EQ(label->getString(), "Guest");
+    const float room = static_cast<float>(rasterizeText("WWWW…", {}).getWidth());
+    label->setStringWithin(std::string(64, 'W'), room);
+    EXPECT_EQ(label->getString(), "WWWW…");
+    EXPECT_LE(label->getContentSize().width, room);
+    label->setStringWithin("魚魚魚魚魚魚", static_cast<float>(rasterizeText("魚魚…", {}).getWidth()));
+    EXPECT_EQ(label->getString(), "魚魚…");
+    label->setStringWithin("WWW", 1);
+    EXPECT_EQ(label->getString(), "…");
+}
+
 TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
     const Image twoLines = rasterizeText("golden\nfish", {});
     const Image wrapped = rasterizeText("golden fish", {.wrapWidth = static_cast<float>(twoLines.getWidth() + 15)});

@@ -6,14 +6,19 @@ local Store = require "TavrinLua.lobby.Store"
 local Ui = require "TavrinLua.lobby.Ui"
 
 local BAR_HEIGHT = 76
+local NAME_X = 92
+local COIN_FROM_RIGHT = 350 -- the coin's centre, from the bar's right end
+local COIN_HALF_WIDTH = 20
+local NAME_GAP = 16 -- between a long name's end and the coin
 local CARD_PITCH = 400
 local GAMES = { "varnel", "tessaro" }
 
 local Lobby = {}
 local screen, nickname, balance, status
+local nameRoom -- in pixels, from the name's start to the coin
 
 -- These three are for modules that run in this scene and were added after this one.
-function Lobby.ShowNickname(text) nickname:setString(text) end
+function Lobby.ShowNickname(text) nickname:setStringWithin(text, nameRoom) end
 function Lobby.ShowBalance(text) balance:setString(text) end
 function Lobby.ShowStatus(text) status:setString(text) end
 
@@ -26,8 +31,9 @@ local function AddPlayerBar(width, height)
     local bar = Ui.Band(screen, height - BAR_HEIGHT, BAR_HEIGHT)
     local middle = BAR_HEIGHT / 2
     Ui.Picture(bar, "portrait", 52, middle)
-    nickname = Ui.Text(bar, "Not signed in", 26, 92, middle, 0)
-    Ui.Picture(bar, "coin", width - 350, middle)
+    nickname = Ui.Text(bar, "Not signed in", 26, NAME_X, middle, 0)
+    nameRoom = width - COIN_FROM_RIGHT - COIN_HALF_WIDTH - NAME_GAP - NAME_X
+    Ui.Picture(bar, "coin", width - COIN_FROM_RIGHT, middle)
     balance = Ui.Text(bar, "–", 26, width - 318, middle, 0)
     balance:setColor(255, 212, 90)
     balance:setName("balance")
