@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/engine/Label.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/ShownName.h"
 #include "tests/support/SdkLogin.h"
 #include "tests/support/Wait.h"
@@ -79,11 +80,14 @@ TEST_F(SeatMessagesTest, OnlyTheFirstListOfPlayersCountsTheLockDown) {
     EXPECT_TRUE(ann.autoFire);
 }
 
+// The seat shows less of a long name than the length allows where it has less room (a short length shows it whole).
 TEST_F(SeatMessagesTest, ASeatsPlayerNameIsTakenWithinItsOwnLength) {
     StartOnlineGame();
+    morva::Settings::set(morva::kMaxNameLengthSetting, "4");
     Say("fish_player", "update_player",
         R"({"players":{"a":{"seat":2,"name":")" + std::string(5000, 'W') + R"(","id":"42","coin":5,"bet_value":5}}})");
-    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), std::string(morva::kDefaultMaxNameLength - 1, 'W') + "…");
+    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), "WWW…");
+    morva::Settings::reset();
 }
 
 TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {
