@@ -6,6 +6,8 @@ local Ui = require "TavrinLua.lobby.Ui"
 local ABOVE_A_GAME = 100 -- z-order in the running scene
 local PACK_PITCH = 270
 local PACK_WIDTH = 240
+local PRICE_ROOM = 160 -- in pixels, within the price's pill: a price from the product list is cut to it
+local STATUS_ROOM = 760 -- within the panel: a product's name from the server is cut to it
 local PACK_PICTURES = 3 -- "pack1" to "pack3", the later the bigger the pile
 local NO_EXTRA = "" -- for the bank page's return address
 
@@ -15,7 +17,7 @@ local products = {}
 local root, packs, status
 
 local function Show(text)
-    if status then status:setString(text) end
+    if status then status:setStringWithin(text, STATUS_ROOM) end
 end
 
 local function Buy(index)
@@ -35,7 +37,9 @@ local function AddPack(index, product, x, y)
     local middle = PACK_WIDTH / 2
     Ui.Text(card, Ui.Grouped(product.point), 34, middle, 122):setColor(255, 212, 90)
     Ui.Text(card, "coins", 20, middle, 92)
-    Ui.Text(card, ("%g %s"):format(product.amount, product.currencyId), 24, middle, 36):setColor(4, 24, 46)
+    local price = Ui.Text(card, "", 24, middle, 36)
+    price:setStringWithin(("%g %s"):format(product.amount, product.currencyId), PRICE_ROOM)
+    price:setColor(4, 24, 46)
 end
 
 local function ShowPacks()
