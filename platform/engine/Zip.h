@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,11 @@ public:
     // cause when it cannot be taken: a holder that did not let go in time, or a lock file that cannot be opened or
     // locked, which is no holder.
     explicit UnpackLock(const std::filesystem::path& place);
+    // The same without waiting, for the main thread, which tries again in a later frame: none while another holds it
+    // and less than "unpack.lockWaitMilliseconds" has been `waited` since the first try; past that, the constructor's
+    // throw.
+    [[nodiscard]] static std::optional<UnpackLock> tryToTake(const std::filesystem::path& place,
+                                                             std::chrono::milliseconds waited);
     UnpackLock(UnpackLock&& other) noexcept;
     UnpackLock(const UnpackLock&) = delete;
     UnpackLock& operator=(const UnpackLock&) = delete;
@@ -37,6 +43,10 @@ public:
     [[nodiscard]] const std::filesystem::path& place() const { return m_place; }
 
 private:
+    UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point deadline,
+               std::chrono::milliseconds wait);
+    [[nodiscard]] static std::chrono::milliseconds waitFromSettings();
+
     std::filesystem::path m_place;  // empty once moved from
 };
 inline constexpr char kUnpackLockFile[] = ".unpack.lock";

@@ -11,6 +11,7 @@
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
@@ -27,6 +28,8 @@ constexpr PatchStore::Layout kLayout{
 constexpr std::size_t kMaxInFlight = 5;
 constexpr unsigned kPoolWorkers = 4;
 constexpr int kMaxRetries = 5;
+constexpr char kLockTimerKey[] = "content lock";
+constexpr float kEveryFrame = 0;
 // Analytics follow this scene's update step by step.
 constexpr int kTrackedSceneId = 3;
 
@@ -83,6 +86,8 @@ DownloadMgr::DownloadMgr()
 }
 
 DownloadMgr::~DownloadMgr() {
+    StopAwaitingLock();
+    DropArrivals();
     Kelmar::ThreadPool::Shutdown();
 }
 
@@ -112,27 +117,35 @@ void DownloadMgr::InsertCDNSite(const std::string& url) {
     }
 }
 
-bool DownloadMgr::LoadVersionData() {
-    const morva::OwnFile saved = ReadSavedList();
-    if (saved.state != morva::OwnFileState::Whole) {
-        if (saved.state != morva::OwnFileState::Missing) {
-            morva::log("cannot read %s: %s", PatchStore::GetSaveFolderPath(kVersionFile).c_str(), saved.cause.c_str());
-        }
-        if (morva::isSpoiled(saved.state)) {
-            OnParseError(kVersionFile);
-        }
-        return false;
-    }
-    if (saved.bytes.empty()) {
-        return false;
-    }
-    const auto list = ParseVersionList(saved.bytes);
+bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
+    const std::string path = PatchStore::GetSaveFolderPath(kVersionFile);
+    morva::OwnFile saved;
     if (!list) {
+        saved = ReadSavedList();
+        if (saved.state != morva::OwnFileState::Whole) {
+            if (saved.state != morva::OwnFileState::Missing) {
+                morva::log("cannot read %s: %s", path.c_str(), saved.cause.c_str());
+            }
+            if (morva::isSpoiled(saved.state)) {
+                OnParseError(kVersionFile);
+            }
+            return false;
+        }
+    }
+    const std::string& bytes = list ? *list : saved.bytes;
+    if (bytes.empty()) {
+        return false;
+    }
+    const auto parsed = ParseVersionList(bytes);
+    if (!parsed) {
         OnParseError(kVersionFile);
         return false;
     }
-    m_remoteCodes.merge(OfferedCodes(*list));
-    m_hasVersionList = true;
+    if (list && !morva::FileUtils::getInstance()->writeRegularFile(path, *list)) {
+        return false;
+    }
+    m_listed = OfferedCodes(*parsed);
+    m_remoteCodes.insert(m_listed->begin(), m_listed->end());
     return true;
 }
 
@@ -157,7 +170,7 @@ PatchState DownloadMgr::GetPatchState(const std::vector<std::string>& files) {
 }
 
 void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
-    if (!m_hasVersionList) {
+    if (!m_listed) {
         return;
     }
     const PatchStore::Codes installed = m_store.GetInstalledCodes();
@@ -173,6 +186,9 @@ void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
 void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files,
                                 ErrorCallback callback, int sceneId) {
     m_downloader.cancelAll();
+    StopAwaitingLock();
+    m_contentLock.reset();
+    DropArrivals();
     m_isDownloading = true;
     m_downloadSceneId = sceneId;
     m_requestList = files;
@@ -183,45 +199,127 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
         m_errorCallback = std::move(callback);
     }
     SendGameEvent(Event::kStarted, "0");
-    m_contentLock.reset();
-    try {
-        m_contentLock.emplace(PatchStore::GetSaveFolderPath(""));
-    } catch (const std::runtime_error& error) {
-        morva::log("cannot update the content: %s; it stays as it is for a later start", error.what());
-        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, error.what());
-    }
     // A list that cannot be read just now must not count as empty, which would download every module again.
-    if (m_store.RepairVersionFile()) {
+    if (m_store.ReadInstalledCodes()) {
         StartRequestFile();
     }
 }
 
+// Without the lock, by what is installed now: what another program changes meanwhile is looked at again under it.
 void DownloadMgr::StartRequestFile() {
-    m_store.ForgetUntrusted(m_requestList);
-    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    const PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
     for (const std::string& name : m_requestList) {
         if (const std::string code = GetVersionCode(name); code.empty()) {
             morva::log("cannot download %s: the server does not list it", name.c_str());
-        } else if (code != installed[name]) {
+        } else if (!m_store.HasCopy(name, code, installed)) {
             changed.push_back(name);
         }
         if (morva::staysInsideFolder(name)) {
             PatchStore::RemoveLeftoverDownload(FixedDownloadPathOf(name));
         }
     }
-    m_queue = DownloadQueue(changed);
+    Fetch(changed);
+}
+
+void DownloadMgr::Fetch(const std::vector<std::string>& names) {
+    m_queue = DownloadQueue(names);
     SendTrackedEvent(Event::kPlanned, std::to_string(m_queue.GetTotalCount()));
     RequestFileNew();
 }
 
 void DownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
-        return CheckAllFile();
+        m_lockAwaitedSince = std::chrono::steady_clock::now();
+        return TryToChange();
     }
     while (const auto name = m_queue.TakeNext(kMaxInFlight)) {
         m_downloader.download(
             {m_baseUrl + GetVersionCode(*name) + *name, PatchStore::GetSaveFolderPath(*name) + m_downloadMark, *name});
+    }
+}
+
+// Now, and then once a frame until the lock is taken or its wait has passed: the frames go on meanwhile.
+void DownloadMgr::TryToChange() {
+    try {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                  m_lockAwaitedSince.value());
+        if (auto lock = morva::UnpackLock::tryToTake(PatchStore::GetSaveFolderPath(""), waited)) {
+            m_contentLock.emplace(std::move(*lock));
+        }
+    } catch (const std::runtime_error& error) {
+        morva::log("cannot update the content: %s; it stays as it is for a later start", error.what());
+        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, error.what());
+    }
+    if (m_contentLock) {
+        StopAwaitingLock();
+        return Change();
+    }
+    if (morva::Scheduler& scheduler = morva::Director::getInstance().getScheduler();
+        !scheduler.isScheduled(this, kLockTimerKey)) {
+        scheduler.schedule(this, kLockTimerKey, kEveryFrame, [this](float) { TryToChange(); });
+    }
+}
+
+void DownloadMgr::StopAwaitingLock() {
+    if (m_lockAwaitedSince.has_value()) {
+        m_lockAwaitedSince.reset();
+        morva::Director::getInstance().getScheduler().unschedule(this, kLockTimerKey);
+    }
+}
+
+// Under the lock. What another program installed since the downloads were planned is looked at again: an arrival of
+// what is installed already is not unpacked again, and what this list names that is no longer installed, or failed to
+// install, is downloaded again without the lock.
+void DownloadMgr::Change() {
+    if (!m_store.RepairVersionFile()) {
+        return;
+    }
+    m_store.ForgetUntrusted(m_requestList);
+    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    std::vector<std::string> missing;
+    for (const std::string& name : m_requestList) {
+        if (const std::string code = GetVersionCode(name);
+            !code.empty() && code != installed[name] && !m_arrivals.contains(name)) {
+            missing.push_back(name);
+        }
+    }
+    if (!missing.empty()) {
+        m_contentLock.reset();
+        return Fetch(missing);
+    }
+    const bool hasArrivals = !m_arrivals.empty();
+    std::vector<std::string> failed;
+    for (auto arrival = m_arrivals.begin(); arrival != m_arrivals.end(); arrival = m_arrivals.erase(arrival)) {
+        const auto& [name, task] = *arrival;
+        const std::string code = GetVersionCode(name);
+        if (installed[name] == code) {
+            morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        } else if (m_store.Install(name, code, task.storagePath)) {
+            m_downloadFiles.AddNum();
+        } else {
+            SendTrackedEvent(Event::kUnpackFailed, "0");
+            if (!IsRetried(task, "UncompressedFile Fail ->" + name)) {
+                return;
+            }
+            failed.push_back(name);
+        }
+    }
+    if (!failed.empty()) {
+        m_contentLock.reset();
+        return Fetch(failed);
+    }
+    // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn, as it
+    // does for GetPatchState: scripts that still name such an archive must not block every later update.
+    if (hasArrivals) {
+        m_errorType = ErrorType::ERR_NONE;
+    }
+    CheckAllFile();
+}
+
+void DownloadMgr::DropArrivals() {
+    for (const auto& [name, task] : std::exchange(m_arrivals, {})) {
+        morva::FileUtils::getInstance()->removeFile(task.storagePath);
     }
 }
 
@@ -230,16 +328,15 @@ void DownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t recei
 }
 
 void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
-    if (const auto failure = VerifyAndInstall(task)) {
-        HandleFailure(task, *failure);
+    const std::string& name = task.identifier;
+    if (morva::md5HexOfFile(task.storagePath) != GetVersionCode(name)) {
+        const std::string failure = "MD5 compare Fail->" + name;
+        SendGameEvent(Event::kWrongDigest, failure);
+        morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        HandleFailure(task, failure);
     } else {
-        m_queue.MarkDone(task.identifier);
-        m_downloadFiles.AddNum();
-        // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn,
-        // as it does for GetPatchState: scripts that still name such an archive must not block every later update.
-        if (m_queue.IsComplete()) {
-            m_errorType = ErrorType::ERR_NONE;
-        }
+        m_arrivals.insert_or_assign(name, task);
+        m_queue.MarkDone(name);
     }
     if (m_finishedCount++ <= m_queue.GetTotalCount() / 2) {
         SendTrackedEvent(Event::kFirstHalfArrival, "0");
@@ -255,23 +352,7 @@ void DownloadMgr::onError(const morva::DownloadTask& task, const std::string& ca
     RequestFileNew();
 }
 
-std::optional<std::string> DownloadMgr::VerifyAndInstall(const morva::DownloadTask& task) {
-    const std::string& name = task.identifier;
-    const std::string code = GetVersionCode(name);
-    if (morva::md5HexOfFile(task.storagePath) != code) {
-        const std::string failure = "MD5 compare Fail->" + name;
-        SendGameEvent(Event::kWrongDigest, failure);
-        morva::FileUtils::getInstance()->removeFile(task.storagePath);
-        return failure;
-    }
-    if (!m_store.Install(name, code, task.storagePath)) {
-        SendTrackedEvent(Event::kUnpackFailed, "0");
-        return "UncompressedFile Fail ->" + name;
-    }
-    return std::nullopt;
-}
-
-void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause) {
+bool DownloadMgr::IsRetried(const morva::DownloadTask& task, const std::string& cause) {
     const std::string& name = task.identifier;
     const std::string message =
         Sprintf("%s Version Download Fail.\nFile: %s,\nFrom: %s\nReason: %s", GetDeviceVersion(), name,
@@ -279,15 +360,23 @@ void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::stri
     GoogleAnalyticsCross::SendEventTracker("DOWNLOAD_FAIL", name, message, 0);
     m_errorType = ErrorType::ERR_DOWNLOAD;
     if (m_retryCount >= kMaxRetries) {
-        m_queue.GiveUp(name);
         SendGameEvent(Event::kRetryFailed, name);
-        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, message);
+        ShowFailedMsg(ErrorType::ERR_DOWNLOAD, message);
+        return false;
     }
-    m_queue.Retry(name);
     m_downloadFiles.AddNum();
     // A task of a site that has been left already is retried for free.
     if (task.url.find(m_baseUrl) != std::string::npos) {
         SwitchSite(name);
+    }
+    return true;
+}
+
+void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause) {
+    if (IsRetried(task, cause)) {
+        m_queue.Retry(task.identifier);
+    } else {
+        m_queue.GiveUp(task.identifier);
     }
 }
 
@@ -315,15 +404,17 @@ void DownloadMgr::CheckAllFile() {
     Finish();
 }
 
-// By the saved list, because the table never forgets an archive.
+// By the list that loaded last, because the table never forgets an archive.
 void DownloadMgr::RemoveUnlisted() {
-    if (const auto list = ParseVersionList(ReadSavedList().bytes); list && m_hasVersionList) {
-        m_store.RemoveAllExcept(OfferedCodes(*list));
+    if (m_listed) {
+        m_store.RemoveAllExcept(*m_listed);
     }
 }
 
 void DownloadMgr::Finish() {
+    StopAwaitingLock();
     m_contentLock.reset();
+    DropArrivals();
     m_downloader.cancelAll();
     m_isDownloading = false;
     m_errorType = ErrorType::ERR_NONE;
@@ -338,7 +429,8 @@ void DownloadMgr::OnParseError(const std::string& file) {
 }
 
 void DownloadMgr::ShowFailedMsg(ErrorType type, const std::string& message) {
-    m_contentLock.reset();  // each install that may still come takes it for itself
+    StopAwaitingLock();
+    m_contentLock.reset();
     m_retryCount = 0;
     if (m_errorCallback) {
         m_errorCallback(type, message);

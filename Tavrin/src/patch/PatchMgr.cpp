@@ -79,8 +79,8 @@ void PatchMgr::setCDNPathForDownload(const std::string& path) {
     }
 }
 
-bool PatchMgr::LoadVersionData() {
-    return m_downloadMgr->LoadVersionData();
+bool PatchMgr::LoadVersionData(const std::optional<std::string>& list) {
+    return m_downloadMgr->LoadVersionData(list);
 }
 
 int PatchMgr::CheckSceneVersionData(int sceneId) {

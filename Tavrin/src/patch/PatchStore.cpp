@@ -199,6 +199,15 @@ std::string PatchStore::GetCodeFromFile(const std::string& file, const std::stri
     return CodesOf(ReadRepaired(GetSaveFolderPath(file)).value_or(VersionList()))[name];
 }
 
+bool PatchStore::HasCopy(const std::string& name, const std::string& code, const Codes& installed) const {
+    const auto found = installed.find(name);
+    if (found == installed.end() || found->second != code) {
+        return false;
+    }
+    const Trust trust = WholeCopy(name);
+    return trust.paths || trust.isUnreadable;
+}
+
 PatchState PatchStore::GetPatchState(const Codes& offered) const {
     Codes installed = GetInstalledCodes();
     PatchState state = PatchState::UpToDate;

@@ -52,10 +52,12 @@ std::string refusal(const fs::path& place, const std::string& cause) {
     return "cannot take the lock of the unpacks in " + place.string() + ": " + cause;
 }
 
-std::string heldBeyond(const fs::path& place, std::chrono::milliseconds waited) {
-    return refusal(place,
-                   "another program holds it, and did not let it go within " + std::to_string(waited.count()) + " ms");
-}
+// Another holder did not let it go in time, which a try without a wait answers as no lock.
+struct HeldElsewhere : std::runtime_error {
+    HeldElsewhere(const fs::path& place, std::chrono::milliseconds waited)
+        : std::runtime_error(refusal(place, "another program holds it, and did not let it go within " +
+                                                std::to_string(waited.count()) + " ms")) {}
+};
 
 // The lock file, open and flocked, or a throw with the cause.
 int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::milliseconds wait) {
@@ -80,10 +82,11 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
         }
         if (error != EWOULDBLOCK || Clock::now() >= deadline) {
             ::close(descriptor);
-            throw std::runtime_error(
-                error == EWOULDBLOCK ? heldBeyond(place, wait)
-                                     : refusal(place, "cannot lock " + path.string() + ": " +
-                                                          std::error_code(error, std::generic_category()).message()));
+            if (error == EWOULDBLOCK) {
+                throw HeldElsewhere(place, wait);
+            }
+            throw std::runtime_error(refusal(place, "cannot lock " + path.string() + ": " +
+                                                        std::error_code(error, std::generic_category()).message()));
         }
         std::this_thread::sleep_for(kPollInterval);
     }
@@ -95,11 +98,30 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
 
 namespace morva {
 
-UnpackLock::UnpackLock(const std::filesystem::path& place) : m_place(unzip::folderPath(place)) {
+UnpackLock::UnpackLock(const std::filesystem::path& place)
+    : UnpackLock(place, std::chrono::steady_clock::now() + waitFromSettings(), waitFromSettings()) {}
+
+std::chrono::milliseconds UnpackLock::waitFromSettings() {
+    return std::chrono::milliseconds(
+        Settings::number(unzip::kWaitSetting, unzip::kDefaultWaitMilliseconds, Settings::kLongestMilliseconds));
+}
+
+std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& place, std::chrono::milliseconds waited) {
+    const std::chrono::milliseconds wait = waitFromSettings();
+    try {
+        return UnpackLock(place, std::chrono::steady_clock::now(), wait);
+    } catch (const unzip::HeldElsewhere&) {
+        if (waited < wait) {
+            return std::nullopt;
+        }
+        throw;
+    }
+}
+
+UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point deadline,
+                       std::chrono::milliseconds wait)
+    : m_place(unzip::folderPath(place)) {
     using namespace unzip;
-    const std::chrono::milliseconds wait(
-        Settings::number(kWaitSetting, kDefaultWaitMilliseconds, Settings::kLongestMilliseconds));
-    const Clock::time_point deadline = Clock::now() + wait;
     Holdings& all = holdings();
     std::unique_lock lock(all.mutex);
     Holding& held = all.byPlace[m_place];
@@ -110,7 +132,7 @@ UnpackLock::UnpackLock(const std::filesystem::path& place) : m_place(unzip::fold
     }
     // Another thread of this program holds it, or is taking it.
     if (!all.letGo.wait_until(lock, deadline, [&] { return held.takes == 0; })) {
-        throw std::runtime_error(heldBeyond(m_place, wait));
+        throw HeldElsewhere(m_place, wait);
     }
     held = {.owner = self, .takes = 1, .descriptor = -1};
     lock.unlock();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,15 +46,19 @@ public:
 
     // Retries go through the sites in turn. An empty address is ignored.
     void InsertCDNSite(const std::string& url);
-    // Adds the saved "Version.json" to the version table, where an archive keeps its first code. Until this has
-    // succeeded, nothing is deleted for being unlisted.
-    bool LoadVersionData();
+    // Adds the server's list to the version table, where an archive keeps its first code, and keeps it as the list of
+    // what stays installed. Given the list, it saves it as "Version.json" first, whole or not at all, and loads what it
+    // saved, so that another program's list saved meanwhile is never taken for this one; given none, it loads the saved
+    // one. A list that is no list of versions, or cannot be saved, loads nothing. Until this has succeeded, nothing is
+    // deleted for being unlisted.
+    bool LoadVersionData(const std::optional<std::string>& list = std::nullopt);
     // Also deletes those of the files that the server no longer lists.
     PatchState GetPatchState(const std::vector<std::string>& files);
 
     // Supersedes a running update. After a reported download failure or a missing code, it does not finish by itself.
-    // An empty callback keeps the previous one. While another program changes the content past the lock's wait, it
-    // reports a failure at once, with a line, and downloads nothing.
+    // An empty callback keeps the previous one. What it downloads it installs only once every download has arrived,
+    // under the lock of the writable folder's unpacks, which it tries to take once a frame: while another program
+    // holds it past its wait, it reports a failure, with a line, and leaves the content as it is.
     void UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files, ErrorCallback callback,
                        int sceneId);
     void StopDownload() { Finish(); }
@@ -76,12 +82,17 @@ private:
     void RemoveStale(const std::vector<std::string>& names);
 
     void StartRequestFile();
+    void Fetch(const std::vector<std::string>& names);
     void RequestFileNew();
+    void TryToChange();
+    void StopAwaitingLock();
+    void Change();
+    void DropArrivals();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task);
     void onError(const morva::DownloadTask& task, const std::string& cause);
-    // Answers what went wrong, if anything did.
-    [[nodiscard]] std::optional<std::string> VerifyAndInstall(const morva::DownloadTask& task);
+    // Whether that file has failed fewer times than the limit; once it has not, the failure is reported.
+    bool IsRetried(const morva::DownloadTask& task, const std::string& cause);
     void HandleFailure(const morva::DownloadTask& task, const std::string& cause);
     void SwitchSite(const std::string& name);
     void CheckAllFile();
@@ -94,7 +105,8 @@ private:
 
     PatchStore m_store;
     PatchStore::Codes m_remoteCodes;
-    bool m_hasVersionList = false;
+    // Of the list that loaded last: what stays installed.
+    std::optional<PatchStore::Codes> m_listed;
     std::vector<std::string> m_cdnSites;
 
     // The running update.
@@ -109,8 +121,12 @@ private:
     ErrorType m_errorType = ErrorType::ERR_NONE;
     std::string m_errorMessage;
     ErrorCallback m_errorCallback;
-    // From the update's first look at what is installed until it ends or reports a failure: the content is this
-    // program's alone to change meanwhile.
+    // Verified downloads, by name, that wait for the lock to be installed.
+    std::map<std::string, morva::DownloadTask> m_arrivals;
+    // From the first try to take the lock, while it is tried once a frame.
+    std::optional<std::chrono::steady_clock::time_point> m_lockAwaitedSince;
+    // From the look at what is installed, before the first install, to the record that names the result: the content
+    // is this program's alone to change meanwhile.
     std::optional<morva::UnpackLock> m_contentLock;
 
     // Of this program's downloads, beside each archive's path: another program on the same folder has its own.

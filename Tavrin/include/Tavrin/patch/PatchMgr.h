@@ -58,8 +58,9 @@ public:
     void setCDNPathForDownload(const std::string& path);
     // 0 restores the default.
     void SetPatchRetryLimit(int limit) { m_patchRetryLimit = limit == 0 ? kDefaultRetryLimit : limit; }
-    // Reads the server's version list, which the caller has saved.
-    bool LoadVersionData();
+    // Saves and loads the server's version list, as DownloadMgr::LoadVersionData does; without one, loads the saved
+    // one.
+    bool LoadVersionData(const std::optional<std::string>& list);
     // A PatchState, or 3 for the scene being worked on. Deletes those of its files that the server no longer lists.
     int CheckSceneVersionData(int sceneId);
 

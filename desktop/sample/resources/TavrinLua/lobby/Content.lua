@@ -8,11 +8,6 @@ local GET = 0
 
 local Content = {}
 
--- Whole or not at all, as the engine writes its records; a FIFO or a folder in its place is refused with a line.
-local function SaveVersionList(text)
-    return morva.writeFile(morva.getWritablePath() .. "Version.json", text)
-end
-
 local function Download(site, done, showStatus)
     local patcher = Tavrin.GetPatchMgr()
     patcher:setCDNPathForDownload(site)
@@ -36,7 +31,8 @@ function Content.Update(done, showStatus)
         m_type = GET, m_url = site .. "Version.json", m_postBody = "",
         m_loadAmount = 1, m_priority = 1, m_netBlockTimeout = 10000,
         m_callback = function(succeeded, _, body)
-            local hasList = succeeded and SaveVersionList(body) and Tavrin.GetPatchMgr():LoadVersionData()
+            -- Saved and loaded in one step, so that another program's list saved meanwhile is never this one's.
+            local hasList = succeeded and Tavrin.GetPatchMgr():LoadVersionData(body)
             if not (hasList and Download(site, done, showStatus)) then
                 done()
             end
