@@ -1,8 +1,12 @@
 #include "Tavrin/patch/DownloadMgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "Kelmar/Concurrent/ThreadPool.h"
 #include "Kelmar/Sprintf.h"
@@ -29,6 +33,7 @@ constexpr std::size_t kMaxInFlight = 5;
 constexpr unsigned kPoolWorkers = 4;
 constexpr int kMaxRetries = 5;
 constexpr char kLockTimerKey[] = "content lock";
+constexpr char kHoldTimerKey[] = "hold downloads";
 constexpr float kEveryFrame = 0;
 // Analytics follow this scene's update step by step.
 constexpr int kTrackedSceneId = 3;
@@ -86,7 +91,7 @@ DownloadMgr::DownloadMgr()
 }
 
 DownloadMgr::~DownloadMgr() {
-    StopAwaitingLock();
+    morva::Director::getInstance().getScheduler().unscheduleAll(this);
     DropArrivals();
     Kelmar::ThreadPool::Shutdown();
 }
@@ -188,7 +193,7 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
     m_downloader.cancelAll();
     StopAwaitingLock();
     m_contentLock.reset();
-    DropArrivals();
+    DropArrivals(files);
     m_isDownloading = true;
     m_downloadSceneId = sceneId;
     m_requestList = files;
@@ -212,7 +217,7 @@ void DownloadMgr::StartRequestFile() {
     for (const std::string& name : m_requestList) {
         if (const std::string code = GetVersionCode(name); code.empty()) {
             morva::log("cannot download %s: the server does not list it", name.c_str());
-        } else if (!m_store.HasCopy(name, code, installed)) {
+        } else if (!m_arrivals.contains(name) && !m_store.HasCopy(name, code, installed)) {
             changed.push_back(name);
         }
         if (morva::staysInsideFolder(name)) {
@@ -291,11 +296,15 @@ void DownloadMgr::Change() {
     const bool hasArrivals = !m_arrivals.empty();
     std::vector<std::string> failed;
     for (auto arrival = m_arrivals.begin(); arrival != m_arrivals.end(); arrival = m_arrivals.erase(arrival)) {
-        const auto& [name, task] = *arrival;
+        const std::string& name = arrival->first;
+        const morva::DownloadTask task = arrival->second.task;
         const std::string code = GetVersionCode(name);
-        if (installed[name] == code) {
-            morva::FileUtils::getInstance()->removeFile(task.storagePath);
-        } else if (m_store.Install(name, code, task.storagePath)) {
+        const bool isInstalled = installed[name] == code || m_store.Install(name, code, task.storagePath);
+        morva::FileUtils::getInstance()->removeFile(task.storagePath);
+        if (const int held = std::exchange(arrival->second.held, -1); held >= 0) {
+            ::close(held);
+        }
+        if (isInstalled) {
             m_downloadFiles.AddNum();
         } else {
             SendTrackedEvent(Event::kUnpackFailed, "0");
@@ -317,9 +326,40 @@ void DownloadMgr::Change() {
     CheckAllFile();
 }
 
-void DownloadMgr::DropArrivals() {
-    for (const auto& [name, task] : std::exchange(m_arrivals, {})) {
-        morva::FileUtils::getInstance()->removeFile(task.storagePath);
+void DownloadMgr::DropArrivals(const std::vector<std::string>& kept) {
+    std::erase_if(m_arrivals, [&](const auto& entry) {
+        const auto& [name, arrival] = entry;
+        if (std::ranges::find(kept, name) != kept.end()) {
+            return false;
+        }
+        morva::FileUtils::getInstance()->removeFile(arrival.task.storagePath);
+        if (arrival.held >= 0) {
+            ::close(arrival.held);
+        }
+        return true;
+    });
+}
+
+// One that cannot be held was swept by another program's start since it arrived, and is downloaded again.
+void DownloadMgr::HoldArrivals() {
+    for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
+        Arrival& arrival = entry->second;
+        const std::string& path = arrival.task.storagePath;
+        if (arrival.held < 0) {
+            arrival.held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (arrival.held >= 0 && morva::holdAsOwn(arrival.held, path)) {
+            ++entry;
+            continue;
+        }
+        morva::log(
+            "cannot hold the download %s until it is installed: another program's start took it; it is "
+            "downloaded again",
+            path.c_str());
+        if (arrival.held >= 0) {
+            ::close(arrival.held);
+        }
+        entry = m_arrivals.erase(entry);
     }
 }
 
@@ -335,8 +375,10 @@ void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
         morva::FileUtils::getInstance()->removeFile(task.storagePath);
         HandleFailure(task, failure);
     } else {
-        m_arrivals.insert_or_assign(name, task);
+        m_arrivals.insert_or_assign(name, Arrival{.task = task});
         m_queue.MarkDone(name);
+        morva::Director::getInstance().getScheduler().scheduleOnce(this, kHoldTimerKey, kEveryFrame,
+                                                                   [this](float) { HoldArrivals(); });
     }
     if (m_finishedCount++ <= m_queue.GetTotalCount() / 2) {
         SendTrackedEvent(Event::kFirstHalfArrival, "0");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Tavrin/patch/DownloadMgr.h"
+#include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
@@ -98,14 +99,19 @@ protected:
         Http().ClearRequests();
     }
 
-    // Whether it ended without a report.
-    bool Update(const std::vector<std::string>& files) {
+    void BeginUpdate(const std::vector<std::string>& files) {
         m_errors.clear();
         const auto onError = [this](DownloadMgr::ErrorType type, const std::string& text) {
             m_errors.push_back(std::to_string(static_cast<int>(type)) + " " + text);
         };
         m_manager->UpdateVersion(Server().SiteUrl(0), files, onError, kLobbyScene);
-        EXPECT_TRUE(StepWhileWaiting([&] { return m_manager->IsFinish() || !m_errors.empty(); }));
+    }
+    bool HasEnded() const { return m_manager->IsFinish() || !m_errors.empty(); }
+
+    // Whether it ended without a report.
+    bool Update(const std::vector<std::string>& files) {
+        BeginUpdate(files);
+        EXPECT_TRUE(StepWhileWaiting([&] { return HasEnded(); }));
         return m_errors.empty();
     }
 
@@ -745,6 +751,176 @@ TEST_F(TwoProgramsTest, OneInsideTheOthersUnpack) {
 
 TEST_F(TwoProgramsTest, AtOnce) {
     PatchTogether(false);
+}
+
+// Another program on the fixture's folder, which holds the lock of its unpacks from its start until it is let go, and
+// then does `beforeLettingGo` under it.
+class LockHolder {
+public:
+    explicit LockHolder(const std::function<void()>& beforeLettingGo = [] {}) {
+        int held[2];
+        int letGo[2];
+        EXPECT_TRUE(::pipe(held) == 0 && ::pipe(letGo) == 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(held[0]);
+            ::close(letGo[1]);
+            const morva::UnpackLock lock(morva::FileUtils::getInstance()->getWritablePath());
+            ::close(held[1]);
+            AwaitPipe(letGo[0]);
+            beforeLettingGo();
+            ::_exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+        }
+        ::close(held[1]);
+        ::close(letGo[0]);
+        AwaitPipe(held[0]);
+        ::close(held[0]);
+        m_letGo = letGo[1];
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    ~LockHolder() { LetGo(); }
+
+    // Answers once it has ended.
+    void LetGo() {
+        if (const int letGo = std::exchange(m_letGo, -1); letGo >= 0) {
+            ::close(letGo);
+            int status = -1;
+            EXPECT_EQ(::waitpid(m_child, &status, 0), m_child);
+            EXPECT_EQ(status, 0);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_letGo = -1;
+};
+
+// While another program holds the lock, the download goes on, and so do the frames once it has arrived; it is
+// installed once the holder lets go, after a look at what the holder installed meanwhile: the same version is not
+// unpacked again, and another is replaced.
+TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    const std::string update = MakeZip({{"ui.json", R"({"ui/a":""})"}, {"ui/a", "new"}});
+    const std::string other = MakeZip({{"ui.json", R"({"ui/a":""})"}, {"ui/a", "other"}});
+    constexpr PatchStore::Layout kLayout{
+        .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+    const auto install = [&](const std::string& archive) {
+        return [&, archive] {
+            Write("held.zip", archive);
+            EXPECT_TRUE(PatchStore(kLayout).Install("ui.zip", morva::md5Hex(archive), Path("held.zip")));
+        };
+    };
+    const struct {
+        const char* meanwhile;
+        std::function<void()> change;
+        std::size_t unpacks;
+    } cases[] = {
+        {"nothing", [] {}, 1},
+        {"the same version", install(update), 0},
+        {"another version", install(other), 1},
+    };
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    for (const auto& [meanwhile, change, unpacks] : cases) {
+        SCOPED_TRACE(meanwhile);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        Server().Publish(kShelf, "ui.zip", update);
+        Relaunch();
+        LockHolder holder(change);
+        std::size_t moves = 0;
+        morva::setExtractionHook([&](std::size_t) { ++moves; });
+        BeginUpdate({"ui.zip"});
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_manager->GetPercentage() == kFullPercentage || HasEnded(); }));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] { return HasEnded() || ++frames > 30; }));
+        EXPECT_FALSE(HasEnded());
+        EXPECT_THAT(m_errors, testing::IsEmpty());
+        EXPECT_EQ(Read("ui/a"), "old");
+
+        holder.LetGo();
+        ASSERT_TRUE(StepWhileWaiting([&] { return HasEnded(); }));
+        morva::setExtractionHook({});
+        EXPECT_THAT(m_errors, testing::IsEmpty());
+        EXPECT_EQ(Read("ui/a"), "new");
+        EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+        EXPECT_EQ(moves > 0 ? 1U : 0U, unpacks);
+        EXPECT_EQ(m_disk.Listing("save").find(".tmp-"), std::string::npos) << m_disk.Listing("save");
+    }
+    morva::Settings::reset();
+}
+
+// Past the wait, the update is reported failed with the cause, the frames having gone on, and the content stays as it
+// was; the next update installs what had arrived without downloading it again.
+TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContentForALaterUpdate) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "new"}});
+    Relaunch();
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    {
+        const LockHolder holder;
+        int frames = 0;
+        BeginUpdate({"ui.zip"});
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(StepWhileWaiting([&] { return ++frames && HasEnded(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot update the content: cannot take the lock of the unpacks in " +
+                                       Path("").substr(0, Path("").size() - 1) +
+                                       ": another program holds it, and did not let it go within 300 ms"));
+        EXPECT_GT(frames, 10);
+        EXPECT_THAT(m_errors, ElementsAre(testing::HasSubstr("did not let it go within 300 ms")));
+        EXPECT_EQ(Read("ui/a"), "old");
+    }
+    Http().ClearRequests();
+    EXPECT_TRUE(Update({"ui.zip"}));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
+    EXPECT_EQ(Read("ui/a"), "new");
+    morva::Settings::reset();
+}
+
+// Two programs on one folder are offered different lists: each installs by its own, and what it keeps is by its own,
+// whatever the other saved since.
+TEST_F(DownloadMgrTest, EachOfTwoProgramsOfferedDifferentListsPatchesByItsOwn) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
+    Server().PublishModule(kShelf, "mine", {{"mine/a", "1"}});
+    const std::string mine = Server().VersionList(kShelf);
+    Server().Withdraw(kShelf, "mine.zip");
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "second"}});
+    Server().PublishModule(kShelf, "theirs", {{"theirs/a", "2"}});
+    const std::string theirs = Server().VersionList(kShelf);
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
+    Server().PublishModule(kShelf, "mine", {{"mine/a", "1"}});
+
+    m_manager.emplace();
+    ASSERT_TRUE(m_manager->LoadVersionData(mine));
+    // The other program saves its list and patches by it, between this one's load and its update.
+    const pid_t other = ::fork();
+    if (other == 0) {
+        DownloadMgr manager;
+        bool failed = !manager.LoadVersionData(theirs);
+        manager.UpdateVersion(
+            Server().SiteUrl(0), {"ui.zip", "theirs.zip"}, [&](auto, const std::string&) { failed = true; },
+            kLobbyScene);
+        while (!manager.IsFinish() && !failed) {
+            test::EngineTest::StepFrames();
+        }
+        ::_exit(failed ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(Read("Version.json"), theirs);
+    EXPECT_EQ(Read("ui/a") + Read("theirs/a"), "second2");
+
+    EXPECT_TRUE(Update({"ui.zip", "mine.zip"}));
+    EXPECT_EQ(Read("ui/a") + Read("mine/a"), "first1");
+    EXPECT_FALSE(Has("theirs/a"));
+    EXPECT_EQ(Read("LocalVersion.json"), mine);
 }
 
 TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOthers) {

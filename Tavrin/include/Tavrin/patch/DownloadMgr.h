@@ -87,7 +87,10 @@ private:
     void TryToChange();
     void StopAwaitingLock();
     void Change();
-    void DropArrivals();
+    // But those that the list names, which an update that supersedes this one installs as they are: a code never
+    // changes once it is loaded.
+    void DropArrivals(const std::vector<std::string>& kept = {});
+    void HoldArrivals();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task);
     void onError(const morva::DownloadTask& task, const std::string& cause);
@@ -121,8 +124,14 @@ private:
     ErrorType m_errorType = ErrorType::ERR_NONE;
     std::string m_errorMessage;
     ErrorCallback m_errorCallback;
-    // Verified downloads, by name, that wait for the lock to be installed.
-    std::map<std::string, morva::DownloadTask> m_arrivals;
+    // A verified download, which waits for the lock to be installed, also by an update that supersedes this one. Held
+    // as this program's own (morva::holdAsOwn) from the frame after it arrived, once the downloader has let it go, so
+    // that another program's start does not sweep it as a temporary that a run left.
+    struct Arrival {
+        morva::DownloadTask task;
+        int held = -1;  // the descriptor that holds it
+    };
+    std::map<std::string, Arrival> m_arrivals;
     // From the first try to take the lock, while it is tried once a frame.
     std::optional<std::chrono::steady_clock::time_point> m_lockAwaitedSince;
     // From the look at what is installed, before the first install, to the record that names the result: the content
