@@ -754,10 +754,10 @@ TEST_F(TwoProgramsTest, AtOnce) {
 }
 
 // Another program on the fixture's folder, which holds the lock of its unpacks from its start until it is let go, and
-// then does `beforeLettingGo` under it.
+// then does `beforeLettingGo` under it, which answers whether that succeeded.
 class LockHolder {
 public:
-    explicit LockHolder(const std::function<void()>& beforeLettingGo = [] {}) {
+    explicit LockHolder(const std::function<bool()>& beforeLettingGo = [] { return true; }) {
         int held[2];
         int letGo[2];
         EXPECT_TRUE(::pipe(held) == 0 && ::pipe(letGo) == 0);
@@ -768,8 +768,7 @@ public:
             const morva::UnpackLock lock(morva::FileUtils::getInstance()->getWritablePath());
             ::close(held[1]);
             AwaitPipe(letGo[0]);
-            beforeLettingGo();
-            ::_exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+            ::_exit(beforeLettingGo() ? EXIT_SUCCESS : EXIT_FAILURE);
         }
         ::close(held[1]);
         ::close(letGo[0]);
@@ -807,15 +806,15 @@ TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramH
     const auto install = [&](const std::string& archive) {
         return [&, archive] {
             Write("held.zip", archive);
-            EXPECT_TRUE(PatchStore(kLayout).Install("ui.zip", morva::md5Hex(archive), Path("held.zip")));
+            return PatchStore(kLayout).Install("ui.zip", morva::md5Hex(archive), Path("held.zip"));
         };
     };
     const struct {
         const char* meanwhile;
-        std::function<void()> change;
+        std::function<bool()> change;
         std::size_t unpacks;
     } cases[] = {
-        {"nothing", [] {}, 1},
+        {"nothing", [] { return true; }, 1},
         {"the same version", install(update), 0},
         {"another version", install(other), 1},
     };
