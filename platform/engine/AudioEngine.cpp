@@ -20,7 +20,11 @@ namespace {
 constexpr Uint16 kDeviceBufferFrames = 1024;
 constexpr std::size_t kMaxVoices = 32;
 
-using Samples = std::shared_ptr<const std::vector<float>>;
+using Samples = std::shared_ptr<const DecodedSound>;
+
+// The engine's own form, in which effects are held and music is read: interleaved floats.
+constexpr DecodedForm kEngineForm{
+    .rate = AudioEngine::kSampleRate, .channels = AudioEngine::kChannels, .format = AUDIO_F32SYS};
 
 bool g_deviceAllowed = false;
 
@@ -87,7 +91,7 @@ struct Music {
     void play(std::span<float> out) {
         bool justRewound = false;
         while (phase == Phase::Playing && !out.empty()) {
-            const std::size_t count = file->read(out);
+            const std::size_t count = file->read(std::as_writable_bytes(out)) / sizeof(float);
             std::ranges::for_each(out.first(count), [this](float& sample) { sample *= volume; });
             out = out.subspan(count);
             if (!out.empty()) {
@@ -113,14 +117,14 @@ struct Voice {
             if (paused || hasEnded()) {
                 return;
             }
-            sample += (*samples)[position++] * volume;
+            sample += samples->samples<float>()[position++] * volume;
             if (loops && hasEnded()) {
                 position = 0;
             }
         }
     }
 
-    [[nodiscard]] bool hasEnded() const { return position == samples->size(); }
+    [[nodiscard]] bool hasEnded() const { return position == samples->samples<float>().size(); }
 
     unsigned id = 0;
     Samples samples;
@@ -202,7 +206,7 @@ bool AudioEngine::isDeviceAllowed() {
 
 void AudioEngine::preloadBackgroundMusic(const std::string& name) {
     if (!isBackgroundMusicPlaying() && (name != m_state->music.name || !willPlayBackgroundMusic())) {
-        auto file = SoundFile::open(name);
+        auto file = SoundFile::open(name, kEngineForm);
         const std::lock_guard lock(m_state->mutex);
         m_state->music = {.name = name, .file = std::move(file), .volume = m_state->music.volume};
     }
@@ -269,27 +273,22 @@ void AudioEngine::preloadEffect(const std::string& name) {
         }
         m_state->refused.erase(refused);
     }
-    const auto file = SoundFile::open(name);
-    auto samples = file ? file->readAll(m_state->effectsHeld) : std::nullopt;
-    // The converter may give a frame or two past the header's claim.
-    const auto bytes = samples ? static_cast<std::int64_t>(samples->size() * sizeof(float)) : 0;
-    const auto refusal = samples ? m_state->effectsHeld.refusalOf(bytes) : std::nullopt;
-    if (refusal) {
-        log("cannot play %s: %s", name.c_str(), refusal->c_str());
-    }
-    if (!samples || refusal) {
+    std::string refusal;
+    auto sound = SoundFile::decodeWhole(name, kEngineForm, m_state->effectsHeld, refusal);
+    if (!sound) {
+        log("cannot play %s: %s", name.c_str(), refusal.c_str());
         m_state->refused[name] = std::move(stamp);
         return;
     }
-    m_state->effectsHeld.take(bytes);
-    m_state->effects[name] = std::make_shared<std::vector<float>>(std::move(*samples));
+    m_state->effectsHeld.take(sound->size());
+    m_state->effects[name] = std::make_shared<const DecodedSound>(std::move(*sound));
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
     m_state->refused.erase(name);
     if (const auto effect = m_state->effects.extract(name)) {
         m_state->refused.clear();
-        m_state->effectsHeld.give(static_cast<std::int64_t>(effect.mapped()->size() * sizeof(float)));
+        m_state->effectsHeld.give(effect.mapped()->size());
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });
     }

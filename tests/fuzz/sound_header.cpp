@@ -1,7 +1,10 @@
 // Any bytes as a sound file are refused with a cause, or decode within the budgets, whole and piece by piece.
+#include <array>
 #include <cstdlib>
 #include <span>
 #include <string>
+
+#include <SDL.h>
 
 #include "platform/engine/Settings.h"
 #include "platform/engine/audio/SoundFile.h"
@@ -10,8 +13,6 @@
 namespace {
 
 constexpr std::int64_t kBudget = 1 << 20;
-// What the converter may give past a header's claim.
-constexpr std::size_t kSlack = 1 << 16;
 
 }  // namespace
 
@@ -24,22 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(kSet);
     const std::string path = folder.Write("sound", {reinterpret_cast<const char*>(data), size});
 
-    std::string refusal;
-    const morva::DecodedForm form{.rate = 44'100, .channels = 2, .sampleBytes = 2};
     const morva::SoundBudget held;
-    if (const auto wave = morva::SoundFile::decodeWholeToWave(path, form, held, refusal)) {
-        if (wave->size() > static_cast<std::size_t>(kBudget) + 44) {
+    const morva::DecodedForm engine{.rate = 44'100, .channels = 2, .format = AUDIO_F32SYS};
+    // As the games' mixer and the engine's effects hold a sound.
+    for (const morva::DecodedForm& form :
+         {morva::DecodedForm{.rate = 44'100, .channels = 2, .format = AUDIO_S16LSB}, engine}) {
+        std::string refusal;
+        if (const auto sound = morva::SoundFile::decodeWhole(path, form, held, refusal)) {
+            if (sound->size() > kBudget) {
+                std::abort();
+            }
+        } else if (refusal.empty()) {
             std::abort();
         }
-    } else if (refusal.empty()) {
-        std::abort();
     }
-    if (const auto file = morva::SoundFile::open(path)) {
-        if (const auto samples = file->readAll(held); samples && samples->size() * sizeof(float) > kBudget + kSlack) {
-            std::abort();
-        }
+    if (const auto file = morva::SoundFile::open(path, engine)) {
+        std::array<std::byte, 4096> piece{};
+        static_cast<void>(file->read(piece));
         file->rewind();
-        std::array<float, 512> piece{};
         static_cast<void>(file->read(piece));
     }
     return 0;

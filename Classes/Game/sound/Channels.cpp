@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <limits>
 #include <memory>
+#include <optional>
 
 #include <SDL_mixer.h>
 
 #include "Classes/Action/utils.h"
 #include "platform/engine/AudioEngine.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/SoundFile.h"
 
@@ -27,10 +25,17 @@ constexpr std::int64_t kKilobyte = 1024;
 
 enum SlotState { RS_IDLE, RS_IN_USE };
 
+// A chunk over samples that we hold: the mixer frees the chunk, halting every channel that plays it, before the samples
+// go.
+struct Sample {
+    morva::DecodedSound sound;
+    std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk{nullptr, Mix_FreeChunk};
+};
+
 struct Slot {
     SlotState state = RS_IDLE;
     int channel = -1;
-    std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> sample{nullptr, Mix_FreeChunk};
+    std::optional<Sample> sample;
 };
 
 std::array<Slot, MAXSOUND> g_slots;
@@ -69,7 +74,7 @@ morva::DecodedForm MixerForm() {
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    return {.rate = rate, .channels = channels, .sampleBytes = SDL_AUDIO_BITSIZE(format) / CHAR_BIT};
+    return {.rate = rate, .channels = channels, .format = format};
 }
 
 }  // namespace
@@ -119,29 +124,23 @@ int SoundLoad(const std::string& path) {
         return handle;
     }
     Slot& slot = g_slots[handle];
-    const std::string fullPath = morva::FileUtils::getInstance()->fullPathForFilename(path);
-    const std::string readable = fullPath.empty() ? path : fullPath;
-    // The mixer would decode whatever frames it finds, past what the header counts: this library decodes no more than
-    // the header counts, within the budget, and the mixer only converts.
+    // The mixer would decode whatever frames it finds, past what the header counts, and convert a sound in a buffer of
+    // many times its size, which it keeps: the engine decodes no more than the header counts, and converts it into the
+    // mixer's form in a buffer of just the bytes that it is counted for.
     std::string refusal;
-    const std::optional<std::string> wave = morva::SoundFile::decodeWholeToWave(readable, MixerForm(), g_held, refusal);
-    if (!wave || wave->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), wave ? "it comes to more than 2 GiB" : refusal.c_str());
+    std::optional<morva::DecodedSound> sound = morva::SoundFile::decodeWhole(path, MixerForm(), g_held, refusal);
+    if (!sound) {
+        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refusal.c_str());
         slot = {};
         return -1;
     }
-    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(
-        SDL_RWFromConstMem(wave->data(), static_cast<int>(wave->size())), &SDL_RWclose);
-    slot.sample.reset(Mix_LoadWAV_RW(file.get(), SDL_FALSE));
-    if (!slot.sample) {
+    const std::int64_t bytes = sound->size();
+    slot.sample = Sample{.sound = std::move(*sound)};
+    // Its bytes are within an int, as sound.maxDecodedBytes is.
+    slot.sample->chunk.reset(
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot.sample->sound.bytes().data()), static_cast<Uint32>(bytes)));
+    if (!slot.sample->chunk) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
-        slot = {};
-        return -1;
-    }
-    // The mixer's conversion may come to a frame or two past the header's claim.
-    const auto bytes = static_cast<std::int64_t>(slot.sample->alen);
-    if (const auto refused = g_held.refusalOf(bytes)) {
-        REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refused->c_str());
         slot = {};
         return -1;
     }
@@ -161,7 +160,7 @@ void SoundFree(int handle) {
         return;
     }
     if (const auto& sample = g_slots[handle].sample) {
-        g_held.give(static_cast<std::int64_t>(sample->alen));
+        g_held.give(sample->sound.size());
     }
     g_slots[handle] = {};
 }
@@ -188,7 +187,8 @@ int SoundPlay(int handle, std::uint8_t left, std::uint8_t right, bool loop) {
         return -1;
     }
     Slot& slot = g_slots[handle];
-    slot.channel = Mix_PlayChannelTimed(kAnyChannel, slot.sample.get(), loop ? kForEver : 0, kForEver);
+    slot.channel = Mix_PlayChannelTimed(kAnyChannel, slot.sample ? slot.sample->chunk.get() : nullptr,
+                                        loop ? kForEver : 0, kForEver);
     if (slot.channel >= 0) {
         Mix_SetPanning(slot.channel, left, right);
     }

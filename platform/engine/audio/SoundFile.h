@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/engine/audio/SoundBudget.h"
 
@@ -19,15 +20,36 @@ struct SoundHeader {
     std::int64_t frames = 0;
 };
 
-// What a sound becomes when it is decoded whole: the rate and channels that it is converted to, and the bytes of a
-// sample.
+// What a sound becomes when it is decoded whole: the rate and channels that it is converted to, and its sample format
+// (an SDL_AudioFormat).
 struct DecodedForm {
     std::int64_t rate = 0;
     std::int64_t channels = 0;
-    std::int64_t sampleBytes = 0;
+    std::uint16_t format = 0;
 };
 
-// An Ogg, MP3 or WAV file, decoded piece by piece into the audio engine's sample format.
+// A sound decoded whole, in a buffer of its own of exactly size() bytes: what it holds is what is counted for it.
+class DecodedSound {
+public:
+    [[nodiscard]] std::span<std::byte> bytes() { return {m_bytes.get(), m_size}; }
+    [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(m_size); }
+    // In the form's format, whose samples are of the type `Sample`.
+    template <class Sample>
+    [[nodiscard]] std::span<const Sample> samples() const {
+        return {reinterpret_cast<const Sample*>(m_bytes.get()), m_size / sizeof(Sample)};
+    }
+
+private:
+    friend class SoundFile;
+    struct Free {
+        void operator()(std::byte* bytes) const { std::free(bytes); }
+    };
+
+    std::unique_ptr<std::byte, Free> m_bytes;  // from malloc, so that it shrinks in place
+    std::size_t m_size = 0;
+};
+
+// An Ogg, MP3 or WAV file, decoded piece by piece, or whole, and converted as SDL converts a buffer.
 class SoundFile {
 public:
     // A sound is converted to the mixer's rate: one far below it would grow by the ratio.
@@ -40,8 +62,9 @@ public:
     // The games' mixer takes a sound's bytes as an int.
     static constexpr std::int64_t kMostDecodedBytes = std::numeric_limits<std::int32_t>::max();
 
-    // Null, with a log line, when the file is missing, is no sound, or claims a rate or channels out of range.
-    [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& name);
+    // For reading piece by piece in `form`. Null, with a log line, when the file is missing, is no sound, or claims a
+    // rate or channels out of range.
+    [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& name, const DecodedForm& form);
     ~SoundFile();
 
     // Why a sound of the header is not played: streamed, or decoded whole into `whole` within `maxBytes`; nothing when
@@ -51,18 +74,17 @@ public:
                                                               std::int64_t maxBytes);
     // The bytes that the header claims once decoded as `whole`, at most the largest int64.
     [[nodiscard]] static std::int64_t decodedBytesOf(const SoundHeader& header, const DecodedForm& whole);
-    // The whole sound at the path as a 16-bit PCM WAV at its own rate and channels, for a player of another library
-    // that would believe the frames it finds over what the header counts. Empty, with the cause, when the file cannot
-    // be read, is no sound, or claims more than sound.maxDecodedBytes as `form` or as handed over, or more as `form`
-    // than `held` has room for. Never holds more frames than the header counts.
-    [[nodiscard]] static std::optional<std::string> decodeWholeToWave(const std::string& path, const DecodedForm& form,
-                                                                      const SoundBudget& held, std::string& refusal);
+    // The whole sound of the name, which goes through the search paths, converted into `form`. Its size is checked from
+    // the header before any sample is decoded, against sound.maxDecodedBytes and the room left in `held`, and it is
+    // converted a window at a time into a buffer of that size, as SDL would convert it whole, so that a sound holds
+    // little more than its count while it is decoded. Never holds more frames than the header counts. Empty, with the
+    // cause, when the file cannot be read, is no sound, or claims too much.
+    [[nodiscard]] static std::optional<DecodedSound> decodeWhole(const std::string& name, const DecodedForm& form,
+                                                                 const SoundBudget& held, std::string& refusal);
 
-    // Answers how many samples it gave, which is fewer than asked for only at the end.
-    std::size_t read(std::span<float> samples);
-    // Empty, with a log line, when the header claims more than sound.maxDecodedBytes of samples once converted, or
-    // more than `held` has room for.
-    [[nodiscard]] std::optional<std::vector<float>> readAll(const SoundBudget& held);
+    // Answers how many bytes it gave, which are fewer than asked for only at the end; asked for in whole frames, it
+    // gives whole frames.
+    std::size_t read(std::span<std::byte> bytes);
     void rewind();
 
 private:

@@ -143,7 +143,7 @@ TEST_F(Audio, TheEffectsHeldTogetherAreBoundedAndAnUnloadedOneGivesItsRoomBack) 
     EXPECT_NE(audio.playEffect(second), 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(audio.playEffect(third), 0);
-    // What the two hold is what the converter gave, a little under the headers' claims.
+    // What the two hold is what the headers claim.
     EXPECT_THAT(
         testing::internal::GetCapturedStderr(),
         testing::AllOf(testing::HasSubstr("cannot play " + third + ": it comes to " + std::to_string(kDecodedBytes) +
@@ -153,6 +153,34 @@ TEST_F(Audio, TheEffectsHeldTogetherAreBoundedAndAnUnloadedOneGivesItsRoomBack) 
     audio.unloadEffect(first);
     EXPECT_NE(audio.playEffect(third), 0);
     EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
+}
+
+// A sound is converted up to its last frame, whole as an effect and piece by piece as music: the converter held back
+// the last frames that its resampler reads and gave them only in part, so that a 4 kHz sound lost its last eighth of a
+// second.
+TEST_F(Audio, AConvertedEffectOrTrackPlaysToItsLastFrameAndNoFurther) {
+    constexpr int kRate = 4'000;
+    constexpr int kFrames = kRate / 2;
+    constexpr int kConverted = kFrames * AudioEngine::kSampleRate / kRate;
+    std::vector<float> samples(kFrames);
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        samples[index] = 0.5F * std::sin(static_cast<float>(index));
+    }
+    const std::string path = WritableFolder().Path("low.wav");
+    SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate).write(samples.data(), kFrames);
+    constexpr int kEnd = kConverted / 100;
+    for (const bool isMusic : {false, true}) {
+        SCOPED_TRACE(isMusic ? "music" : "effect");
+        if (isMusic) {
+            audio.playBackgroundMusic(path);
+        } else {
+            ASSERT_NE(audio.playEffect(path), 0);
+        }
+        PeakOfNext(kConverted - kEnd);
+        EXPECT_GT(PeakOfNext(kEnd / 2), 0.3);
+        PeakOfNext(kEnd / 2);
+        EXPECT_EQ(PeakOfNext(kTenth), 0);
+    }
 }
 
 // Sums near the largest counts, where an int or an unchecked sum would overflow.

@@ -1,7 +1,9 @@
+#include <cmath>
 #include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <malloc.h>
 #include <sndfile.hh>
 
 #include "Classes/Game/sound.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/audio/SoundBudget.h"
 #include "platform/engine/audio/SoundFile.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/game/SeatTest.h"
 
 namespace GAME_VARIANT {
@@ -36,7 +39,112 @@ protected:
         GameSoundInit();
         morva::AudioEngine::setDeviceAllowed(false);
     }
+
+    // A resource of a tone, at a rate that the mixer converts.
+    std::string WriteTone(const std::string& name, int format, int channels, int rate, std::size_t frames) const {
+        std::vector<float> samples(frames * channels);
+        for (std::size_t index = 0; index < samples.size(); ++index) {
+            samples[index] = 0.5F * std::sin(static_cast<float>(index) / 7);
+        }
+        const std::string path = WritableFolder().Path(name);
+        SndfileHandle(path, SFM_WRITE, format, channels, rate).write(samples.data(), std::ssize(samples));
+        WriteResource(name, morva::FileUtils::getInstance()->getStringFromFile(path));
+        return name;
+    }
+
+    // Of the sample that plays on the channel.
+    static std::span<const Uint8> ChunkOn(int channel) {
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
+        return chunk == nullptr ? std::span<const Uint8>() : std::span<const Uint8>(chunk->abuf, chunk->alen);
+    }
+
+    // The mixer's 16-bit samples.
+    static std::vector<int> SamplesOf(std::span<const Uint8> bytes) {
+        std::vector<int> samples(bytes.size() / 2);
+        for (std::size_t index = 0; index < samples.size(); ++index) {
+            samples[index] = static_cast<std::int16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+        }
+        return samples;
+    }
 };
+
+// The mixer's own loader converts in a buffer of its own, 96 times the size of an 8-bit 4 kHz mono source, and keeps
+// it: here 76 MB, and the 17.6 MB that the sound comes to once converted was all that was counted.
+TEST_F(SoundTest, ASoundThatTheMixerConvertsHoldsWhatIsCountedWhileItLoadsAndAfter) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::size_t kFrames = 400'000;
+    const std::string name = WriteTone("low.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4'000, kFrames);
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const std::int64_t converted =
+        static_cast<std::int64_t>(kFrames) * rate / 4'000 * channels * SDL_AUDIO_BITSIZE(format) / 8;
+    const std::int64_t before = SoundHeldBytes();
+    constexpr std::size_t kRoom = 8 << 20;
+
+    morva::Settings::set(morva::SoundBudget::kMaxHeldBytesSetting, std::to_string(before + converted));
+    // The child leaves the mixer's lock alone, which its audio thread may have held as it forked.
+    EXPECT_TRUE(test::HoldsWithin(converted + kRoom,
+                                  [&] { return SoundLoad(name) >= 0 && SoundHeldBytes() == before + converted; }));
+    const int handle = SoundLoad(name);
+    const std::span<const Uint8> held = ChunkOn(SoundPlay(handle, 255, 255, true));
+    EXPECT_EQ(std::ssize(held), converted);
+    EXPECT_LT(malloc_usable_size(const_cast<Uint8*>(held.data())), held.size() + 4096);
+    SoundFree(handle);
+    // Refused before anything of its size is held.
+    morva::Settings::set(morva::SoundBudget::kMaxHeldBytesSetting, std::to_string(before + converted - 1));
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] { return SoundLoad(name) == -1 && SoundHeldBytes() == before; }));
+    EXPECT_EQ(SoundLoad(name), -1);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("Couldn't load low.wav: it comes to " + std::to_string(converted) +
+                                                    " bytes once decoded")));
+}
+
+// What is counted for each sample is the buffer that the mixer plays, whole, and no more; and a sound that the mixer
+// converts has the length and form that the mixer's own conversion gave it, and where the rates are whole multiples,
+// its samples too (elsewhere the two resamplers' phases differ by a little).
+TEST_F(SoundTest, TheSoundsHeldAreWhatIsCountedAndSoundAsTheMixerConvertedThem) {
+    const struct {
+        const char* name;
+        int format;
+        int channels;
+        int rate;
+        std::size_t frames;
+        bool exact;
+    } sounds[] = {
+        {"byte.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4'000, 12'345, true},
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22'050, 30'001, true},
+        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100, 20'000, true},
+        {"low.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 11'025, 5'001, true},
+        {"fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48'000, 9'999, true},
+        {"wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 96'000, 77'777, true},
+    };
+    const std::int64_t before = SoundHeldBytes();
+    std::int64_t chunks = 0;
+    for (const auto& [name, format, channels, rate, frames, exact] : sounds) {
+        SCOPED_TRACE(name);
+        WriteTone(name, format, channels, rate, frames);
+        const int channel = SoundPlay(SoundLoad(name), 255, 255, true);
+        const std::span<const Uint8> held = ChunkOn(channel);
+        ASSERT_FALSE(held.empty());
+        chunks += std::ssize(held);
+        EXPECT_LT(malloc_usable_size(const_cast<Uint8*>(held.data())), held.size() + 4096);
+
+        const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> mixers(
+            Mix_LoadWAV(morva::FileUtils::getInstance()->fullPathForFilename(name).c_str()), &Mix_FreeChunk);
+        ASSERT_NE(mixers, nullptr);
+        EXPECT_EQ(held.size(), mixers->alen);
+        if (exact) {
+            const auto ours = SamplesOf(held);
+            const auto theirs = SamplesOf({mixers->abuf, mixers->alen});
+            EXPECT_TRUE(
+                std::ranges::equal(ours, theirs, [](int one, int other) { return std::abs(one - other) <= 1; }));
+        }
+    }
+    EXPECT_EQ(SoundHeldBytes() - before, chunks);
+}
 
 TEST_F(SoundTest, EveryEffectOfTheVariantPlaysAndNoOther) {
     for (int id = 0; id < variant::kSoundCount; ++id) {
