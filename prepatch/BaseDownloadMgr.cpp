@@ -76,10 +76,19 @@ BaseDownloadMgr::BaseDownloadMgr()
 void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std::string>& entries,
                                    FailCallback onFailure) {
     m_downloader.cancelAll();
+    m_change.LetGo();
     m_isDownloading = true;
     m_errorType = ErrorType::None;
     m_baseUrl = url;
-    m_offered = SplitEntries(entries);
+    PatchStore::Codes offered = SplitEntries(entries);
+    std::vector<std::string> kept;
+    for (const auto& [name, code] : offered) {
+        if (const auto before = m_offered.find(name); !code.empty() && before != m_offered.end() && before->second == code) {
+            kept.push_back(name);
+        }
+    }
+    m_change.Drop(kept);
+    m_offered = std::move(offered);
     if (onFailure) {
         m_failCB = std::move(onFailure);
     }
@@ -114,29 +123,25 @@ void BaseDownloadMgr::WriteCheckVersionFile(const std::map<std::string, std::str
     }
 }
 
+// Without the lock, by what is installed now: what another program changes meanwhile is looked at again under it.
 void BaseDownloadMgr::StartRequestFile() {
     // A list that cannot be read just now must not count as empty, which would download every module again.
     if (!m_store.ReadInstalledCodes()) {
         SetErrorType(ErrorType::Download);
         return ShowFailedMsg("cannot read the list of installed modules");
     }
-    m_store.ForgetUntrusted(NamesOf(m_offered));
-    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    const PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
-    std::vector<std::string> withdrawn;
     for (const auto& [name, code] : m_offered) {
-        if (code != installed[name]) {
-            (code.empty() ? withdrawn : changed).push_back(name);
+        if (!code.empty() && !m_change.HasArrived(name) && !m_store.HasCopy(name, code, installed)) {
+            changed.push_back(name);
         }
         if (!code.empty()) {
             PatchStore::RemoveLeftoverDownload(DownloadPathOf(name, code));
         }
     }
     LogPlan(changed);
-    m_store.Remove(withdrawn);
-    m_queue = Tavrin::DownloadQueue(changed);
-    SendGameEvent(Event::kPlanned, std::to_string(GetTotalFiles()));
-    RequestFileNew();
+    Fetch(changed);
 }
 
 // Once for each plan, so that a run that goes again from another site, after a failure, does not log it again.
@@ -154,9 +159,18 @@ void BaseDownloadMgr::LogPlan(const std::vector<std::string>& changed) {
     morva::log("StartRequestFile(): DownloadList size = %d", static_cast<int>(changed.size()));
 }
 
+void BaseDownloadMgr::Fetch(const std::vector<std::string>& names) {
+    m_queue = Tavrin::DownloadQueue(names);
+    SendGameEvent(Event::kPlanned, std::to_string(GetTotalFiles()));
+    RequestFileNew();
+}
+
 void BaseDownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
-        return CheckAllFile();
+        return m_change.Take(std::bind_front(&BaseDownloadMgr::Change, this), [this](const std::string& cause) {
+            SetErrorType(ErrorType::Download);
+            ShowFailedMsg(cause);
+        });
     }
     if (const int half = GetTotalFiles() / 2; half > 0 && GetFileDownloadCount() == half) {
         SendGameEvent(Event::kHalfWay, "0");
@@ -184,13 +198,46 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
         SetErrorType(ErrorType::BadArchive);
         return onError(task, "MD5 Compare Fail");
     }
-    if (!m_store.Install(name, code, task.storagePath)) {
-        SendGameEvent(Event::kUnpackFailed, "0");
-        SetErrorType(ErrorType::BadArchive);
-        return onError(task, "UNZIP Fail");
-    }
+    m_change.Arrive(task);
     m_queue.MarkDone(name);
     RequestFileNew();
+}
+
+// Under the lock. What another program installed since the downloads were planned is looked at again: an arrival of
+// what is installed already is not unpacked again, and what is no longer installed is downloaded again without the
+// lock.
+void BaseDownloadMgr::Change() {
+    m_store.ForgetUntrusted(NamesOf(m_offered));
+    PatchStore::Codes installed = m_store.GetInstalledCodes();
+    std::vector<std::string> missing;
+    std::vector<std::string> withdrawn;
+    for (const auto& [name, code] : m_offered) {
+        if (code != installed[name] && !m_change.HasArrived(name)) {
+            (code.empty() ? withdrawn : missing).push_back(name);
+        }
+    }
+    if (!missing.empty()) {
+        m_change.LetGo();
+        return Fetch(missing);
+    }
+    m_store.Remove(withdrawn);
+    std::optional<morva::DownloadTask> failed;
+    m_change.Install([&](const morva::DownloadTask& task) {
+        const std::string& name = task.identifier;
+        const std::string& code = m_offered.at(name);
+        if (installed[name] == code || m_store.Install(name, code, task.storagePath)) {
+            return true;
+        }
+        failed = task;
+        return false;
+    });
+    if (failed) {
+        m_change.LetGo();
+        SendGameEvent(Event::kUnpackFailed, "0");
+        SetErrorType(ErrorType::BadArchive);
+        return onError(*failed, "UNZIP Fail");
+    }
+    CheckAllFile();
 }
 
 void BaseDownloadMgr::onError(const morva::DownloadTask& task, const std::string& message) {
@@ -208,9 +255,11 @@ void BaseDownloadMgr::ShowFailedMsg(const std::string& message) const {
 
 void BaseDownloadMgr::CheckAllFile() {
     if (m_errorType != ErrorType::None) {
+        m_change.LetGo();
         return ShowFailedMsg("");
     }
     m_store.RemoveAllExcept(m_offered);
+    m_change.LetGo();
     Finish();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tavrin/patch/DownloadQueue.h"
+#include "Tavrin/patch/LockedChange.h"
 #include "Tavrin/patch/PatchStore.h"
 #include "platform/engine/net/Downloader.h"
 
@@ -17,8 +18,11 @@ namespace Pembry {
 // In the writable folder, for the lobby's scripts.
 inline constexpr char kCheckVersionFile[] = "CheckVersionFile.json";
 
-// Installs the base content before the framework exists, one archive at a time, and deletes the modules that are no
-// longer listed. It does not retry: a failure leaves the run open until the next begins. Main thread only.
+// Installs the base content before the framework exists, and deletes the modules that are no longer listed. It
+// downloads one archive at a time without the lock of the writable folder's unpacks, and changes the content only once
+// all have arrived, under that lock, which it tries to take once a frame: while another program holds it past its
+// wait, the run fails with a line and the content stays as it is. It does not retry: a failure leaves the run open
+// until the next begins. Main thread only.
 class BaseDownloadMgr {
 public:
     enum class ErrorType { None = 0, Download = 9, BadArchive = 10 };
@@ -29,9 +33,11 @@ public:
     BaseDownloadMgr(const BaseDownloadMgr&) = delete;
 
     // An entry is a code followed by an archive's path, or the bare path of one that is to be deleted. The run
-    // supersedes an open one. An empty callback keeps the previous one.
+    // supersedes an open one, and installs what the one before downloaded of the same codes as it is. An empty callback
+    // keeps the previous one.
     void DownloadData(const std::string& url, const std::vector<std::string>& entries, FailCallback onFailure);
-    void ClearAllPatch() { m_store.RemoveAllExcept({}); }
+    // A run that offers nothing.
+    void ClearAllPatch(FailCallback onFailure) { DownloadData("", {}, std::move(onFailure)); }
     [[nodiscard]] Tavrin::PatchState GetPatchState(const std::vector<std::string>& entries) const;
     // Of the last run's modules. False when one lacks a file; the next run then installs that one again.
     bool CheckEssentialFiles();
@@ -52,7 +58,9 @@ public:
 private:
     void StartRequestFile();
     void LogPlan(const std::vector<std::string>& changed);
+    void Fetch(const std::vector<std::string>& names);
     void RequestFileNew();
+    void Change();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onSuccess(const morva::DownloadTask& task);
     void onError(const morva::DownloadTask& task, const std::string& message);
@@ -67,6 +75,9 @@ private:
     std::string m_baseUrl;
     Tavrin::PatchStore::Codes m_offered;
     Tavrin::DownloadQueue m_queue;
+    // The verified downloads, which wait to be installed, and the lock, held from the look at what is installed to the
+    // last record of the run.
+    Tavrin::LockedChange m_change;
     ErrorType m_errorType = ErrorType::None;
     FailCallback m_failCB;
 

@@ -229,8 +229,7 @@ void BasePatchMgr::DownloadData() {
     SendGameEvent(Event::kDownloadEntered, "0");
     if (m_downloadList.empty()) {
         SendGameEvent(Event::kNothingListed, "0");
-        m_downloadMgr.ClearAllPatch();
-        return m_patchState.RequestState(PATCH_STATE::Finished);
+        return m_downloadMgr.ClearAllPatch([this](const std::string& message) { OnDownloadFailed(message); });
     }
     SendGameEvent(Event::kDownloadStarted, "0");
     m_downloadMgr.DownloadData(InTurn(m_sites.download, m_cdnSiteIndex), m_downloadList,

@@ -5,9 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "Kelmar/Concurrent/ThreadPool.h"
 #include "Kelmar/Sprintf.h"
 #include "Tavrin/bridge/GoogleAnalyticsCross.h"
@@ -15,7 +12,6 @@
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/crypto/Digest.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
@@ -32,9 +28,6 @@ constexpr PatchStore::Layout kLayout{
 constexpr std::size_t kMaxInFlight = 5;
 constexpr unsigned kPoolWorkers = 4;
 constexpr int kMaxRetries = 5;
-constexpr char kLockTimerKey[] = "content lock";
-constexpr char kHoldTimerKey[] = "hold downloads";
-constexpr float kEveryFrame = 0;
 // Analytics follow this scene's update step by step.
 constexpr int kTrackedSceneId = 3;
 
@@ -91,8 +84,6 @@ DownloadMgr::DownloadMgr()
 }
 
 DownloadMgr::~DownloadMgr() {
-    morva::Director::getInstance().getScheduler().unscheduleAll(this);
-    DropArrivals();
     Kelmar::ThreadPool::Shutdown();
 }
 
@@ -191,9 +182,9 @@ void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
 void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files,
                                 ErrorCallback callback, int sceneId) {
     m_downloader.cancelAll();
-    StopAwaitingLock();
-    m_contentLock.reset();
-    DropArrivals(files);
+    m_change.LetGo();
+    // But those that the list names, which this update installs as they are: a code never changes once it is loaded.
+    m_change.Drop(files);
     m_isDownloading = true;
     m_downloadSceneId = sceneId;
     m_requestList = files;
@@ -217,7 +208,7 @@ void DownloadMgr::StartRequestFile() {
     for (const std::string& name : m_requestList) {
         if (const std::string code = GetVersionCode(name); code.empty()) {
             morva::log("cannot download %s: the server does not list it", name.c_str());
-        } else if (!m_arrivals.contains(name) && !m_store.HasCopy(name, code, installed)) {
+        } else if (!m_change.HasArrived(name) && !m_store.HasCopy(name, code, installed)) {
             changed.push_back(name);
         }
         if (morva::staysInsideFolder(name)) {
@@ -235,41 +226,12 @@ void DownloadMgr::Fetch(const std::vector<std::string>& names) {
 
 void DownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
-        m_lockAwaitedSince = std::chrono::steady_clock::now();
-        return TryToChange();
+        return m_change.Take(std::bind_front(&DownloadMgr::Change, this),
+                             [this](const std::string& cause) { ShowFailedMsg(ErrorType::ERR_DOWNLOAD, cause); });
     }
     while (const auto name = m_queue.TakeNext(kMaxInFlight)) {
         m_downloader.download(
             {m_baseUrl + GetVersionCode(*name) + *name, PatchStore::GetSaveFolderPath(*name) + m_downloadMark, *name});
-    }
-}
-
-// Now, and then once a frame until the lock is taken or its wait has passed: the frames go on meanwhile.
-void DownloadMgr::TryToChange() {
-    try {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                  m_lockAwaitedSince.value());
-        if (auto lock = morva::UnpackLock::tryToTake(PatchStore::GetSaveFolderPath(""), waited)) {
-            m_contentLock.emplace(std::move(*lock));
-        }
-    } catch (const std::runtime_error& error) {
-        morva::log("cannot update the content: %s; it stays as it is for a later start", error.what());
-        return ShowFailedMsg(ErrorType::ERR_DOWNLOAD, error.what());
-    }
-    if (m_contentLock) {
-        StopAwaitingLock();
-        return Change();
-    }
-    if (morva::Scheduler& scheduler = morva::Director::getInstance().getScheduler();
-        !scheduler.isScheduled(this, kLockTimerKey)) {
-        scheduler.schedule(this, kLockTimerKey, kEveryFrame, [this](float) { TryToChange(); });
-    }
-}
-
-void DownloadMgr::StopAwaitingLock() {
-    if (m_lockAwaitedSince.has_value()) {
-        m_lockAwaitedSince.reset();
-        morva::Director::getInstance().getScheduler().unschedule(this, kLockTimerKey);
     }
 }
 
@@ -285,37 +247,34 @@ void DownloadMgr::Change() {
     std::vector<std::string> missing;
     for (const std::string& name : m_requestList) {
         if (const std::string code = GetVersionCode(name);
-            !code.empty() && code != installed[name] && !m_arrivals.contains(name)) {
+            !code.empty() && code != installed[name] && !m_change.HasArrived(name)) {
             missing.push_back(name);
         }
     }
     if (!missing.empty()) {
-        m_contentLock.reset();
+        m_change.LetGo();
         return Fetch(missing);
     }
-    const bool hasArrivals = !m_arrivals.empty();
+    const bool hasArrivals = m_change.HasArrivals();
     std::vector<std::string> failed;
-    for (auto arrival = m_arrivals.begin(); arrival != m_arrivals.end(); arrival = m_arrivals.erase(arrival)) {
-        const std::string& name = arrival->first;
-        const morva::DownloadTask task = arrival->second.task;
+    bool isGivenUp = false;
+    m_change.Install([&](const morva::DownloadTask& task) {
+        const std::string& name = task.identifier;
         const std::string code = GetVersionCode(name);
-        const bool isInstalled = installed[name] == code || m_store.Install(name, code, task.storagePath);
-        morva::FileUtils::getInstance()->removeFile(task.storagePath);
-        if (const int held = std::exchange(arrival->second.held, -1); held >= 0) {
-            ::close(held);
-        }
-        if (isInstalled) {
+        if (installed[name] == code || m_store.Install(name, code, task.storagePath)) {
             m_downloadFiles.AddNum();
-        } else {
-            SendTrackedEvent(Event::kUnpackFailed, "0");
-            if (!IsRetried(task, "UncompressedFile Fail ->" + name)) {
-                return;
-            }
-            failed.push_back(name);
+            return true;
         }
+        SendTrackedEvent(Event::kUnpackFailed, "0");
+        isGivenUp = !IsRetried(task, "UncompressedFile Fail ->" + name);
+        failed.push_back(name);
+        return !isGivenUp;
+    });
+    if (isGivenUp) {
+        return;
     }
     if (!failed.empty()) {
-        m_contentLock.reset();
+        m_change.LetGo();
         return Fetch(failed);
     }
     // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn, as it
@@ -324,43 +283,6 @@ void DownloadMgr::Change() {
         m_errorType = ErrorType::ERR_NONE;
     }
     CheckAllFile();
-}
-
-void DownloadMgr::DropArrivals(const std::vector<std::string>& kept) {
-    std::erase_if(m_arrivals, [&](const auto& entry) {
-        const auto& [name, arrival] = entry;
-        if (std::ranges::find(kept, name) != kept.end()) {
-            return false;
-        }
-        morva::FileUtils::getInstance()->removeFile(arrival.task.storagePath);
-        if (arrival.held >= 0) {
-            ::close(arrival.held);
-        }
-        return true;
-    });
-}
-
-// One that cannot be held was swept by another program's start since it arrived, and is downloaded again.
-void DownloadMgr::HoldArrivals() {
-    for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
-        Arrival& arrival = entry->second;
-        const std::string& path = arrival.task.storagePath;
-        if (arrival.held < 0) {
-            arrival.held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        }
-        if (arrival.held >= 0 && morva::holdAsOwn(arrival.held, path)) {
-            ++entry;
-            continue;
-        }
-        morva::log(
-            "cannot hold the download %s until it is installed: another program's start took it; it is "
-            "downloaded again",
-            path.c_str());
-        if (arrival.held >= 0) {
-            ::close(arrival.held);
-        }
-        entry = m_arrivals.erase(entry);
-    }
 }
 
 void DownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total) {
@@ -375,10 +297,8 @@ void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
         morva::FileUtils::getInstance()->removeFile(task.storagePath);
         HandleFailure(task, failure);
     } else {
-        m_arrivals.insert_or_assign(name, Arrival{.task = task});
+        m_change.Arrive(task);
         m_queue.MarkDone(name);
-        morva::Director::getInstance().getScheduler().scheduleOnce(this, kHoldTimerKey, kEveryFrame,
-                                                                   [this](float) { HoldArrivals(); });
     }
     if (m_finishedCount++ <= m_queue.GetTotalCount() / 2) {
         SendTrackedEvent(Event::kFirstHalfArrival, "0");
@@ -454,9 +374,8 @@ void DownloadMgr::RemoveUnlisted() {
 }
 
 void DownloadMgr::Finish() {
-    StopAwaitingLock();
-    m_contentLock.reset();
-    DropArrivals();
+    m_change.LetGo();
+    m_change.Drop();
     m_downloader.cancelAll();
     m_isDownloading = false;
     m_errorType = ErrorType::ERR_NONE;
@@ -471,8 +390,7 @@ void DownloadMgr::OnParseError(const std::string& file) {
 }
 
 void DownloadMgr::ShowFailedMsg(ErrorType type, const std::string& message) {
-    StopAwaitingLock();
-    m_contentLock.reset();
+    m_change.LetGo();
     m_retryCount = 0;
     if (m_errorCallback) {
         m_errorCallback(type, message);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "Tavrin/patch/DownloadQueue.h"
+#include "Tavrin/patch/LockedChange.h"
 #include "Tavrin/patch/PatchStore.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
@@ -84,13 +84,7 @@ private:
     void StartRequestFile();
     void Fetch(const std::vector<std::string>& names);
     void RequestFileNew();
-    void TryToChange();
-    void StopAwaitingLock();
     void Change();
-    // But those that the list names, which an update that supersedes this one installs as they are: a code never
-    // changes once it is loaded.
-    void DropArrivals(const std::vector<std::string>& kept = {});
-    void HoldArrivals();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task);
     void onError(const morva::DownloadTask& task, const std::string& cause);
@@ -124,19 +118,10 @@ private:
     ErrorType m_errorType = ErrorType::ERR_NONE;
     std::string m_errorMessage;
     ErrorCallback m_errorCallback;
-    // A verified download, which waits for the lock to be installed, also by an update that supersedes this one. Held
-    // as this program's own (morva::holdAsOwn) from the frame after it arrived, once the downloader has let it go, so
-    // that another program's start does not sweep it as a temporary that a run left.
-    struct Arrival {
-        morva::DownloadTask task;
-        int held = -1;  // the descriptor that holds it
-    };
-    std::map<std::string, Arrival> m_arrivals;
-    // From the first try to take the lock, while it is tried once a frame.
-    std::optional<std::chrono::steady_clock::time_point> m_lockAwaitedSince;
-    // From the look at what is installed, before the first install, to the record that names the result: the content
-    // is this program's alone to change meanwhile.
-    std::optional<morva::UnpackLock> m_contentLock;
+    // The verified downloads, which wait for the lock to be installed, also by an update that supersedes this one, and
+    // the lock, held from the look at what is installed, before the first install, to the record that names the
+    // result: the content is this program's alone to change meanwhile.
+    LockedChange m_change;
 
     // Of this program's downloads, beside each archive's path: another program on the same folder has its own.
     const std::string m_downloadMark = morva::Downloader::ownPath("");

@@ -1,0 +1,137 @@
+#include "Tavrin/patch/LockedChange.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+
+namespace Tavrin {
+namespace {
+
+constexpr char kTryKey[] = "take the lock";
+constexpr char kHoldKey[] = "hold downloads";
+constexpr float kEveryFrame = 0;
+
+morva::Scheduler& Frames() {
+    return morva::Director::getInstance().getScheduler();
+}
+
+void UseUp(const std::string& path, int& held) {
+    morva::FileUtils::getInstance()->removeFile(path);
+    if (const int descriptor = std::exchange(held, -1); descriptor >= 0) {
+        ::close(descriptor);
+    }
+}
+
+}  // namespace
+
+LockedChange::~LockedChange() {
+    Frames().unscheduleAll(this);
+    Drop();
+}
+
+void LockedChange::Arrive(const morva::DownloadTask& task) {
+    if (const auto old = m_arrivals.find(task.identifier);
+        old != m_arrivals.end() && old->second.task.storagePath != task.storagePath) {
+        UseUp(old->second.task.storagePath, old->second.held);
+    }
+    m_arrivals.insert_or_assign(task.identifier, Arrival{.task = task});
+    Frames().scheduleOnce(this, kHoldKey, kEveryFrame, [this](float) { Hold(); });
+}
+
+void LockedChange::Drop(const std::vector<std::string>& kept) {
+    for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
+        if (std::ranges::find(kept, entry->first) != kept.end()) {
+            ++entry;
+            continue;
+        }
+        UseUp(entry->second.task.storagePath, entry->second.held);
+        entry = m_arrivals.erase(entry);
+    }
+}
+
+void LockedChange::Install(const std::function<bool(const morva::DownloadTask&)>& install) {
+    while (!m_arrivals.empty()) {
+        auto arrival = m_arrivals.begin();
+        const morva::DownloadTask task = arrival->second.task;
+        const bool goesOn = install(task);
+        // `install` may have dropped it already.
+        if (arrival = m_arrivals.find(task.identifier); arrival != m_arrivals.end()) {
+            UseUp(arrival->second.task.storagePath, arrival->second.held);
+            m_arrivals.erase(arrival);
+        }
+        if (!goesOn) {
+            return;
+        }
+    }
+}
+
+void LockedChange::Hold() {
+    for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
+        Arrival& arrival = entry->second;
+        const std::string& path = arrival.task.storagePath;
+        if (arrival.held < 0) {
+            arrival.held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (arrival.held >= 0 && morva::holdAsOwn(arrival.held, path)) {
+            ++entry;
+            continue;
+        }
+        morva::log(
+            "cannot hold the download %s until it is installed: another program's start took it; it is "
+            "downloaded again",
+            path.c_str());
+        if (arrival.held >= 0) {
+            ::close(arrival.held);
+        }
+        entry = m_arrivals.erase(entry);
+    }
+}
+
+void LockedChange::Take(std::function<void()> change, Refused refused) {
+    LetGo();
+    m_change = std::move(change);
+    m_refused = std::move(refused);
+    m_awaitedSince = std::chrono::steady_clock::now();
+    Try();
+}
+
+void LockedChange::Try() {
+    try {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                  m_awaitedSince.value());
+        if (auto lock = morva::UnpackLock::tryToTake(morva::FileUtils::getInstance()->getWritablePath(), waited)) {
+            m_lock.emplace(std::move(*lock));
+        }
+    } catch (const std::runtime_error& error) {
+        morva::log("cannot update the content: %s; it stays as it is for a later start", error.what());
+        const Refused refused = std::exchange(m_refused, {});
+        LetGo();
+        return refused(error.what());
+    }
+    if (m_lock) {
+        Frames().unschedule(this, kTryKey);
+        m_awaitedSince.reset();
+        m_refused = nullptr;
+        return std::exchange(m_change, {})();
+    }
+    if (!Frames().isScheduled(this, kTryKey)) {
+        Frames().schedule(this, kTryKey, kEveryFrame, [this](float) { Try(); });
+    }
+}
+
+void LockedChange::LetGo() {
+    Frames().unschedule(this, kTryKey);
+    m_awaitedSince.reset();
+    m_change = nullptr;
+    m_refused = nullptr;
+    m_lock.reset();
+}
+
+}  // namespace Tavrin
