@@ -8,10 +8,12 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/SpoiledUpdate.h"
 
 namespace Pembry {
@@ -326,6 +328,72 @@ TEST_F(BasePatchMgrTest, AListOfInstalledModulesThatCannotBeReadJustNowFailsTheR
     EXPECT_EQ(disk.Read("save/LocalVersionBase.json"), before);
     EXPECT_TRUE(update());
     EXPECT_EQ(disk.Read("save/ui/a"), "2");
+}
+
+// While another program holds the lock of the unpacks, a run downloads and the frames go on; it changes the content
+// only once the holder lets go: the update is installed and a withdrawn module deleted. Past the wait, the run fails
+// with the cause and leaves the content as it was, and the next installs what had arrived without downloading it again.
+TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    const test::TempFolder disk;
+    morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
+    BaseDownloadMgr downloader;
+    std::vector<std::string> failures;
+    const auto begin = [&](const std::vector<std::string>& entries) {
+        failures.clear();
+        downloader.DownloadData(Server().SiteUrl(0), entries,
+                                [&](const std::string& text) { failures.push_back(text); });
+    };
+    const auto hasEnded = [&] { return downloader.IsFinish() || !failures.empty(); };
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+    Server().PublishModule(kShelf, "gone", {{"gone.txt", "1"}});
+    begin({Server().EntryOf(kShelf, "ui.zip"), Server().EntryOf(kShelf, "gone.zip")});
+    ASSERT_TRUE(StepWhileWaiting(hasEnded));
+    ASSERT_THAT(failures, IsEmpty());
+
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "new"}});
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    {
+        test::LockHolder holder;
+        Http().ClearRequests();
+        begin({Server().EntryOf(kShelf, "ui.zip"), "gone.zip"});
+        ASSERT_TRUE(StepWhileWaiting([&] { return downloader.GetFileDownloadCount() == 1 || hasEnded(); }));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] { return hasEnded() || ++frames > 30; }));
+        EXPECT_FALSE(hasEnded());
+        EXPECT_EQ(disk.Read("save/ui/a"), "old");
+        EXPECT_EQ(disk.Read("save/gone.txt"), "1");
+        holder.LetGo();
+        ASSERT_TRUE(StepWhileWaiting(hasEnded));
+    }
+    EXPECT_THAT(failures, IsEmpty());
+    EXPECT_EQ(disk.Read("save/ui/a"), "new");
+    EXPECT_FALSE(disk.Has("save/gone.txt"));
+
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "newer"}});
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    {
+        const test::LockHolder holder;
+        int frames = 0;
+        testing::internal::CaptureStderr();
+        begin({Server().EntryOf(kShelf, "ui.zip")});
+        EXPECT_TRUE(StepWhileWaiting([&] { return ++frames && hasEnded(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot update the content: cannot take the lock of the unpacks in " +
+                                       disk.Path("save") + ": another program holds it, and did not let it go within "
+                                                           "300 ms; it stays as it is for a later start"));
+        EXPECT_GT(frames, 10);
+        EXPECT_THAT(failures, ElementsAre(testing::HasSubstr("did not let it go within 300 ms")));
+        EXPECT_FALSE(downloader.IsFinish());
+        EXPECT_EQ(disk.Read("save/ui/a"), "new");
+    }
+    Http().ClearRequests();
+    begin({Server().EntryOf(kShelf, "ui.zip")});
+    ASSERT_TRUE(StepWhileWaiting(hasEnded));
+    EXPECT_TRUE(failures.empty() && downloader.IsFinish());
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), IsEmpty());
+    EXPECT_EQ(disk.Read("save/ui/a"), "newer");
+    morva::Settings::reset();
 }
 
 // Each case spoils one download or one file of an update; the run after it, from the other site, mends the content.

@@ -19,6 +19,7 @@
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/Killed.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/SpoiledUpdate.h"
 #include "tests/support/ZipArchive.h"
 
@@ -753,48 +754,6 @@ TEST_F(TwoProgramsTest, AtOnce) {
     PatchTogether(false);
 }
 
-// Another program on the fixture's folder, which holds the lock of its unpacks from its start until it is let go, and
-// then does `beforeLettingGo` under it, which answers whether that succeeded.
-class LockHolder {
-public:
-    explicit LockHolder(const std::function<bool()>& beforeLettingGo = [] { return true; }) {
-        int held[2];
-        int letGo[2];
-        EXPECT_TRUE(::pipe(held) == 0 && ::pipe(letGo) == 0);
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::close(held[0]);
-            ::close(letGo[1]);
-            const morva::UnpackLock lock(morva::FileUtils::getInstance()->getWritablePath());
-            ::close(held[1]);
-            AwaitPipe(letGo[0]);
-            ::_exit(beforeLettingGo() ? EXIT_SUCCESS : EXIT_FAILURE);
-        }
-        ::close(held[1]);
-        ::close(letGo[0]);
-        AwaitPipe(held[0]);
-        ::close(held[0]);
-        m_letGo = letGo[1];
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    ~LockHolder() { LetGo(); }
-
-    // Answers once it has ended.
-    void LetGo() {
-        if (const int letGo = std::exchange(m_letGo, -1); letGo >= 0) {
-            ::close(letGo);
-            int status = -1;
-            EXPECT_EQ(::waitpid(m_child, &status, 0), m_child);
-            EXPECT_EQ(status, 0);
-        }
-    }
-
-private:
-    pid_t m_child = -1;
-    int m_letGo = -1;
-};
-
 // While another program holds the lock, the download goes on, and so do the frames once it has arrived; it is
 // installed once the holder lets go, after a look at what the holder installed meanwhile: the same version is not
 // unpacked again, and another is replaced.
@@ -826,7 +785,7 @@ TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramH
         ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
         Server().Publish(kShelf, "ui.zip", update);
         Relaunch();
-        LockHolder holder(change);
+        test::LockHolder holder(change);
         std::size_t moves = 0;
         morva::setExtractionHook([&](std::size_t) { ++moves; });
         BeginUpdate({"ui.zip"});
@@ -859,7 +818,7 @@ TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContent
     Relaunch();
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     {
-        const LockHolder holder;
+        const test::LockHolder holder;
         int frames = 0;
         BeginUpdate({"ui.zip"});
         testing::internal::CaptureStderr();
