@@ -95,11 +95,14 @@ bool DownloadMgr::CreateFolder(const std::string& path) {
     return CheckDirectory(path);
 }
 
+// It cannot wait for the lock: while another program holds it, the member is not set, which is tracked as a failure.
 void DownloadMgr::SaveFileNameToLocalversion(const std::string& name, const std::string& value) {
     const std::string path = PatchStore::GetSaveFolderPath(kLayout.versionFile);
     int number = 0;
     std::from_chars(value.data(), value.data() + value.size(), number);
-    if (PatchStore::IsArchive(name) ? AddDataToJSONFile(path, name, value) : AddDataToJSONFile(path, name, number)) {
+    if (const auto lock = LockedChange::TakeAtOnce("set " + name + " in " + path);
+        lock &&
+        (PatchStore::IsArchive(name) ? AddDataToJSONFile(path, name, value) : AddDataToJSONFile(path, name, number))) {
         return;
     }
     const std::string message = Sprintf("%s Version Open File Fail.\nFile:[%s]-(orfs)", GetDeviceVersion(), path);
@@ -165,18 +168,28 @@ PatchState DownloadMgr::GetPatchState(const std::vector<std::string>& files) {
     return state;
 }
 
+// A query cannot wait for the lock: while another program holds it, the stale modules stay for a later call, and the
+// state that it answers is the same. Which they are is looked at again under the lock.
 void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
     if (!m_listed) {
         return;
     }
-    const PatchStore::Codes installed = m_store.GetInstalledCodes();
-    std::vector<std::string> stale;
-    for (const std::string& name : names) {
-        if (installed.contains(name) && GetVersionCode(name).empty()) {
-            stale.push_back(name);
+    const auto staleOf = [&] {
+        const PatchStore::Codes installed = m_store.GetInstalledCodes();
+        std::vector<std::string> stale;
+        for (const std::string& name : names) {
+            if (installed.contains(name) && GetVersionCode(name).empty()) {
+                stale.push_back(name);
+            }
         }
+        return stale;
+    };
+    if (staleOf().empty()) {
+        return;
     }
-    m_store.Remove(stale);
+    if (const auto lock = LockedChange::TakeAtOnce("delete the modules that the server no longer lists")) {
+        m_store.Remove(staleOf());
+    }
 }
 
 void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files,

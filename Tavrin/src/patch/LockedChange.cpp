@@ -126,6 +126,20 @@ void LockedChange::Try() {
     }
 }
 
+std::optional<morva::UnpackLock> LockedChange::TakeAtOnce(const std::string& operation) {
+    std::string cause = "another program holds the lock of the unpacks";
+    try {
+        if (auto lock = morva::UnpackLock::tryToTake(morva::FileUtils::getInstance()->getWritablePath(),
+                                                     std::chrono::milliseconds(0))) {
+            return lock;
+        }
+    } catch (const std::runtime_error& error) {
+        cause = error.what();
+    }
+    morva::log("cannot %s now: %s; it is left for a later call", operation.c_str(), cause.c_str());
+    return std::nullopt;
+}
+
 void LockedChange::LetGo() {
     Frames().unschedule(this, kTryKey);
     m_awaitedSince.reset();

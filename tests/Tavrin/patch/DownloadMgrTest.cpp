@@ -838,6 +838,41 @@ TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContent
     morva::Settings::reset();
 }
 
+// Neither a query of the state nor a saved name waits for another program's lock: while it is held, the query answers
+// as it would and leaves the stale module for a later call, and the name is not saved, which is tracked as a failure.
+// Once the holder has let go, both are done.
+TEST_F(DownloadMgrTest, AQueryAndASavedNameDoNotWaitWhileAnotherProgramHoldsTheLock) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    Server().PublishModule(kShelf, "old", {{"old/a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "old.zip"}));
+    Server().Withdraw(kShelf, "old.zip");
+    Relaunch();
+    const std::string records = Read("LocalVersion.json");
+    const std::vector<std::string> files = {"ui.zip", "old.zip"};
+    morva::Settings::set("unpack.lockWaitMilliseconds", "1000");
+    {
+        const test::LockHolder holder;
+        const std::size_t tracked = Java().CallsTo("SendGoogleAnalyticsEventTracker").size();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m_manager->GetPatchState(files), PatchState::Outdated);
+        m_manager->SaveFileNameToLocalversion("build", "34");
+        const std::string held = "now: another program holds the lock of the unpacks; it is left for a later call";
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::AllOf(
+                        testing::HasSubstr("cannot delete the modules that the server no longer lists " + held),
+                        testing::HasSubstr("cannot set build in " + Path("LocalVersion.json") + " " + held)));
+        EXPECT_EQ(Read("LocalVersion.json"), records);
+        EXPECT_EQ(Read("old/a"), "1");
+        EXPECT_THAT(Java().CallsTo("SendGoogleAnalyticsEventTracker"), SizeIs(tracked + 1));
+    }
+    EXPECT_EQ(m_manager->GetPatchState(files), PatchState::Outdated);
+    m_manager->SaveFileNameToLocalversion("build", "34");
+    EXPECT_FALSE(Has("old/a"));
+    EXPECT_EQ(Read("LocalVersion.json"), R"({"/ui.zip":")" + Server().EntryOf(kShelf, "ui.zip").substr(0, kCodeLength) +
+                                             R"(","build":34})");
+    morva::Settings::reset();
+}
+
 // Two programs on one folder are offered different lists: each installs by its own, and what it keeps is by its own,
 // whatever the other saved since.
 TEST_F(DownloadMgrTest, EachOfTwoProgramsOfferedDifferentListsPatchesByItsOwn) {

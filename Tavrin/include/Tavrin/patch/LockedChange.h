@@ -44,6 +44,11 @@ public:
     // Stops trying, or lets the lock go.
     void LetGo();
 
+    // For a call that answers at once and so cannot wait: the lock, or none, with a line that says that it could not
+    // `operation` and why, and that it is left for a later call, while another program holds it or it cannot be taken.
+    // Held already by this program's main thread, it is taken again.
+    [[nodiscard]] static std::optional<morva::UnpackLock> TakeAtOnce(const std::string& operation);
+
 private:
     void Try();
     void Hold();
