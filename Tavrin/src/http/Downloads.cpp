@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,18 +49,6 @@ bool StoreImage(const std::string& bytes, const std::string& path) {
     return true;
 }
 
-// Under a temporary's name, so that an archive that a crash leaves goes at the next start.
-bool Unpack(const std::string& bytes, const std::string& archive) {
-    morva::FileUtils& files = *morva::FileUtils::getInstance();
-    const std::optional<std::string> written = files.writeTemporaryFile(archive, bytes);
-    if (!written) {
-        return false;
-    }
-    const bool unpacked = files.unzip(*written, files.getWritablePath());
-    files.removeFile(*written);
-    return unpacked;
-}
-
 // Whether an unpack still to be undone, or another program's that is under way, has changed something in the folder,
 // which then holds neither what it held nor an archive whole; or may have, when what they change cannot be told.
 bool IsBeingChanged(const std::string& writable, const std::string& folder) {
@@ -103,15 +92,51 @@ void ResourceManager::LoadZipFromURL(const std::string& url, const std::string& 
     if (FileManager().IsDirectory(target, Writable) && !IsBeingChanged(writable, folder)) {
         return Report(callback, true, target);
     }
-    const auto onResponse = [target, archive = writable + fileName,
+    const auto onResponse = [owner = weak_from_this(), target, archive = writable + fileName,
                              callback = std::move(callback)](const morva::HttpResponse& response) {
-        if (IsComplete(response)) {
-            Report(callback, Unpack(response.body, archive), target);
+        if (const auto queue = owner.lock(); queue && IsComplete(response)) {
+            queue->UnpackWhenLocked(response.body, archive, target, callback);
         } else {
             Report(callback, false, "");
         }
     };
     LoadHttpRequest({.m_url = url, .m_callback = onResponse, .m_isBulk = true});
+}
+
+// Under a temporary's name, so that an archive that a crash leaves goes at the next start.
+void ResourceManager::UnpackWhenLocked(const std::string& bytes, const std::string& archive, const std::string& target,
+                                       DownloadCallback callback) {
+    const std::optional<std::string> written = morva::FileUtils::getInstance()->writeTemporaryFile(archive, bytes);
+    if (!written) {
+        return Report(callback, false, target);
+    }
+    m_archives.push_back({*written, target, std::move(callback)});
+    if (m_archives.size() == 1) {
+        m_unpacks.Take(std::bind_front(&ResourceManager::UnpackArchives, this),
+                       std::bind_front(&ResourceManager::RefuseArchives, this));
+    }
+}
+
+// Each is reported once the lock has been let go.
+void ResourceManager::UnpackArchives() {
+    morva::FileUtils& files = *morva::FileUtils::getInstance();
+    std::vector<std::pair<Archive, bool>> unpacked;
+    for (Archive& archive : std::exchange(m_archives, {})) {
+        const bool isUnpacked = files.unzip(archive.path, files.getWritablePath());
+        files.removeFile(archive.path);
+        unpacked.emplace_back(std::move(archive), isUnpacked);
+    }
+    m_unpacks.LetGo();
+    for (const auto& [archive, isUnpacked] : unpacked) {
+        Report(archive.callback, isUnpacked, archive.target);
+    }
+}
+
+void ResourceManager::RefuseArchives(const std::string& /*cause*/) {
+    for (const Archive& archive : std::exchange(m_archives, {})) {
+        morva::FileUtils::getInstance()->removeFile(archive.path);
+        Report(archive.callback, false, archive.target);
+    }
 }
 
 }  // namespace Tavrin

@@ -12,6 +12,7 @@
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/Killed.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/PausedUnpack.h"
 #include "tests/support/Wait.h"
 #include "tests/support/ZipArchive.h"
@@ -57,9 +58,11 @@ protected:
         return paths;
     }
 
+    // An archive may wait for the lock of the unpacks after its response.
     static std::string Download(const std::string& call) {
         Run("outcome = nil queue:" + call);
         DrainHttpQueue();
+        EXPECT_TRUE(StepWhileWaiting([] { return Show("outcome") != "nil"; }));
         return Show("outcome");
     }
 
@@ -300,6 +303,50 @@ TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterT
         EXPECT_THAT(Sent(), ElementsAre("/pack"));
         files.removeDirectory(files.getWritablePath() + "pack");
     }
+}
+
+// While another program holds the lock of the unpacks, a downloaded archive waits for it and the frames go on; it is
+// unpacked once the holder lets go. Past the wait, it is reported failed, with a line, and leaves nothing behind.
+TEST_F(ResourceManagerTest, AnArchiveWaitsFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    const auto begin = [](const std::string& folder) {
+        Run("outcome = nil queue:LoadZipFromURL(server .. '/" + folder + "', '" + folder + "', '" + folder +
+            ".zip', done)");
+        DrainHttpQueue();
+    };
+    const auto hasEnded = [] { return Show("outcome") != "nil"; };
+    Http().Answer("/pack", {.body = test::MakeZip({{"pack/a.txt", "a"}})});
+    Http().Answer("/other", {.body = test::MakeZip({{"other/a.txt", "a"}})});
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    {
+        test::LockHolder holder;
+        begin("pack");
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] { return hasEnded() || ++frames > 30; }));
+        EXPECT_FALSE(hasEnded());
+        EXPECT_FALSE(WritableFolder().Has("pack"));
+        holder.LetGo();
+        EXPECT_TRUE(StepWhileWaiting(hasEnded));
+    }
+    EXPECT_EQ(Show("outcome"), "true pack");
+    EXPECT_EQ(WritableFolder().Read("pack/a.txt"), "a");
+
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    const std::string before = WritableFolder().Listing();
+    {
+        const test::LockHolder holder;
+        testing::internal::CaptureStderr();
+        begin("other");
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] { return ++frames && hasEnded(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    HasSubstr("cannot update the content: cannot take the lock of the unpacks in " +
+                              std::filesystem::path(WritableFolder().Path()).lexically_normal().parent_path().string() +
+                              ": another program holds it, and did not let it go within 300 ms"));
+        EXPECT_GT(frames, 10);
+    }
+    EXPECT_EQ(Show("outcome"), "false other");
+    EXPECT_EQ(WritableFolder().Listing(), before);
+    morva::Settings::reset();
 }
 
 // The start after the kill cannot take the placed files back (EIO), so the folder holds some of the archive while its

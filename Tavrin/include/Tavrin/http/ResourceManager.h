@@ -3,10 +3,12 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kelmar/FiniteState.h"
 #include "Tavrin/core/Component.h"
 #include "Tavrin/http/HttpReqElement.h"
+#include "Tavrin/patch/LockedChange.h"
 
 namespace Tavrin {
 
@@ -36,7 +38,9 @@ public:
     // Into a folder of the image cache. Unless forced, a file that is there is reported at once.
     void LoadImageFromURL(const std::string& url, const std::string& folder, const std::string& fileName, bool force,
                           DownloadCallback callback);
-    // Unpacks into the writable folder an archive that holds `folder`. If that exists, it is reported at once.
+    // Unpacks into the writable folder an archive that holds `folder`. If that exists, it is reported at once. The
+    // archive waits for the lock of the writable folder's unpacks, which is tried once a frame: while another program
+    // holds it past its wait, the archive is reported failed, with a line.
     void LoadZipFromURL(const std::string& url, const std::string& folder, const std::string& fileName,
                         DownloadCallback callback);
 
@@ -51,12 +55,24 @@ private:
     void ExecuteRequest();
     void WatchRequest();
     void OnHttpResponseHandler(const morva::HttpResponse& response);
+    void UnpackWhenLocked(const std::string& bytes, const std::string& archive, const std::string& target,
+                          DownloadCallback callback);
+    void UnpackArchives();
+    void RefuseArchives(const std::string& cause);
 
     bool m_isRequestDone = false;
     Kelmar::FiniteState<RESOURCE_STATE, RESOURCE_STATE::Idle> m_state;
     // The first is being served. A list, so that it stays in place while its callback queues more.
     std::list<HttpReqElement> m_requestQueue;
     std::string m_imagePath;
+    // Downloaded archives that wait for the lock, each under a temporary's name, held as this program's own.
+    struct Archive {
+        std::string path;
+        std::string target;
+        DownloadCallback callback;
+    };
+    std::vector<Archive> m_archives;
+    LockedChange m_unpacks;
 };
 
 // Hands the request to the queue, if there is one.
