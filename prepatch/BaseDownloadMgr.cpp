@@ -83,7 +83,8 @@ void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std
     PatchStore::Codes offered = SplitEntries(entries);
     std::vector<std::string> kept;
     for (const auto& [name, code] : offered) {
-        if (const auto before = m_offered.find(name); !code.empty() && before != m_offered.end() && before->second == code) {
+        if (const auto before = m_offered.find(name);
+            !code.empty() && before != m_offered.end() && before->second == code) {
             kept.push_back(name);
         }
     }

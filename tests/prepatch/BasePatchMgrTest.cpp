@@ -380,8 +380,9 @@ TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHo
         EXPECT_TRUE(StepWhileWaiting([&] { return ++frames && hasEnded(); }));
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
                     testing::HasSubstr("cannot update the content: cannot take the lock of the unpacks in " +
-                                       disk.Path("save") + ": another program holds it, and did not let it go within "
-                                                           "300 ms; it stays as it is for a later start"));
+                                       disk.Path("save") +
+                                       ": another program holds it, and did not let it go within "
+                                       "300 ms; it stays as it is for a later start"));
         EXPECT_GT(frames, 10);
         EXPECT_THAT(failures, ElementsAre(testing::HasSubstr("did not let it go within 300 ms")));
         EXPECT_FALSE(downloader.IsFinish());

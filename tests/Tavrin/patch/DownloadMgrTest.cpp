@@ -857,10 +857,10 @@ TEST_F(DownloadMgrTest, AQueryAndASavedNameDoNotWaitWhileAnotherProgramHoldsTheL
         EXPECT_EQ(m_manager->GetPatchState(files), PatchState::Outdated);
         m_manager->SaveFileNameToLocalversion("build", "34");
         const std::string held = "now: another program holds the lock of the unpacks; it is left for a later call";
-        EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                    testing::AllOf(
-                        testing::HasSubstr("cannot delete the modules that the server no longer lists " + held),
-                        testing::HasSubstr("cannot set build in " + Path("LocalVersion.json") + " " + held)));
+        EXPECT_THAT(
+            testing::internal::GetCapturedStderr(),
+            testing::AllOf(testing::HasSubstr("cannot delete the modules that the server no longer lists " + held),
+                           testing::HasSubstr("cannot set build in " + Path("LocalVersion.json") + " " + held)));
         EXPECT_EQ(Read("LocalVersion.json"), records);
         EXPECT_EQ(Read("old/a"), "1");
         EXPECT_THAT(Java().CallsTo("SendGoogleAnalyticsEventTracker"), SizeIs(tracked + 1));
@@ -868,8 +868,8 @@ TEST_F(DownloadMgrTest, AQueryAndASavedNameDoNotWaitWhileAnotherProgramHoldsTheL
     EXPECT_EQ(m_manager->GetPatchState(files), PatchState::Outdated);
     m_manager->SaveFileNameToLocalversion("build", "34");
     EXPECT_FALSE(Has("old/a"));
-    EXPECT_EQ(Read("LocalVersion.json"), R"({"/ui.zip":")" + Server().EntryOf(kShelf, "ui.zip").substr(0, kCodeLength) +
-                                             R"(","build":34})");
+    EXPECT_EQ(Read("LocalVersion.json"),
+              R"({"/ui.zip":")" + Server().EntryOf(kShelf, "ui.zip").substr(0, kCodeLength) + R"(","build":34})");
     morva::Settings::reset();
 }
 
