@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <utility>
 
 #include "Tavrin/device/DeviceUtility.h"
@@ -179,11 +180,18 @@ void BasePatchMgr::OnCdnSiteResponse(const Reply& reply) {
         return RetryLater(PATCH_STATE::FetchingSites, PATCH_STATE::ReadingSettings,
                           reply.body ? "the CDN-site document names no sites" : reply.cause);
     }
-    Succeeded(PATCH_STATE::FetchingSites);
     m_sites = std::move(*sites);
+    m_sitesSaving.Take(std::bind_front(&BasePatchMgr::SaveSites, this), [this](const std::string& cause) {
+        RetryLater(PATCH_STATE::FetchingSites, PATCH_STATE::ReadingSettings, "cannot save the sites: " + cause);
+    });
+}
+
+void BasePatchMgr::SaveSites() {
+    Succeeded(PATCH_STATE::FetchingSites);
     SaveAddress("cdnurl2.json", m_sites.download);
     SaveAddress("idcurl2.json", m_sites.versionList);
     SaveAddress("versionurl2.json", m_sites.checkVersion);
+    m_sitesSaving.LetGo();
     SendGameEvent(Event::kSitesSaved, "0");
     m_patchState.RequestState(PATCH_STATE::FetchingCheckVersion);
 }

@@ -65,6 +65,7 @@ private:
     void Fetch(const std::string& url, void (BasePatchMgr::*onReply)(const Reply&), const char* event);
     void GetCdnSite();
     void OnCdnSiteResponse(const Reply& reply);
+    void SaveSites();
     void GetCheckVersion();
     void OnCheckVersionResponse(const Reply& reply);
     void GetVersionJson();
@@ -97,6 +98,8 @@ private:
 
     std::vector<std::string> m_downloadList;
     BaseDownloadMgr m_downloadMgr;
+    // Of the sites' addresses, which the scripts read, saved under the lock of the writable folder's unpacks.
+    Tavrin::LockedChange m_sitesSaving;
 };
 
 }  // namespace Pembry

@@ -330,6 +330,39 @@ TEST_F(BasePatchMgrTest, AListOfInstalledModulesThatCannotBeReadJustNowFailsTheR
     EXPECT_EQ(disk.Read("save/ui/a"), "2");
 }
 
+// The sites' addresses are saved under the lock of the unpacks: while another program holds it, the scene goes on frame
+// by frame and saves them once the holder lets go; past the wait, it tries the step again after its wait.
+TEST_F(BasePatchMgrTest, TheSitesAreSavedFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    {
+        test::LockHolder holder;
+        StartScene();
+        int frames = 0;
+        EXPECT_TRUE(StepWhileTrying([&] { return m_finishes > 0 || ++frames > 30; }));
+        EXPECT_EQ(m_finishes, 0);
+        EXPECT_FALSE(WritableFolder().Has("cdnurl2.json"));
+        holder.LetGo();
+        ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
+    }
+    EXPECT_THAT(WritableFolder().Read("cdnurl2.json"), testing::HasSubstr(Server().SiteUrl(0)));
+
+    std::filesystem::remove(WritableFolder().Path("cdnurl2.json"));
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    {
+        test::LockHolder holder;
+        testing::internal::CaptureStderr();
+        StartScene();
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_scene->IsWaiting(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot patch the base content: cannot save the sites: cannot take the lock of "
+                                       "the unpacks in "));
+        EXPECT_FALSE(WritableFolder().Has("cdnurl2.json"));
+    }
+    ASSERT_TRUE(StepWhileTrying([&] { return m_finishes > 0; }));
+    EXPECT_THAT(WritableFolder().Read("cdnurl2.json"), testing::HasSubstr(Server().SiteUrl(0)));
+    morva::Settings::reset();
+}
+
 // While another program holds the lock of the unpacks, a run downloads and the frames go on; it changes the content
 // only once the holder lets go: the update is installed and a withdrawn module deleted. Past the wait, the run fails
 // with the cause and leaves the content as it was, and the next installs what had arrived without downloading it again.
