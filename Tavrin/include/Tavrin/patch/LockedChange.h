@@ -40,7 +40,6 @@ public:
     // LetGo. Past "unpack.lockWaitMilliseconds" since the first try, or when the lock cannot be taken for another cause
     // than a holder, it calls `refused` instead, with a line: the content then stays as it is for a later start.
     void Take(std::function<void()> change, Refused refused);
-    [[nodiscard]] bool IsHeld() const { return m_lock.has_value(); }
     // Stops trying, or lets the lock go.
     void LetGo();
 
