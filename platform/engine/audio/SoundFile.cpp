@@ -63,7 +63,22 @@ std::int64_t SoundFile::decodedBytesOf(const SoundHeader& header, const DecodedF
 
 namespace {
 
-// The file at the name, through the search paths, when it is a sound whose rate and channels may be played.
+// The library reads many more kinds of file, whose readers no content needs.
+bool isPlayedKind(int format) {
+    switch (format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+        case SF_FORMAT_OGG:
+        case SF_FORMAT_MPEG:
+        case SF_FORMAT_FLAC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The file at the name, through the search paths, when it is a sound of a kind that is played, whose rate and channels
+// may be played.
 std::optional<SndfileHandle> openSound(const std::string& name, std::string& refusal) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
@@ -73,6 +88,10 @@ std::optional<SndfileHandle> openSound(const std::string& name, std::string& ref
     SndfileHandle file(path);
     if (file.error()) {
         refusal = file.strError();
+        return std::nullopt;
+    }
+    if (!isPlayedKind(file.format())) {
+        refusal = "it is no WAV, Ogg, MP3 or FLAC sound";
         return std::nullopt;
     }
     if (auto refused = SoundFile::refusalOf(headerOf(file), std::nullopt, 0)) {

@@ -70,9 +70,10 @@ TEST_F(Audio, EffectsAddUpAndAreControlledById) {
 
 // A header's claims are checked before a sample is decoded: the 1 Hz one would grow 44,100 times.
 TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsName) {
-    const auto write = [&](const char* name, int channels, int rate, std::size_t frames) {
+    const auto write = [&](const char* name, int channels, int rate, std::size_t frames,
+                           int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
         const std::vector<float> samples(frames * channels, 0.25F);
-        SndfileHandle(WritableFolder().Path(name), SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_FLOAT, channels, rate)
+        SndfileHandle(WritableFolder().Path(name), SFM_WRITE, format, channels, rate)
             .write(samples.data(), std::ssize(samples));
         return WritableFolder().Path(name);
     };
@@ -83,6 +84,9 @@ TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsNa
         {write("slow.wav", 1, 1, 1000), "it claims 1 frames a second, and a sound has 4000 to 384000"},
         {write("fast.wav", 1, 400'000, 1000), "it claims 400000 frames a second, and a sound has 4000 to 384000"},
         {write("wide.wav", 9, 22'050, 100), "it claims 9 channels, and a sound has 1 to 8"},
+        // Kinds that the library reads and no content needs.
+        {write("sound.au", 1, 22'050, 100, SF_FORMAT_AU | SF_FORMAT_PCM_16), "it is no WAV, Ogg, MP3 or FLAC sound"},
+        {write("sound.paf", 1, 22'050, 100, SF_FORMAT_PAF | SF_FORMAT_PCM_16), "it is no WAV, Ogg, MP3 or FLAC sound"},
     };
     for (const auto& [file, cause] : refused) {
         SCOPED_TRACE(file);
