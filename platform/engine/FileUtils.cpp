@@ -172,7 +172,7 @@ void clearLeftovers(const std::string& folder) {
     for (const fs::path& path : temporaries) {
         int descriptor = -1;
         if (isAbandoned(path, descriptor)) {
-            log("removed %s, a file that was being written when a run ended", path.c_str());
+            log("removed %s, a temporary that no running program held", path.c_str());
             ::unlink(path.c_str());
             ::close(descriptor);
         }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ShownName.h"
 #include "platform/engine/graphics/DrawList.h"
 
 namespace morva {
@@ -41,12 +42,9 @@ void Label::setStringWithin(std::string_view text, float width) {
     if (getContentSize().width <= width) {
         return;
     }
-    std::vector<std::size_t> starts;  // the ends, in bytes, of each start of the text that ends with a character
-    for (std::size_t end = 1; end < text.size(); ++end) {
-        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) {
-            starts.push_back(end);
-        }
-    }
+    // The ends, in bytes, of each start of the text that ends with a character as seen, short of the whole.
+    std::vector<std::size_t> starts = SeenCharacterEnds(text);
+    starts.pop_back();
     // The widths grow with the start, so the longest that fits is found by halving.
     std::size_t fitting = 0;  // how many of the starts fit, the longest of them last
     std::size_t wider = starts.size() + 1;

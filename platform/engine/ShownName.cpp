@@ -1,6 +1,7 @@
 #include "platform/engine/ShownName.h"
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "platform/engine/Settings.h"
@@ -18,20 +19,72 @@ bool IsContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuation;
 }
 
-// The first `most` characters of UTF-8 text, cut at a character's start.
-std::string CutToCharacters(std::string name, std::size_t most) {
-    // A character of UTF-8 is a leading byte and up to three continuation bytes.
-    constexpr int kMostContinuations = 3;
-    std::size_t characters = 0;
-    int continuations = kMostContinuations;
-    for (std::size_t index = 0; index < name.size(); ++index) {
-        const bool continues = IsContinuation(name[index]) && continuations < kMostContinuations;
-        continuations = continues ? continuations + 1 : IsContinuation(name[index]) ? kMostContinuations : 0;
-        if (!continues && ++characters > most) {
-            name.resize(index);
-            break;
+bool IsControl(char byte) {
+    constexpr unsigned char kLastControl = 0x1F;
+    constexpr unsigned char kDelete = 0x7F;
+    const auto code = static_cast<unsigned char>(byte);
+    return code <= kLastControl || code == kDelete;
+}
+
+// One character of UTF-8 text: a byte that is no continuation and up to three continuation bytes after it, or a stray
+// continuation byte alone. Its code is that of the character where its bytes are well formed, and U+FFFD where not.
+struct Character {
+    std::size_t length;
+    char32_t code;
+};
+
+Character CharacterAt(std::string_view text, std::size_t at) {
+    constexpr std::size_t kMostContinuations = 3;
+    constexpr char32_t kReplacement = 0xFFFD;
+    constexpr unsigned kPayloadBits = 6;
+    constexpr unsigned char kPayloadMask = 0x3F;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    while (!IsContinuation(text[at]) && length <= kMostContinuations && at + length < text.size() &&
+           IsContinuation(text[at + length])) {
+        ++length;
+    }
+    // The continuations that the leading byte announces, and the bits of the code that it holds.
+    constexpr struct {
+        unsigned char mask, value, bits;
+        std::size_t continuations;
+    } kLeads[] = {{0x80, 0x00, 0x7F, 0}, {0xE0, 0xC0, 0x1F, 1}, {0xF0, 0xE0, 0x0F, 2}, {0xF8, 0xF0, 0x07, 3}};
+    for (const auto& each : kLeads) {
+        if ((lead & each.mask) == each.value) {
+            if (length != each.continuations + 1) {
+                break;
+            }
+            char32_t code = lead & each.bits;
+            for (std::size_t next = 1; next < length; ++next) {
+                code = (code << kPayloadBits) | (static_cast<unsigned char>(text[at + next]) & kPayloadMask);
+            }
+            return {length, code};
         }
     }
+    return {length, kReplacement};
+}
+
+bool IsRegionalIndicator(char32_t code) {
+    return code >= U'\U0001F1E6' && code <= U'\U0001F1FF';
+}
+
+// Whether a character joins the one before it into what is seen as one.
+bool JoinsPrevious(char32_t code) {
+    constexpr struct {
+        char32_t first, last;
+    } kJoining[] = {
+        {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},  // combining marks
+        {0xFE00, 0xFE0F},                                                        // variation selectors
+        {0x1F3FB, 0x1F3FF},                                                      // emoji modifiers
+        {0x200D, 0x200D},                                                        // the zero-width joiner
+    };
+    return std::ranges::any_of(kJoining, [code](const auto& range) { return code >= range.first && code <= range.last; });
+}
+
+// The first `most` characters of UTF-8 text, cut where a character as seen ends.
+std::string CutToCharacters(std::string name, std::size_t most) {
+    const std::vector<std::size_t> ends = SeenCharacterEnds(name, most);
+    name.resize(ends.empty() ? 0 : ends.back());
     return name;
 }
 
@@ -51,6 +104,7 @@ std::wstring ShownName(std::wstring name) {
 }
 
 std::string ShownName(std::string name) {
+    name = OneLine(std::move(name));
     const std::size_t most = MaxNameLength();
     const std::size_t length = name.size();
     std::string whole = CutToCharacters(name, most);
@@ -66,20 +120,57 @@ std::size_t MaxMessageLength() {
 }
 
 std::string ShownMessage(std::string words) {
-    constexpr unsigned char kLastControl = 0x1F;
-    constexpr unsigned char kDelete = 0x7F;
-    words = CutToCharacters(std::move(words), MaxMessageLength());
-    std::size_t lines = 1;
-    for (char& byte : words) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (byte == '\n' && ++lines <= kMostMessageLines) {
+    return SpacedControls(CutToCharacters(std::move(words), MaxMessageLength()), kMostMessageLines);
+}
+
+std::string SpacedControls(std::string text, std::size_t lines) {
+    std::size_t line = 1;
+    for (char& byte : text) {
+        if (byte == '\n' && ++line <= lines) {
             continue;
         }
-        if (code <= kLastControl || code == kDelete) {
+        if (IsControl(byte)) {
             byte = ' ';
         }
     }
-    return words;
+    return text;
+}
+
+std::string OneLine(std::string text) {
+    text = SpacedControls(std::move(text), 1);
+    std::size_t kept = 0;
+    for (const char byte : text) {
+        if (byte != ' ' || (kept > 0 && text[kept - 1] != ' ')) {
+            text[kept++] = byte;
+        }
+    }
+    text.resize(kept > 0 && text[kept - 1] == ' ' ? kept - 1 : kept);
+    return text;
+}
+
+std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t most) {
+    std::vector<std::size_t> ends;
+    std::size_t regionalRun = 0;  // the regional indicators that end the text so far
+    char32_t previous = 0;
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size(); ++characters) {
+        const Character next = CharacterAt(text, at);
+        const bool splits = JoinsPrevious(next.code) || previous == U'\u200D' ||
+                            (IsRegionalIndicator(next.code) && regionalRun % 2 == 1);
+        if (at > 0 && !splits) {
+            ends.push_back(at);
+        }
+        if (characters == most) {
+            return ends;
+        }
+        regionalRun = IsRegionalIndicator(next.code) ? regionalRun + 1 : 0;
+        previous = next.code;
+        at += next.length;
+    }
+    if (at > 0) {
+        ends.push_back(at);
+    }
+    return ends;
 }
 
 std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace morva {
 
@@ -15,7 +17,7 @@ inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 [[nodiscard]] std::size_t MaxNameLength();
 // The name within MaxNameLength() characters: one that is longer keeps the first MaxNameLength() - 1 and ends in "…".
 [[nodiscard]] std::wstring ShownName(std::wstring name);
-// The same of UTF-8 text, cut at a character's start; bytes that are no UTF-8 count a character each.
+// The same of UTF-8 text, on one line (OneLine) and cut where a character as seen ends (SeenCharacterEnds).
 [[nodiscard]] std::string ShownName(std::string name);
 
 // The words that a server gives for a box (a refusal's reason), in characters: text.maxMessageLength.
@@ -27,6 +29,16 @@ inline constexpr std::size_t kMostMessageLines = 8;
 // The server's words as a box and an error log take them: their first MaxMessageLength() characters, each control
 // character but a newline made a space, and at most kMostMessageLines lines.
 [[nodiscard]] std::string ShownMessage(std::string words);
+// Each control character (below 0x20, and 0x7F) made a space, but the newlines that end the first `lines` - 1 lines.
+[[nodiscard]] std::string SpacedControls(std::string text, std::size_t lines);
+// The text on one line: its control characters as spaces, each run of spaces as one, and none at either end.
+[[nodiscard]] std::string OneLine(std::string text);
+// The ends, in bytes, of the starts of UTF-8 text, in order, within its first `most` characters, that end where a
+// character as seen ends: never between the two regional indicators of a flag, nor before a combining mark, a
+// variation selector, an emoji modifier, a zero-width joiner or the character after one. A character is counted as
+// ShownName counts it; the text's end is the last, if it is within them.
+[[nodiscard]] std::vector<std::size_t> SeenCharacterEnds(std::string_view text,
+                                                         std::size_t most = std::numeric_limits<std::size_t>::max());
 // The length in bytes of the longest start of the UTF-8 text within `bytes` that ends where a character does.
 [[nodiscard]] std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes);
 

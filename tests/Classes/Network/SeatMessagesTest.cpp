@@ -88,6 +88,9 @@ TEST_F(SeatMessagesTest, ASeatsPlayerNameIsTakenWithinItsOwnLength) {
         R"({"players":{"a":{"seat":2,"name":")" + std::string(5000, 'W') + R"(","id":"42","coin":5,"bet_value":5}}})");
     EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), "WWW…");
     morva::Settings::reset();
+    Say("fish_player", "update_player",
+        R"({"players":{"a":{"seat":2,"name":"Bo\n\tAl","id":"42","coin":5,"bet_value":5}}})");
+    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), "Bo Al");
 }
 
 TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {

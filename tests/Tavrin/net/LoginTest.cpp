@@ -133,6 +133,15 @@ TEST_F(LoginTest, ANicknameIsTakenWithinItsOwnLength) {
     EXPECT_EQ(Show("net:GetNickname()"), std::string(morva::kDefaultMaxNameLength - 1, 'W') + "…");
 }
 
+// A nickname is shown on one line, wherever its newlines stood.
+TEST_F(LoginTest, ANicknameIsOneLine) {
+    Platform().accounts.Update(PlatformServers::kPlayer, [](desktop::Account& account) {
+        account.profile.nickname = L"\n\nAlice\nBob \t\nCarol\n";
+    });
+    SignIn();
+    EXPECT_EQ(Show("net:GetNickname()"), "Alice Bob Carol");
+}
+
 TEST_F(LoginTest, ThePasswordIsSavedSealedAndADamagedOneStartsNothing) {
     SignIn();
     EXPECT_EQ(Saved("LAST_LOGIN_TYPE"), "brelvan");

@@ -250,7 +250,7 @@ TEST_F(SealingTest, AStartLeavesTheKeyDraftOfAStoppedProgramAndTakesAKilledOnes)
         FileUtils::getInstance()->setWritablePath(m_folder.Path());
         const std::string log = testing::internal::GetCapturedStderr();
         if (signal == SIGKILL) {
-            EXPECT_EQ(log, "removed " + drafts[0] + ", a file that was being written when a run ended\n");
+            EXPECT_EQ(log, "removed " + drafts[0] + ", a temporary that no running program held\n");
             EXPECT_TRUE(KeyDrafts(m_folder.Path()).empty());
         } else {
             EXPECT_EQ(log, "");

@@ -348,6 +348,10 @@ TEST(TextTest, ALabelWithinAWidthKeepsTheLongestStartThatFitsWithAnEllipsis) {
     EXPECT_EQ(label->getString(), "魚魚…");
     label->setStringWithin("WWW", 1);
     EXPECT_EQ(label->getString(), "…");
+    // Never on either side of a joiner.
+    const int joined = std::max(rasterizeText("WW\u200D…", {}).getWidth(), rasterizeText("WW…", {}).getWidth());
+    label->setStringWithin("WW\u200DWW", static_cast<float>(joined));
+    EXPECT_EQ(label->getString(), "W…");
 }
 
 TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
@@ -426,6 +430,38 @@ TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
     EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWW…");
     Settings::reset();
     EXPECT_EQ(ShownName(std::string(5000, 'W')), std::string(kDefaultMaxNameLength - 1, 'W') + "…");
+    EXPECT_EQ(ShownName(std::string(kDefaultMaxNameLength - 2, 'a') + "🇯🇵🇫🇷"),
+              std::string(kDefaultMaxNameLength - 2, 'a') + "…");
+}
+
+// A name for showing is one line, and its cut never splits what is seen as one character.
+TEST(TextTest, AShownNameIsOneLineCutBetweenCharactersAsSeen) {
+    Settings::set(kMaxNameLengthSetting, "4");
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"Bob\nCarol\nDave", "Bob…"},
+        {"\n\n\nAl\r\n", "Al"},
+        {" \tA\x01\x7F\x1F b\v ", "A b"},
+        {"🇯🇵🇫🇷", "🇯🇵🇫🇷"},
+        {"a🇯🇵🇫🇷", "a🇯🇵…"},
+        {"ab🇯🇵x", "ab…"},
+        {"abe\u0301x", "ab…"},
+        {"abe\u1AB0x", "ab…"},
+        {"abe\u20D0x", "ab…"},
+        {"abe\uFE20x", "ab…"},
+        {"ab\u2764\uFE0Fx", "ab…"},
+        {"ab👍\U0001F3FDx", "ab…"},
+        {"a👨\u200D👩xy", "a…"},
+        {"e\u0301\u0301\u0301\u0301", "…"},
+        {"e\u0301\u0301\u0301", "e\u0301\u0301\u0301"},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(ShownName(name), shown) << name;
+    }
+    Settings::reset();
+    EXPECT_EQ(ShownName("Bob\nCarol\n\tDave"), "Bob Carol Dave");
 }
 
 }  // namespace

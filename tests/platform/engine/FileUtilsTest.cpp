@@ -214,7 +214,7 @@ TEST_F(Files, AStartTakesTheDraftOfAKilledWriterAndLeavesALivingOnes) {
         testing::internal::CaptureStderr();
         files.setWritablePath(disk.Path("writable"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "removed " + left[0] + ", a file that was being written when a run ended\n");
+                  "removed " + left[0] + ", a temporary that no running program held\n");
         EXPECT_TRUE(drafts().empty());
         EXPECT_FALSE(disk.Has("writable/LocalVersion.json"));
     }

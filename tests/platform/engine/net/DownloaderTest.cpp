@@ -133,7 +133,7 @@ TEST_F(DownloaderTest, ATemporaryIsHeldFromTheMomentItHasItsName) {
     const bool ended = AwaitOutcomes(1);
     setTemporaryNamedHookForTests({});
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::Not(testing::HasSubstr("a file that was being written when a run ended")));
+                testing::Not(testing::HasSubstr("a temporary that no running program held")));
     ASSERT_TRUE(ended);
     EXPECT_THAT(m_outcomes, ElementsAre("got /whole"));
     EXPECT_EQ(WritableFolder().Read("a"), "new");
