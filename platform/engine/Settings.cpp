@@ -9,6 +9,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 #include "platform/json/Json.h"
 
 namespace morva {
@@ -28,9 +29,6 @@ State& state() {
     static State* const instance = new State;
     return *instance;
 }
-
-// Of a number's token as the file writes it, cut short when long.
-constexpr std::size_t kShownToken = 40;
 
 bool isWhole(std::string_view token) {
     token.remove_prefix(token.starts_with('-') ? 1 : 0);
@@ -57,9 +55,7 @@ std::optional<std::string> textOf(const json::Value& value, const json::Value& k
 
 std::string kindOf(const json::Value& value, const json::Value& kept) {
     if (value.IsNumber()) {
-        const std::string token = json::TextOr(kept, "");
-        return (token.size() > kShownToken ? token.substr(0, kShownToken) + "..." : token) +
-               ", a number with a fraction or an exponent";
+        return CutShort(json::TextOr(kept, "")) + ", a number with a fraction or an exponent";
     }
     if (value.IsBool()) {
         return "true or false";
@@ -79,7 +75,7 @@ Values readFiles(const std::vector<std::string>& roots) {
             continue;
         }
         std::string fault;
-        const auto document = json::Parse(*text, fault);
+        const auto document = json::ParseBeyondDoubles(*text, fault);
         if (!document || !document->IsObject()) {
             log("cannot read %s: %s", path.c_str(), document ? "it is not a JSON object" : fault.c_str());
             continue;
@@ -129,7 +125,7 @@ std::int64_t Settings::number(std::string_view name, std::int64_t fallback, std:
     if (const auto [stop, error] = std::from_chars(value.data(), end, number);
         error != std::errc() || stop != end || number < 1 || number > most) {
         log("cannot use setting %.*s: \"%s\" is not a whole number from 1 to %lld; %lld holds instead",
-            static_cast<int>(name.size()), name.data(), value.c_str(), static_cast<long long>(most),
+            static_cast<int>(name.size()), name.data(), CutShort(value).c_str(), static_cast<long long>(most),
             static_cast<long long>(fallback));
         return fallback;
     }

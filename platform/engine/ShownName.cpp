@@ -1,8 +1,8 @@
 #include "platform/engine/ShownName.h"
 
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Settings.h"
 
@@ -73,12 +73,13 @@ bool JoinsPrevious(char32_t code) {
     constexpr struct {
         char32_t first, last;
     } kJoining[] = {
-        {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},  // combining marks
-        {0xFE00, 0xFE0F},                                                        // variation selectors
-        {0x1F3FB, 0x1F3FF},                                                      // emoji modifiers
-        {0x200D, 0x200D},                                                        // the zero-width joiner
+        {0x0300, 0x036F},   {0x1AB0, 0x1AFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},  // combining marks
+        {0xFE00, 0xFE0F},                                                          // variation selectors
+        {0x1F3FB, 0x1F3FF},                                                        // emoji modifiers
+        {0x200D, 0x200D},                                                          // the zero-width joiner
     };
-    return std::ranges::any_of(kJoining, [code](const auto& range) { return code >= range.first && code <= range.last; });
+    return std::ranges::any_of(kJoining,
+                               [code](const auto& range) { return code >= range.first && code <= range.last; });
 }
 
 // The first `most` characters of UTF-8 text, cut where a character as seen ends.
@@ -171,6 +172,11 @@ std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t mo
         ends.push_back(at);
     }
     return ends;
+}
+
+std::string CutShort(std::string_view text) {
+    return text.size() > kShownShort ? std::string(text.substr(0, Utf8StartWithin(text, kShownShort))) + "..."
+                                     : std::string(text);
 }
 
 std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +39,10 @@ inline constexpr std::size_t kMostMessageLines = 8;
 // ShownName counts it; the text's end is the last, if it is within them.
 [[nodiscard]] std::vector<std::size_t> SeenCharacterEnds(std::string_view text,
                                                          std::size_t most = std::numeric_limits<std::size_t>::max());
+// A text of outside bytes as a line of the log names it: its first kShownShort bytes, cut where a character starts,
+// and "..." when it is longer.
+inline constexpr std::size_t kShownShort = 40;
+[[nodiscard]] std::string CutShort(std::string_view text);
 // The length in bytes of the longest start of the UTF-8 text within `bytes` that ends where a character does.
 [[nodiscard]] std::size_t Utf8StartWithin(std::string_view text, std::size_t bytes);
 

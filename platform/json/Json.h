@@ -24,8 +24,11 @@ using Value = rapidjson::Value;
 [[nodiscard]] std::optional<Document> ParseObject(std::string_view text, std::string& fault);
 // Compact, with the members in their own order. A number that is not finite is written as 0.0.
 [[nodiscard]] std::string Write(const Value& value);
+// The same as Parse, but a number past a double's range (a whole one of 309 digits or more) is no fault of the text:
+// it is read as infinite, and each reader refuses it alone, with its token from ParseKeepingNumbers.
+[[nodiscard]] std::optional<Document> ParseBeyondDoubles(std::string_view text, std::string& fault);
 // For saying what a file holds where a parsed number would be rounded (99999999999999999999999999 parses as
-// 9.999999999999999e25): the text parsed as Parse does, with each number kept as a string of its token.
+// 9.999999999999999e25): the text parsed as ParseBeyondDoubles does, with each number kept as a string of its token.
 [[nodiscard]] std::optional<Document> ParseKeepingNumbers(std::string_view text);
 // Compact as Write, with each number as its token: `kept` is the same value in what ParseKeepingNumbers made of the
 // text that `value` was parsed from.

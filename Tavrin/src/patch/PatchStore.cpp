@@ -323,8 +323,13 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         return true;
     }
     std::string fault = file.cause;
-    const auto document =
-        file.state == morva::OwnFileState::Whole ? json::ParseObject(file.bytes, fault) : std::nullopt;
+    // A count past a double's range is refused alone, as is any other that is no count of bytes.
+    auto document =
+        file.state == morva::OwnFileState::Whole ? json::ParseBeyondDoubles(file.bytes, fault) : std::nullopt;
+    if (document && !document->IsObject()) {
+        fault = "it is no JSON object";
+        document.reset();
+    }
     if (!document) {
         morva::log("cannot check the sizes of %s: %s cannot be read: %s; it is checked as a copy that records none",
                    name.c_str(), sizesFile.c_str(), fault.c_str());
@@ -343,15 +348,12 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         const std::optional<std::uintmax_t> size = SizeOf(path);
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
-            constexpr std::size_t kShownRecord = 40;
             const auto kept = json::ParseKeepingNumbers(file.bytes);
             const std::string written = kept && index < json::Members(*kept).size()
                                             ? json::WriteAsWritten(member.value, json::Members(*kept)[index].value)
                                             : json::Write(member.value);
-            const std::string record =
-                recorded >= 0 ? std::to_string(recorded) + " bytes"
-                              : written.substr(0, morva::Utf8StartWithin(written, kShownRecord)) +
-                                    (written.size() > kShownRecord ? "..." : "") + ", which is no count of bytes";
+            const std::string record = recorded >= 0 ? std::to_string(recorded) + " bytes"
+                                                     : morva::CutShort(written) + ", which is no count of bytes";
             morva::log("%s counts as not installed: %s %s, and %s records %s", name.c_str(), path.c_str(),
                        found.c_str(), sizesFile.c_str(), record.c_str());
             return false;

@@ -299,12 +299,15 @@ TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_THAT(said, testing::HasSubstr(" records \"" + std::string(39, 'x') + "..., which is no count of bytes"));
     EXPECT_LT(said.size(), 4096U);
-    Write("checkList/ui_sizes.json", R"({"ui/a":)" + std::string(300, '9') + "}");
-    testing::internal::CaptureStderr();
-    Relaunch();
-    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::HasSubstr(" records " + std::string(40, '9') + "..., which is no count of bytes"));
+    // So is one past a double's range, which leaves the record readable.
+    for (const std::string& digits : {std::string(300, '9'), "9" + std::string(400, '0')}) {
+        Write("checkList/ui_sizes.json", R"({"ui/a":)" + digits + "}");
+        testing::internal::CaptureStderr();
+        Relaunch();
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr(" records " + digits.substr(0, 40) + "..., which is no count of bytes"));
+    }
 }
 
 // A sizes record that cannot be read is no record, as for a module installed before sizes were recorded, and says so.

@@ -8,7 +8,10 @@ namespace morva {
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
+using testing::SizeIs;
 
 TEST(Settings, ANumberIsWholeFromOneToItsBoundOrTheFallbackHolds) {
     const std::pair<const char*, std::int64_t> cases[] = {
@@ -75,6 +78,20 @@ TEST_F(SettingsFile, AnIntegerIsReadAsItsDigitsAndAValueOfAnotherKindIsLeftOutWi
     EXPECT_EQ(Settings::number("huge", 7), 7);
     EXPECT_THAT(recentErrorLines(),
                 Contains(HasSubstr("cannot use setting huge: \"99999999999999999999999999\" is not a whole number")));
+    // One past a double's range is refused alone, named cut short, as is a long text; the other settings hold.
+    Settings::reset();
+    const std::string past = "1" + std::string(400, '0');
+    WriteResource("settings.json", R"({"past": )" + past + R"(, "pastFraction": 1.5e400, "long": ")" +
+                                       std::string(3000, 'x') + R"(", "whole": 4096})");
+    EXPECT_EQ(Settings::number("whole", 7), 4096);
+    EXPECT_EQ(Settings::number("past", 7), 7);
+    EXPECT_EQ(Settings::number("long", 7), 7);
+    EXPECT_EQ(Settings::number("pastFraction", 7), 7);
+    EXPECT_THAT(recentErrorLines(),
+                IsSupersetOf({HasSubstr("cannot use setting past: \"" + past.substr(0, 40) + "...\" is not a whole"),
+                              HasSubstr("cannot use setting long: \"" + std::string(40, 'x') + "...\" is not a whole"),
+                              HasSubstr("it is 1.5e400, a number with a fraction or an exponent")}));
+    EXPECT_THAT(recentErrorLines(), Each(SizeIs(testing::Lt(200))));
 }
 
 }  // namespace

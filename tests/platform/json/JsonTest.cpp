@@ -50,4 +50,28 @@ TEST(Json, WritesMembersInOrderAndOnlyFiniteNumbers) {
     EXPECT_EQ(json::Write(data), R"({"b":1,"a":0.0})");
 }
 
+// A number past a double's range leaves the rest of the text readable, and its token as it was written.
+TEST(Json, ANumberPastADoublesRangeIsReadAloneAsInfinite) {
+    const std::string past = "1" + std::string(400, '0');
+    const std::string text = R"({"past":)" + past + R"(,"s":"-1e999 \" 1e999","list":[-2.5e400,7],"next":12})";
+    EXPECT_FALSE(json::Parse(text));
+    std::string fault = "before";
+    const auto data = json::ParseBeyondDoubles(text, fault);
+    ASSERT_TRUE(data) << fault;
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(json::Member(*data, "past").GetDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(json::Element(json::Member(*data, "list"), 0).GetDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(json::Int64Or(json::Element(json::Member(*data, "list"), 1), 0), 7);
+    EXPECT_EQ(json::TextOr(*data, "s", ""), R"(-1e999 " 1e999)");
+    EXPECT_EQ(json::Int64Or(*data, "next", 0), 12);
+    const auto kept = json::ParseKeepingNumbers(text);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(json::TextOr(*kept, "past", ""), past);
+    EXPECT_EQ(json::WriteAsWritten(*data, *kept),
+              R"({"past":)" + past + R"(,"s":"-1e999 \" 1e999","list":[-2.5e400,7],"next":12})");
+    // A text that is no JSON for another cause is still refused with it.
+    EXPECT_FALSE(json::ParseBeyondDoubles(R"({"past":)" + past + ",}", fault));
+    EXPECT_EQ(fault, "it is not JSON: Missing a name for object member. at byte " + std::to_string(past.size() + 9));
+}
+
 }  // namespace
