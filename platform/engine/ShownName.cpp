@@ -1,6 +1,8 @@
 #include "platform/engine/ShownName.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,39 @@ bool IsContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuation;
 }
 
-bool IsControl(char byte) {
-    constexpr unsigned char kLastControl = 0x1F;
-    constexpr unsigned char kDelete = 0x7F;
-    const auto code = static_cast<unsigned char>(byte);
+template <typename Char>
+bool IsControl(Char each) {
+    constexpr std::uint32_t kLastControl = 0x1F;
+    constexpr std::uint32_t kDelete = 0x7F;
+    const auto code = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(each));
     return code <= kLastControl || code == kDelete;
+}
+
+template <typename Char>
+std::basic_string<Char> SpacedControlsOf(std::basic_string<Char> text, std::size_t lines) {
+    std::size_t line = 1;
+    for (Char& each : text) {
+        if (each == Char('\n') && ++line <= lines) {
+            continue;
+        }
+        if (IsControl(each)) {
+            each = Char(' ');
+        }
+    }
+    return text;
+}
+
+template <typename Char>
+std::basic_string<Char> OneLineOf(std::basic_string<Char> text) {
+    text = SpacedControlsOf(std::move(text), 1);
+    std::size_t kept = 0;
+    for (const Char each : text) {
+        if (each != Char(' ') || (kept > 0 && text[kept - 1] != Char(' '))) {
+            text[kept++] = each;
+        }
+    }
+    text.resize(kept > 0 && text[kept - 1] == Char(' ') ? kept - 1 : kept);
+    return text;
 }
 
 // One character of UTF-8 text: a byte that is no continuation and up to three continuation bytes after it, or a stray
@@ -82,80 +112,16 @@ bool JoinsPrevious(char32_t code) {
                                [code](const auto& range) { return code >= range.first && code <= range.last; });
 }
 
-// The first `most` characters of UTF-8 text, cut where a character as seen ends.
-std::string CutToCharacters(std::string name, std::size_t most) {
-    const std::vector<std::size_t> ends = SeenCharacterEnds(name, most);
-    name.resize(ends.empty() ? 0 : ends.back());
-    return name;
-}
-
-}  // namespace
-
-std::size_t MaxNameLength() {
-    return static_cast<std::size_t>(Settings::number(kMaxNameLengthSetting, kDefaultMaxNameLength, kMostNameLength));
-}
-
-std::wstring ShownName(std::wstring name) {
-    const std::size_t most = MaxNameLength();
-    if (name.size() > most) {
-        name.resize(most - 1);
-        name += L'\u2026';
-    }
-    return name;
-}
-
-std::string ShownName(std::string name) {
-    name = OneLine(std::move(name));
-    const std::size_t most = MaxNameLength();
-    const std::size_t length = name.size();
-    std::string whole = CutToCharacters(name, most);
-    if (whole.size() == length) {
-        return whole;
-    }
-    return CutToCharacters(std::move(name), most - 1) + "\u2026";
-}
-
-std::size_t MaxMessageLength() {
-    return static_cast<std::size_t>(
-        Settings::number(kMaxMessageLengthSetting, kDefaultMaxMessageLength, kMostMessageLength));
-}
-
-std::string ShownMessage(std::string words) {
-    return SpacedControls(CutToCharacters(std::move(words), MaxMessageLength()), kMostMessageLines);
-}
-
-std::string SpacedControls(std::string text, std::size_t lines) {
-    std::size_t line = 1;
-    for (char& byte : text) {
-        if (byte == '\n' && ++line <= lines) {
-            continue;
-        }
-        if (IsControl(byte)) {
-            byte = ' ';
-        }
-    }
-    return text;
-}
-
-std::string OneLine(std::string text) {
-    text = SpacedControls(std::move(text), 1);
-    std::size_t kept = 0;
-    for (const char byte : text) {
-        if (byte != ' ' || (kept > 0 && text[kept - 1] != ' ')) {
-            text[kept++] = byte;
-        }
-    }
-    text.resize(kept > 0 && text[kept - 1] == ' ' ? kept - 1 : kept);
-    return text;
-}
-
-std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t most) {
+// The ends of the starts of a text within its first `most` characters that end where a character as seen ends, each
+// character as `characterAt` reads it.
+template <typename Text, typename CharacterReader>
+std::vector<std::size_t> SeenEnds(const Text& text, std::size_t most, CharacterReader characterAt) {
     std::vector<std::size_t> ends;
     std::size_t regionalRun = 0;  // the regional indicators that end the text so far
     char32_t previous = 0;
     std::size_t at = 0;
     for (std::size_t characters = 0; at < text.size(); ++characters) {
-        const Character next = CharacterAt(text, at);
+        const Character next = characterAt(text, at);
         const bool splits = JoinsPrevious(next.code) || previous == U'\u200D' ||
                             (IsRegionalIndicator(next.code) && regionalRun % 2 == 1);
         if (at > 0 && !splits) {
@@ -172,6 +138,72 @@ std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t mo
         ends.push_back(at);
     }
     return ends;
+}
+
+// One wide character is one character.
+Character WideCharacterAt(const std::wstring& text, std::size_t at) {
+    return {1, static_cast<char32_t>(text[at])};
+}
+
+// The first `most` characters of a text, cut where a character as seen ends.
+template <typename Char, typename CharacterReader>
+std::basic_string<Char> CutToCharacters(std::basic_string<Char> text, std::size_t most, CharacterReader characterAt) {
+    const std::vector<std::size_t> ends = SeenEnds(text, most, characterAt);
+    text.resize(ends.empty() ? 0 : ends.back());
+    return text;
+}
+
+std::string CutToCharacters(std::string text, std::size_t most) {
+    return CutToCharacters(std::move(text), most, CharacterAt);
+}
+
+// The name on one line within MaxNameLength() characters, "…" ending one that was longer.
+template <typename Char, typename CharacterReader>
+std::basic_string<Char> ShownNameOf(std::basic_string<Char> name, const std::basic_string<Char>& ellipsis,
+                                    CharacterReader characterAt) {
+    name = OneLineOf(std::move(name));
+    const std::size_t most = MaxNameLength();
+    const std::size_t length = name.size();
+    std::basic_string<Char> whole = CutToCharacters(name, most, characterAt);
+    if (whole.size() == length) {
+        return whole;
+    }
+    return CutToCharacters(std::move(name), most - 1, characterAt) + ellipsis;
+}
+
+}  // namespace
+
+std::size_t MaxNameLength() {
+    return static_cast<std::size_t>(Settings::number(kMaxNameLengthSetting, kDefaultMaxNameLength, kMostNameLength));
+}
+
+std::wstring ShownName(std::wstring name) {
+    return ShownNameOf(std::move(name), std::wstring(L"\u2026"), WideCharacterAt);
+}
+
+std::string ShownName(std::string name) {
+    return ShownNameOf(std::move(name), std::string("\u2026"), CharacterAt);
+}
+
+std::size_t MaxMessageLength() {
+    return static_cast<std::size_t>(
+        Settings::number(kMaxMessageLengthSetting, kDefaultMaxMessageLength, kMostMessageLength));
+}
+
+std::string ShownMessage(std::string words) {
+    return SpacedControls(CutToCharacters(std::move(words), MaxMessageLength()), kMostMessageLines);
+}
+
+std::string SpacedControls(std::string text, std::size_t lines) {
+    return SpacedControlsOf(std::move(text), lines);
+}
+
+std::string OneLine(std::string text) {
+    return OneLineOf(std::move(text));
+}
+
+std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t most) {
+    return SeenEnds(text, most, CharacterAt);
 }
 
 std::string CutShort(std::string_view text) {

@@ -15,9 +15,10 @@ inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 
 // In characters: text.maxNameLength.
 [[nodiscard]] std::size_t MaxNameLength();
-// The name within MaxNameLength() characters: one that is longer keeps the first MaxNameLength() - 1 and ends in "…".
+// The name on one line (OneLine) within MaxNameLength() characters: one that is longer keeps the first
+// MaxNameLength() - 1, cut where a character as seen ends (SeenCharacterEnds), and ends in "…".
 [[nodiscard]] std::wstring ShownName(std::wstring name);
-// The same of UTF-8 text, on one line (OneLine) and cut where a character as seen ends (SeenCharacterEnds).
+// The same of UTF-8 text; bytes that are no UTF-8 count a character each.
 [[nodiscard]] std::string ShownName(std::string name);
 
 // The words that a server gives for a box (a refusal's reason), in characters: text.maxMessageLength.

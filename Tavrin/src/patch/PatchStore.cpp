@@ -607,9 +607,13 @@ void PatchStore::DeleteSuperseded(const std::string& name, const std::vector<std
     DeleteNoUsedFiles(name, superseded);
 }
 
+// A listed path that is or holds what the program keeps for itself stays, whoever lists it.
 void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const {
     for (const std::string& listed : paths) {
-        if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
+        if (morva::holdsOwnPath(listed)) {
+            morva::log("cannot remove %s of %s: it holds what the program keeps for itself in the writable folder",
+                       GetSaveFolderPath(listed).c_str(), name.c_str());
+        } else if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
             const std::string path = GetSaveFolderPath(listed);
             morva::log("removeFile:%s", path.c_str());
             Files().removeDirectory(path);

@@ -155,5 +155,33 @@ TEST_F(UnfinishedUndo, AModuleNeverTakesOrRemovesTheProgramsOwnFiles) {
     EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
 }
 
+// Nor below the top: the stores, identities, caches and settings that the program keeps there, and the folders that
+// hold them, stay through an update whose check file no longer lists them, a removal, and an archive that names them.
+TEST_F(UnfinishedUndo, AModuleNeverTakesOrRemovesWhatTheProgramKeepsBelowTheTop) {
+    const std::vector<std::string> kept = {"platform/accounts.json",     "platform/accounts.json.lock",
+                                           "device/DeviceUniqueID.json", "app/identity.json",
+                                           "image/faces/me.png",         "avatar/7.png",
+                                           "TavrinLua/Setting.xml"};
+    for (const std::string& path : kept) {
+        m_writable.Write(path, "kept");
+    }
+    std::string listed = R"({"ui/a":"","platform":"","TavrinLua":"")";
+    for (const std::string& path : kept) {
+        listed += ",\"" + path + "\":\"\"";
+    }
+    ASSERT_TRUE(Install("1111", {{"ui/a", "a"}, {"ui.json", listed + "}"}}));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Install("2222", {{"ui/a", "b"}, {"ui.json", R"({"ui/a":""})"}}));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("platform of ui.zip: it holds what the program keeps for itself"));
+    ASSERT_TRUE(Install("3333", {{"ui/a", "c"}, {"ui.json", listed + "}"}}));
+    ASSERT_TRUE(PatchStore(kLayout).Remove("ui.zip"));
+    EXPECT_FALSE(m_writable.Has("ui/a"));
+    for (const std::string& path : kept) {
+        EXPECT_FALSE(Install("4444", {{"ui/a", "d"}, {path, "HOSTILE"}, {"ui.json", R"({"ui/a":""})"}})) << path;
+        EXPECT_EQ(m_writable.Read(path), "kept") << path;
+    }
+}
+
 }  // namespace
 }  // namespace Tavrin

@@ -460,6 +460,9 @@ TEST(TextTest, AShownNameIsOneLineCutBetweenCharactersAsSeen) {
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(ShownName(name), shown) << name;
     }
+    // A wide name, as the platform's frames carry a nickname, is taken alike.
+    EXPECT_EQ(ShownName(std::wstring(L"\nBo\n\t")), L"Bo");
+    EXPECT_EQ(ShownName(std::wstring(L"ab\U0001F1EF\U0001F1F5x")), L"ab…");
     Settings::reset();
     EXPECT_EQ(ShownName("Bob\nCarol\n\tDave"), "Bob Carol Dave");
 }

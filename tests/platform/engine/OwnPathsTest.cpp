@@ -31,6 +31,24 @@ TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
         {".UNPACK.LOCK", true},
         {".UNZIP-Ab12Cd/x.txt", true},
         {"notices/A.TXT.TMP-Ab12Cd", true},
+        {"platform/accounts.json", true},
+        {"PLATFORM/Accounts.JSON.lock", true},
+        {"platform/accounts.json.damaged-Ab12Cd", true},
+        {"device/DeviceUniqueID.json", true},
+        {"Device/anything", true},
+        {"app/identity.json", true},
+        {"image/faces/me.png", true},
+        {"IMAGE", true},
+        {"avatar/77.png", true},
+        {"TavrinLua/Setting.xml", true},
+        {"tavrinlua/QVRTIDFile.xml", true},
+        {"VerifyCode.png", true},
+        {"platform/other.json", false},
+        {"platform", false},
+        {"TavrinLua/main.lua", false},
+        {"images/x.png", false},
+        {"apps/identity.json", false},
+        {"notices/image/x.png", false},
         {"notices/INSTALL.KEY", false},
         {"install.keys", false},
         {"CheckLists/x.json", false},
@@ -40,6 +58,26 @@ TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
     };
     for (const Case& each : kCases) {
         EXPECT_EQ(isOwnPath(each.relative), each.isOwn) << each.relative;
+    }
+}
+
+// A removal of a folder would take what lies in it.
+TEST(OwnPathsTest, AFolderThatHoldsAnOwnPathHoldsOne) {
+    constexpr Case kCases[] = {
+        {"platform", true},
+        {"Platform/", true},
+        {"TavrinLua", true},
+        {".", true},
+        {"", true},
+        {"install.key", true},
+        {"image/faces", true},
+        {"notices", false},
+        {"TavrinLua/lobby", false},
+        {"platformer", false},
+        {"notices/a.txt", false},
+    };
+    for (const Case& each : kCases) {
+        EXPECT_EQ(holdsOwnPath(each.relative), each.isOwn) << each.relative;
     }
 }
 
