@@ -89,8 +89,8 @@ TEST_F(SeatMessagesTest, ASeatsPlayerNameIsTakenWithinItsOwnLength) {
     EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), "WWW…");
     morva::Settings::reset();
     Say("fish_player", "update_player",
-        R"({"players":{"a":{"seat":2,"name":"Bo\n\tAl","id":"42","coin":5,"bet_value":5}}})");
-    EXPECT_EQ(Player[kOtherSeat]->nameLabel->getString(), "Bo Al");
+        R"({"players":{"b":{"seat":3,"name":"Bo\n\tAl","id":"43","coin":5,"bet_value":5}}})");
+    EXPECT_EQ(Player[kOtherSeat + 1]->nameLabel->getString(), "Bo Al");
 }
 
 TEST_F(SeatMessagesTest, AListOfPlayersCountsEvenWhenItComesBeforeTheRequestIsFullySent) {
