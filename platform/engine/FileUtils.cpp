@@ -147,9 +147,9 @@ bool isAbandoned(const fs::path& path, int& descriptor) {
 
 // What a run that ended part-way left in the folder: the staging folders of unpacks, which are undone, and temporaries,
 // as far as no running program holds them (a living writer's draft between its making and its hold is taken too, and
-// its writer makes another, so the line says no more than that). Staging folders are made at the top of the writable folder alone; one
-// elsewhere is no leftover of this program's, and neither is what lies in it. A folder that cannot be read is passed
-// over, and so is a symbolic link.
+// its writer makes another, so the line says no more than that). Staging folders are made at the top of the writable
+// folder alone; one elsewhere is no leftover of this program's, and neither is what lies in it. A folder that cannot be
+// read is passed over, and so is a symbolic link.
 void clearLeftovers(const std::string& folder) {
     undoUnfinishedUnpacks(folder);
     std::vector<fs::path> temporaries;
