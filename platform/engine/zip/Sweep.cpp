@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,9 +108,17 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder) {
     if (const auto stagings = unzip::stagingFoldersIn(folder, cause); stagings && stagings->empty()) {
         return true;
     }
+    // Without waiting: a holder is changing the content now, and every change undoes what unpacks left before it
+    // begins.
     try {
-        const UnpackLock lock(folder);
-        return unzip::unpacksLeftIn(lock.place()).empty();
+        const std::optional<UnpackLock> lock = UnpackLock::tryToTake(folder, std::chrono::milliseconds::zero());
+        if (!lock) {
+            log("another program changes the content of %s now; what unpacks left there is undone before the next "
+                "change",
+                folder.c_str());
+            return false;
+        }
+        return unzip::unpacksLeftIn(lock->place()).empty();
     } catch (const std::runtime_error& error) {
         log("%s; what unpacks left in %s stays for a later start", error.what(), folder.c_str());
         return false;

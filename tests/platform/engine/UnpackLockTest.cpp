@@ -67,9 +67,16 @@ TEST_F(UnpackLockTest, AKilledUnpackIsUndoneWholeBeforeAnyOtherProgramUnpacksThe
         return refusal.find("another program holds it, and did not let it go within 200 ms") != std::string::npos;
     })) << disk.Read("b.txt");
     EXPECT_THAT(disk.Read("b.txt"), HasSubstr("cannot take the lock of the unpacks in " + disk.Path("writable")));
+    // The start's sweep does not wait for a holder, however long the wait that a change would give it.
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] { return !undoUnfinishedUnpacks(disk.Path("writable")); }));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("stays for a later start"));
+    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] {
+        Settings::set("unpack.lockWaitMilliseconds", "30000");
+        return !undoUnfinishedUnpacks(disk.Path("writable"));
+    }));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                AllOf(HasSubstr("another program changes the content of " + disk.Path("writable") +
+                                " now; what unpacks left there is undone before the next change"),
+                      Not(HasSubstr("did not let it go"))));
     EXPECT_EQ(disk.Listing("writable"), stopped);
 
     ASSERT_TRUE(a.Kill());
