@@ -132,6 +132,12 @@ void ResourceManager::UnpackArchives() {
     }
 }
 
+ResourceManager::~ResourceManager() {
+    for (const Archive& archive : m_archives) {
+        morva::FileUtils::getInstance()->removeFile(archive.path);
+    }
+}
+
 void ResourceManager::RefuseArchives(const std::string& /*cause*/) {
     for (const Archive& archive : std::exchange(m_archives, {})) {
         morva::FileUtils::getInstance()->removeFile(archive.path);

@@ -24,6 +24,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Fault = desktop::HttpServer::Fault;
 
 class ResourceManagerTest : public test::FrameworkTest {
@@ -346,6 +347,19 @@ TEST_F(ResourceManagerTest, AnArchiveWaitsFrameByFrameWhileAnotherProgramHoldsTh
     }
     EXPECT_EQ(Show("outcome"), "false other");
     EXPECT_EQ(WritableFolder().Listing(), before);
+
+    // A run that ends while an archive waits leaves nothing of it.
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    {
+        const test::LockHolder holder;
+        Http().Answer("/late", {.body = test::MakeZip({{"late/a.txt", "a"}})});
+        begin("late");
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] { return ++frames > 5; }));
+        ASSERT_THAT(WritableFolder().Listing(), HasSubstr("late.zip.tmp-"));
+        StopFramework();
+    }
+    EXPECT_THAT(WritableFolder().Listing(), Not(HasSubstr("late.zip")));
     morva::Settings::reset();
 }
 

@@ -24,6 +24,9 @@ public:
     static constexpr int kId = CompId::ResourceManager;
     using DownloadCallback = std::function<void(bool succeeded, const std::string& path)>;
 
+    // The archives that still wait for the lock go with it, unreported.
+    ~ResourceManager() override;
+
     void LoadHttpRequest(HttpReqElement element);
     void LoadHttpRequest(std::string url, HttpReqElement::Variables variables, std::vector<std::string> headers,
                          HttpReqElement::Type type, HttpReqElement::Callback callback,
