@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,42 @@ bool PausedUnpack::Finish() {
     const bool hasEnded = ::waitpid(m_child, &status, 0) == m_child;
     m_child = -1;
     return m_isPaused && isLetGo && hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+SlowUnpack::SlowUnpack(std::chrono::milliseconds eachMove, std::size_t stalledAt, std::chrono::milliseconds stall,
+                       const std::function<bool()>& work) {
+    int begun[2];
+    if (::pipe(begun) != 0) {
+        return;
+    }
+    m_child = ::fork();
+    if (m_child == 0) {
+        ::close(begun[0]);
+        morva::setExtractionHook([&](std::size_t each) {
+            if (each == 0) {
+                static_cast<void>(::write(begun[1], "b", 1));
+            }
+            std::this_thread::sleep_for(each == stalledAt ? eachMove + stall : eachMove);
+        });
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    ::close(begun[1]);
+    char byte = 0;
+    m_hasBegun = m_child > 0 && ::read(begun[0], &byte, 1) == 1;
+    ::close(begun[0]);
+}
+
+SlowUnpack::~SlowUnpack() {
+    if (m_child > 0) {
+        static_cast<void>(Finish());
+    }
+}
+
+bool SlowUnpack::Finish() {
+    int status = 0;
+    const bool hasEnded = m_child > 0 && ::waitpid(m_child, &status, 0) == m_child;
+    m_child = -1;
+    return hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
 StoppedUnpack::StoppedUnpack(std::size_t step, const std::function<bool()>& work) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -46,6 +47,26 @@ public:
 private:
     pid_t m_child = -1;
     bool m_isStopped = false;
+};
+
+// Another program's unpack that is slow, as a large one is: the work runs in a child process, forked before any thread
+// starts, whose extraction takes `eachMove` before each file moves into place, and `stall` more before the file of
+// number `stalledAt`, as a holder that is stuck would. Made once its first file is due to move.
+class SlowUnpack {
+public:
+    SlowUnpack(std::chrono::milliseconds eachMove, std::size_t stalledAt, std::chrono::milliseconds stall,
+               const std::function<bool()>& work);
+    SlowUnpack(const SlowUnpack&) = delete;
+    SlowUnpack& operator=(const SlowUnpack&) = delete;
+    ~SlowUnpack();
+
+    [[nodiscard]] bool HasBegun() const { return m_hasBegun; }
+    // Waits for the child: whether its work returned true.
+    [[nodiscard]] bool Finish();
+
+private:
+    pid_t m_child = -1;
+    bool m_hasBegun = false;
 };
 
 // Runs the work in a child process, another program: whether it ended with status 0, which it does when the work

@@ -220,6 +220,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     }
     Staging staging(place);
     for (std::size_t each = 0; each < moves.size(); ++each) {
+        markProgress(place);
         copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
                   staging.path() / moves[each].staged);
     }
@@ -235,6 +236,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
         }
         for (std::size_t step = 0; step < moves.size(); ++step) {
             reachStep(step);
+            markProgress(place);
             const auto& [target, staged] = moves[step];
             placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
         }

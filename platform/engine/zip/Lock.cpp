@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -29,12 +30,15 @@ using Clock = std::chrono::steady_clock;
 constexpr char kWaitSetting[] = "unpack.lockWaitMilliseconds";
 constexpr std::int64_t kDefaultWaitMilliseconds = 5'000;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// How often a holder at work marks the lock file.
+constexpr auto kMarkInterval = std::chrono::milliseconds(200);
 
 // Of one place, in this program.
 struct Holding {
     std::thread::id owner;
     std::size_t takes = 0;
     int descriptor = -1;
+    Clock::time_point marked;  // when it last marked its progress
 };
 
 struct Holdings {
@@ -52,12 +56,29 @@ std::string refusal(const fs::path& place, const std::string& cause) {
     return "cannot take the lock of the unpacks in " + place.string() + ": " + cause;
 }
 
-// Another holder did not let it go in time, which a try without a wait answers as no lock.
+// Another holder did not let it go in time, which a try without a wait answers as no lock. `sinceMark`: how long ago
+// the holder last marked its progress, as far as that can be told.
 struct HeldElsewhere : std::runtime_error {
-    HeldElsewhere(const fs::path& place, std::chrono::milliseconds waited)
+    HeldElsewhere(const fs::path& place, std::chrono::milliseconds waited,
+                  Clock::duration sinceMark = Clock::duration::max())
         : std::runtime_error(refusal(place, "another program holds it, and did not let it go within " +
-                                                std::to_string(waited.count()) + " ms")) {}
+                                                std::to_string(waited.count()) + " ms of its last sign of work")),
+          sinceMark(sinceMark) {}
+    Clock::duration sinceMark;
 };
+
+// How long ago the holder of the lock file last marked its progress on it; none when its mark lies ahead, as a clock
+// set back would show it, so that such a mark never lengthens the wait.
+Clock::duration sinceMark(int descriptor) {
+    struct stat status {};
+    struct timespec now {};
+    if (::fstat(descriptor, &status) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return Clock::duration::max();
+    }
+    const auto age = std::chrono::seconds(now.tv_sec - status.st_mtim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - status.st_mtim.tv_nsec);
+    return age < Clock::duration::zero() ? Clock::duration::max() : std::chrono::duration_cast<Clock::duration>(age);
+}
 
 // The lock file, open and flocked, or a throw with the cause.
 int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::milliseconds wait) {
@@ -80,10 +101,13 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
         if (error == EINTR) {
             continue;
         }
-        if (error != EWOULDBLOCK || Clock::now() >= deadline) {
+        // The wait counts from the later of the first try and the holder's last mark.
+        const Clock::duration marked = error == EWOULDBLOCK ? sinceMark(descriptor) : Clock::duration::max();
+        const Clock::time_point now = Clock::now();
+        if (error != EWOULDBLOCK || (now >= deadline && marked >= wait)) {
             ::close(descriptor);
             if (error == EWOULDBLOCK) {
-                throw HeldElsewhere(place, wait);
+                throw HeldElsewhere(place, wait, marked);
             }
             throw std::runtime_error(refusal(place, "cannot lock " + path.string() + ": " +
                                                         std::error_code(error, std::generic_category()).message()));
@@ -94,6 +118,20 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
 }
 
 }  // namespace
+
+void markProgress(const fs::path& place) {
+    Holdings& all = holdings();
+    const std::lock_guard lock(all.mutex);
+    const auto held = all.byPlace.find(place);
+    if (held == all.byPlace.end() || held->second.descriptor < 0 || held->second.owner != std::this_thread::get_id()) {
+        return;
+    }
+    if (const Clock::time_point now = Clock::now(); now - held->second.marked >= kMarkInterval) {
+        held->second.marked = now;
+        ::futimens(held->second.descriptor, nullptr);  // a mark that fails only shortens the others' wait
+    }
+}
+
 }  // namespace morva::unzip
 
 namespace morva {
@@ -110,8 +148,8 @@ std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& pla
     const std::chrono::milliseconds wait = waitFromSettings();
     try {
         return UnpackLock(place, std::chrono::steady_clock::now(), wait);
-    } catch (const unzip::HeldElsewhere&) {
-        if (waited < wait) {
+    } catch (const unzip::HeldElsewhere& held) {
+        if (waited < wait || held.sinceMark < wait) {
             return std::nullopt;
         }
         throw;
@@ -130,11 +168,15 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
         ++held.takes;
         return;
     }
-    // Another thread of this program holds it, or is taking it.
-    if (!all.letGo.wait_until(lock, deadline, [&] { return held.takes == 0; })) {
-        throw HeldElsewhere(m_place, wait);
+    // Another thread of this program holds it, or is taking it; waited for while it marks its progress.
+    while (held.takes > 0) {
+        const Clock::time_point until = std::max(deadline, held.marked + wait);
+        if (Clock::now() >= until) {
+            throw HeldElsewhere(m_place, wait);
+        }
+        all.letGo.wait_until(lock, until);
     }
-    held = {.owner = self, .takes = 1, .descriptor = -1};
+    held = {.owner = self, .takes = 1, .descriptor = -1, .marked = {}};
     lock.unlock();
     int descriptor = -1;
     try {

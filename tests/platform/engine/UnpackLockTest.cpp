@@ -1,8 +1,12 @@
 // One unpack at a time in a folder, across programs, undone before the next; and what no unpack may write.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -101,6 +105,55 @@ TEST_F(UnpackLockTest, AKilledUnpackIsUndoneWholeBeforeAnyOtherProgramUnpacksThe
     ASSERT_TRUE(HasStagingFolder());
     EXPECT_TRUE(undoUnfinishedUnpacks(disk.Path("writable")));
     EXPECT_EQ(disk.Listing("writable"), whole);
+}
+
+// A holder that works longer than the wait shows it on the lock file, and is waited for, by an unpack and by a try
+// once a frame; one that stops showing it, stuck before a move, is given up on once the wait has passed since its last
+// sign, long before it lets go.
+TEST_F(UnpackLockTest, AHolderAtWorkIsWaitedForAndOneThatStopsIsGivenUpOn) {
+    using std::chrono::milliseconds;
+    Settings::set("unpack.lockWaitMilliseconds", "600");  // the holder works for 1.5 s
+    ASSERT_EQ(Unpack(Version(1)), "unpacked");
+    const std::string second = Version(2);
+    const std::string third = Version(3);
+    const auto slow = [&](std::size_t stalledAt) {
+        return std::make_unique<test::SlowUnpack>(milliseconds(50), stalledAt, milliseconds(2'000),
+                                                  [&] { return Unpack(second) == "unpacked"; });
+    };
+    const auto tryEachFrame = [&] {
+        const auto first = std::chrono::steady_clock::now();
+        try {
+            while (!UnpackLock::tryToTake(disk.Path("writable"), std::chrono::duration_cast<milliseconds>(
+                                                                     std::chrono::steady_clock::now() - first))) {
+                std::this_thread::sleep_for(milliseconds(16));
+            }
+            return std::string("taken");
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+    };
+    constexpr std::size_t kNever = SIZE_MAX;
+
+    auto working = slow(kNever);
+    ASSERT_TRUE(working->HasBegun());
+    EXPECT_EQ(Unpack(third), "unpacked");
+    EXPECT_TRUE(working->Finish());
+    EXPECT_EQ(disk.Read("writable/module/f100"), "3");
+    working = slow(kNever);
+    ASSERT_TRUE(working->HasBegun());
+    EXPECT_EQ(tryEachFrame(), "taken");
+    EXPECT_TRUE(working->Finish());
+
+    for (const bool isTriedEachFrame : {false, true}) {
+        SCOPED_TRACE(isTriedEachFrame ? "tried each frame" : "unpacked");
+        auto stuck = slow(kModuleFiles / 2);
+        ASSERT_TRUE(stuck->HasBegun());
+        EXPECT_THAT(isTriedEachFrame ? tryEachFrame() : Unpack(third),
+                    HasSubstr("another program holds it, and did not let it go within 600 ms of its last sign of "
+                              "work"));
+        EXPECT_TRUE(stuck->Finish());
+        EXPECT_EQ(disk.Read("writable/module/f100"), "2");
+    }
 }
 
 // A lock file that cannot be opened or locked is no holder: the unpack fails with that cause before it writes, and the
