@@ -131,6 +131,14 @@ bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
             return false;
         }
     }
+    // The list is kept as a record, and read back within the same limit; a longer one is not parsed.
+    if (const std::uint64_t limit = morva::recordListLimit(); list && list->size() > limit) {
+        morva::log(
+            "cannot load the server's version list: it is %zu bytes, more than the limit of %llu "
+            "(files.maxRecordListBytes); it is not saved",
+            list->size(), static_cast<unsigned long long>(limit));
+        return false;
+    }
     const std::string& bytes = list ? *list : saved.bytes;
     if (bytes.empty()) {
         return false;

@@ -474,6 +474,21 @@ TEST_F(DownloadMgrTest, ASavedListThatCannotBeReadWhollyLoadsNothing) {
     }
     EXPECT_TRUE(Has("a"));
     EXPECT_TRUE(m_manager.emplace().LoadVersionData());
+
+    // A list from the server past the same limit is neither parsed nor saved.
+    const std::string saved = Read("Version.json");
+    const std::string larger = R"({"/ui.zip":"0123456789abcdef0123456789abcdef"})";
+    morva::Settings::set("files.maxRecordListBytes", std::to_string(larger.size() - 1));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_manager.emplace().LoadVersionData(larger));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot load the server's version list: it is " + std::to_string(larger.size()) +
+                                   " bytes, more than the limit of " + std::to_string(larger.size() - 1) +
+                                   " (files.maxRecordListBytes)"));
+    EXPECT_EQ(Read("Version.json"), saved);
+    m_manager->GetPatchState({"ui.zip"});
+    EXPECT_TRUE(Has("a"));
+    morva::Settings::reset();
 }
 
 TEST_F(DownloadMgrTest, StaleModulesGoWithOneWriteOfEachRecordFile) {

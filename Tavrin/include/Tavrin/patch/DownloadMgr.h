@@ -49,8 +49,8 @@ public:
     // Adds the server's list to the version table, where an archive keeps its first code, and keeps it as the list of
     // what stays installed. Given the list, it saves it as "Version.json" first, whole or not at all, and loads what it
     // saved, so that another program's list saved meanwhile is never taken for this one; given none, it loads the saved
-    // one. A list that is no list of versions, or cannot be saved, loads nothing. Until this has succeeded, nothing is
-    // deleted for being unlisted.
+    // one. A list that is no list of versions, is longer than "files.maxRecordListBytes", or cannot be saved, loads
+    // nothing. Until this has succeeded, nothing is deleted for being unlisted.
     bool LoadVersionData(const std::optional<std::string>& list = std::nullopt);
     // Also deletes those of the files that the server no longer lists.
     PatchState GetPatchState(const std::vector<std::string>& files);
