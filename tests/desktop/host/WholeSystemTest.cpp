@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,19 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
                   ->credit.GetBalance(Brel2::CurrencyType::Coin),
               atClose)
         << "a table that closes books the seats that are still taken";
+}
+
+// A list that cannot be saved, as when something that is no file stands at its name, leaves the content as it is, and
+// says so as every other failure of the update does.
+TEST_F(WholeSystemTest, ContentWhoseListCannotBeLoadedIsReportedAsNotUpdated) {
+    ASSERT_EQ(::mkfifo(WritableFolder().Path("Version.json").c_str(), 0600), 0);
+    const auto visit = [&](FrameLoop& loop, const Options&) {
+        Visitor visitor(loop);
+        WaitForLine(visitor, "scene: lobby");
+    };
+    EXPECT_EQ(RunLobby({}, visit), 0);
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"content: not updated", "scene: lobby"}));
+    EXPECT_FALSE(WritableFolder().Has("notices/today.txt"));
 }
 
 TEST_F(WholeSystemTest, CoinsBoughtInTheStoreReachTheAccountAndTheLobbyAlsoDuringAGame) {

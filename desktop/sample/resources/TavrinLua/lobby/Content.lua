@@ -34,6 +34,7 @@ function Content.Update(done, showStatus)
             -- Saved and loaded in one step, so that another program's list saved meanwhile is never this one's.
             local hasList = succeeded and Tavrin.GetPatchMgr():LoadVersionData(body)
             if not (hasList and Download(site, done, showStatus)) then
+                print("content: not updated")
                 done()
             end
         end,
