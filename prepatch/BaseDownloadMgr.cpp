@@ -169,7 +169,8 @@ void BaseDownloadMgr::Fetch(const std::vector<std::string>& names) {
 void BaseDownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
         return m_change.Take(std::bind_front(&BaseDownloadMgr::Change, this), [this](const std::string& cause) {
-            SetErrorType(ErrorType::Download);
+            m_change.Drop();
+            m_errorType = ErrorType::ContentLocked;
             ShowFailedMsg(cause);
         });
     }
@@ -190,7 +191,7 @@ void BaseDownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t r
     m_queue.SetProgress(task.identifier, received, total);
 }
 
-void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
+void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task, morva::Descriptor held) {
     const std::string& name = task.identifier;
     const std::string& code = m_offered.at(name);
     m_queue.SendMilestoneEvents(Event::kMilestonePrefix);
@@ -199,7 +200,7 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task) {
         SetErrorType(ErrorType::BadArchive);
         return onError(task, "MD5 Compare Fail");
     }
-    m_change.Arrive(task);
+    m_change.Arrive(task, std::move(held));
     m_queue.MarkDone(name);
     RequestFileNew();
 }

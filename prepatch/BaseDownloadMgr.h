@@ -21,11 +21,13 @@ inline constexpr char kCheckVersionFile[] = "CheckVersionFile.json";
 // Installs the base content before the framework exists, and deletes the modules that are no longer listed. It
 // downloads one archive at a time without the lock of the writable folder's unpacks, and changes the content only once
 // all have arrived, under that lock, which it tries to take once a frame: while another program holds it past its
-// wait, the run fails with a line and the content stays as it is. It does not retry: a failure leaves the run open
-// until the next begins. Main thread only.
+// wait, the run fails with a line (ContentLocked), what had arrived is removed and the content stays as it is. It does
+// not retry: a failure leaves the run open until the next begins. Main thread only.
 class BaseDownloadMgr {
 public:
-    enum class ErrorType { None = 0, Download = 9, BadArchive = 10 };
+    // ContentLocked: the lock could not be taken, and what had arrived is removed; the content is left for a later
+    // start.
+    enum class ErrorType { None = 0, Download = 9, BadArchive = 10, ContentLocked = 11 };
     // It must not start a run before it has returned.
     using FailCallback = std::function<void(const std::string& message)>;
 
@@ -52,6 +54,7 @@ public:
 
     // The run keeps its first error, and with one it cannot finish.
     void SetErrorType(ErrorType type);
+    [[nodiscard]] ErrorType GetErrorType() const { return m_errorType; }
     // Sets these members of the saved check-version document.
     static void WriteCheckVersionFile(const std::map<std::string, std::string>& members);
 
@@ -62,7 +65,7 @@ private:
     void RequestFileNew();
     void Change();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
-    void onSuccess(const morva::DownloadTask& task);
+    void onSuccess(const morva::DownloadTask& task, morva::Descriptor held);
     void onError(const morva::DownloadTask& task, const std::string& message);
     void ShowFailedMsg(const std::string& message) const;
     void CheckAllFile();

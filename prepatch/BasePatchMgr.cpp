@@ -246,6 +246,10 @@ void BasePatchMgr::DownloadData() {
 
 // A run that fails without a cause of its own had an error recorded by an earlier failure.
 void BasePatchMgr::OnDownloadFailed(const std::string& cause) {
+    // Another program changes the content: a retry would only wait for it again.
+    if (m_downloadMgr.GetErrorType() == BaseDownloadMgr::ErrorType::ContentLocked) {
+        return m_patchState.RequestState(PATCH_STATE::Finished);
+    }
     ++m_cdnSiteIndex;
     RetryLater(PATCH_STATE::Downloading, PATCH_STATE::Downloading,
                "cannot download the base content: " + (cause.empty() ? std::string("an archive failed") : cause));

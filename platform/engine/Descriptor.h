@@ -11,6 +11,17 @@ public:
     explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(other.m_descriptor) { other.m_descriptor = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (m_descriptor >= 0) {
+                ::close(m_descriptor);
+            }
+            m_descriptor = other.m_descriptor;
+            other.m_descriptor = -1;
+        }
+        return *this;
+    }
     ~Descriptor() {
         if (m_descriptor >= 0) {
             ::close(m_descriptor);

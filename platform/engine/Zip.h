@@ -46,7 +46,7 @@ public:
 
 private:
     UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point deadline,
-               std::chrono::milliseconds wait);
+               std::chrono::milliseconds wait, bool isTry);
     [[nodiscard]] static std::chrono::milliseconds waitFromSettings();
 
     std::filesystem::path m_place;  // empty once moved from

@@ -363,9 +363,36 @@ TEST_F(BasePatchMgrTest, TheSitesAreSavedFrameByFrameWhileAnotherProgramHoldsThe
     morva::Settings::reset();
 }
 
+// A download that cannot take the lock of the unpacks within its wait leaves the base content for a later start at
+// once: the scene finishes without a wait to try again, and what it had downloaded is gone.
+TEST_F(BasePatchMgrTest, ALockHeldPastItsWaitLeavesTheBaseContentForALaterStartWithoutARetry) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    RunScene();
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
+    std::filesystem::remove(WritableFolder().Path("cdnurl2.json"));
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    Http().ClearRequests();
+    StartScene();
+    ASSERT_TRUE(StepWhileTrying([&] { return WritableFolder().Has("cdnurl2.json"); }));
+    {
+        const test::LockHolder holder;  // from once the sites are saved
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0 || m_scene->IsWaiting(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot update the content: cannot take the lock of the unpacks in "));
+        EXPECT_EQ(m_finishes, 1);
+        EXPECT_FALSE(m_scene->IsWaiting());
+    }
+    EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+    EXPECT_EQ(WritableFolder().Listing().find(".tmp-"), std::string::npos) << WritableFolder().Listing();
+    morva::Settings::reset();
+}
+
 // While another program holds the lock of the unpacks, a run downloads and the frames go on; it changes the content
 // only once the holder lets go: the update is installed and a withdrawn module deleted. Past the wait, the run fails
-// with the cause and leaves the content as it was, and the next installs what had arrived without downloading it again.
+// with the cause, as a refusal of the lock, and leaves the content as it was; what had arrived is removed at once, and
+// the next downloads it again.
 TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHoldsTheLock) {
     const test::TempFolder disk;
     morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
@@ -415,17 +442,19 @@ TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHo
                     testing::HasSubstr("cannot update the content: cannot take the lock of the unpacks in " +
                                        disk.Path("save") +
                                        ": another program holds it, and did not let it go within "
-                                       "300 ms; it stays as it is for a later start"));
+                                       "300 ms of its last sign of work; it stays as it is for a later start"));
         EXPECT_GT(frames, 10);
         EXPECT_THAT(failures, ElementsAre(testing::HasSubstr("did not let it go within 300 ms")));
         EXPECT_FALSE(downloader.IsFinish());
+        EXPECT_EQ(downloader.GetErrorType(), BaseDownloadMgr::ErrorType::ContentLocked);
         EXPECT_EQ(disk.Read("save/ui/a"), "new");
+        EXPECT_EQ(disk.Listing("save").find(".tmp-"), std::string::npos) << disk.Listing("save");
     }
     Http().ClearRequests();
     begin({Server().EntryOf(kShelf, "ui.zip")});
     ASSERT_TRUE(StepWhileWaiting(hasEnded));
     EXPECT_TRUE(failures.empty() && downloader.IsFinish());
-    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), IsEmpty());
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
     EXPECT_EQ(disk.Read("save/ui/a"), "newer");
     morva::Settings::reset();
 }

@@ -122,7 +122,8 @@ void Environment::DownloadSetting() {
         morva::Downloader::Options(),
         morva::Downloader::Callbacks{
             .onProgress = [](const auto&...) {},
-            .onSuccess = std::bind_front(&Environment::onDownloadSettingFileSuccess, this),
+            .onSuccess = [this](const morva::DownloadTask& task,
+                                morva::Descriptor) { onDownloadSettingFileSuccess(task); },
             .onError = std::bind_front(&Environment::onDownloadSettingError, this),
         });
     m_downloader->download({

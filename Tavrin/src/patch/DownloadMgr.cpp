@@ -247,8 +247,11 @@ void DownloadMgr::Fetch(const std::vector<std::string>& names) {
 
 void DownloadMgr::RequestFileNew() {
     if (m_queue.IsComplete()) {
-        return m_change.Take(std::bind_front(&DownloadMgr::Change, this),
-                             [this](const std::string& cause) { ShowFailedMsg(ErrorType::ERR_DOWNLOAD, cause); });
+        return m_change.Take(std::bind_front(&DownloadMgr::Change, this), [this](const std::string& cause) {
+            // What waited is removed now: the update is left for a later start.
+            m_change.Drop();
+            ShowFailedMsg(ErrorType::ERR_CONTENT_LOCKED, cause);
+        });
     }
     while (const auto name = m_queue.TakeNext(kMaxInFlight)) {
         m_downloader.download(
@@ -310,7 +313,7 @@ void DownloadMgr::onProgress(const morva::DownloadTask& task, std::int64_t recei
     m_queue.SetProgress(task.identifier, received, total);
 }
 
-void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
+void DownloadMgr::onDataSuccess(const morva::DownloadTask& task, morva::Descriptor held) {
     const std::string& name = task.identifier;
     if (morva::md5HexOfFile(task.storagePath) != GetVersionCode(name)) {
         const std::string failure = "MD5 compare Fail->" + name;
@@ -318,7 +321,7 @@ void DownloadMgr::onDataSuccess(const morva::DownloadTask& task) {
         morva::FileUtils::getInstance()->removeFile(task.storagePath);
         HandleFailure(task, failure);
     } else {
-        m_change.Arrive(task);
+        m_change.Arrive(task, std::move(held));
         m_queue.MarkDone(name);
     }
     if (m_finishedCount++ <= m_queue.GetTotalCount() / 2) {

@@ -4,9 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -15,18 +12,19 @@ namespace Tavrin {
 namespace {
 
 constexpr char kTryKey[] = "take the lock";
-constexpr char kHoldKey[] = "hold downloads";
 constexpr float kEveryFrame = 0;
 
 morva::Scheduler& Frames() {
     return morva::Director::getInstance().getScheduler();
 }
 
-void UseUp(const std::string& path, int& held) {
+void UseUp(const std::string& path) {
     morva::FileUtils::getInstance()->removeFile(path);
-    if (const int descriptor = std::exchange(held, -1); descriptor >= 0) {
-        ::close(descriptor);
-    }
+}
+
+// Whether the file at the path is the one held, as this program's own.
+bool IsHeldAt(const morva::Descriptor& held, const std::string& path) {
+    return held.isOpen() && morva::holdAsOwn(held.get(), path);
 }
 
 }  // namespace
@@ -36,13 +34,20 @@ LockedChange::~LockedChange() {
     Drop();
 }
 
-void LockedChange::Arrive(const morva::DownloadTask& task) {
+void LockedChange::Arrive(const morva::DownloadTask& task, morva::Descriptor held) {
     if (const auto old = m_arrivals.find(task.identifier);
         old != m_arrivals.end() && old->second.task.storagePath != task.storagePath) {
-        UseUp(old->second.task.storagePath, old->second.held);
+        UseUp(old->second.task.storagePath);
     }
-    m_arrivals.insert_or_assign(task.identifier, Arrival{.task = task});
-    Frames().scheduleOnce(this, kHoldKey, kEveryFrame, [this](float) { Hold(); });
+    if (!IsHeldAt(held, task.storagePath)) {
+        morva::log(
+            "cannot hold the download %s until it is installed: another program's start took it; it is "
+            "downloaded again",
+            task.storagePath.c_str());
+        m_arrivals.erase(task.identifier);
+        return;
+    }
+    m_arrivals.insert_or_assign(task.identifier, Arrival{.task = task, .held = std::move(held)});
 }
 
 void LockedChange::Drop(const std::vector<std::string>& kept) {
@@ -51,7 +56,7 @@ void LockedChange::Drop(const std::vector<std::string>& kept) {
             ++entry;
             continue;
         }
-        UseUp(entry->second.task.storagePath, entry->second.held);
+        UseUp(entry->second.task.storagePath);
         entry = m_arrivals.erase(entry);
     }
 }
@@ -63,7 +68,7 @@ void LockedChange::Install(const std::function<bool(const morva::DownloadTask&)>
         const bool goesOn = install(task);
         // `install` may have dropped it already.
         if (arrival = m_arrivals.find(task.identifier); arrival != m_arrivals.end()) {
-            UseUp(arrival->second.task.storagePath, arrival->second.held);
+            UseUp(arrival->second.task.storagePath);
             m_arrivals.erase(arrival);
         }
         if (!goesOn) {
@@ -72,24 +77,15 @@ void LockedChange::Install(const std::function<bool(const morva::DownloadTask&)>
     }
 }
 
-void LockedChange::Hold() {
+void LockedChange::DropReplaced() {
     for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
-        Arrival& arrival = entry->second;
-        const std::string& path = arrival.task.storagePath;
-        if (arrival.held < 0) {
-            arrival.held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        }
-        if (arrival.held >= 0 && morva::holdAsOwn(arrival.held, path)) {
+        const std::string& path = entry->second.task.storagePath;
+        if (IsHeldAt(entry->second.held, path)) {
             ++entry;
             continue;
         }
-        morva::log(
-            "cannot hold the download %s until it is installed: another program's start took it; it is "
-            "downloaded again",
-            path.c_str());
-        if (arrival.held >= 0) {
-            ::close(arrival.held);
-        }
+        morva::log("cannot install the download %s: it is no longer the file that was verified; it is downloaded again",
+                   path.c_str());
         entry = m_arrivals.erase(entry);
     }
 }
@@ -119,6 +115,7 @@ void LockedChange::Try() {
         Frames().unschedule(this, kTryKey);
         m_awaitedSince.reset();
         m_refused = nullptr;
+        DropReplaced();
         return std::exchange(m_change, {})();
     }
     if (!Frames().isScheduled(this, kTryKey)) {

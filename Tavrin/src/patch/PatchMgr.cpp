@@ -193,13 +193,21 @@ void PatchMgr::DownloadData() {
     SendGameEvent(Event::kFromCdn, "0");
     m_downloadMgr->UpdateVersion(
         m_cdnPath, files->second,
-        [this](DownloadMgr::ErrorType, const std::string& message) { OnDownloadFailed(message); }, m_currentSceneId);
+        [this](DownloadMgr::ErrorType type, const std::string& message) {
+            OnDownloadFailed(type == DownloadMgr::ErrorType::ERR_CONTENT_LOCKED, message);
+        },
+        m_currentSceneId);
 }
 
-void PatchMgr::OnDownloadFailed(const std::string& message) {
+void PatchMgr::OnDownloadFailed(bool isContentLocked, const std::string& message) {
     // Transfers that outlive the last attempt must not end the run a second time.
     if (m_state.GetState() != PATCH_STATE::Downloading) {
         return;
+    }
+    // Another program changes the content: a retry would only wait for it again. The run ends unsuccessful, and a
+    // later one may try again.
+    if (isContentLocked) {
+        return EndRun(FailReason::ContentLocked);
     }
     if (m_retryCount < m_patchRetryLimit) {
         m_state.RequestState(PATCH_STATE::Downloading);

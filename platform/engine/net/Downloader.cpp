@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -173,7 +174,7 @@ private:
         m_callbacks.onProgress(job.task, job.received, job.total);
     }
 
-    // The lock moves with the file to its path, and holds while the owner installs it.
+    // The lock moves with the file to its path, and on to the owner with its descriptor.
     void finish(const JobPointer& job, std::string error) {
         std::erase(m_running, job);
         FileUtils* files = FileUtils::getInstance();
@@ -181,7 +182,7 @@ private:
             error = "cannot replace " + job->task.storagePath;
         }
         if (error.empty()) {
-            m_callbacks.onSuccess(job->task);
+            m_callbacks.onSuccess(job->task, Descriptor(std::exchange(job->file, -1)));
         } else {
             files->removeFile(job->temporaryPath);
             // Each attempt's cause, unless the owner logs it; without the query, which may carry a login code.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Descriptor.h"
+
 namespace morva {
 
 struct DownloadTask {
@@ -18,8 +20,9 @@ struct DownloadTask {
 // RateFloor::forDownloads(), and fails when its body is longer than "download.maxFileBytes" of settings.json. A file
 // appears at its path, whose folder is created, only when it is complete; until then it is written beside it under a
 // temporary's name of its own (the path, ".tmp-" and six characters). That file is held under an exclusive flock from
-// its making until onSuccess or onError has returned, so that the start's sweep of another program can tell that it is
-// alive. Main thread only. The callbacks come there too, never from inside one of these calls, and may use them all.
+// its making until onError has returned, or, once it stands at its path, for as long as the owner keeps the descriptor
+// that onSuccess hands it, so that the start's sweep of another program can tell that it is alive. Main thread only.
+// The callbacks come there too, never from inside one of these calls, and may use them all.
 class Downloader {
 public:
     // A path beside this one that no other program picks: the path, ".tmp-" and six random characters, the form of a
@@ -48,7 +51,9 @@ public:
     struct Callbacks {
         // The total is 0 until it is known.
         std::function<void(const DownloadTask&, std::int64_t received, std::int64_t total)> onProgress;
-        std::function<void(const DownloadTask&)> onSuccess;
+        // `held`: the file at the task's path, open and held as this program's own (holdAsOwn) without a gap since it
+        // was made; closed, which lets it go, unless the owner keeps it.
+        std::function<void(const DownloadTask&, Descriptor held)> onSuccess;
         std::function<void(const DownloadTask&, const std::string& cause)> onError;
     };
 

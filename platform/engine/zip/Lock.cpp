@@ -81,7 +81,8 @@ Clock::duration sinceMark(int descriptor) {
 }
 
 // The lock file, open and flocked, or a throw with the cause.
-int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::milliseconds wait) {
+// A try (`isTry`) answers at once, with how long ago the holder marked its work.
+int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::milliseconds wait, bool isTry) {
     const fs::path path = place / kUnpackLockFile;
     if (const std::error_code error = injected(DiskChange::Lock, path)) {
         throw std::runtime_error(refusal(place, "cannot open " + path.string() + ": " + error.message()));
@@ -104,7 +105,7 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
         // The wait counts from the later of the first try and the holder's last mark.
         const Clock::duration marked = error == EWOULDBLOCK ? sinceMark(descriptor) : Clock::duration::max();
         const Clock::time_point now = Clock::now();
-        if (error != EWOULDBLOCK || (now >= deadline && marked >= wait)) {
+        if (error != EWOULDBLOCK || (now >= deadline && (isTry || marked >= wait))) {
             ::close(descriptor);
             if (error == EWOULDBLOCK) {
                 throw HeldElsewhere(place, wait, marked);
@@ -137,7 +138,7 @@ void markProgress(const fs::path& place) {
 namespace morva {
 
 UnpackLock::UnpackLock(const std::filesystem::path& place)
-    : UnpackLock(place, std::chrono::steady_clock::now() + waitFromSettings(), waitFromSettings()) {}
+    : UnpackLock(place, std::chrono::steady_clock::now() + waitFromSettings(), waitFromSettings(), false) {}
 
 std::chrono::milliseconds UnpackLock::waitFromSettings() {
     return std::chrono::milliseconds(
@@ -147,7 +148,7 @@ std::chrono::milliseconds UnpackLock::waitFromSettings() {
 std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& place, std::chrono::milliseconds waited) {
     const std::chrono::milliseconds wait = waitFromSettings();
     try {
-        return UnpackLock(place, std::chrono::steady_clock::now(), wait);
+        return UnpackLock(place, std::chrono::steady_clock::now(), wait, true);
     } catch (const unzip::HeldElsewhere& held) {
         if (waited < wait || held.sinceMark < wait) {
             return std::nullopt;
@@ -157,7 +158,7 @@ std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& pla
 }
 
 UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point deadline,
-                       std::chrono::milliseconds wait)
+                       std::chrono::milliseconds wait, bool isTry)
     : m_place(unzip::folderPath(place)) {
     using namespace unzip;
     Holdings& all = holdings();
@@ -170,9 +171,10 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     }
     // Another thread of this program holds it, or is taking it; waited for while it marks its progress.
     while (held.takes > 0) {
-        const Clock::time_point until = std::max(deadline, held.marked + wait);
-        if (Clock::now() >= until) {
-            throw HeldElsewhere(m_place, wait);
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point until = isTry ? deadline : std::max(deadline, held.marked + wait);
+        if (now >= until) {
+            throw HeldElsewhere(m_place, wait, now - held.marked);
         }
         all.letGo.wait_until(lock, until);
     }
@@ -180,7 +182,7 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     lock.unlock();
     int descriptor = -1;
     try {
-        descriptor = lockedFile(m_place, deadline, wait);
+        descriptor = lockedFile(m_place, deadline, wait, isTry);
     } catch (...) {
         lock.lock();
         held = {};

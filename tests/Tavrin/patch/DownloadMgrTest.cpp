@@ -827,8 +827,54 @@ TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramH
     morva::Settings::reset();
 }
 
-// Past the wait, the update is reported failed with the cause, the frames having gone on, and the content stays as it
-// was; the next update installs what had arrived without downloading it again.
+// A verified download is held as this program's own without a gap from its making until it is installed: another
+// program's start between any two frames, while the change waits for the lock, leaves it, and it is not downloaded
+// again.
+TEST_F(DownloadMgrTest, AnotherProgramsStartBetweenTwoFramesLeavesAVerifiedDownload) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "new"}});
+    Server().PublishModule(kShelf, "more", {{"more/a", "1"}});
+    Relaunch();
+    morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
+    const auto anotherStart = [&] {
+        const pid_t other = ::fork();
+        if (other == 0) {
+            morva::FileUtils::getInstance()->setWritablePath(Path(""));
+            ::_exit(EXIT_SUCCESS);
+        }
+        int status = -1;
+        EXPECT_EQ(::waitpid(other, &status, 0), other);
+    };
+    testing::internal::CaptureStderr();
+    {
+        test::LockHolder holder;
+        BeginUpdate({"ui.zip", "more.zip"});
+        ASSERT_TRUE(StepWhileWaiting([&] {
+            anotherStart();
+            return m_manager->GetPercentage() == kFullPercentage || HasEnded();
+        }));
+        int frames = 0;
+        EXPECT_TRUE(StepWhileWaiting([&] {
+            anotherStart();
+            return HasEnded() || ++frames > 10;
+        }));
+        holder.LetGo();
+        ASSERT_TRUE(StepWhileWaiting([&] { return HasEnded(); }));
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("cannot hold the download")));
+    EXPECT_THAT(m_errors, testing::IsEmpty());
+    EXPECT_EQ(Read("ui/a") + Read("more/a"), "new1");
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("more.zip")), SizeIs(1));
+    morva::Settings::reset();
+}
+
+// Past the wait, the update is reported failed with the cause, as a refusal of the lock, the frames having gone on, and
+// the content stays as it was; what had arrived is removed at once, and the next update downloads it again.
 TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContentForALaterUpdate) {
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
@@ -846,12 +892,14 @@ TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContent
                                        Path("").substr(0, Path("").size() - 1) +
                                        ": another program holds it, and did not let it go within 300 ms"));
         EXPECT_GT(frames, 10);
-        EXPECT_THAT(m_errors, ElementsAre(testing::HasSubstr("did not let it go within 300 ms")));
+        EXPECT_THAT(m_errors, ElementsAre(testing::AllOf(testing::StartsWith("15 "),
+                                                         testing::HasSubstr("did not let it go within 300 ms"))));
         EXPECT_EQ(Read("ui/a"), "old");
+        EXPECT_EQ(m_disk.Listing("save").find(".tmp-"), std::string::npos) << m_disk.Listing("save");
     }
     Http().ClearRequests();
     EXPECT_TRUE(Update({"ui.zip"}));
-    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
     EXPECT_EQ(Read("ui/a"), "new");
     morva::Settings::reset();
 }

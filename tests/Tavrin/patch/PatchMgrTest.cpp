@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <filesystem>
+#include <ranges>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include "Tavrin/patch/PatchMgr.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LockHolder.h"
 
 namespace Tavrin {
 namespace {
@@ -111,6 +116,35 @@ TEST_F(PatchMgrTest, AfterTheLastRetryItFailsForGood) {
     EXPECT_EQ(Show("patcher:GetFailReason(), patcher:GetPercentage(), patcher:IsFinish(), patcher:IsDownloadBefore(9),"
                    "patcher:DownloadSceneData(7, listener)"),
               "9 0 false false false");
+}
+
+// A refusal of the lock of the unpacks is no failed download: the run ends at once, unsuccessful, after one wait and
+// one download, whatever its retries, and what had arrived is removed; a later run may try again.
+TEST_F(PatchMgrTest, ALockHeldPastItsWaitEndsTheRunWithoutARetry) {
+    OfferScene();
+    const auto downloads = [&] {
+        return std::ranges::count_if(Http().Requests(),
+                                     [](const auto& request) { return request.Path().ends_with("ui.zip"); });
+    };
+    morva::Settings::set("unpack.lockWaitMilliseconds", "300");
+    {
+        const test::LockHolder holder;
+        testing::internal::CaptureStderr();
+        Run("patcher:SetPatchRetryLimit(2) patcher:DownloadSceneData(7, listener)");
+        EXPECT_EQ(Hear(), "7,false,true");
+        const std::string lines = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::ranges::distance(std::views::split(lines, std::string_view("cannot update the content"))), 2)
+            << lines;
+        EXPECT_EQ(Show("patcher:GetFailReason(), patcher:IsDownloadBefore(7)"), "10 false");
+        EXPECT_EQ(downloads(), 1);
+        EXPECT_EQ(WritableFolder().Listing().find(".tmp-"), std::string::npos) << WritableFolder().Listing();
+    }
+    EXPECT_FALSE(WritableFolder().Has("ui/a"));
+    Run("patcher:DownloadSceneData(7, listener)");
+    EXPECT_EQ(Hear(), "7,true,true");
+    EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
+    EXPECT_EQ(downloads(), 2);
+    morva::Settings::reset();
 }
 
 TEST_F(PatchMgrTest, EveryCheckEndsWithItsReason) {

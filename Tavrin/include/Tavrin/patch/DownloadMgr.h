@@ -35,6 +35,9 @@ public:
         ERR_DOWNLOAD = 9,
         ERR_REMOTE_CODE_MISSING = 11,
         ERR_VERSION_FILE = 13,
+        // Another program held the lock of the unpacks past its wait, or it could not be taken: the update is left for
+        // a later start, not tried again.
+        ERR_CONTENT_LOCKED = 15,
     };
     // It must not start or stop an update before it has returned.
     using ErrorCallback = std::function<void(ErrorType, const std::string& message)>;
@@ -58,7 +61,8 @@ public:
     // Supersedes a running update. After a reported download failure or a missing code, it does not finish by itself.
     // An empty callback keeps the previous one. What it downloads it installs only once every download has arrived,
     // under the lock of the writable folder's unpacks, which it tries to take once a frame: while another program
-    // holds it past its wait, it reports a failure, with a line, and leaves the content as it is.
+    // holds it past its wait, it reports ERR_CONTENT_LOCKED, with a line, removes what had arrived and leaves the
+    // content as it is.
     void UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files, ErrorCallback callback,
                        int sceneId);
     void StopDownload() { Finish(); }
@@ -86,7 +90,7 @@ private:
     void RequestFileNew();
     void Change();
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
-    void onDataSuccess(const morva::DownloadTask& task);
+    void onDataSuccess(const morva::DownloadTask& task, morva::Descriptor held);
     void onError(const morva::DownloadTask& task, const std::string& cause);
     // Whether that file has failed fewer times than the limit; once it has not, the failure is reported.
     bool IsRetried(const morva::DownloadTask& task, const std::string& cause);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
 
@@ -25,10 +26,11 @@ public:
     LockedChange(const LockedChange&) = delete;
     LockedChange& operator=(const LockedChange&) = delete;
 
-    // A verified download, by its identifier. From the next frame, once the downloader has let it go, it is held as
-    // this program's own (morva::holdAsOwn), so that another program's start does not sweep it as a temporary that a
-    // run left; one that cannot be held was swept meanwhile, and is dropped with a line.
-    void Arrive(const morva::DownloadTask& task);
+    // A verified download, by its identifier, with the descriptor that the downloader held it by, which keeps it held
+    // as this program's own (morva::holdAsOwn) without a gap, so that another program's start does not sweep it as a
+    // temporary that a run left. One that is not held at its path is dropped with a line, and so is, once the lock is
+    // taken, one whose path no longer names the file held; the change then finds it not arrived.
+    void Arrive(const morva::DownloadTask& task, morva::Descriptor held);
     [[nodiscard]] bool HasArrived(const std::string& name) const { return m_arrivals.contains(name); }
     [[nodiscard]] bool HasArrivals() const { return !m_arrivals.empty(); }
     // Removes each but those named.
@@ -50,11 +52,12 @@ public:
 
 private:
     void Try();
-    void Hold();
+    // Drops each arrival whose path no longer names the file held.
+    void DropReplaced();
 
     struct Arrival {
         morva::DownloadTask task;
-        int held = -1;  // the descriptor that holds it
+        morva::Descriptor held;
     };
     std::map<std::string, Arrival> m_arrivals;
     std::function<void()> m_change;

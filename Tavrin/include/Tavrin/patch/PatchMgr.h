@@ -39,7 +39,16 @@ public:
         Failed = 6,
     };
 
-    enum class FailReason { None = 0, NoAnswer = 1, OtherVersion = 2, PlatformClosed = 3, RetriesExhausted = 9 };
+    // ContentLocked: the lock of the writable folder's unpacks could not be taken; the run ends without a retry, and a
+    // later run may try again.
+    enum class FailReason {
+        None = 0,
+        NoAnswer = 1,
+        OtherVersion = 2,
+        PlatformClosed = 3,
+        RetriesExhausted = 9,
+        ContentLocked = 10,
+    };
 
     using CheckCallback = std::function<void(bool succeeded)>;
 
@@ -112,7 +121,8 @@ private:
 
     void Enter(PATCH_STATE state);
     void DownloadData();
-    void OnDownloadFailed(const std::string& message);
+    // `isContentLocked`: the lock of the unpacks could not be taken.
+    void OnDownloadFailed(bool isContentLocked, const std::string& message);
     void ReportResult();
     void RecordInstalledVersion();
 

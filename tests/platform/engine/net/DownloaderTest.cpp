@@ -43,7 +43,7 @@ protected:
              [this](const DownloadTask&, auto received, auto total) {
                  m_progress = {received, total};
              },
-         .onSuccess = [this](const DownloadTask& task) { m_outcomes.push_back("got " + task.identifier); },
+         .onSuccess = [this](const DownloadTask& task, Descriptor) { m_outcomes.push_back("got " + task.identifier); },
          .onError =
              [this](const DownloadTask& task, const std::string& cause) {
                  m_outcomes.push_back("lost " + task.identifier);
@@ -164,7 +164,7 @@ TEST_F(DownloaderTest, TwoProgramsThatDownloadToOnePathWriteTemporariesOfTheirOw
         std::vector<std::string> outcomes;
         Downloader downloader(
             {}, {.onProgress = [](const DownloadTask&, auto, auto) {},
-                 .onSuccess = [&](const DownloadTask&) { outcomes.emplace_back("got"); },
+                 .onSuccess = [&](const DownloadTask&, Descriptor) { outcomes.emplace_back("got"); },
                  .onError = [&](const DownloadTask&, const std::string&) { outcomes.emplace_back("lost"); }});
         downloader.download({m_server.Url("/new"), WritableFolder().Path("a"), "/new"});
         const bool isDownloaded = StepWhileWaiting([&] { return !outcomes.empty(); }) && outcomes.front() == "got";
