@@ -207,7 +207,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             !refusal.empty()) {
             throw std::runtime_error(refusal);
         }
-        if (isKeptName(place, target.lexically_relative(place).native())) {
+        if (const std::string relative = target.lexically_relative(place).native();
+            isKeptName(place, relative) || (target.has_filename() && blocksKeptName(place, relative))) {
             throw std::runtime_error("the entry \"" + name + "\" names what the program keeps for itself in " +
                                      place.string());
         }

@@ -54,6 +54,10 @@ bool isKeptName(const fs::path& place, std::string_view relative) {
     return path.begin() != path.end() && isUnpackLockName(path.begin()->native());
 }
 
+bool blocksKeptName(const fs::path& place, std::string_view relative) {
+    return isWritableFolder(place) && holdsOwnPath(relative);
+}
+
 bool hasReservedStep(const fs::path& name) {
     return std::ranges::any_of(name, [](const fs::path& step) { return isHalfDoneStep(step.native()); });
 }

@@ -23,6 +23,8 @@ bool isWritableFolder(const std::filesystem::path& folder);
 // Whether a path relative to `place`, where unpacks stage, names what the program keeps there for itself: in the
 // writable folder each of its own names (isOwnPath), and in any other the lock of its unpacks.
 bool isKeptName(const std::filesystem::path& place, std::string_view relative);
+// Whether a file at that path would stand where a folder must that holds what the program keeps there for itself.
+bool blocksKeptName(const std::filesystem::path& place, std::string_view relative);
 
 // A step named, in any case, as a staging folder or a temporary would be taken for one by the start's sweep.
 bool hasReservedStep(const std::filesystem::path& name);

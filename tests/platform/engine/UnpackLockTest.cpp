@@ -297,32 +297,15 @@ TEST_F(UnpackLockTest, AnEntryThatNamesTheProgramsOwnFilesIsRefusedAndTheyStay) 
         disk.Write(std::string("writable/") + own, "kept");
     }
     const std::string before = disk.Listing("writable");
-    for (const char* name : {"install.key",
-                             "UserValues.json",
-                             "./UserValues.json",
-                             "LocalVersion.json",
-                             "LocalVersionBase.json",
-                             "Version.json",
-                             "checkList/notices.json",
-                             "checkListBase/",
-                             "sql/PatchManager.db",
-                             "userdata.db",
-                             "accounts.json",
-                             "Develop_DeviceUniqueID.json",
-                             "UserValues.json.damaged",
-                             ".unpack.lock",
-                             "INSTALL.KEY",
-                             "Checklist/notices.json",
-                             "uservalues.json",
-                             ".Unpack.Lock",
-                             "platform/accounts.json",
-                             "platform/accounts.json.lock",
-                             "device/DeviceUniqueID.json",
-                             "app/identity.json",
-                             "image/faces/me.png",
-                             "image/",
-                             "Avatar/7.png",
-                             "TavrinLua/Setting.xml"}) {
+    for (const char* name :
+         {"install.key", "UserValues.json", "./UserValues.json", "LocalVersion.json", "LocalVersionBase.json",
+          "Version.json", "checkList/notices.json", "checkListBase/", "sql/PatchManager.db", "userdata.db",
+          "accounts.json", "Develop_DeviceUniqueID.json", "UserValues.json.damaged", ".unpack.lock", "INSTALL.KEY",
+          "Checklist/notices.json", "uservalues.json", ".Unpack.Lock", "platform/accounts.json",
+          "platform/accounts.json.lock", "device/DeviceUniqueID.json", "app/identity.json", "image/faces/me.png",
+          "image/", "Avatar/7.png", "TavrinLua/Setting.xml",
+          // A file where a folder must stand that the program keeps something in.
+          "TavrinLua", "AVATAR"}) {
         SCOPED_TRACE(name);
         EXPECT_THAT(Unpack(disk.Write("a.zip", test::MakeZip({{"notices/a.txt", "a"}, {name, "planted"}}))),
                     HasSubstr("names what the program keeps for itself in " + disk.Path("writable")));
