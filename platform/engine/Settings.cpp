@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/FileUtils.h"
@@ -22,6 +24,8 @@ struct State {
     Values overrides;
     Values fromFiles;
     std::vector<std::string> rootsRead;
+    // Of each setting, the values refused and said so already: a setting is read wherever it is used.
+    std::set<std::pair<std::string, std::string>, std::less<>> refusalsSaid;
 };
 
 State& state() {
@@ -98,6 +102,12 @@ Values readFiles(const std::vector<std::string>& roots) {
     return values;
 }
 
+bool isFirstRefusal(std::string_view name, const std::string& value) {
+    State& settings = state();
+    const std::lock_guard lock(settings.mutex);
+    return settings.refusalsSaid.emplace(std::string(name), value).second;
+}
+
 }  // namespace
 
 std::string Settings::text(std::string_view name) {
@@ -106,6 +116,7 @@ std::string Settings::text(std::string_view name) {
     if (auto roots = FileUtils::getInstance()->getResourceRoots(); roots != settings.rootsRead) {
         settings.fromFiles = readFiles(roots);
         settings.rootsRead = std::move(roots);
+        settings.refusalsSaid.clear();
     }
     for (const Values* values : {&settings.overrides, &settings.fromFiles}) {
         if (const auto found = values->find(name); found != values->end()) {
@@ -124,6 +135,9 @@ std::int64_t Settings::number(std::string_view name, std::int64_t fallback, std:
     const char* end = value.data() + value.size();
     if (const auto [stop, error] = std::from_chars(value.data(), end, number);
         error != std::errc() || stop != end || number < 1 || number > most) {
+        if (!isFirstRefusal(name, value)) {
+            return fallback;
+        }
         log("cannot use setting %.*s: \"%s\" is not a whole number from 1 to %lld; %lld holds instead",
             static_cast<int>(name.size()), name.data(), CutShort(value).c_str(), static_cast<long long>(most),
             static_cast<long long>(fallback));
@@ -142,6 +156,7 @@ void Settings::reset() {
     state().overrides.clear();
     state().fromFiles.clear();
     state().rootsRead.clear();
+    state().refusalsSaid.clear();
 }
 
 }  // namespace morva

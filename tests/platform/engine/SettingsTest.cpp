@@ -33,6 +33,20 @@ TEST(Settings, ANumberIsWholeFromOneToItsBoundOrTheFallbackHolds) {
     }
     EXPECT_THAT(recentErrorLines(),
                 Contains("cannot use setting limit: \"10001\" is not a whole number from 1 to 10000; 7 holds instead"));
+    // A setting is read wherever it is used: its refusal is said once for each value.
+    const std::string refusal =
+        "cannot use setting limit: \"-7\" is not a whole number from 1 to 10000; 7 holds instead";
+    const auto said = [&] { return std::ranges::count(recentErrorLines(), refusal); };
+    forgetRecentErrorLines();
+    Settings::set("limit", "-7");
+    for (int use = 0; use < 5; ++use) {
+        EXPECT_EQ(Settings::number("limit", 7, 10'000), 7);
+    }
+    EXPECT_EQ(said(), 1);
+    Settings::reset();
+    Settings::set("limit", "-7");
+    EXPECT_EQ(Settings::number("limit", 7, 10'000), 7);
+    EXPECT_EQ(said(), 2);
     Settings::set("limit", "9223372036854775807");
     EXPECT_EQ(Settings::number("limit", 7), 9223372036854775807);
     Settings::reset();
