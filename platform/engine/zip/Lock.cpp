@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kWaitSetting[] = "unpack.lockWaitMilliseconds";
 constexpr std::int64_t kDefaultWaitMilliseconds = 5'000;
+// However long a holder marks its work: anything that may write the file's time can mark it.
+constexpr char kMostWaitSetting[] = "unpack.lockMostWaitMilliseconds";
+constexpr std::int64_t kDefaultMostWaitMilliseconds = 60'000;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 // How often a holder at work marks the lock file.
 constexpr auto kMarkInterval = std::chrono::milliseconds(200);
@@ -66,6 +69,16 @@ struct HeldElsewhere : std::runtime_error {
           sinceMark(sinceMark) {}
     Clock::duration sinceMark;
 };
+
+std::chrono::milliseconds mostWaitFromSettings() {
+    return std::chrono::milliseconds(
+        Settings::number(kMostWaitSetting, kDefaultMostWaitMilliseconds, Settings::kLongestMilliseconds));
+}
+
+std::runtime_error heldPastTheMostWait(const fs::path& place, std::chrono::milliseconds most) {
+    return std::runtime_error(refusal(place, "another program holds it, and did not let it go within " +
+                                                 std::to_string(most.count()) + " ms, however it marked its work"));
+}
 
 // How long ago the holder of the lock file last marked its progress on it; none when its mark lies ahead, as a clock
 // set back would show it, so that such a mark never lengthens the wait.
@@ -105,8 +118,13 @@ int lockedFile(const fs::path& place, Clock::time_point deadline, std::chrono::m
         // The wait counts from the later of the first try and the holder's last mark.
         const Clock::duration marked = error == EWOULDBLOCK ? sinceMark(descriptor) : Clock::duration::max();
         const Clock::time_point now = Clock::now();
-        if (error != EWOULDBLOCK || (now >= deadline && (isTry || marked >= wait))) {
+        const std::chrono::milliseconds most = mostWaitFromSettings();
+        const bool isPastTheMost = !isTry && now >= deadline - wait + most;
+        if (error != EWOULDBLOCK || (now >= deadline && (isTry || marked >= wait || isPastTheMost))) {
             ::close(descriptor);
+            if (error == EWOULDBLOCK && isPastTheMost && marked < wait) {
+                throw heldPastTheMostWait(place, most);
+            }
             if (error == EWOULDBLOCK) {
                 throw HeldElsewhere(place, wait, marked);
             }
@@ -150,6 +168,10 @@ std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& pla
     try {
         return UnpackLock(place, std::chrono::steady_clock::now(), wait, true);
     } catch (const unzip::HeldElsewhere& held) {
+        if (const std::chrono::milliseconds most = unzip::mostWaitFromSettings();
+            held.sinceMark < wait && waited >= most) {
+            throw unzip::heldPastTheMostWait(unzip::folderPath(place), most);
+        }
         if (waited < wait || held.sinceMark < wait) {
             return std::nullopt;
         }
@@ -172,7 +194,9 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     // Another thread of this program holds it, or is taking it; waited for while it marks its progress.
     while (held.takes > 0) {
         const Clock::time_point now = Clock::now();
-        const Clock::time_point until = isTry ? deadline : std::max(deadline, held.marked + wait);
+        const Clock::time_point until =
+            isTry ? deadline
+                  : std::min(std::max(deadline, held.marked + wait), deadline - wait + mostWaitFromSettings());
         if (now >= until) {
             throw HeldElsewhere(m_place, wait, now - held.marked);
         }

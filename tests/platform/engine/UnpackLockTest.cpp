@@ -144,6 +144,33 @@ TEST_F(UnpackLockTest, AHolderAtWorkIsWaitedForAndOneThatStopsIsGivenUpOn) {
     EXPECT_EQ(tryEachFrame(), "taken");
     EXPECT_TRUE(working->Finish());
 
+    // However a holder marks its work, it is waited for no longer than the most wait.
+    Settings::set("unpack.lockMostWaitMilliseconds", "800");
+    for (const bool isTriedEachFrame : {false, true}) {
+        SCOPED_TRACE(isTriedEachFrame ? "marking, tried each frame" : "marking, unpacked");
+        auto marking = slow(kNever);
+        ASSERT_TRUE(marking->HasBegun());
+        EXPECT_THAT(isTriedEachFrame ? tryEachFrame() : Unpack(third),
+                    HasSubstr("another program holds it, and did not let it go within 800 ms, however it marked its "
+                              "work"));
+        EXPECT_TRUE(marking->Finish());
+    }
+    Settings::set("unpack.lockMostWaitMilliseconds", "60000");
+
+    // Nor is a holder given up on while it syncs what it unpacked, which a busy disk may take long for.
+    const auto syncing = std::make_unique<test::SlowUnpack>(milliseconds(1), kNever, milliseconds(0), [&] {
+        setDiskHook([](DiskChange change, const fs::path&, const fs::path&) {
+            if (change == DiskChange::Sync) {
+                std::this_thread::sleep_for(milliseconds(400));
+            }
+            return std::error_code();
+        });
+        return Unpack(second) == "unpacked";
+    });
+    ASSERT_TRUE(syncing->HasBegun());
+    EXPECT_EQ(tryEachFrame(), "taken");
+    EXPECT_TRUE(syncing->Finish());
+
     for (const bool isTriedEachFrame : {false, true}) {
         SCOPED_TRACE(isTriedEachFrame ? "tried each frame" : "unpacked");
         auto stuck = slow(kModuleFiles / 2);
