@@ -408,12 +408,21 @@ TEST(TextTest, APictureOfTextIsCutToTheBudgetWithALine) {
     }
 }
 
-TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
+struct ShownCase {
+    std::string name;
+    std::string shown;
+};
+
+// Each name as shown within a length of four characters.
+void ExpectShownWithinFour(std::initializer_list<ShownCase> cases) {
     Settings::set(kMaxNameLengthSetting, "4");
-    const struct {
-        std::string name;
-        std::string shown;
-    } cases[] = {
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(ShownName(name), shown) << name;
+    }
+}
+
+TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
+    ExpectShownWithinFour({
         // A leading byte takes up to three continuation bytes; a stray one counts as a character.
         {"Ann", "Ann"},
         {"WWWW", "WWWW"},
@@ -423,10 +432,7 @@ TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
         {std::string(10, '\x80'), "\x80\x80\x80…"},
         {"\xF0\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
         {"\xF0\x80\x80\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80…"},
-    };
-    for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(ShownName(name), shown) << name;
-    }
+    });
     EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWW…");
     Settings::reset();
     EXPECT_EQ(ShownName(std::string(5000, 'W')), std::string(kDefaultMaxNameLength - 1, 'W') + "…");
@@ -436,11 +442,7 @@ TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
 
 // A name for showing is one line, and its cut never splits what is seen as one character.
 TEST(TextTest, AShownNameIsOneLineCutBetweenCharactersAsSeen) {
-    Settings::set(kMaxNameLengthSetting, "4");
-    const struct {
-        std::string name;
-        std::string shown;
-    } cases[] = {
+    ExpectShownWithinFour({
         {"Bob\nCarol\nDave", "Bob…"},
         {"\n\n\nAl\r\n", "Al"},
         {" \tA\x01\x7F\x1F b\v ", "A b"},
@@ -456,10 +458,7 @@ TEST(TextTest, AShownNameIsOneLineCutBetweenCharactersAsSeen) {
         {"a👨\u200D👩xy", "a…"},
         {"e\u0301\u0301\u0301\u0301", "…"},
         {"e\u0301\u0301\u0301", "e\u0301\u0301\u0301"},
-    };
-    for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(ShownName(name), shown) << name;
-    }
+    });
     // A wide name, as the platform's frames carry a nickname, is taken alike.
     EXPECT_EQ(ShownName(std::wstring(L"\nBo\n\t")), L"Bo");
     EXPECT_EQ(ShownName(std::wstring(L"ab\U0001F1EF\U0001F1F5x")), L"ab…");

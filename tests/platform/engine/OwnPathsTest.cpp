@@ -13,6 +13,13 @@ struct Case {
     bool isOwn;
 };
 
+template <std::size_t kCount>
+void ExpectEach(bool (*answer)(std::string_view), const Case (&cases)[kCount]) {
+    for (const Case& each : cases) {
+        EXPECT_EQ(answer(each.relative), each.isOwn) << each.relative;
+    }
+}
+
 TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
     constexpr Case kCases[] = {
         {"install.key", true},
@@ -56,9 +63,7 @@ TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
         {".unzip-Ab12C", false},
         {"notices/a.tmp-Ab1", false},
     };
-    for (const Case& each : kCases) {
-        EXPECT_EQ(isOwnPath(each.relative), each.isOwn) << each.relative;
-    }
+    ExpectEach(isOwnPath, kCases);
 }
 
 // A removal of a folder would take what lies in it.
@@ -76,9 +81,7 @@ TEST(OwnPathsTest, AFolderThatHoldsAnOwnPathHoldsOne) {
         {"platformer", false},
         {"notices/a.txt", false},
     };
-    for (const Case& each : kCases) {
-        EXPECT_EQ(holdsOwnPath(each.relative), each.isOwn) << each.relative;
-    }
+    ExpectEach(holdsOwnPath, kCases);
 }
 
 }  // namespace
