@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const test::TempFolder folder;
     static const bool kSet = [] {
         morva::Settings::set(morva::SoundFile::kMaxDecodedBytesSetting, std::to_string(kBudget));
+        morva::Settings::set(morva::SoundFile::kMaxSourceSamplesSetting, std::to_string(kBudget));
         return true;
     }();
     static_cast<void>(kSet);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -19,15 +21,25 @@ SoundHeader headerOf(SndfileHandle& file) {
     return {.rate = file.samplerate(), .channels = file.channels(), .frames = file.frames()};
 }
 
-std::int64_t maxDecodedBytes() {
-    return Settings::number(SoundFile::kMaxDecodedBytesSetting, SoundFile::kDefaultMaxDecodedBytes,
-                            SoundFile::kMostDecodedBytes);
+WholeLimits limitsOfSettings() {
+    return {.maxSourceSamples = Settings::number(SoundFile::kMaxSourceSamplesSetting,
+                                                 SoundFile::kDefaultMaxSourceSamples, SoundFile::kMostSourceSamples),
+            .maxDecodedBytes = Settings::number(SoundFile::kMaxDecodedBytesSetting, SoundFile::kDefaultMaxDecodedBytes,
+                                                SoundFile::kMostDecodedBytes)};
+}
+
+// Its frames times its channels, at most the largest int64.
+std::int64_t sourceSamplesOf(const SoundHeader& header) {
+    using Wide = unsigned __int128;
+    const Wide samples =
+        static_cast<Wide>(std::max<std::int64_t>(header.frames, 0)) * std::max<std::int64_t>(header.channels, 0);
+    return static_cast<std::int64_t>(std::min(samples, static_cast<Wide>(std::numeric_limits<std::int64_t>::max())));
 }
 
 }  // namespace
 
 std::optional<std::string> SoundFile::refusalOf(const SoundHeader& header, const std::optional<DecodedForm>& whole,
-                                                std::int64_t maxBytes) {
+                                                const WholeLimits& limits) {
     if (header.channels < 1 || header.channels > kMaxChannels) {
         return formatText("it claims %lld channels, and a sound has 1 to %lld", static_cast<long long>(header.channels),
                           static_cast<long long>(kMaxChannels));
@@ -40,10 +52,15 @@ std::optional<std::string> SoundFile::refusalOf(const SoundHeader& header, const
     if (!whole) {
         return std::nullopt;
     }
-    if (decodedBytesOf(header, *whole) > maxBytes) {
+    if (sourceSamplesOf(header) > limits.maxSourceSamples) {
+        return formatText("it claims %lld frames of %lld channels, more than the %lld samples of %s to decode",
+                          static_cast<long long>(header.frames), static_cast<long long>(header.channels),
+                          static_cast<long long>(limits.maxSourceSamples), kMaxSourceSamplesSetting);
+    }
+    if (decodedBytesOf(header, *whole) > limits.maxDecodedBytes) {
         return formatText("it claims %lld frames at %lld a second, more than the %lld bytes of %s once decoded",
                           static_cast<long long>(header.frames), static_cast<long long>(header.rate),
-                          static_cast<long long>(maxBytes), kMaxDecodedBytesSetting);
+                          static_cast<long long>(limits.maxDecodedBytes), kMaxDecodedBytesSetting);
     }
     return std::nullopt;
 }
@@ -94,142 +111,132 @@ std::optional<SndfileHandle> openSound(const std::string& name, std::string& ref
         refusal = "it is no WAV, Ogg, MP3 or FLAC sound";
         return std::nullopt;
     }
-    if (auto refused = SoundFile::refusalOf(headerOf(file), std::nullopt, 0)) {
+    if (auto refused = SoundFile::refusalOf(headerOf(file), std::nullopt, {})) {
         refusal = std::move(*refused);
         return std::nullopt;
     }
     return file;
 }
 
-// Converts a sound whole as SDL converts a buffer in one go, a window at a time, so that nothing but a window is held
-// beside the buffer of the sound. A window reaches past its core by more than the resampler reads on either side, and
-// starts on a frame at which the rates meet (its place times the ratio is a whole frame), so that its core comes out as
-// the whole would; where the rates meet too seldom for that, a window's frames are as much as a frame out of phase.
-// A window holds at most 2 x 4,096 frames and the resampler's reach on either side, 41 ms at the highest rate that it
-// lowers from 384 kHz.
-class WindowedConversion {
+// Decodes a file and converts it with an SDL audio stream, which keeps its resampler's state from piece to piece.
+// Sixteen-bit samples are handed over as the library reads them, and converted only where the form differs.
+//
+// The stream holds back the frames that its resampler reads past what it has been given, and resamples each piece that
+// it is given from that piece's first frame, giving the whole frames that it comes to. So a piece is a whole number of
+// the frames in which the two rates meet (where its place times the ratio is a whole frame) and no shorter than what is
+// held back, and the first is longer by what is held back: then each piece that the stream resamples starts where the
+// rates meet, and the sound comes out as SDL converts it whole. Silence fills the last piece and follows it until the
+// frames that the sound comes to have come out. A piece holds at least 4,096 frames and what is held back, and up to a
+// second of frames where the rates seldom meet.
+class StreamedConversion {
 public:
-    // SDL's resampler reads this many frames on either side of a frame, times the ratio where it lowers the rate.
+    static constexpr std::int64_t kLeastPieceFrames = 4096;
+    // What SDL's resampler reads on either side of a frame, times the ratio where it lowers the rate.
     static constexpr std::int64_t kResamplerReach = 512;
-    static constexpr std::int64_t kCoreFrames = 4096;
 
-    WindowedConversion(const SoundHeader& from, const DecodedForm& to) : m_from(from), m_to(to) {
-        const std::int64_t meet = from.rate / std::gcd(from.rate, to.rate);
-        m_step = meet <= kCoreFrames ? meet : 1;
-        const std::int64_t reach =
-            from.rate == to.rate ? 0 : kResamplerReach * ((from.rate + to.rate - 1) / to.rate) + 1;
-        m_context = roundUp(reach);
-        m_core = roundUp(kCoreFrames);
-    }
-
-    [[nodiscard]] std::int64_t core() const { return m_core; }
-    [[nodiscard]] std::int64_t context() const { return m_context; }
-
-    // Converts the window, which holds the frames from `first` on, and answers what comes out of its core, the
-    // `core()` frames from `start`. Its samples are `format`. Nothing when SDL cannot convert them.
-    [[nodiscard]] std::optional<std::span<const std::byte>> convert(std::span<const std::byte> window, Uint16 format,
-                                                                    std::int64_t first, std::int64_t start) {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(m_from.channels), static_cast<int>(m_from.rate),
-                              m_to.format, static_cast<Uint8>(m_to.channels), static_cast<int>(m_to.rate)) < 0) {
-            return std::nullopt;
-        }
-        cvt.len = static_cast<int>(window.size());
-        m_work.resize(window.size() * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-        std::ranges::copy(window, m_work.begin());
-        cvt.buf = reinterpret_cast<Uint8*>(m_work.data());
-        if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) < 0) {
-            return std::nullopt;
-        }
-        const std::size_t converted = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : window.size();
-        const auto frameBytes = static_cast<std::size_t>(m_to.channels * SDL_AUDIO_BITSIZE(m_to.format) / CHAR_BIT);
-        const std::size_t from = std::min(converted, bytesBetween(first, start, frameBytes));
-        const std::size_t to = std::min(converted, bytesBetween(first, start + m_core, frameBytes));
-        return std::span<const std::byte>(m_work).subspan(from, std::max(to, from) - from);
-    }
-
-private:
-    [[nodiscard]] std::int64_t roundUp(std::int64_t frames) const { return (frames + m_step - 1) / m_step * m_step; }
-
-    // What the frames from `first` to `last` come to once converted, as parts of the whole.
-    [[nodiscard]] std::size_t bytesBetween(std::int64_t first, std::int64_t last, std::size_t frameBytes) const {
-        const auto converted = [this](std::int64_t frame) {
-            return static_cast<std::size_t>(static_cast<__int128>(frame) * m_to.rate / m_from.rate);
-        };
-        return (converted(last) - converted(first)) * frameBytes;
-    }
-
-    SoundHeader m_from;
-    DecodedForm m_to;
-    std::int64_t m_step = 1;  // a window starts on a multiple of it
-    std::int64_t m_context = 0;
-    std::int64_t m_core = 0;
-    std::vector<std::byte> m_work;
-};
-
-// Decodes a file and converts it a window at a time. Sixteen-bit samples are handed over as the library reads them,
-// and converted only where the form differs.
-class WindowedDecoder {
-public:
-    WindowedDecoder(SndfileHandle file, const DecodedForm& form)
+    StreamedConversion(SndfileHandle file, const DecodedForm& form)
         : m_file(std::move(file)),
-          m_conversion(headerOf(m_file), form),
+          m_from(headerOf(m_file)),
+          m_to(form),
           m_format(SDL_AUDIO_ISFLOAT(form.format) ? AUDIO_F32SYS : AUDIO_S16SYS),
-          m_frameBytes(static_cast<std::size_t>(m_file.channels() * SDL_AUDIO_BITSIZE(m_format) / CHAR_BIT)) {}
+          m_frameBytes(static_cast<std::size_t>(m_from.channels * SDL_AUDIO_BITSIZE(m_format) / CHAR_BIT)),
+          m_stream(SDL_NewAudioStream(m_format, static_cast<Uint8>(m_from.channels), static_cast<int>(m_from.rate),
+                                      form.format, static_cast<Uint8>(form.channels), static_cast<int>(form.rate)),
+                   &SDL_FreeAudioStream) {
+        const std::int64_t meet = m_from.rate / std::gcd(m_from.rate, m_to.rate);
+        m_heldBack = heldBackFrames();
+        const std::int64_t least = std::max(kLeastPieceFrames, m_heldBack);
+        m_piece = (least + meet - 1) / meet * meet;
+    }
+
+    // False, with SDL's error, when it cannot convert between the two.
+    [[nodiscard]] bool converts() const { return m_stream != nullptr; }
 
     // The next part of the sound once converted, which holds until the next call: empty at the end, and nothing when
     // SDL cannot convert it.
     [[nodiscard]] std::optional<std::span<const std::byte>> next() {
-        decodeUpTo(m_start + m_conversion.core() + m_conversion.context());
-        if (m_first + heldFrames() <= m_start) {
-            return std::span<const std::byte>();
+        while (!m_ended || m_given < framesOut(m_read)) {
+            if (!put()) {
+                return std::nullopt;
+            }
+            const int available = SDL_AudioStreamAvailable(m_stream.get());
+            m_converted.resize(static_cast<std::size_t>(available));
+            const int got = available > 0 ? SDL_AudioStreamGet(m_stream.get(), m_converted.data(), available) : 0;
+            if (got < 0) {
+                return std::nullopt;
+            }
+            // Past the end the stream gives the silence that followed it.
+            const std::size_t due =
+                m_ended ? static_cast<std::size_t>(framesOut(m_read) - m_given) * outFrameBytes() : SIZE_MAX;
+            const std::span<const std::byte> part =
+                std::span(m_converted).first(std::min(static_cast<std::size_t>(got), due));
+            if (!part.empty()) {
+                m_given += static_cast<std::int64_t>(part.size() / outFrameBytes());
+                return part;
+            }
         }
-        const auto converted = m_conversion.convert(m_window, m_format, m_first, m_start);
-        m_start += m_conversion.core();
-        // The next window starts its context back from the next core.
-        const std::int64_t dropped =
-            std::min(std::max<std::int64_t>(m_start - m_conversion.context(), 0) - m_first, heldFrames());
-        m_window.erase(m_window.begin(), m_window.begin() + static_cast<std::ptrdiff_t>(dropped * m_frameBytes));
-        m_first += dropped;
-        return converted;
+        return std::span<const std::byte>();
     }
 
     void rewind() {
         m_file.seek(0, SEEK_SET);
-        m_window.clear();
-        m_first = 0;
-        m_start = 0;
+        SDL_AudioStreamClear(m_stream.get());
+        m_read = 0;
+        m_given = 0;
         m_ended = false;
     }
 
 private:
-    [[nodiscard]] std::int64_t heldFrames() const { return static_cast<std::int64_t>(m_window.size() / m_frameBytes); }
-
-    // The samples lie at whole frames from the start of the window's buffer, which is aligned for any type.
-    void decodeUpTo(std::int64_t last) {
-        if (m_ended || m_first + heldFrames() >= last) {
-            return;
+    // As SDL 2 reckons it, in floats.
+    [[nodiscard]] std::int64_t heldBackFrames() const {
+        if (m_from.rate == m_to.rate) {
+            return 0;
         }
-        const std::size_t held = m_window.size();
-        const sf_count_t more = last - m_first - heldFrames();
-        m_window.resize(held + static_cast<std::size_t>(more) * m_frameBytes);
-        std::byte* to = m_window.data() + held;
-        const sf_count_t frames =
-            std::max<sf_count_t>(m_format == AUDIO_F32SYS ? m_file.readf(reinterpret_cast<float*>(to), more)
-                                                          : m_file.readf(reinterpret_cast<std::int16_t*>(to), more),
-                                 0);
-        m_window.resize(held + static_cast<std::size_t>(frames) * m_frameBytes);
-        m_ended = frames < more;
+        if (m_from.rate < m_to.rate) {
+            return kResamplerReach;
+        }
+        return static_cast<std::int64_t>(
+            std::ceil(static_cast<float>(kResamplerReach * m_from.rate) / static_cast<float>(m_to.rate)));
+    }
+
+    [[nodiscard]] std::size_t outFrameBytes() const {
+        return static_cast<std::size_t>(m_to.channels * SDL_AUDIO_BITSIZE(m_to.format) / CHAR_BIT);
+    }
+
+    // What the first `frames` of the sound come to once converted.
+    [[nodiscard]] std::int64_t framesOut(std::int64_t frames) const {
+        return static_cast<std::int64_t>(static_cast<__int128>(frames) * m_to.rate / m_from.rate);
+    }
+
+    // Gives the stream the next piece: of the file, filled out with silence at its end, and then of silence.
+    bool put() {
+        const std::int64_t frames = m_read == 0 && !m_ended ? m_piece + m_heldBack : m_piece;
+        m_pieceBytes.assign(static_cast<std::size_t>(frames) * m_frameBytes, std::byte{0});
+        if (!m_ended) {
+            std::byte* to = m_pieceBytes.data();
+            const sf_count_t read = std::max<sf_count_t>(
+                m_format == AUDIO_F32SYS ? m_file.readf(reinterpret_cast<float*>(to), frames)
+                                         : m_file.readf(reinterpret_cast<std::int16_t*>(to), frames),
+                0);
+            m_read += read;
+            m_ended = read < frames;
+        }
+        return SDL_AudioStreamPut(m_stream.get(), m_pieceBytes.data(), static_cast<int>(m_pieceBytes.size())) == 0;
     }
 
     SndfileHandle m_file;
-    WindowedConversion m_conversion;
-    Uint16 m_format;
-    std::size_t m_frameBytes;
-    std::vector<std::byte> m_window;  // the frames from m_first on, as decoded
-    std::int64_t m_first = 0;
-    std::int64_t m_start = 0;  // of the next window's core
-    bool m_ended = false;
+    SoundHeader m_from;
+    DecodedForm m_to;
+    Uint16 m_format;           // of the samples as read
+    std::size_t m_frameBytes;  // as read
+    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> m_stream;
+    std::int64_t m_heldBack = 0;
+    std::int64_t m_piece = 0;             // frames
+    std::vector<std::byte> m_pieceBytes;  // as read, aligned for any type
+    std::vector<std::byte> m_converted;
+    std::int64_t m_read = 0;   // frames of the file
+    std::int64_t m_given = 0;  // converted frames
+    bool m_ended = false;      // the file has given its last frame
 };
 
 }  // namespace
@@ -240,9 +247,10 @@ std::optional<DecodedSound> SoundFile::decodeWhole(const std::string& name, cons
     if (!file) {
         return std::nullopt;
     }
-    // The library reads no more frames than the header counts, so the header bounds the decoding.
+    // The library reads no more frames than the header counts, so the header bounds the decoding, its work and what it
+    // comes to.
     const SoundHeader header = headerOf(*file);
-    auto refused = refusalOf(header, form, maxDecodedBytes());
+    auto refused = refusalOf(header, form, limitsOfSettings());
     if (!refused) {
         refused = held.refusalOf(decodedBytesOf(header, form));
     }
@@ -257,7 +265,11 @@ std::optional<DecodedSound> SoundFile::decodeWhole(const std::string& name, cons
         refusal = formatText("there is no memory for its %zu bytes", claimed);
         return std::nullopt;
     }
-    WindowedDecoder decoder(std::move(*file), form);
+    StreamedConversion decoder(std::move(*file), form);
+    if (!decoder.converts()) {
+        refusal = SDL_GetError();
+        return std::nullopt;
+    }
     std::size_t filled = 0;
     while (filled < claimed) {
         const auto converted = decoder.next();
@@ -285,7 +297,7 @@ std::optional<DecodedSound> SoundFile::decodeWhole(const std::string& name, cons
 }
 
 struct SoundFile::State {
-    WindowedDecoder decoder;
+    StreamedConversion decoder;
     std::span<const std::byte> pending;  // of the decoder's last part, not read yet
 };
 
@@ -300,7 +312,12 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& name, const Decode
         log("cannot play %s: %s", name.c_str(), refusal.c_str());
         return nullptr;
     }
-    return std::unique_ptr<SoundFile>(new SoundFile(std::make_unique<State>(State{{std::move(*file), form}, {}})));
+    auto state = std::make_unique<State>(State{{std::move(*file), form}, {}});
+    if (!state->decoder.converts()) {
+        log("cannot play %s: %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SoundFile>(new SoundFile(std::move(state)));
 }
 
 std::size_t SoundFile::read(std::span<std::byte> bytes) {

@@ -49,7 +49,14 @@ private:
     std::size_t m_size = 0;
 };
 
-// An Ogg, MP3 or WAV file, decoded piece by piece, or whole, and converted as SDL converts a buffer.
+// The bounds of a sound decoded whole.
+struct WholeLimits {
+    std::int64_t maxSourceSamples = 0;  // its frames times its channels, as they are decoded before they are converted
+    std::int64_t maxDecodedBytes = 0;   // once converted
+};
+
+// A WAV, Ogg, MP3 or FLAC file, decoded piece by piece, or whole, and converted by an SDL audio stream as SDL converts
+// a buffer whole.
 class SoundFile {
 public:
     // A sound is converted to the mixer's rate: one far below it would grow by the ratio.
@@ -61,24 +68,30 @@ public:
     static constexpr std::int64_t kDefaultMaxDecodedBytes = 64LL << 20;
     // The games' mixer takes a sound's bytes as an int.
     static constexpr std::int64_t kMostDecodedBytes = std::numeric_limits<std::int32_t>::max();
+    // What decoding a sound whole costs grows with its samples, which a small file may hold many of (a FLAC file of
+    // silence holds millions to the kilobyte): as many as sound.maxDecodedBytes holds of the mixer's 16-bit samples, so
+    // that a sound at the mixer's rate and channels within the one is within the other.
+    static constexpr char kMaxSourceSamplesSetting[] = "sound.maxSourceSamples";
+    static constexpr std::int64_t kDefaultMaxSourceSamples = kDefaultMaxDecodedBytes / 2;
+    static constexpr std::int64_t kMostSourceSamples = std::numeric_limits<std::int32_t>::max();
 
     // For reading piece by piece in `form`. Null, with a log line, when the file is missing, is no sound, or claims a
     // rate or channels out of range.
     [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& name, const DecodedForm& form);
     ~SoundFile();
 
-    // Why a sound of the header is not played: streamed, or decoded whole into `whole` within `maxBytes`; nothing when
-    // it may be.
+    // Why a sound of the header is not played: streamed, or decoded whole into `whole` within `limits`; nothing when it
+    // may be.
     [[nodiscard]] static std::optional<std::string> refusalOf(const SoundHeader& header,
                                                               const std::optional<DecodedForm>& whole,
-                                                              std::int64_t maxBytes);
+                                                              const WholeLimits& limits);
     // The bytes that the header claims once decoded as `whole`, at most the largest int64.
     [[nodiscard]] static std::int64_t decodedBytesOf(const SoundHeader& header, const DecodedForm& whole);
     // The whole sound of the name, which goes through the search paths, converted into `form`. Its size is checked from
-    // the header before any sample is decoded, against sound.maxDecodedBytes and the room left in `held`, and it is
-    // converted a window at a time into a buffer of that size, as SDL would convert it whole, so that a sound holds
-    // little more than its count while it is decoded. Never holds more frames than the header counts. Empty, with the
-    // cause, when the file cannot be read, is no sound, or claims too much.
+    // the header before any sample is decoded, against the WholeLimits of the settings and the room left in `held`, and
+    // it is converted a piece at a time into a buffer of that size, as SDL would convert it whole, so that a sound
+    // holds little more than its count while it is decoded. Never holds more frames than the header counts. Empty, with
+    // the cause, when the file cannot be read, is no sound, or claims too much.
     [[nodiscard]] static std::optional<DecodedSound> decodeWhole(const std::string& name, const DecodedForm& form,
                                                                  const SoundBudget& held, std::string& refusal);
 

@@ -113,6 +113,19 @@ TEST_F(Audio, ASoundThatClaimsARateChannelsOrALengthOutOfRangeIsRefusedWithItsNa
     Settings::set(SoundFile::kMaxDecodedBytesSetting, std::to_string(kDecodedBytes));
     audio.unloadEffect(tone);  // a refusal stands until then
     EXPECT_NE(audio.playEffect(tone), 0);
+
+    // What is decoded before it is converted: a thousand frames of eight channels at 384 kHz come to 912 bytes.
+    const std::string dense = write("dense.wav", 8, 384'000, 1000);
+    Settings::set(SoundFile::kMaxSourceSamplesSetting, "7999");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.playEffect(dense), 0);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("cannot play " + dense +
+                                   ": it claims 1000 frames of 8 channels, more than the 7999 samples of "
+                                   "sound.maxSourceSamples to decode"));
+    Settings::set(SoundFile::kMaxSourceSamplesSetting, "8000");
+    audio.unloadEffect(dense);
+    EXPECT_NE(audio.playEffect(dense), 0);
 }
 
 // A refused effect is opened and logged once, however often it is played, until its file changes or it is unloaded.

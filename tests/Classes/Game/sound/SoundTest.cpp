@@ -103,8 +103,8 @@ TEST_F(SoundTest, ASoundThatTheMixerConvertsHoldsWhatIsCountedWhileItLoadsAndAft
 }
 
 // What is counted for each sample is the buffer that the mixer plays, whole, and no more; and a sound that the mixer
-// converts has the length and form that the mixer's own conversion gave it, and where the rates are whole multiples,
-// its samples too (elsewhere the two resamplers' phases differ by a little).
+// converts has the length, form and samples that the mixer's own conversion of it whole gave it, also where the rates
+// meet seldom (44,099 and 44,100 meet every second) or the channels are many.
 TEST_F(SoundTest, TheSoundsHeldAreWhatIsCountedAndSoundAsTheMixerConvertedThem) {
     const struct {
         const char* name;
@@ -112,18 +112,19 @@ TEST_F(SoundTest, TheSoundsHeldAreWhatIsCountedAndSoundAsTheMixerConvertedThem) 
         int channels;
         int rate;
         std::size_t frames;
-        bool exact;
     } sounds[] = {
-        {"byte.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4'000, 12'345, true},
-        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22'050, 30'001, true},
-        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100, 20'000, true},
-        {"low.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 11'025, 5'001, true},
-        {"fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48'000, 9'999, true},
-        {"wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 96'000, 77'777, true},
+        {"byte.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4'000, 12'345},
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22'050, 30'001},
+        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100, 20'000},
+        {"low.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 11'025, 5'001},
+        {"fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48'000, 9'999},
+        {"wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 96'000, 77'777},
+        {"odd.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44'099, 100'001},
+        {"eight.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8, 384'000, 50'001},
     };
     const std::int64_t before = SoundHeldBytes();
     std::int64_t chunks = 0;
-    for (const auto& [name, format, channels, rate, frames, exact] : sounds) {
+    for (const auto& [name, format, channels, rate, frames] : sounds) {
         SCOPED_TRACE(name);
         WriteTone(name, format, channels, rate, frames);
         const int channel = SoundPlay(SoundLoad(name), 255, 255, true);
@@ -136,12 +137,9 @@ TEST_F(SoundTest, TheSoundsHeldAreWhatIsCountedAndSoundAsTheMixerConvertedThem) 
             Mix_LoadWAV(morva::FileUtils::getInstance()->fullPathForFilename(name).c_str()), &Mix_FreeChunk);
         ASSERT_NE(mixers, nullptr);
         EXPECT_EQ(held.size(), mixers->alen);
-        if (exact) {
-            const auto ours = SamplesOf(held);
-            const auto theirs = SamplesOf({mixers->abuf, mixers->alen});
-            EXPECT_TRUE(
-                std::ranges::equal(ours, theirs, [](int one, int other) { return std::abs(one - other) <= 1; }));
-        }
+        const auto ours = SamplesOf(held);
+        const auto theirs = SamplesOf({mixers->abuf, mixers->alen});
+        EXPECT_TRUE(std::ranges::equal(ours, theirs, [](int one, int other) { return std::abs(one - other) <= 1; }));
     }
     EXPECT_EQ(SoundHeldBytes() - before, chunks);
 }
