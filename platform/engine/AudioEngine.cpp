@@ -1,6 +1,7 @@
 #include "platform/engine/AudioEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -133,6 +134,16 @@ struct Voice {
     std::size_t position = 0;
 };
 
+// Within 0 and 1; nothing, with a line, for one that is no number, which std::clamp lets through and which would make
+// all that it scales no number.
+std::optional<float> volumeOf(float volume, const char* of) {
+    if (std::isnan(volume)) {
+        log("cannot set the %s volume to %g: it is no number", of, static_cast<double>(volume));
+        return std::nullopt;
+    }
+    return std::clamp(volume, 0.0F, 1.0F);
+}
+
 std::unique_ptr<AudioEngine>& instance() {
     static std::unique_ptr<AudioEngine> engine;
     return engine;
@@ -258,8 +269,10 @@ float AudioEngine::getBackgroundMusicVolume() const {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    const std::lock_guard lock(m_state->mutex);
-    m_state->music.volume = std::clamp(volume, 0.0F, 1.0F);
+    if (const auto checked = volumeOf(volume, "music's")) {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->music.volume = *checked;
+    }
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
@@ -342,8 +355,10 @@ float AudioEngine::getEffectsVolume() const {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    const std::lock_guard lock(m_state->mutex);
-    m_state->effectsVolume = std::clamp(volume, 0.0F, 1.0F);
+    if (const auto checked = volumeOf(volume, "effects'")) {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->effectsVolume = *checked;
+    }
 }
 
 void AudioEngine::mix(std::span<float> samples) {

@@ -8,7 +8,7 @@ namespace morva {
 
 // One music stream and any number of effects, mixed into an audio device of the engine's own. File names go through
 // the search paths. A file that cannot be played is logged and stays silent; having no device is no error.
-// Volumes run from 0 to 1. Main thread only, apart from mix().
+// Volumes run from 0 to 1, and one that is no number is refused with a line. Main thread only, apart from mix().
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 44100;

@@ -168,10 +168,11 @@ public:
             // Past the end the stream gives the silence that followed it.
             const std::size_t due =
                 m_ended ? static_cast<std::size_t>(framesOut(m_read) - m_given) * outFrameBytes() : SIZE_MAX;
-            const std::span<const std::byte> part =
+            const std::span<std::byte> part =
                 std::span(m_converted).first(std::min(static_cast<std::size_t>(got), due));
             if (!part.empty()) {
                 m_given += static_cast<std::int64_t>(part.size() / outFrameBytes());
+                silenceWhatIsNoNumber(part);
                 return part;
             }
         }
@@ -222,6 +223,16 @@ private:
             m_ended = read < frames;
         }
         return SDL_AudioStreamPut(m_stream.get(), m_pieceBytes.data(), static_cast<int>(m_pieceBytes.size())) == 0;
+    }
+
+    // A sample that is no number would silence all that it is mixed with, and SDL's conversion can take samples past
+    // the largest float to infinity and on to no number.
+    void silenceWhatIsNoNumber(std::span<std::byte> part) const {
+        if (m_to.format == AUDIO_F32SYS) {
+            const std::span samples(reinterpret_cast<float*>(part.data()), part.size() / sizeof(float));
+            std::ranges::replace_if(
+                samples, [](float sample) { return !std::isfinite(sample); }, 0.0F);
+        }
     }
 
     SndfileHandle m_file;

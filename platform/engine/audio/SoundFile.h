@@ -90,13 +90,14 @@ public:
     // The whole sound of the name, which goes through the search paths, converted into `form`. Its size is checked from
     // the header before any sample is decoded, against the WholeLimits of the settings and the room left in `held`, and
     // it is converted a piece at a time into a buffer of that size, as SDL would convert it whole, so that a sound
-    // holds little more than its count while it is decoded. Never holds more frames than the header counts. Empty, with
-    // the cause, when the file cannot be read, is no sound, or claims too much.
+    // holds little more than its count while it is decoded. Never holds more frames than the header counts, and a
+    // sample that is no number, or infinite, is silence. Empty, with the cause, when the file cannot be read, is no
+    // sound, or claims too much.
     [[nodiscard]] static std::optional<DecodedSound> decodeWhole(const std::string& name, const DecodedForm& form,
                                                                  const SoundBudget& held, std::string& refusal);
 
     // Answers how many bytes it gave, which are fewer than asked for only at the end; asked for in whole frames, it
-    // gives whole frames.
+    // gives whole frames. A sample that is no number, or infinite, comes out as silence.
     std::size_t read(std::span<std::byte> bytes);
     void rewind();
 

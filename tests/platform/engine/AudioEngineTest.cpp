@@ -200,6 +200,56 @@ TEST_F(Audio, AConvertedEffectOrTrackPlaysToItsLastFrameAndNoFurther) {
     }
 }
 
+// A sample that is no number makes whatever it is added to no number, and the device plays that as silence: an effect
+// or a track of such samples silenced all the sound for its length. At the engine's rate, and at one that is converted.
+TEST_F(Audio, ASoundOfSamplesThatAreNoNumberIsSilentAndTheOthersAreHeard) {
+    const std::string tone = WriteTone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    const auto writeOf = [&](float sample, int rate) {
+        const std::string name = std::to_string(sample) + "_" + std::to_string(rate) + ".wav";
+        const std::vector<float> samples(2 * kTenth, sample);
+        SndfileHandle(WritableFolder().Path(name), SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, rate)
+            .write(samples.data(), std::ssize(samples));
+        return WritableFolder().Path(name);
+    };
+    for (const float sample : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()}) {
+        for (const int rate : {AudioEngine::kSampleRate, 22'050}) {
+            for (const bool isMusic : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << sample << " at " << rate << (isMusic ? " as music" : " as an effect"));
+                const std::string bad = writeOf(sample, rate);
+                audio.playBackgroundMusic(isMusic ? bad : tone, true);
+                ASSERT_NE(audio.playEffect(isMusic ? tone : bad, true), 0);
+                std::vector<float> mixed(kTenth * AudioEngine::kChannels);
+                audio.mix(mixed);
+                EXPECT_TRUE(std::ranges::all_of(mixed, [](float mixed) { return std::isfinite(mixed); }));
+                EXPECT_NEAR(std::ranges::max(mixed), 0.5, 0.05);
+                audio.stopAllEffects();
+            }
+        }
+    }
+}
+
+// A volume that is no number, as a script's 0 / 0, silenced all the music or all the effects until it was set again.
+TEST_F(Audio, AVolumeThatIsNoNumberIsRefusedWithALineAndTheVolumeStays) {
+    const std::string tone = WriteTone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+    audio.setBackgroundMusicVolume(0.5F);
+    audio.setEffectsVolume(0.5F);
+    testing::internal::CaptureStderr();
+    audio.setBackgroundMusicVolume(std::numeric_limits<float>::quiet_NaN());
+    audio.setEffectsVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::AllOf(testing::HasSubstr("cannot set the music's volume to nan: it is no number"),
+                               testing::HasSubstr("cannot set the effects' volume to nan: it is no number")));
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.5F);
+    EXPECT_EQ(audio.getEffectsVolume(), 0.5F);
+    audio.playBackgroundMusic(tone, true);
+    EXPECT_NEAR(PeakOfNext(kTenth), 0.25, 0.03);
+    audio.stopBackgroundMusic();
+    audio.playEffect(tone, true);
+    EXPECT_NEAR(PeakOfNext(kTenth), 0.25, 0.03);
+}
+
 // Sums near the largest counts, where an int or an unchecked sum would overflow.
 TEST(SoundBudgetTest, ASoundIsHeldOnlyWithinTheBudgetAndNoSumOverflows) {
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
