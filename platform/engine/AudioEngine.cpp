@@ -175,8 +175,7 @@ struct AudioEngine::State {
         }
     }
 
-    std::map<std::string, Samples> effects;
-    SoundBudget effectsHeld;  // what `effects` hold
+    std::map<std::string, Samples> effects;  // held within SoundBudget::shared()
     // The effects that could not be loaded, with what stood at their names then: each is refused, and logged, once
     // until its file changes or an effect is unloaded, whose room may let it in.
     std::map<std::string, FileStamp> refused;
@@ -194,6 +193,9 @@ AudioEngine::AudioEngine() : m_state(std::make_unique<State>()) {}
 
 AudioEngine::~AudioEngine() {
     m_state->device.reset();
+    for (const auto& [name, effect] : m_state->effects) {
+        SoundBudget::shared().give(effect->size());
+    }
 }
 
 AudioEngine* AudioEngine::getInstance() {
@@ -287,13 +289,13 @@ void AudioEngine::preloadEffect(const std::string& name) {
         m_state->refused.erase(refused);
     }
     std::string refusal;
-    auto sound = SoundFile::decodeWhole(name, kEngineForm, m_state->effectsHeld, refusal);
+    auto sound = SoundFile::decodeWhole(name, kEngineForm, SoundBudget::shared(), refusal);
     if (!sound) {
         log("cannot play %s: %s", name.c_str(), refusal.c_str());
         m_state->refused[name] = std::move(stamp);
         return;
     }
-    m_state->effectsHeld.take(sound->size());
+    SoundBudget::shared().take(sound->size());
     m_state->effects[name] = std::make_shared<const DecodedSound>(std::move(*sound));
 }
 
@@ -301,7 +303,7 @@ void AudioEngine::unloadEffect(const std::string& name) {
     m_state->refused.erase(name);
     if (const auto effect = m_state->effects.extract(name)) {
         m_state->refused.clear();
-        m_state->effectsHeld.give(effect.mapped()->size());
+        SoundBudget::shared().give(effect.mapped()->size());
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });
     }

@@ -10,6 +10,7 @@
 #include "Classes/Action/utils.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/audio/SoundBudget.h"
 #include "platform/engine/audio/SoundFile.h"
 
 namespace GAME_VARIANT {
@@ -40,7 +41,7 @@ struct Slot {
 
 std::array<Slot, MAXSOUND> g_slots;
 bool g_open = false;
-morva::SoundBudget g_held;
+std::int64_t g_loadedBytes = 0;  // of the slots' samples, also held within morva::SoundBudget::shared()
 void (*g_progress)(float) = nullptr;
 
 bool IsHandle(int handle) {
@@ -128,7 +129,8 @@ int SoundLoad(const std::string& path) {
     // many times its size, which it keeps: the engine decodes no more than the header counts, and converts it into the
     // mixer's form in a buffer of just the bytes that it is counted for.
     std::string refusal;
-    std::optional<morva::DecodedSound> sound = morva::SoundFile::decodeWhole(path, MixerForm(), g_held, refusal);
+    std::optional<morva::DecodedSound> sound =
+        morva::SoundFile::decodeWhole(path, MixerForm(), morva::SoundBudget::shared(), refusal);
     if (!sound) {
         REPORT_FAULT("Couldn't load %s: %s\n", path.c_str(), refusal.c_str());
         slot = {};
@@ -144,9 +146,10 @@ int SoundLoad(const std::string& path) {
         slot = {};
         return -1;
     }
-    g_held.take(bytes);
+    morva::SoundBudget::shared().take(bytes);
+    g_loadedBytes += bytes;
     main_iPrintf("* loading %-32s : %4lld / %5lld KBytes", path.c_str(), static_cast<long long>(bytes / kKilobyte),
-                 static_cast<long long>(g_held.held() / kKilobyte));
+                 static_cast<long long>(g_loadedBytes / kKilobyte));
     if (g_progress != nullptr) {
         g_progress(static_cast<float>(bytes) / kKilobyte);
     }
@@ -160,7 +163,8 @@ void SoundFree(int handle) {
         return;
     }
     if (const auto& sample = g_slots[handle].sample) {
-        g_held.give(sample->sound.size());
+        morva::SoundBudget::shared().give(sample->sound.size());
+        g_loadedBytes -= sample->sound.size();
     }
     g_slots[handle] = {};
 }
@@ -174,7 +178,7 @@ void SoundFreeAll() {
 }
 
 std::int64_t SoundHeldBytes() {
-    return g_held.held();
+    return g_loadedBytes;
 }
 
 int SoundPlay(int handle, std::uint8_t left, std::uint8_t right, bool loop) {

@@ -19,7 +19,7 @@ void SoundSetLoadingProcess(void (*progress)(float));
 [[nodiscard]] int SoundLoad(const std::string& path);
 void SoundFree(int handle);
 void SoundFreeAll();
-// What the loaded samples hold together, within sound.maxHeldBytes.
+// What the loaded samples hold together, within sound.maxHeldBytes with the engine's effects and the other game's.
 [[nodiscard]] std::int64_t SoundHeldBytes();
 
 // Gives the channel, or -1.

@@ -7,6 +7,11 @@
 
 namespace morva {
 
+SoundBudget& SoundBudget::shared() {
+    static SoundBudget budget;
+    return budget;
+}
+
 std::int64_t SoundBudget::maxHeldBytes() {
     return Settings::number(kMaxHeldBytesSetting, kDefaultMaxHeldBytes, Settings::kMostHeldBytes);
 }

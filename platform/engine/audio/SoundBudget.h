@@ -6,12 +6,15 @@
 
 namespace morva {
 
-// What the decoded sounds of one holder (the engine's effects, a game's mixer) hold together, within
-// sound.maxHeldBytes. Counted in 64 bits, and every count is checked before it is added, so no sum overflows.
+// What decoded sounds hold together, within sound.maxHeldBytes. Counted in 64 bits, and every count is checked before
+// it is added, so no sum overflows.
 class SoundBudget {
 public:
     static constexpr char kMaxHeldBytesSetting[] = "sound.maxHeldBytes";
     static constexpr std::int64_t kDefaultMaxHeldBytes = 256LL << 20;
+
+    // The one that the engine's effects and the games' mixers hold their sounds within together. Main thread only.
+    [[nodiscard]] static SoundBudget& shared();
 
     [[nodiscard]] static std::int64_t maxHeldBytes();
     // Why `bytes` more cannot join the `held` within `most`; nothing when they can.

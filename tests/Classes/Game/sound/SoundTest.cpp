@@ -270,6 +270,29 @@ TEST_F(SoundTest, TheSoundsOfAGameAreHeldWithinOneBudgetAndASoundPastItIsNamedAn
     EXPECT_EQ(SoundHeldBytes(), 0);
 }
 
+// The engine's effects, which the lobby holds while a game plays, and a game's sounds are held within one budget: what
+// the one holds the other has not, until it is released.
+TEST_F(SoundTest, TheEngineEffectsAndTheSoundsOfAGameAreHeldWithinOneBudget) {
+    const std::int64_t whole = SoundHeldBytes();
+    GameSoundEnd();
+    // A second of the engine's stereo floats.
+    constexpr std::int64_t kEffectBytes = 44'100 * 2 * 4;
+    const std::string effect = WriteTone("effect.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100, 44'100);
+    morva::Settings::set(morva::SoundBudget::kMaxHeldBytesSetting, std::to_string(whole + kEffectBytes - 1));
+    morva::AudioEngine::getInstance()->preloadEffect(effect);
+    ASSERT_EQ(morva::SoundBudget::shared().held(), kEffectBytes);
+
+    OpenMixer("dummy");
+    EXPECT_LT(SoundHeldBytes(), whole);
+    EXPECT_LE(morva::SoundBudget::shared().held(), whole + kEffectBytes - 1);
+    EXPECT_THAT(TakeFaults(), testing::Contains(HasSubstr(" bytes of sound.maxHeldBytes")));
+
+    morva::AudioEngine::end();
+    OpenMixer("dummy");
+    EXPECT_EQ(SoundHeldBytes(), whole);
+    EXPECT_THAT(TakeFaults(), testing::IsEmpty());
+}
+
 // A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
 TEST_F(SoundTest, TheMixerGetsNoMoreFramesThanTheHeaderCounts) {
     constexpr int kRate = 48'000;
