@@ -92,6 +92,7 @@ void SoundInit() {
     g_open = true;
     PrintFormat();
     if (Mix_AllocateChannels(MAXSOUND) != MAXSOUND) {
+        // "Cannot allocate %d channels": the games' fault texts are sent as they stand.
         REPORT_FAULT("無法配置 %d channels\n", MAXSOUND);
         SoundEnd();
     }
@@ -112,6 +113,7 @@ void SoundSetLoadingProcess(void (*progress)(float)) {
 int SoundUse() {
     const auto slot = std::ranges::find(g_slots, RS_IDLE, &Slot::state);
     if (slot == g_slots.end()) {
+        // "Out of resources".
         REPORT_FAULT("資源不足(SoundUse)");
         return -1;
     }
@@ -187,6 +189,7 @@ int SoundPlay(int handle, std::uint8_t left, std::uint8_t right, bool loop) {
     }
     if (!IsHandle(handle) || g_slots[handle].state == RS_IDLE) {
         main_iPrintf("h=%d", handle);
+        // "Resource use error".
         REPORT_FAULT("資源使用錯誤(SoundPlay:%s)", IsHandle(handle) ? "state==RS_IDLE" : "h<0 || h>=MAXSOUND");
         return -1;
     }
