@@ -176,9 +176,14 @@ struct AudioEngine::State {
     }
 
     std::map<std::string, Samples> effects;  // held within SoundBudget::shared()
-    // The effects that could not be loaded, with what stood at their names then: each is refused, and logged, once
-    // until its file changes or an effect is unloaded, whose room may let it in.
-    std::map<std::string, FileStamp> refused;
+    // The effects that could not be loaded, with what stood at their names and what the sounds held then: each is
+    // refused, and logged, once until its file changes or the sounds of the engine and the games hold less, whose room
+    // may let it in.
+    struct Refusal {
+        FileStamp stamp;
+        std::int64_t heldBytes = 0;
+    };
+    std::map<std::string, Refusal> refused;
     unsigned lastId = 0;
 
     std::mutex mutex;  // guards what the device's thread reads: the next three
@@ -282,27 +287,27 @@ void AudioEngine::preloadEffect(const std::string& name) {
         return;
     }
     FileStamp stamp = stampOf(name);
+    SoundBudget& held = SoundBudget::shared();
     if (const auto refused = m_state->refused.find(name); refused != m_state->refused.end()) {
-        if (refused->second == stamp) {
+        if (refused->second.stamp == stamp && held.held() >= refused->second.heldBytes) {
             return;
         }
         m_state->refused.erase(refused);
     }
     std::string refusal;
-    auto sound = SoundFile::decodeWhole(name, kEngineForm, SoundBudget::shared(), refusal);
+    auto sound = SoundFile::decodeWhole(name, kEngineForm, held, refusal);
     if (!sound) {
         log("cannot play %s: %s", name.c_str(), refusal.c_str());
-        m_state->refused[name] = std::move(stamp);
+        m_state->refused[name] = {.stamp = std::move(stamp), .heldBytes = held.held()};
         return;
     }
-    SoundBudget::shared().take(sound->size());
+    held.take(sound->size());
     m_state->effects[name] = std::make_shared<const DecodedSound>(std::move(*sound));
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
     m_state->refused.erase(name);
     if (const auto effect = m_state->effects.extract(name)) {
-        m_state->refused.clear();
         SoundBudget::shared().give(effect.mapped()->size());
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });

@@ -291,6 +291,13 @@ TEST_F(SoundTest, TheEngineEffectsAndTheSoundsOfAGameAreHeldWithinOneBudget) {
     OpenMixer("dummy");
     EXPECT_EQ(SoundHeldBytes(), whole);
     EXPECT_THAT(TakeFaults(), testing::IsEmpty());
+
+    // The other way round, and a refused effect is tried again once the room that refused it has grown.
+    morva::AudioEngine& audio = *morva::AudioEngine::getInstance();
+    EXPECT_EQ(audio.playEffect(effect), 0);
+    EXPECT_EQ(audio.playEffect(effect), 0);
+    GameSoundEnd();
+    EXPECT_NE(audio.playEffect(effect), 0);
 }
 
 // A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
