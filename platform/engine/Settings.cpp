@@ -39,27 +39,21 @@ bool isWhole(std::string_view token) {
     return !token.empty() && std::ranges::all_of(token, [](char each) { return each >= '0' && each <= '9'; });
 }
 
-// A text as it is, and an integer as its decimal digits as written, even one past 64 bits. `kept` is the value as
-// json::ParseKeepingNumbers read it.
-std::optional<std::string> textOf(const json::Value& value, const json::Value& kept) {
+// A text as it is, and an integer as its decimal digits as written, even one past 64 bits.
+std::optional<std::string> textOf(const json::Written& written, const json::Value& value) {
+    if (written.IsNumber(value)) {
+        const std::string number = json::TextOr(value, "");
+        return isWhole(number) ? std::optional(number) : std::nullopt;
+    }
     if (value.IsString()) {
         return json::TextOr(value, "");
-    }
-    if (value.IsInt64()) {
-        return std::to_string(value.GetInt64());
-    }
-    if (value.IsUint64()) {
-        return std::to_string(value.GetUint64());
-    }
-    if (const std::string token = json::TextOr(kept, ""); value.IsNumber() && isWhole(token)) {
-        return token;
     }
     return std::nullopt;
 }
 
-std::string kindOf(const json::Value& value, const json::Value& kept) {
-    if (value.IsNumber()) {
-        return CutShort(json::TextOr(kept, "")) + ", a number with a fraction or an exponent";
+std::string kindOf(const json::Written& written, const json::Value& value) {
+    if (written.IsNumber(value)) {
+        return CutShort(json::TextOr(value, "")) + ", a number with a fraction or an exponent";
     }
     if (value.IsBool()) {
         return "true or false";
@@ -79,23 +73,18 @@ Values readFiles(const std::vector<std::string>& roots) {
             continue;
         }
         std::string fault;
-        const auto document = json::ParseBeyondDoubles(*text, fault);
-        if (!document || !document->IsObject()) {
-            log("cannot read %s: %s", path.c_str(), document ? "it is not a JSON object" : fault.c_str());
+        const auto written = json::ParseWritten(*text, fault);
+        if (!written || !written->Root().IsObject()) {
+            log("cannot read %s: %s", path.c_str(), written ? "it is not a JSON object" : fault.c_str());
             continue;
         }
-        const auto kept = json::ParseKeepingNumbers(*text);
-        const auto members = json::Members(*document);
-        const auto keptMembers = kept ? json::Members(*kept) : decltype(members)();
-        for (std::size_t index = 0; index < members.size(); ++index) {
-            const json::Value& value = members[index].value;
-            const json::Value& keptValue = index < keptMembers.size() ? keptMembers[index].value : value;
-            const std::string name = json::TextOr(members[index].name, "");
-            if (std::optional<std::string> setting = textOf(value, keptValue)) {
+        for (const auto& member : json::Members(written->Root())) {
+            const std::string name = json::TextOr(member.name, "");
+            if (std::optional<std::string> setting = textOf(*written, member.value)) {
                 values.emplace(name, std::move(*setting));
             } else {
                 log("cannot use setting %s of %s: it is %s, where a text or a whole number is needed", name.c_str(),
-                    path.c_str(), kindOf(value, keptValue).c_str());
+                    path.c_str(), kindOf(*written, member.value).c_str());
             }
         }
     }

@@ -1,11 +1,9 @@
 #include "platform/json/Json.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
-#include <map>
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
@@ -16,69 +14,21 @@
 namespace json {
 namespace {
 
-// Copying and writing a value recurse, so the depth of what is let in bounds their stack.
+// Copying and writing a value recurse, so the depth of what is let in bounds their stack. Parsing does not (it runs
+// iteratively), and neither does freeing a value of a document, whose pool lets all of its memory go at once.
 constexpr int kMaxDepth = 128;
 
-// The deepest nesting of arrays and objects in the text, counted up to `most` + 1, strings passed over. Measured before
-// the text is parsed, since freeing a value recurses too.
-int NestingOf(std::string_view text, int most) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const char letter = text[index];
-        if (inString) {
-            index += letter == '\\' ? 1 : 0;
-            inString = letter != '"';
-        } else if (letter == '"') {
-            inString = true;
-        } else if (letter == '[' || letter == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (depth > most) {
-                return depth;
-            }
-        } else if (letter == ']' || letter == '}') {
-            depth = std::max(depth - 1, 0);
-        }
-    }
-    return deepest;
-}
+using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
-// The numbers of a text past a double's range, which the reader refuses even when it keeps numbers as their tokens:
-// their places in the order of the text's numbers, and their tokens. `text` is left with each of them as 0 and spaces.
-std::map<std::size_t, std::string> TakeNumbersBeyondDoubles(std::string& text) {
-    std::map<std::size_t, std::string> taken;
-    std::size_t numbers = 0;
-    bool inString = false;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const char letter = text[index];
-        if (inString) {
-            index += letter == '\\' ? 1 : 0;
-            inString = letter != '"';
-        } else if (letter == '"') {
-            inString = true;
-        } else if (letter == '-' || (letter >= '0' && letter <= '9')) {
-            const std::size_t end = std::min(text.find_first_not_of("0123456789+-.eE", index), text.size());
-            const std::string token = text.substr(index, end - index);
-            Document alone;
-            if (alone.Parse(token.data(), token.size()).GetParseError() == rapidjson::kParseErrorNumberTooBig) {
-                taken.emplace(numbers, token);
-                text.replace(index, token.size(), "0" + std::string(token.size() - 1, ' '));
-            }
-            ++numbers;
-            index = end - 1;
-        }
-    }
-    return taken;
-}
-
-// Takes a reader's events into a document as the document itself does, each number either as a string of its token
-// or made of it: a whole one within 64 bits an integer, any other the nearest double, and one past a double's range
-// infinite. `taken` gives the tokens of those that the text holds as 0 (TakeNumbersBeyondDoubles).
-class NumbersOfTokens {
+// Takes the reader's events into a document as the document itself does, and stops it at an array or object deeper
+// than kMaxDepth. The numbers of a text parsed with kParseNumbersAsStringsFlag become strings that point into
+// `written`, the text as it was given, where they stand: the reader has just taken each when it hands it over, and
+// stands at its end.
+class Building {
 public:
-    NumbersOfTokens(Document& document, const std::map<std::size_t, std::string>& taken, bool asStrings)
-        : m_document(document), m_taken(taken), m_asStrings(asStrings) {}
+    Building(Document& document, const Stream& stream, const char* written)
+        : m_document(document), m_stream(stream), m_written(written) {}
+
     bool Null() { return m_document.Null(); }
     bool Bool(bool value) { return m_document.Bool(value); }
     bool Int(int value) { return m_document.Int(value); }
@@ -86,82 +36,91 @@ public:
     bool Int64(std::int64_t value) { return m_document.Int64(value); }
     bool Uint64(std::uint64_t value) { return m_document.Uint64(value); }
     bool Double(double value) { return m_document.Double(value); }
+    bool RawNumber(const char* /*number*/, rapidjson::SizeType length, bool /*copy*/) {
+        return m_document.String(m_written + m_stream.Tell() - length, length, false);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool copy) {
         return m_document.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
-    bool StartObject() { return m_document.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
-    bool StartArray() { return m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
-    bool RawNumber(const char* written, rapidjson::SizeType length, bool /*copy*/) {
-        const auto taken = m_taken.find(m_numbers++);
-        const std::string token = taken != m_taken.end() ? taken->second : std::string(written, length);
-        if (m_asStrings) {
-            return m_document.String(token.data(), static_cast<rapidjson::SizeType>(token.size()), true);
-        }
-        const char* end = token.data() + token.size();
-        if (std::int64_t whole = 0; std::from_chars(token.data(), end, whole) == std::from_chars_result{end, {}}) {
-            return m_document.Int64(whole);
-        }
-        if (std::uint64_t whole = 0; std::from_chars(token.data(), end, whole) == std::from_chars_result{end, {}}) {
-            return m_document.Uint64(whole);
-        }
-        // The reader has checked the token's form, and strtod gives HUGE_VAL past a double's range.
-        return m_document.Double(std::strtod(token.c_str(), nullptr));
+    bool StartObject() { return Deeper() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --m_depth;
+        return m_document.EndObject(members);
     }
+    bool StartArray() { return Deeper() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
+    [[nodiscard]] bool IsTooDeep() const { return m_depth > kMaxDepth; }
 
 private:
+    bool Deeper() { return ++m_depth <= kMaxDepth; }
+
     Document& m_document;
-    const std::map<std::size_t, std::string>& m_taken;
-    bool m_asStrings;
-    std::size_t m_numbers = 0;
+    const Stream& m_stream;
+    const char* m_written;
+    int m_depth = 0;
 };
 
+// Parses `read` into the document, and says in `fault` why it is not JSON that nests no deeper than kMaxDepth. The
+// numbers, read with kParseNumbersAsStringsFlag, point into `written`, which holds the same text where they stand.
 template <unsigned flags>
-std::optional<Document> ParseWith(std::string_view text, std::string& fault) {
-    if (NestingOf(text, kMaxDepth) > kMaxDepth) {
-        fault = "it nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep";
-        return std::nullopt;
-    }
-    Document document;
-    document.Parse<flags>(text.data(), text.size());
-    if (document.HasParseError()) {
-        fault = std::string("it is not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
-                std::to_string(document.GetErrorOffset());
-        return std::nullopt;
-    }
-    return document;
-}
-
-// As ParseWith, but a number past a double's range is no fault of the text: it is read as NumbersOfTokens reads it.
-std::optional<Document> ParseBeyondDoublesWith(std::string_view text, std::string& fault, bool asStrings) {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-    std::optional<Document> document =
-        asStrings ? ParseWith<kFlags>(text, fault) : ParseWith<rapidjson::kParseIterativeFlag>(text, fault);
-    if (document || !fault.starts_with(std::string("it is not JSON: ") +
-                                       rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig))) {
-        return document;
-    }
-    std::string rewritten(text);
-    const std::map<std::size_t, std::string> taken = TakeNumbersBeyondDoubles(rewritten);
-    document.emplace();
-    rapidjson::MemoryStream bytes(rewritten.data(), rewritten.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+rapidjson::ParseResult ParseInto(Document& document, std::string_view read, const char* written, std::string& fault) {
+    rapidjson::MemoryStream bytes(read.data(), read.size());
+    Stream stream(bytes);
     rapidjson::ParseResult result;
-    const auto parse = [&stream, &result, &taken, asStrings](Document& target) {
-        NumbersOfTokens handler(target, taken, asStrings);
-        result = rapidjson::Reader().Parse<kFlags>(stream, handler);
+    bool isTooDeep = false;
+    auto parse = [&](Document& target) {
+        Building building(target, stream, written);
+        result = rapidjson::Reader().Parse<flags | rapidjson::kParseIterativeFlag>(stream, building);
+        isTooDeep = building.IsTooDeep();
         return !result.IsError();
     };
-    document->Populate(parse);
-    if (result.IsError()) {
-        fault = std::string("it is not JSON: ") + rapidjson::GetParseError_En(result.Code()) + " at byte " +
-                std::to_string(result.Offset());
-        return std::nullopt;
+    document.Populate(parse);
+    if (!result.IsError()) {
+        return result;
     }
-    fault.clear();
-    return document;
+    fault = isTooDeep ? "it nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep"
+                      : std::string("it is not JSON: ") + rapidjson::GetParseError_En(result.Code()) + " at byte " +
+                            std::to_string(result.Offset());
+    return result;
+}
+
+// Whether the library refuses the number alone as past a double's range, as it does even when asked for its text.
+bool IsBeyondDoubles(std::string_view number) {
+    constexpr std::size_t kLongestInRange = 308;  // digits of a whole number that it always takes, below 1e308
+    if (number.find_first_of("eE") == std::string_view::npos && number.size() <= kLongestInRange) {
+        return false;
+    }
+    rapidjson::MemoryStream bytes(number.data(), number.size());
+    rapidjson::BaseReaderHandler<> nothing;
+    return rapidjson::Reader().Parse<rapidjson::kParseNumbersAsStringsFlag>(bytes, nothing).Code() ==
+           rapidjson::kParseErrorNumberTooBig;
+}
+
+// The text with each number that the library refuses as past a double's range, from `from` on, where it found the
+// first of them, replaced by one of the same length that it takes (0e000...): its text stays in the text as given.
+std::string WithinDoubles(std::string_view text, std::size_t from) {
+    std::string read(text);
+    bool inString = false;
+    for (std::size_t index = from; index < read.size(); ++index) {
+        const char letter = read[index];
+        if (inString) {
+            index += letter == '\\' ? 1 : 0;
+            inString = letter != '"';
+        } else if (letter == '"') {
+            inString = true;
+        } else if (letter == '-' || (letter >= '0' && letter <= '9')) {
+            const std::size_t end = std::min(read.find_first_not_of("0123456789+-.eE", index), read.size());
+            if (IsBeyondDoubles(std::string_view(read).substr(index, end - index))) {
+                read.replace(index, end - index, "0e" + std::string(end - index - 2, '0'));
+            }
+            index = end - 1;
+        }
+    }
+    return read;
 }
 
 class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
@@ -169,29 +128,6 @@ public:
     using Writer::Writer;
     bool Double(double number) { return Writer::Double(std::isfinite(number) ? number : 0.0); }
 };
-
-// Depth-first, as deep as Parse lets a document be.
-void WriteKeeping(const Value& value, const Value& kept, FiniteWriter& writer) {
-    if (value.IsNumber() && kept.IsString()) {
-        writer.RawValue(kept.GetString(), kept.GetStringLength(), rapidjson::kNumberType);
-    } else if (value.IsObject() && kept.IsObject() && value.MemberCount() == kept.MemberCount()) {
-        writer.StartObject();
-        for (auto member = value.MemberBegin(), other = kept.MemberBegin(); member != value.MemberEnd();
-             ++member, ++other) {
-            writer.Key(member->name.GetString(), member->name.GetStringLength());
-            WriteKeeping(member->value, other->value, writer);
-        }
-        writer.EndObject();
-    } else if (value.IsArray() && kept.IsArray() && value.Size() == kept.Size()) {
-        writer.StartArray();
-        for (rapidjson::SizeType index = 0; index < value.Size(); ++index) {
-            WriteKeeping(value[index], kept[index], writer);
-        }
-        writer.EndArray();
-    } else {
-        value.Accept(writer);
-    }
-}
 
 const Value& Null() {
     static const Value null;
@@ -206,16 +142,11 @@ std::optional<Document> Parse(std::string_view text) {
 }
 
 std::optional<Document> Parse(std::string_view text, std::string& fault) {
-    return ParseWith<rapidjson::kParseIterativeFlag>(text, fault);
-}
-
-std::optional<Document> ParseBeyondDoubles(std::string_view text, std::string& fault) {
-    return ParseBeyondDoublesWith(text, fault, false);
-}
-
-std::optional<Document> ParseKeepingNumbers(std::string_view text) {
-    std::string fault;
-    return ParseBeyondDoublesWith(text, fault, true);
+    Document document;
+    if (ParseInto<rapidjson::kParseNoFlags>(document, text, nullptr, fault).IsError()) {
+        return std::nullopt;
+    }
+    return document;
 }
 
 std::optional<Document> ParseObject(std::string_view text, std::string& fault) {
@@ -234,11 +165,57 @@ std::string Write(const Value& value) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-std::string WriteAsWritten(const Value& value, const Value& kept) {
+Written::Written(std::string_view text) : m_text(std::make_unique<char[]>(text.size())), m_size(text.size()) {
+    std::ranges::copy(text, m_text.get());
+}
+
+bool Written::IsNumber(const Value& value) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(value.IsString() ? value.GetString() : nullptr);
+    const auto begin = reinterpret_cast<std::uintptr_t>(m_text.get());
+    return at >= begin && at < begin + m_size;
+}
+
+std::string Written::Write(const Value& value) const {
     rapidjson::StringBuffer buffer;
     FiniteWriter writer(buffer);
-    WriteKeeping(value, kept, writer);
+    // Depth-first, as deep as a parse lets a document be.
+    const auto write = [&](const auto& self, const Value& each) -> void {
+        if (IsNumber(each)) {
+            writer.RawValue(each.GetString(), each.GetStringLength(), rapidjson::kNumberType);
+        } else if (each.IsObject()) {
+            writer.StartObject();
+            for (const auto& member : each.GetObject()) {
+                writer.Key(member.name.GetString(), member.name.GetStringLength());
+                self(self, member.value);
+            }
+            writer.EndObject();
+        } else if (each.IsArray()) {
+            writer.StartArray();
+            for (const Value& element : each.GetArray()) {
+                self(self, element);
+            }
+            writer.EndArray();
+        } else {
+            each.Accept(writer);
+        }
+    };
+    write(write, value);
     return {buffer.GetString(), buffer.GetSize()};
+}
+
+std::optional<Written> ParseWritten(std::string_view text, std::string& fault) {
+    constexpr unsigned kAsWritten = rapidjson::kParseNumbersAsStringsFlag;
+    Written written(text);
+    const char* numbers = written.m_text.get();
+    rapidjson::ParseResult result = ParseInto<kAsWritten>(written.m_document, text, numbers, fault);
+    if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
+        result = ParseInto<kAsWritten>(written.m_document, WithinDoubles(text, result.Offset()), numbers, fault);
+    }
+    if (result.IsError()) {
+        return std::nullopt;
+    }
+    fault.clear();
+    return written;
 }
 
 const Value* Find(const Value& object, std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,15 +25,28 @@ using Value = rapidjson::Value;
 [[nodiscard]] std::optional<Document> ParseObject(std::string_view text, std::string& fault);
 // Compact, with the members in their own order. A number that is not finite is written as 0.0.
 [[nodiscard]] std::string Write(const Value& value);
-// The same as Parse, but a number past a double's range (a whole one of 309 digits or more) is no fault of the text:
-// it is read as infinite, and each reader refuses it alone, with its token from ParseKeepingNumbers.
-[[nodiscard]] std::optional<Document> ParseBeyondDoubles(std::string_view text, std::string& fault);
-// For saying what a file holds where a parsed number would be rounded (99999999999999999999999999 parses as
-// 9.999999999999999e25): the text parsed as ParseBeyondDoubles does, with each number kept as a string of its token.
-[[nodiscard]] std::optional<Document> ParseKeepingNumbers(std::string_view text);
-// Compact as Write, with each number as its token: `kept` is the same value in what ParseKeepingNumbers made of the
-// text that `value` was parsed from.
-[[nodiscard]] std::string WriteAsWritten(const Value& value, const Value& kept);
+
+// A text with its numbers as it writes them, for saying what a file holds where a parsed number would be rounded
+// (99999999999999999999999999 parses as 9.999999999999999e25) or is past a double's range (a whole one of 309 digits
+// or more, 1e400): such a number is no fault of the text, and each reader refuses it alone.
+class Written {
+public:
+    [[nodiscard]] const Value& Root() const { return m_document; }
+    // Whether the value is one of the text's numbers: then it is a string of the number as written.
+    [[nodiscard]] bool IsNumber(const Value& value) const;
+    // Compact as Write, with each number as written.
+    [[nodiscard]] std::string Write(const Value& value) const;
+
+private:
+    friend std::optional<Written> ParseWritten(std::string_view text, std::string& fault);
+    explicit Written(std::string_view text);
+
+    std::unique_ptr<char[]> m_text;  // which the numbers' strings point into, where a move leaves them
+    std::size_t m_size;
+    Document m_document;
+};
+// Empty as Parse is, with `fault` saying why.
+[[nodiscard]] std::optional<Written> ParseWritten(std::string_view text, std::string& fault);
 
 // Null when there is no such member.
 [[nodiscard]] const Value* Find(const Value& object, std::string_view name);

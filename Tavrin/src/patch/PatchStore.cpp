@@ -20,6 +20,7 @@
 #include "platform/engine/OwnPaths.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/ShownName.h"
+#include "platform/engine/WholeNumber.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/ZipEntry.h"
 #include "platform/json/Json.h"
@@ -324,23 +325,23 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
     }
     std::string fault = file.cause;
     // A count past a double's range is refused alone, as is any other that is no count of bytes.
-    auto document =
-        file.state == morva::OwnFileState::Whole ? json::ParseBeyondDoubles(file.bytes, fault) : std::nullopt;
-    if (document && !document->IsObject()) {
+    auto written = file.state == morva::OwnFileState::Whole ? json::ParseWritten(file.bytes, fault) : std::nullopt;
+    if (written && !written->Root().IsObject()) {
         fault = "it is no JSON object";
-        document.reset();
+        written.reset();
     }
-    if (!document) {
+    if (!written) {
         morva::log("cannot check the sizes of %s: %s cannot be read: %s; it is checked as a copy that records none",
                    name.c_str(), sizesFile.c_str(), fault.c_str());
         return true;
     }
     const std::string folder = GetSaveFolderPath("");
-    const auto members = json::Members(*document);
-    for (std::size_t index = 0; index < members.size(); ++index) {
-        const auto& member = members[index];
+    for (const auto& member : json::Members(written->Root())) {
         const std::string listed = json::TextOr(member.name, "");
-        const std::int64_t recorded = json::Int64Or(member.value, -1);
+        const std::int64_t recorded =
+            written->IsNumber(member.value)
+                ? morva::wholeNumber<std::int64_t>(json::TextOr(member.value, "")).value_or(-1)
+                : -1;
         if (!morva::staysInsideFolder(listed)) {
             continue;
         }
@@ -348,12 +349,9 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         const std::optional<std::uintmax_t> size = SizeOf(path);
         if (!size || std::cmp_not_equal(*size, recorded)) {
             const std::string found = size ? "holds " + std::to_string(*size) + " bytes" : "is missing";
-            const auto kept = json::ParseKeepingNumbers(file.bytes);
-            const std::string written = kept && index < json::Members(*kept).size()
-                                            ? json::WriteAsWritten(member.value, json::Members(*kept)[index].value)
-                                            : json::Write(member.value);
-            const std::string record = recorded >= 0 ? std::to_string(recorded) + " bytes"
-                                                     : morva::CutShort(written) + ", which is no count of bytes";
+            const std::string record =
+                recorded >= 0 ? std::to_string(recorded) + " bytes"
+                              : morva::CutShort(written->Write(member.value)) + ", which is no count of bytes";
             morva::log("%s counts as not installed: %s %s, and %s records %s", name.c_str(), path.c_str(),
                        found.c_str(), sizesFile.c_str(), record.c_str());
             return false;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "Kelmar/Exception.h"
@@ -225,13 +226,15 @@ std::uint64_t LastOrderOf(const json::Value& document, const StoredAccounts& sto
 
 // Entry `index` of the accounts in the store's text, with its numbers as the text writes them. The text is read so
 // once, at the first entry that is said, however many are.
-std::string AsWritten(std::string_view text, std::optional<json::Document>& kept, std::size_t index,
+std::string AsWritten(std::string_view text, std::optional<json::Written>& written, std::size_t index,
                       const json::Value& entry) {
-    if (!kept) {
-        kept = json::ParseKeepingNumbers(text).value_or(json::Document());
+    if (!written) {
+        std::string fault;
+        written = json::ParseWritten(text, fault);
     }
-    const auto entries = json::Elements(json::Member(*kept, "accounts"));
-    return index < entries.size() ? json::WriteAsWritten(entry, entries[index]) : json::Write(entry);
+    const std::span<const json::Value> entries =
+        written ? json::Elements(json::Member(written->Root(), "accounts")) : std::span<const json::Value>();
+    return index < entries.size() ? written->Write(entries[index]) : json::Write(entry);
 }
 
 }  // namespace
@@ -257,7 +260,7 @@ ReadAccounts ReadStore(std::string_view text, const std::string& file) {
         unreadable.PushBack(json::Value(entry, allocator), allocator);
     }
     std::set<std::uint32_t> ids;
-    std::optional<json::Document> kept;  // the text with its numbers as written, once an entry is said
+    std::optional<json::Written> written;  // the text with its numbers as written, once an entry is said
     const auto entries = json::Elements(json::Member(*document, "accounts"));
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const json::Value& entry = entries[index];
@@ -278,7 +281,7 @@ ReadAccounts ReadStore(std::string_view text, const std::string& file) {
                 "cannot read entry %zu of the accounts in %s: %s; it is kept under \"%s\" "
                 "there, to be mended by hand: %s",
                 index + 1, file.c_str(), failure.what(), kUnreadableMember,
-                AsWritten(text, kept, index, entry).c_str());
+                AsWritten(text, written, index, entry).c_str());
         }
         if (!problem.empty()) {
             read.problems.push_back(std::move(problem));

@@ -29,7 +29,15 @@ TEST(Json, RefusesBrokenAndBottomlessTexts) {
         std::string text;
         const char* fault;
     } cases[] = {
-        {std::string(200'000, '{'), "it nests arrays or objects more than 128 deep"},
+        {[] {
+             std::string deep;
+             for (int depth = 0; depth < 200'000; ++depth) {
+                 deep += R"({"a":)";
+             }
+             return deep;
+         }(),
+         "it nests arrays or objects more than 128 deep"},
+        {std::string(200'000, '{'), "it is not JSON: Missing a name for object member. at byte 1"},
         {std::string(129, '[') + std::string(129, ']'), "it nests arrays or objects more than 128 deep"},
         {R"({"a":1)", "it is not JSON: Missing a comma or '}' after an object member. at byte 6"},
         {"", "it is not JSON: The document is empty. at byte 0"},
@@ -50,28 +58,55 @@ TEST(Json, WritesMembersInOrderAndOnlyFiniteNumbers) {
     EXPECT_EQ(json::Write(data), R"({"b":1,"a":0.0})");
 }
 
-// A number past a double's range leaves the rest of the text readable, and its token as it was written.
-TEST(Json, ANumberPastADoublesRangeIsReadAloneAsInfinite) {
+// Each number is kept as written, one past a double's range too, and leaves the rest of the text readable; strings that
+// look like numbers stay strings.
+TEST(Json, NumbersAreKeptAsWrittenEvenPastADoublesRange) {
     const std::string past = "1" + std::string(400, '0');
-    const std::string text = R"({"past":)" + past + R"(,"s":"-1e999 \" 1e999","list":[-2.5e400,7],"next":12})";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        R"({"past":)" +
+        past + R"(,"s":"-1e999 \" 1e999","n":"5","list":[-2.5e400,7,5.10,{"a":-0.50}],"next":1E+300})";
     EXPECT_FALSE(json::Parse(text));
     std::string fault = "before";
-    const auto data = json::ParseBeyondDoubles(text, fault);
-    ASSERT_TRUE(data) << fault;
+    auto written = json::ParseWritten(text, fault);
+    ASSERT_TRUE(written) << fault;
     EXPECT_EQ(fault, "");
-    EXPECT_EQ(json::Member(*data, "past").GetDouble(), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(json::Element(json::Member(*data, "list"), 0).GetDouble(), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(json::Int64Or(json::Element(json::Member(*data, "list"), 1), 0), 7);
-    EXPECT_EQ(json::TextOr(*data, "s", ""), R"(-1e999 " 1e999)");
-    EXPECT_EQ(json::Int64Or(*data, "next", 0), 12);
-    const auto kept = json::ParseKeepingNumbers(text);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(json::TextOr(*kept, "past", ""), past);
-    EXPECT_EQ(json::WriteAsWritten(*data, *kept),
-              R"({"past":)" + past + R"(,"s":"-1e999 \" 1e999","list":[-2.5e400,7],"next":12})");
-    // A text that is no JSON for another cause is still refused with it.
-    EXPECT_FALSE(json::ParseBeyondDoubles(R"({"past":)" + past + ",}", fault));
-    EXPECT_EQ(fault, "it is not JSON: Missing a name for object member. at byte " + std::to_string(past.size() + 9));
+    const json::Value& root = written->Root();
+    const json::Value& list = json::Member(root, "list");
+    const struct {
+        const json::Value& value;
+        bool isNumber;
+        std::string asWritten;
+    } cases[] = {
+        {json::Member(root, "past"), true, past},     {json::Element(list, 0), true, "-2.5e400"},
+        {json::Element(list, 2), true, "5.10"},       {json::Member(json::Element(list, 3), "a"), true, "-0.50"},
+        {json::Member(root, "next"), true, "1E+300"}, {json::Member(root, "s"), false, R"(-1e999 " 1e999)"},
+        {json::Member(root, "n"), false, "5"},        {json::Member(root, "absent"), false, ""},
+    };
+    for (const auto& [value, isNumber, asWritten] : cases) {
+        EXPECT_EQ(written->IsNumber(value), isNumber) << asWritten;
+        EXPECT_EQ(json::TextOr(value, ""), asWritten);
+    }
+    EXPECT_EQ(written->Write(root), text.substr(3));
+    EXPECT_EQ(written->Write(list), R"([-2.5e400,7,5.10,{"a":-0.50}])");
+    // Moved, it still knows its numbers.
+    std::optional<json::Written> moved = std::move(*written);
+    EXPECT_TRUE(moved->IsNumber(json::Member(moved->Root(), "past")));
+
+    // A text that is no JSON for another cause, or nests too deeply, is still refused with it.
+    const struct {
+        std::string text;
+        std::string fault;
+    } refused[] = {
+        {R"({"past":)" + past + ",}",
+         "it is not JSON: Missing a name for object member. at byte " + std::to_string(past.size() + 9)},
+        {R"({"past":1e400,"bad":1.e5})", "it is not JSON: Miss fraction part in number. at byte 22"},
+        {"[1e400," + std::string(200, '['), "it nests arrays or objects more than 128 deep"},
+    };
+    for (const auto& [bad, cause] : refused) {
+        EXPECT_FALSE(json::ParseWritten(bad, fault));
+        EXPECT_EQ(fault, cause) << bad.substr(0, 20);
+    }
 }
 
 }  // namespace
