@@ -163,7 +163,7 @@ void LoadMessageFile() {
     const std::string file = morva::formatText("%s%s/MsgInfo_%s.json", variant::kResourceRoot, language,
                                                boost::to_upper_copy<std::string>(language).c_str());
     try {
-        MsgInfo = morva::readContentFile(file);
+        MsgInfo = morva::readContentFile(file, "a table of messages");
     } catch (const morva::ContentError& error) {
         REPORT_FAULT("[Error] cannot read the texts of the message boxes: %s", error.what());
     }

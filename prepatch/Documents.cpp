@@ -4,6 +4,7 @@
 
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/json/Json.h"
 
 namespace Pembry {
@@ -25,7 +26,8 @@ std::vector<std::string> ReadTexts(const json::Value& array) {
 
 std::vector<std::string> ReadOtherEditions() {
     std::vector<std::string> editions;
-    const std::string text = morva::FileUtils::getInstance()->getStringFromFile("TavrinLua/CrossReference.json");
+    const std::string text = morva::FileUtils::getInstance()->getStringFromFile("TavrinLua/CrossReference.json",
+                                                                                morva::contentBound("an edition file"));
     if (const auto document = json::Parse(text)) {
         for (const auto& member : json::Members(*document)) {
             editions.push_back(json::TextOr(member.name, ""));

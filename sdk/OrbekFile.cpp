@@ -1,12 +1,14 @@
 #include "sdk/OrbekFile.h"
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace orbeksdk31 {
 namespace {
 
 std::optional<std::string> Read(const std::string& name) {
-    return morva::FileUtils::getInstance()->readFile("assets/" + name + ".cfg");
+    return morva::FileUtils::getInstance()->readFile("assets/" + name + ".cfg",
+                                                     morva::contentBound("a setting of the SDK"));
 }
 
 }  // namespace

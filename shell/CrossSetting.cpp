@@ -4,6 +4,7 @@
 
 #include "Tavrin/device/DeviceUtility.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace Pelmora {
 namespace {
@@ -53,7 +54,8 @@ void loadCrossZipKeyWord(const std::string& appName) {
 }
 
 bool checkJsonLoadWithAppName(const std::string& fileName, const std::string& appName, json::Document& document) {
-    std::optional<json::Document> parsed = json::Parse(FileUtils::getInstance()->getStringFromFile(fileName));
+    std::optional<json::Document> parsed =
+        json::Parse(FileUtils::getInstance()->getStringFromFile(fileName, morva::contentBound("an edition file")));
     if (!parsed) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "Tavrin/device/SettingXML.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace desktop {
 namespace {
@@ -26,7 +27,8 @@ Response Picture(const std::optional<std::string>& bytes) {
 }
 
 Response DefaultPicture(const std::string& fileName) {
-    return Picture(morva::FileUtils::getInstance()->readFile("server/avatars/" + fileName));
+    return Picture(
+        morva::FileUtils::getInstance()->readFile("server/avatars/" + fileName, morva::networkPictureBound()));
 }
 
 Response Download(const Request& request, const Uploads& uploads) {

@@ -11,6 +11,7 @@
 #include "Tavrin/device/SettingXML.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/json/Json.h"
 #include "platform/json/ObjectBuilder.h"
 
@@ -85,10 +86,13 @@ void PublishFolders(Cdn& cdn, Cdn::Shelf shelf, const char* folder) {
 // process's own. A copy that an earlier version wrote into the writable folder, where other hosts would find it, goes.
 void GiveLaunchSettings(const std::string& site) {
     const std::string copy = Files().getWritablePath() + Tavrin::kLaunchSettingsFile;
-    if (const auto earlier = json::Parse(Files().getStringFromFile(copy)); earlier && json::Has(*earlier, kCopyMark)) {
+    if (const auto earlier =
+            json::Parse(Files().getStringFromFile(copy, morva::contentBound("a launch settings file")));
+        earlier && json::Has(*earlier, kCopyMark)) {
         Files().removeFile(copy);
     }
-    const std::string text = Files().getStringFromFile(Tavrin::kLaunchSettingsFile);
+    const std::string text =
+        Files().getStringFromFile(Tavrin::kLaunchSettingsFile, morva::contentBound("a launch settings file"));
     if (const auto packed = json::Parse(text); packed && json::TextOr(*packed, kSiteKey, "") == kStandInSite) {
         Tavrin::SetProcessLaunchSettings({{kSiteKey, site}});
     }

@@ -8,6 +8,7 @@
 #include "Tavrin/device/Environment.h"
 #include "Tavrin/device/SettingXML.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace desktop {
 namespace {
@@ -17,7 +18,8 @@ std::string ReadPackedSettings() {
     const morva::FileUtils& files = *morva::FileUtils::getInstance();
     for (const std::string& name : {Tavrin::SETTING_FILE, std::string(Tavrin::kMainSettingFile)}) {
         for (const std::string& root : files.getResourceRoots()) {
-            if (const auto text = files.readFile(std::filesystem::absolute(root) / name)) {
+            if (const auto text =
+                    files.readFile(std::filesystem::absolute(root) / name, morva::contentBound("a settings file"))) {
                 return *text;
             }
         }

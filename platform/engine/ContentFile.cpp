@@ -4,20 +4,22 @@
 #include <filesystem>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace morva {
 
-json::Document readContentFile(const std::string& file) {
-    std::error_code error;
-    const std::optional<std::string> text = FileUtils::getInstance()->readFile(file, error);
-    if (!text) {
-        throw ContentError(error == std::errc::no_such_file_or_directory
-                               ? file + " is missing"
-                               : "cannot read " + file + ": " + error.message());
+json::Document readContentFile(const std::string& file, const char* kind) {
+    const OwnFile text = FileUtils::getInstance()->readWithCause(file, contentBound(kind));
+    if (text.state == OwnFileState::Missing) {
+        throw ContentError(file + " is missing");
     }
-    std::optional<json::Document> document = json::Parse(*text);
-    if (!document || !document->IsObject()) {
-        throw ContentError(file + " holds no JSON object");
+    if (text.state != OwnFileState::Whole) {
+        throw ContentError("cannot read " + file + ": " + text.cause);
+    }
+    std::string fault;
+    std::optional<json::Document> document = json::ParseObject(text.bytes, fault);
+    if (!document) {
+        throw ContentError("cannot read " + file + ": " + fault);
     }
     return std::move(*document);
 }

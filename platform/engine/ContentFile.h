@@ -16,8 +16,8 @@ class ContentError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws ContentError unless the file holds a JSON object.
-[[nodiscard]] json::Document readContentFile(const std::string& file);
+// Throws ContentError unless the file holds a JSON object, within the bound of its kind ("a layout"), with the cause.
+[[nodiscard]] json::Document readContentFile(const std::string& file, const char* kind);
 // The name as seen from the folder of the file, when there is such a file; otherwise the name itself.
 [[nodiscard]] std::string resolveBeside(const std::string& file, const std::string& name);
 

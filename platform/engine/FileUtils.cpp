@@ -180,6 +180,18 @@ void clearLeftovers(const std::string& folder) {
     }
 }
 
+OwnFile readWithin(const std::string& path, const ReadBound& bound) {
+    OwnFile file = path.empty() ? OwnFile{} : readOwnFile(path, bound.bytes);
+    if (file.state == OwnFileState::Missing) {
+        file.cause = "no such file";
+    } else if (file.state == OwnFileState::TooLarge) {
+        file.cause = formatText("it is %llu bytes, more than the %llu that %s may hold",
+                                static_cast<unsigned long long>(file.size),
+                                static_cast<unsigned long long>(bound.bytes), bound.kind);
+    }
+    return file;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -356,69 +368,35 @@ std::string FileUtils::redirected(std::string path) const {
     return path;
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name, std::uint64_t limit) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        return std::nullopt;
+// A regular file first, as fullPathForFilename finds it; else what the read is to refuse with a line.
+std::string FileUtils::placeOf(const std::string& name) const {
+    if (std::string path = fullPathForFilename(name); !path.empty()) {
+        return path;
     }
-    OwnFile file = readOwnFile(path, limit);
+    const std::lock_guard lock(m_mutex);
+    const std::vector<std::string> paths = candidates(name);
+    const auto standing = std::ranges::find_if(paths, [](const std::string& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0;
+    });
+    return standing == paths.end() ? std::string() : *standing;
+}
+
+OwnFile FileUtils::readWithCause(const std::string& name, const ReadBound& bound) const {
+    return readWithin(placeOf(name), bound);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name, const ReadBound& bound) const {
+    const std::string path = placeOf(name);
+    OwnFile file = readWithin(path, bound);
     if (file.state != OwnFileState::Whole && file.state != OwnFileState::Missing) {
         log("cannot read %s: %s", path.c_str(), file.cause.c_str());
     }
     return file.state == OwnFileState::Whole ? std::optional(std::move(file.bytes)) : std::nullopt;
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name, std::error_code& error) const {
-    error.clear();
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
-    }
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO does not wait
-    if (const int injected = injectedReadFault(path, ReadStep::Open); injected != 0 || descriptor < 0) {
-        error = injected != 0 ? std::error_code(injected, std::generic_category()) : lastError();
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-        return std::nullopt;
-    }
-    std::string bytes;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        error = lastError();
-    } else if (!S_ISREG(status.st_mode)) {
-        error = std::make_error_code(std::errc::invalid_argument);
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const int injected = injectedReadFault(path, ReadStep::Read);
-            errno = injected;
-            const ssize_t got = injected != 0 ? -1 : ::read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                error = got < 0 ? lastError() : std::make_error_code(std::errc::io_error);
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
-    ::close(descriptor);
-    if (error) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::string readFailure(const std::error_code& error) {
-    return error == std::errc::no_such_file_or_directory ? "no such file" : error.message();
-}
-
-std::string FileUtils::getStringFromFile(const std::string& name) const {
-    return readFile(name).value_or("");
+std::string FileUtils::getStringFromFile(const std::string& name, const ReadBound& bound) const {
+    return readFile(name, bound).value_or("");
 }
 
 bool FileUtils::writeFile(const std::string& path, std::string_view bytes) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,7 +10,15 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/OwnFile.h"
+
 namespace morva {
+
+// The most that a reader of one kind of file takes of it, and the kind, for the line that refuses a larger one.
+struct ReadBound {
+    std::uint64_t bytes;
+    const char* kind;  // "a picture"
+};
 
 // Finds files by name and reads and writes them whole. A relative name is looked up through the search paths; an
 // absolute one is used as it is. Contents are byte strings. Safe on any thread.
@@ -57,18 +64,17 @@ public:
     [[nodiscard]] std::vector<std::string> getReplaceZipKeyWord() const;
     void replaceCrossPath(std::string& path) const;
 
-    // ---- Reading ----
+    // ---- Reading, whole, and each file within the bound of its kind (ReadBounds.h) ----
 
-    // Nothing, with a line, for what is no regular file (a FIFO, whose open would wait for a writer, or a folder) and
-    // for a file longer than `limit` bytes, which is not read; nothing without a line for a missing one.
-    [[nodiscard]] std::optional<std::string> readFile(const std::string& name,
-                                                      std::uint64_t limit = kUnboundedRead) const;
-    // Of a file as long as the disk holds.
-    static constexpr std::uint64_t kUnboundedRead = std::numeric_limits<std::uint64_t>::max() / 2;
-    // The same, with the cause of a failure in `error`: no_such_file_or_directory when there is no such file.
-    [[nodiscard]] std::optional<std::string> readFile(const std::string& name, std::error_code& error) const;
-    // Empty when the file cannot be read.
-    [[nodiscard]] std::string getStringFromFile(const std::string& name) const;
+    // Measured on its opened descriptor before a byte is read, and never read past the bound: Missing when there is no
+    // such file; NotAFile for what is no regular file (a FIFO, whose open does not wait, a folder, a device), TooLarge
+    // for a file past the bound ("it is N bytes, more than the M that KIND may hold") and Failed for a read that
+    // fails, each with its cause. A name that finds no regular file finds the first thing that stands there.
+    [[nodiscard]] OwnFile readWithCause(const std::string& name, const ReadBound& bound) const;
+    // The same, with a line for each failure but a missing file: "cannot read PATH: CAUSE".
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& name, const ReadBound& bound) const;
+    // Empty when the file cannot be read, as readFile.
+    [[nodiscard]] std::string getStringFromFile(const std::string& name, const ReadBound& bound) const;
 
     // ---- Writing. These take full paths, log the cause of a failure and answer false ----
 
@@ -106,6 +112,7 @@ private:
     FileUtils() = default;
 
     [[nodiscard]] std::string redirected(std::string path) const;
+    [[nodiscard]] std::string placeOf(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> candidates(const std::string& name) const;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_resourceRoots;
@@ -118,9 +125,6 @@ private:
     std::map<std::string, int> m_heldTemporaries;  // of writeTemporaryFile, by path: their open descriptors
     std::string m_lastUnpackRefusal;               // the line of the last unzip, when it failed
 };
-
-// The cause of a failed readFile, for a line: "no such file", or what the system said.
-[[nodiscard]] std::string readFailure(const std::error_code& error);
 
 // Whether a name from outside, appended to a folder, names something inside that folder: it is not absolute, has no
 // ".." step and no NUL, and is not the folder itself.

@@ -47,7 +47,8 @@ OwnFile tooLarge(std::uint64_t size, std::uint64_t limit) {
     return {OwnFileState::TooLarge,
             {},
             formatText("it is %llu bytes, more than the limit of %llu", static_cast<unsigned long long>(size),
-                       static_cast<unsigned long long>(limit))};
+                       static_cast<unsigned long long>(limit)),
+            size};
 }
 
 bool isLink(const std::string& path) {

@@ -1,4 +1,5 @@
-// Reading back a file that the program wrote for itself in the writable folder, within a size for its kind.
+// Reading a file whole within a size for its kind, as the program reads back what it wrote for itself in the writable
+// folder, and as FileUtils reads every other file.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ enum class OwnFileState {
 
 struct OwnFile {
     OwnFileState state = OwnFileState::Missing;
-    std::string bytes;  // when whole
-    std::string cause;  // for a file that is no file, too large or could not be read
+    std::string bytes;       // when whole
+    std::string cause;       // for a file that is no file, too large or could not be read
+    std::uint64_t size = 0;  // of one too large, as far as it was measured
 };
 
 // Never more than `limit` bytes are held, whatever the file says of its size.

@@ -11,6 +11,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/ShownName.h"
 #include "platform/json/Json.h"
 
@@ -68,7 +69,7 @@ Values readFiles(const std::vector<std::string>& roots) {
     Values values;
     for (const std::string& root : roots) {
         const std::string path = root + "settings.json";
-        const auto text = FileUtils::getInstance()->readFile(path);
+        const auto text = FileUtils::getInstance()->readFile(path, kSettingsFileBound);
         if (!text) {
             continue;
         }

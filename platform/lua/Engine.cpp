@@ -9,6 +9,7 @@
 #include "platform/crypto/Xxtea.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace lua {
 namespace {
@@ -235,11 +236,12 @@ int Engine::KeepTraceback(lua_State* state) {
 
 // Pushes the script as a function, or the text of an error.
 int Engine::Load(lua_State* state, const std::string& path) const {
-    std::optional<std::string> chunk = morva::FileUtils::getInstance()->readFile(path);
-    if (!chunk) {
-        lua_pushfstring(state, "cannot read %s", path.c_str());
+    morva::OwnFile file = morva::FileUtils::getInstance()->readWithCause(path, morva::scriptBound());
+    if (file.state != morva::OwnFileState::Whole) {
+        lua_pushfstring(state, "cannot read %s: %s", path.c_str(), file.cause.c_str());
         return LUA_ERRFILE;
     }
+    std::optional<std::string> chunk = std::move(file.bytes);
     if (!m_sign.empty() && chunk->starts_with(m_sign)) {
         chunk = morva::xxteaDecrypt(std::string_view(*chunk).substr(m_sign.size()), m_key);
     }

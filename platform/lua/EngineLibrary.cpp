@@ -2,6 +2,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Sprite.h"
@@ -24,10 +25,6 @@ using Channel = std::uint8_t;
 constexpr char kTable[] = "morva";
 constexpr Channel kOpaque = 255;
 
-// A file that a script reads whole: files.maxScriptReadBytes, in bytes.
-constexpr char kMaxScriptReadBytesSetting[] = "files.maxScriptReadBytes";
-constexpr std::int64_t kDefaultMaxScriptReadBytes = 67'108'864;
-
 // The owner of the scripts' timers.
 constexpr char kScripts = 0;
 
@@ -41,13 +38,11 @@ void BindDirector() {
                       return std::tuple(size.width, size.height);
                   })
         .Function("getWritablePath", [] { return morva::FileUtils::getInstance()->getWritablePath(); })
-        // Nil for what is no regular file, such as a FIFO, whose open would wait for a writer, and for a file past
-        // files.maxScriptReadBytes.
+        // Nil, with a line, for what is no regular file, such as a FIFO, whose open would wait for a writer, and for a
+        // file past files.maxScriptReadBytes.
         .Function("readFile",
                   [](const std::string& path) {
-                      return morva::FileUtils::getInstance()->readFile(
-                          path, static_cast<std::uint64_t>(
-                                    morva::Settings::number(kMaxScriptReadBytesSetting, kDefaultMaxScriptReadBytes)));
+                      return morva::FileUtils::getInstance()->readFile(path, morva::scriptReadBound());
                   })
         .Function("writeFile",
                   [](const std::string& path, const std::string& bytes) {

@@ -43,12 +43,14 @@ TEST_F(MsgBoxTest, ACodeShowsItsNumberAndWhateverTheFileHasForIt) {
 // The report names the file and why it cannot be read.
 TEST_F(MsgBoxTest, ABrokenMessageFileIsReportedAndTheBoxesStillWork) {
     const std::string file = std::string(variant::kResourceRoot) + "en/MsgInfo_EN.json";
-    for (const auto& [text, cause] : {std::pair{"{", " holds no JSON object"}, {"[1, 2]", " holds no JSON object"}}) {
+    for (const auto& [text, cause] : {std::pair{"{", ": it is not JSON: Missing a name for object member. at byte 1"},
+                                      {"[1, 2]", ": it is no JSON object"}}) {
         SCOPED_TRACE(text);
         WriteMessages(text);
         Allocate();
-        EXPECT_THAT(TakeFaults(), testing::ElementsAre(testing::EndsWith(
-                                      "[Error] cannot read the texts of the message boxes: " + file + cause)));
+        EXPECT_THAT(TakeFaults(),
+                    testing::ElementsAre(testing::EndsWith(
+                        "[Error] cannot read the texts of the message boxes: cannot read " + file + cause)));
         MsgBoxSetErrCode(-1);
         StepTicks();
         EXPECT_EQ(TextOf(OneButtonBox(), "txt_content"), "[-1]");

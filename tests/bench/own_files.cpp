@@ -2,12 +2,13 @@
 // without a limit and read within the limits of their kinds. The two should cost the same: a few microseconds, against
 // the start's hundreds of milliseconds (bench_startup's TimeToLobby). A check file of 20,000 paths shows a large one.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/OwnFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,6 +48,12 @@ std::vector<Record> LargeList() {
     return {{"large.json", bytes + "}", morva::recordListLimit}};
 }
 
+// The floor: the file read whole as the library's streams read it, however long it is.
+std::string ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 void ReadRecords(benchmark::State& state, std::vector<Record> (*make)(), bool isBounded) {
     const test::TempFolder folder;
     const std::vector<Record> records = make();
@@ -61,7 +68,7 @@ void ReadRecords(benchmark::State& state, std::vector<Record> (*make)(), bool is
             if (isBounded) {
                 benchmark::DoNotOptimize(morva::readOwnFile(paths[index], records[index].limit()));
             } else {
-                benchmark::DoNotOptimize(morva::FileUtils::getInstance()->readFile(paths[index]));
+                benchmark::DoNotOptimize(ReadWhole(paths[index]));
             }
         }
     }

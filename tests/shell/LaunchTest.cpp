@@ -7,6 +7,7 @@
 #include "platform/crypto/Xxtea.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/graphics/Image.h"
 #include "shell/EntryPoints.h"
@@ -147,11 +148,11 @@ TEST_F(LaunchTest, AnEditionGetsItsOwnFolders) {
 
     AnswerText("GetAPPName", "Other");
     Launch();
-    EXPECT_EQ(files.getStringFromFile("TavrinLua/Img/a.txt"), "common");
+    EXPECT_EQ(files.getStringFromFile("TavrinLua/Img/a.txt", morva::contentBound("a text")), "common");
 
     AnswerText("GetAPPName", "Pelmora");
     Launch();
-    EXPECT_EQ(files.getStringFromFile("TavrinLua/Img/a.txt"), "own");
+    EXPECT_EQ(files.getStringFromFile("TavrinLua/Img/a.txt", morva::contentBound("a text")), "own");
     EXPECT_THAT(files.getReplaceFolder(), ElementsAre("Img", "Snd"));
     EXPECT_THAT(files.getReplaceZipKeyWord(), ElementsAre("zip"));
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
 
@@ -106,8 +107,9 @@ RomLoader::RomLoader(GroupContent& content, GroupAssets& assets, const Options& 
     : m_content(content),
       m_assets(assets),
       m_options(options),
-      m_file(std::async(options.asynchronous ? std::launch::async : std::launch::deferred,
-                        [path = content.path] { return morva::FileUtils::getInstance()->getStringFromFile(path); })) {}
+      m_file(std::async(options.asynchronous ? std::launch::async : std::launch::deferred, [path = content.path] {
+          return morva::FileUtils::getInstance()->getStringFromFile(path, morva::assetGroupBound());
+      })) {}
 
 bool RomLoader::IsReading() const {
     // A repeatable run must not depend on how many frames the disk takes.

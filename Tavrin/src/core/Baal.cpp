@@ -12,6 +12,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/HttpClient.h"
 
@@ -86,7 +87,7 @@ void Baal::SetManagers(Managers managers) {
 }
 
 std::string Baal::GetMD5(const std::string& path, bool withoutLineFeeds) const {
-    std::string text = morva::FileUtils::getInstance()->getStringFromFile(path);
+    std::string text = morva::FileUtils::getInstance()->getStringFromFile(path, morva::scriptReadBound());
     if (withoutLineFeeds) {
         std::erase(text, '\n');
     }

@@ -15,6 +15,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/json/Json.h"
 
 namespace Tavrin {
@@ -27,8 +28,8 @@ std::map<std::string, std::string> g_processLaunchSettings;  // under g_launchMu
 }  // namespace
 
 std::optional<json::Document> ReadLaunchSettings() {
-    std::optional<json::Document> settings =
-        json::Parse(morva::FileUtils::getInstance()->getStringFromFile(kLaunchSettingsFile));
+    std::optional<json::Document> settings = json::Parse(morva::FileUtils::getInstance()->getStringFromFile(
+        kLaunchSettingsFile, morva::contentBound("a launch settings file")));
     const std::lock_guard lock(g_launchMutex);
     if (settings && settings->IsObject()) {
         for (const auto& [key, value] : g_processLaunchSettings) {

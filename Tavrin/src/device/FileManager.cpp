@@ -11,6 +11,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/graphics/Image.h"
 
@@ -81,11 +82,11 @@ bool FileManager::IsDirectory(const std::string& path, APP_FOLDER folder) const 
 }
 
 std::string FileManager::ReadTextFile(const std::string& path, APP_FOLDER folder) const {
-    return Files().getStringFromFile(Resolve("ReadTextFile", path, folder));
+    return Files().getStringFromFile(Resolve("ReadTextFile", path, folder), morva::scriptReadBound());
 }
 
 std::string FileManager::ReadFile(const std::string& path, APP_FOLDER folder) const {
-    return Files().getStringFromFile(Resolve("ReadFile", path, folder));
+    return Files().getStringFromFile(Resolve("ReadFile", path, folder), morva::scriptReadBound());
 }
 
 bool FileManager::SaveFile(const std::string& path, std::string_view bytes) const {
@@ -135,7 +136,7 @@ void FileManager::GetFileDataToString(const std::string& path, std::function<voi
     g_readCallbacks[ticket] = std::move(callback);
     std::thread([path, ticket, tasks] {
         std::optional<std::string> hex;
-        if (const auto bytes = Files().readFile(path)) {
+        if (const auto bytes = Files().readFile(path, morva::scriptReadBound())) {
             hex = morva::toHex(*bytes, morva::LetterCase::Upper);
         }
         if (const auto queue = tasks.lock()) {

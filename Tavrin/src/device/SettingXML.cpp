@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace Tavrin {
 namespace {
@@ -79,7 +80,8 @@ std::string SettingXML::GetTagData(std::string_view tag) const {
 std::string SettingXML::getDefaultSetting(std::string_view tag) const {
     const morva::FileUtils& files = *morva::FileUtils::getInstance();
     const std::string writableCopy = files.getWritablePath() + kEditionIdFile;
-    const std::string text = files.getStringFromFile(files.isFileExist(writableCopy) ? writableCopy : kEditionIdFile);
+    const std::string text = files.getStringFromFile(files.isFileExist(writableCopy) ? writableCopy : kEditionIdFile,
+                                                     morva::contentBound("an edition file"));
     tinyxml2::XMLDocument document;
     return ValueOf(ValuesOf(ParseRoot(document, text)), tag);
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace Tavrin {
 namespace {
@@ -78,7 +79,7 @@ void AvatarLoader::OnBaseConnected() {
     if (m_myAccountId == 0 || files.isFileExist(GetFilePath(m_myAccountId))) {
         return;
     }
-    if (const auto placeholder = files.readFile(kPlaceholder)) {
+    if (const auto placeholder = files.readFile(kPlaceholder, morva::networkPictureBound())) {
         ExtractImage(m_myAccountId, *placeholder);
     }
     StartLoadAvatar(m_myAccountId, nullptr);
@@ -240,7 +241,8 @@ int AvatarLoader::StartLoadCustomerAvatar(int accountId, OnLoadedCallback callba
 }
 
 void AvatarLoader::OnPicked(int accountId, const AvatarInfo& previous, bool isPicked, const std::string& file) {
-    if (const auto bytes = isPicked ? morva::FileUtils::getInstance()->readFile(file) : std::nullopt) {
+    if (const auto bytes =
+            isPicked ? morva::FileUtils::getInstance()->readFile(file, morva::networkPictureBound()) : std::nullopt) {
         AdoptPicture(accountId, AvatarType::Customer, *bytes);
     } else {
         OnLoaded(accountId, previous.m_loadState == LoadState::Loaded, AvatarType::Customer, previous.m_filePath);

@@ -16,6 +16,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PropertyList.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace Tavrin {
 namespace {
@@ -114,7 +115,8 @@ void LocaleMgr::RegisterLocalizationFiles(std::string path, const std::string& g
     }
     const auto* files = morva::FileUtils::getInstance();
     const std::string writableCopy = files->getWritablePath() + path;
-    const auto xml = files->readFile(files->isFileExist(writableCopy) ? writableCopy : path);
+    const auto xml = files->readFile(files->isFileExist(writableCopy) ? writableCopy : path,
+                                     morva::contentBound("a table of texts"));
     if (!xml) {
         return;
     }

@@ -87,7 +87,7 @@ std::string KeyState() {
     if (error) {
         return "the key " + file + " cannot be read: " + error.message();
     }
-    if (size != kKeyBytes || !morva::FileUtils::getInstance()->readFile(file)) {
+    if (size != kKeyBytes || !morva::FileUtils::getInstance()->readFile(file, {kKeyBytes, "a key"})) {
         return "the key " + file + " cannot be read whole";
     }
     return "the key " + file + " is not the one that sealed it";

@@ -9,6 +9,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/Sdl.h"
 
 namespace morva {
@@ -69,7 +70,7 @@ std::optional<Image> Image::fromRgba(std::span<const std::uint8_t> bytes, int wi
 }
 
 std::optional<Image> Image::load(const std::string& file) {
-    const std::string bytes = FileUtils::getInstance()->getStringFromFile(file);
+    const std::string bytes = FileUtils::getInstance()->getStringFromFile(file, pictureBound());
     return decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/SpriteSheet.h"
 #include "platform/engine/graphics/TextureCache.h"
 
@@ -32,13 +33,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, con
     if (m_sheets.contains(sheetFile)) {
         return true;
     }
-    std::error_code error;
-    const std::optional<std::string> bytes = FileUtils::getInstance()->readFile(sheetFile, error);
-    if (!bytes) {
-        log("cannot load the sheet %s: %s", sheetFile.c_str(), readFailure(error).c_str());
+    const OwnFile bytes = FileUtils::getInstance()->readWithCause(sheetFile, contentBound("a sprite sheet"));
+    if (bytes.state != OwnFileState::Whole) {
+        log("cannot load the sheet %s: %s", sheetFile.c_str(), bytes.cause.c_str());
         return false;
     }
-    const auto sheet = parseOrLog(*bytes, sheetFile);
+    const auto sheet = parseOrLog(bytes.bytes, sheetFile);
     if (!sheet) {
         return false;
     }

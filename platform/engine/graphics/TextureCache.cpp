@@ -4,6 +4,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 
 namespace morva {
@@ -89,13 +90,12 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    std::error_code error;
-    std::optional<std::string> read = FileUtils::getInstance()->readFile(path, error);
-    if (!read) {
-        log("cannot load the image %s: %s", file.c_str(), readFailure(error).c_str());
+    OwnFile read = FileUtils::getInstance()->readWithCause(path, pictureBound());
+    if (read.state != OwnFileState::Whole) {
+        log("cannot load the image %s: %s", file.c_str(), read.cause.c_str());
         return nullptr;
     }
-    std::string bytes = std::move(*read);
+    std::string bytes = std::move(read.bytes);
     const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::string refusal;
     std::optional<Image> image;

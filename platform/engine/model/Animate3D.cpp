@@ -1,6 +1,7 @@
 #include "platform/engine/model/Animate3D.h"
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 
 namespace morva {
 namespace {
@@ -17,7 +18,8 @@ Vec3 valuesAt(const std::array<Curve, 3>& curves, float seconds) {
 }  // namespace
 
 std::shared_ptr<Animation3D> Animation3D::create(const std::string& modelFile, const std::string& name) {
-    const std::optional<json::Document> model = json::Parse(FileUtils::getInstance()->getStringFromFile(modelFile));
+    const std::optional<json::Document> model =
+        json::Parse(FileUtils::getInstance()->getStringFromFile(modelFile, contentBound("a model")));
     if (!model) {
         return nullptr;
     }

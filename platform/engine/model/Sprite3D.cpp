@@ -4,6 +4,7 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/DrawList.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "platform/json/Json.h"
@@ -26,7 +27,8 @@ std::shared_ptr<Sprite3D> Sprite3D::create(const std::string& modelFile) {
 }
 
 bool Sprite3D::load(const std::string& modelFile) {
-    const std::optional<json::Document> model = json::Parse(FileUtils::getInstance()->getStringFromFile(modelFile));
+    const std::optional<json::Document> model =
+        json::Parse(FileUtils::getInstance()->getStringFromFile(modelFile, contentBound("a model")));
     if (!model) {
         return false;
     }

@@ -104,7 +104,7 @@ Effect::Particle particleOf(const Stream& stream, Dice dice, float age) {
 }  // namespace
 
 std::shared_ptr<const Effect> Effect::load(const std::string& file) try {
-    const json::Document document = readContentFile(file);
+    const json::Document document = readContentFile(file, "a particle effect");
     auto effect = std::make_shared<Effect>();
     for (const json::Value& stream : json::Elements(json::Member(document, "streams"))) {
         effect->m_streams.push_back(readStream(stream, file));

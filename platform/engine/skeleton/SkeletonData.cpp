@@ -5,6 +5,7 @@
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/TextureCache.h"
 
 namespace morva {
@@ -14,7 +15,7 @@ using Atlas = std::map<std::string, SpriteFrame>;
 
 // The texture is kept by no key, so that it goes with the last user of the skeleton.
 Atlas readAtlas(const std::string& file) {
-    const json::Document root = readContentFile(file);
+    const json::Document root = readContentFile(file, "an atlas");
     const std::string imageFile = resolveBeside(file, json::TextOr(root, "image", ""));
     const std::string path = FileUtils::getInstance()->fullPathForFilename(imageFile);
     if (path.empty()) {
@@ -24,12 +25,12 @@ Atlas readAtlas(const std::string& file) {
         return ContentError("the atlas " + file + " names the image \"" + imageFile + "\", which cannot be " + what +
                             ": " + refusal);
     };
-    std::error_code error;
-    const std::optional<std::string> bytes = FileUtils::getInstance()->readFile(path, error);
-    if (!bytes) {
-        throw refuse("read", readFailure(error));
+    const OwnFile read = FileUtils::getInstance()->readWithCause(path, pictureBound());
+    if (read.state != OwnFileState::Whole) {
+        throw refuse("read", read.cause);
     }
-    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    const std::span<const std::uint8_t> encoded(reinterpret_cast<const std::uint8_t*>(read.bytes.data()),
+                                                read.bytes.size());
     // Counted with the textures that the cache holds, and measured before it is decoded.
     TextureCache& cache = TextureCache::getInstance();
     if (const std::optional<std::string> refusal = cache.refusalOf(encoded)) {
@@ -115,7 +116,7 @@ void addAnimation(SkeletonData& data, const std::string& name, const json::Value
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& skeletonFile, const std::string& atlasFile,
                                                        float scale) {
     try {
-        const json::Document root = readContentFile(skeletonFile);
+        const json::Document root = readContentFile(skeletonFile, "a skeleton");
         const Atlas atlas = readAtlas(atlasFile);
         SkeletonData data{.scale = scale};
         for (const json::Value& bone : json::Elements(json::Member(root, "bones"))) {

@@ -142,7 +142,7 @@ NodePtr buildNode(const Description& description) {
 
 std::shared_ptr<Node> loadLayout(const std::string& file) {
     try {
-        const json::Document root = readContentFile(file);
+        const json::Document root = readContentFile(file, "a layout");
         for (const json::Value& sheet : json::Elements(json::Member(root, "sheets"))) {
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(resolveBeside(file, json::TextOr(sheet, "")));
         }

@@ -20,7 +20,7 @@ void applyCurves(const PoseCurves& curves, float time, Node& node) {
 
 std::shared_ptr<Timeline> Timeline::load(const std::string& file) {
     try {
-        const json::Document root = readContentFile(file);
+        const json::Document root = readContentFile(file, "a timeline");
         auto timeline = std::make_shared<Timeline>();
         forEachMember(json::Member(root, "animations"), [&](const std::string& name, const json::Value& members) {
             Animation& animation = timeline->m_animations[name];

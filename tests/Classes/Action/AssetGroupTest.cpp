@@ -1,7 +1,12 @@
+#include <filesystem>
+
 #include "desktop/sample/Content.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
 #include "tests/Classes/Action/ActionTest.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/Wait.h"
 
 namespace test {
@@ -99,6 +104,28 @@ TEST_F(AssetGroup, AFailedAsynchronousLoadFinishesEmpty) {
     ASSERT_TRUE(WaitUntil([&] { return m_group.vLoadAsyncProcess(); }));
     EXPECT_FALSE(m_group.IsLoaded());
     EXPECT_THAT(TakeReports(), ElementsAre("file buffer read failure (Absent.rom)"));
+}
+
+// A group of 100 GB (sparse: it takes no room on the disk) is refused from its size, in a few megabytes.
+TEST_F(AssetGroup, AGroupPastItsBoundIsRefusedBeforeItIsRead) {
+    if (!CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uintmax_t kHundredGigabytes = 100ULL << 30;
+    constexpr std::size_t kRoom = 64 << 20;
+    Write("rom/Huge.rom", WithImagesAndActions(1, 1).Finish());
+    const std::string path = morva::FileUtils::getInstance()->fullPathForFilename("rom/Huge.rom");
+    std::filesystem::resize_file(path, kHundredGigabytes);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(HoldsWithin(kRoom, [&] {
+        m_group.vLoad("rom/Huge.rom");
+        return !m_group.IsLoaded() &&
+               TakeReports() == std::vector<std::string>{"file buffer read failure (rom/Huge.rom)"};
+    }));
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        HasSubstr("cannot read " + path + ": it is " + std::to_string(kHundredGigabytes) + " bytes, more than the " +
+                  std::to_string(morva::assetGroupBound().bytes) + " that an asset group may hold"));
 }
 
 TEST_F(AssetGroup, AnUnloadAbandonsALoadInProgress) {

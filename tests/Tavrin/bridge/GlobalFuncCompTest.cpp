@@ -5,6 +5,7 @@
 #include "Tavrin/bridge/PictureCross.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/FrameworkTest.h"
@@ -89,7 +90,8 @@ TEST_F(GlobalFunctions, APictureIsSavedOpaqueOrTheFailureIsSaid) {
 
     EXPECT_EQ(save("picture, 'a.png'"), files.getWritablePath() + "a.png");
     EXPECT_EQ(morva::Image::load("a.png").value().at(1, 1), (morva::Color4B{10, 20, 30, 255}));
-    EXPECT_THAT(files.getStringFromFile(save("picture, 'a.JPG'")), testing::StartsWith("\xff\xd8"));
+    EXPECT_THAT(files.getStringFromFile(save("picture, 'a.JPG'"), morva::pictureBound()),
+                testing::StartsWith("\xff\xd8"));
     testing::internal::CaptureStderr();
     for (const char* arguments : {"'', 'b.png'", "'bm8gcGljdHVyZQ==', 'b.png'", "picture, 'no/folder.png'",
                                   "picture, 'no/folder.jpg'", "picture, 'b.txt'", "picture, '../b.png'"}) {

@@ -7,17 +7,21 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/Zip.h"
+#include "platform/engine/graphics/Image.h"
 #include "platform/engine/graphics/SpriteFrameCache.h"
 #include "platform/engine/graphics/TextureCache.h"
+#include "platform/engine/ui/LayoutLoader.h"
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/Killed.h"
@@ -36,6 +40,9 @@ protected:
     ~Files() override { Settings::reset(); }
 
     bool Unzip(const std::string& bytes) { return files.unzip(disk.Write("a.zip", bytes), files.getWritablePath()); }
+    [[nodiscard]] std::optional<std::string> Read(const std::string& name) const {
+        return files.readFile(name, {1 << 20, "a file of a test"});
+    }
 
     test::TempFolder disk;
     FileUtils& files = *FileUtils::getInstance();
@@ -43,17 +50,17 @@ protected:
 
 TEST_F(Files, TheEarlierSearchPathWinsAlsoForAFileWrittenLater) {
     disk.Write("second/a.txt", "second");
-    EXPECT_EQ(files.readFile("a.txt"), "second");
+    EXPECT_EQ(Read("a.txt"), "second");
     disk.Write("first/theme/a.txt", "theme");
     files.addSearchPath("theme");
     files.addSearchPath(files.getWritablePath(), true);
-    EXPECT_EQ(files.readFile("a.txt"), "theme");
+    EXPECT_EQ(Read("a.txt"), "theme");
     ASSERT_TRUE(files.writeFile(disk.Path("writable/a.txt"), ""));
-    EXPECT_EQ(files.readFile("a.txt"), "");
+    EXPECT_EQ(Read("a.txt"), "");
     ASSERT_TRUE(files.removeFile(disk.Path("writable/a.txt")));
-    EXPECT_EQ(files.readFile("a.txt"), "theme");
+    EXPECT_EQ(Read("a.txt"), "theme");
 
-    EXPECT_FALSE(files.readFile("theme"));
+    EXPECT_FALSE(Read("theme"));
     EXPECT_FALSE(files.writeFile(disk.Path("absent/a.txt"), "lost"));
 }
 
@@ -67,7 +74,7 @@ TEST_F(Files, AContentReadThatFailsSaysItsCause) {
         testing::internal::CaptureStderr();
         std::string thrown;
         try {
-            (void)readContentFile(prefix + "layout.json");
+            (void)readContentFile(prefix + "layout.json", "a layout");
         } catch (const ContentError& error) {
             thrown = error.what();
         }
@@ -94,6 +101,98 @@ TEST_F(Files, AContentReadThatFailsSaysItsCause) {
     EXPECT_THAT(missing, testing::HasSubstr("cannot load the image none/image.png: no such file"));
 }
 
+// A content file that holds no JSON object says why.
+TEST_F(Files, AContentFileThatHoldsNoObjectSaysWhy) {
+    const struct {
+        std::string text;
+        std::string cause;
+    } cases[] = {
+        {R"({"children":)" + std::string(100'000, '['), "it nests arrays or objects more than 128 deep"},
+        {R"({"x": 1e400})", "it is not JSON: Number too big to be stored in double. at byte 6"},
+        {R"({"x": )", "it is not JSON: Invalid value. at byte 6"},
+        {"[]", "it is no JSON object"},
+    };
+    for (const auto& [text, cause] : cases) {
+        disk.Write("first/layout.csb", text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ui::loadLayout("layout.csb"), nullptr);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot load a layout: cannot read layout.csb: " + cause + "\n"));
+    }
+}
+
+// A file of 100 GB (sparse: it takes no room on the disk), as an archive may carry within its limits, is refused by
+// each reader from its size, in a few megabytes, with the bound of its kind.
+TEST_F(Files, AFilePastTheBoundOfItsKindIsRefusedBeforeAByteIsRead) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uintmax_t kHundredGigabytes = 100ULL << 30;
+    constexpr std::size_t kRoom = 64 << 20;
+    for (const char* name : {"huge.png", "huge.json", "huge.plist"}) {
+        std::filesystem::resize_file(disk.Write(std::string("first/") + name, ""), kHundredGigabytes);
+    }
+    const auto cause = [&](const ReadBound& bound) {
+        return "it is " + std::to_string(kHundredGigabytes) + " bytes, more than the " + std::to_string(bound.bytes) +
+               " that " + bound.kind + " may hold";
+    };
+    const auto refusal = [&](const char* name, const ReadBound& bound) {
+        return "cannot read " + disk.Path("first/") + name + ": " + cause(bound);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        std::string thrown;
+        try {
+            (void)readContentFile("huge.json", "a layout");
+        } catch (const ContentError& error) {
+            thrown = error.what();
+        }
+        return thrown == "cannot read huge.json: " + cause(contentBound("a layout")) &&
+               !SpriteFrameCache::getInstance().addSpriteFramesWithFile("huge.plist") &&
+               TextureCache::getInstance().addImage("huge.png") == nullptr && !Image::load("huge.png") &&
+               !files.readFile("huge.png", pictureBound());
+    }));
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(lines, testing::HasSubstr(refusal("huge.png", pictureBound())));
+    EXPECT_THAT(lines, testing::HasSubstr("the sheet huge.plist: " + cause(contentBound("a sprite sheet"))));
+    EXPECT_THAT(lines, testing::HasSubstr("the image huge.png: " + cause(pictureBound())));
+    // The bound of each kind is its setting's.
+    Settings::set("files.maxContentBytes", "2");
+    Settings::set("image.maxPixels", "1");
+    EXPECT_EQ(contentBound("a layout").bytes, 2);
+    EXPECT_EQ(pictureBound().bytes, 4 + (1 << 20));
+    disk.Write("first/small.json", "{}");
+    EXPECT_EQ(files.readFile("small.json", contentBound("a layout")), "{}");
+    disk.Write("first/small.json", "{ }");
+    EXPECT_FALSE(files.readFile("small.json", contentBound("a layout")));
+}
+
+// What stands at a name and is no regular file is opened without waiting, refused and named, where another search path
+// finds nothing better: a FIFO, a folder, a device.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedWithALine) {
+    std::filesystem::create_directories(disk.Path("first/folder"));
+    ASSERT_EQ(::mkfifo(disk.Path("first/fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", disk.Path("first/device"));
+    ASSERT_EQ(::mkfifo(disk.Path("first/shadowed").c_str(), 0600), 0);
+    disk.Write("second/shadowed", "found");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo", "it is no plain file"},
+        {"folder", "a folder stands in its place"},
+        {"device", "it is no plain file"},
+    };
+    for (const auto& [name, cause] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Read(name)) << name;
+        EXPECT_FALSE(Read(disk.Path("first/") + name)) << name;
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot read " + disk.Path("first/") + name + ": " + cause + "\n"));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("shadowed"), "found");
+    EXPECT_FALSE(Read("absent"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(Files, AnEditionRedirectsTheFirstListedFolderThatMatches) {
     files.setReplaceResKey("_PH");
     files.setReplaceFolder({"Img", "Snd"});
@@ -106,7 +205,7 @@ TEST_F(Files, AnEditionRedirectsTheFirstListedFolderThatMatches) {
     };
     for (auto [path, expected] : cases) {
         disk.Write(std::string("first/") + expected, expected);
-        EXPECT_EQ(files.readFile(path), expected);
+        EXPECT_EQ(Read(path), expected);
     }
 }
 
@@ -315,7 +414,7 @@ TEST_F(Files, UserValuesFromManyThreadsSurviveARestart) {
 TEST_F(Files, ADamagedUserFileIsSetAsideAndNotOverwritten) {
     files.writeFile(UserDefault::getFilePath(), R"({"a":"tor)");
     UserDefault::getInstance()->setStringForKey("b", "new");
-    EXPECT_EQ(files.readFile(UserDefault::getFilePath() + ".damaged"), R"({"a":"tor)");
+    EXPECT_EQ(Read(UserDefault::getFilePath() + ".damaged"), R"({"a":"tor)");
 }
 
 // Root reads any file, so a folder and a broken link stand for a file that cannot be read.
@@ -362,13 +461,13 @@ TEST_F(Files, AUserFileThatCannotBeReadWhollyIsKeptBesideItWithALineBeforeASaveR
         UserDefault::getInstance()->setStringForKey("b", "new");
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
                     testing::AllOf(testing::HasSubstr(path), testing::HasSubstr(spoiled.line)));
-        EXPECT_EQ(files.readFile(path + ".damaged"), "an earlier copy");
+        EXPECT_EQ(Read(path + ".damaged"), "an earlier copy");
         if (*spoiled.keptAs != 0) {
-            EXPECT_TRUE(files.readFile(path + spoiled.keptAs));
+            EXPECT_TRUE(Read(path + spoiled.keptAs));
         } else {
             EXPECT_TRUE(fs::is_symlink(path + ".damaged.2"));
         }
-        EXPECT_EQ(files.readFile(path), spoiled.savedThen);
+        EXPECT_EQ(Read(path), spoiled.savedThen);
     }
 }
 
@@ -390,13 +489,13 @@ TEST_F(Files, AUserFileThatCannotBeReadJustNowStaysAsItIsAndIsReadAgainAtTheNext
                 EXPECT_THAT(testing::internal::GetCapturedStderr(),
                             testing::HasSubstr("cannot read " + path + ": " + std::strerror(error) + "; it stays"));
             }
-            EXPECT_EQ(files.readFile(path), R"({"a":"kept"})");
+            EXPECT_EQ(Read(path), R"({"a":"kept"})");
             EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         }
     }
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("a"), "kept");
     EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("b", "new"));
-    EXPECT_EQ(files.readFile(path), R"({"a":"kept","b":"new"})");
+    EXPECT_EQ(Read(path), R"({"a":"kept","b":"new"})");
 }
 
 // Every use reads again; the line comes once while the cause lasts, and again when it changes or once a read has
@@ -438,8 +537,8 @@ TEST_F(Files, AUserFilePastItsLimitIsSetAsideWithALineAndTheValuesBeginAnew) {
                                    ": it is 29 bytes, more than the limit of 16; it is set "
                                    "aside as " +
                                    path + ".damaged"));
-    EXPECT_EQ(files.readFile(path + ".damaged"), R"({"a":"longer than the limit"})");
-    EXPECT_EQ(files.readFile(path), R"({"b":"new"})");
+    EXPECT_EQ(Read(path + ".damaged"), R"({"a":"longer than the limit"})");
+    EXPECT_EQ(Read(path), R"({"b":"new"})");
 }
 
 TEST_F(Files, AUserFileOfThreeGigabytesIsSetAsideInABoundedAddressSpace) {
@@ -454,8 +553,7 @@ TEST_F(Files, AUserFileOfThreeGigabytesIsSetAsideInABoundedAddressSpace) {
     EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
         return UserDefault::getInstance()->getStringForKey("a", "none") == "none" &&
                UserDefault::getInstance()->setStringForKey("b", "new") &&
-               std::filesystem::file_size(path + ".damaged") == kThreeGigabytes &&
-               files.readFile(path) == R"({"b":"new"})";
+               std::filesystem::file_size(path + ".damaged") == kThreeGigabytes && Read(path) == R"({"b":"new"})";
     }));
 }
 

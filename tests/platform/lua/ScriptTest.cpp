@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include "platform/crypto/Xxtea.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/lua/Libraries.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/LuaTest.h"
 #include "tests/support/Wait.h"
 
@@ -68,6 +71,27 @@ TEST_F(Script, BytecodeIsRefusedWithItsFileNamedAndNeverRuns) {
     EXPECT_EQ(Show("ran"), "nil");
 }
 
+// A script of 100 GB (sparse: it takes no room on the disk) is refused from its size, in a few megabytes.
+TEST_F(Script, AScriptPastItsBoundIsRefusedBeforeItIsRead) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    constexpr std::uintmax_t kHundredGigabytes = 100ULL << 30;
+    constexpr std::size_t kRoom = 64 << 20;
+    WriteResource("lobby/huge.lua", "");
+    const std::string path = morva::FileUtils::getInstance()->fullPathForFilename("lobby/huge.lua");
+    std::filesystem::resize_file(path, kHundredGigabytes);
+    const std::string refusal = "cannot read " + path + ": it is " + std::to_string(kHundredGigabytes) +
+                                " bytes, more than the " + std::to_string(morva::scriptBound().bytes) +
+                                " that a script may hold";
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        Run("ok, refusal = pcall(require, 'lobby.huge')");
+        return !lua::Engine::Get().ExecuteFile("lobby/huge.lua") &&
+               testing::Matches(ElementsAre(HasSubstr(refusal)))(TakeLuaErrors()) &&
+               Show("ok, refusal").find(refusal) != std::string::npos;
+    }));
+}
+
 // A script's own loaders take source too, and refuse bytecode, from a text or a file.
 TEST_F(Script, TheBaseLibrarysLoadersRefuseBytecode) {
     const std::string path = WritableFolder().Path("dumped.bin");
@@ -102,7 +126,8 @@ TEST_F(Script, PrintNamesAnArgumentWhoseTostringAnswersNoText) {
               "false print: argument 2: tostring answered a table value, not a string");
 }
 
-// A FIFO in the place of a file would hold its open until another program came to its other end.
+// A FIFO in the place of a file would hold its open until another program came to its other end. What is no regular
+// file is refused with a line, and so is a device.
 TEST_F(Script, TheScriptsReadAndWriteRegularFilesAlone) {
     lua::OpenEngineLibrary();
     const std::string path = WritableFolder().Path("Version.json");
@@ -110,11 +135,17 @@ TEST_F(Script, TheScriptsReadAndWriteRegularFilesAlone) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path)"), "false nil");
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot write " + path + ": it is no regular file"));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr("cannot write " + path + ": it is no regular file"));
+    EXPECT_THAT(said, HasSubstr("cannot read " + path + ": it is no plain file"));
     EXPECT_TRUE(std::filesystem::is_fifo(path));
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
-    EXPECT_EQ(Show("morva.writeFile(path, '{}')"), "false");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path), morva.readFile('/dev/zero')"), "false nil nil");
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr("cannot read " + path + ": a folder stands in its place"));
+    EXPECT_THAT(said, HasSubstr("cannot read /dev/zero: it is no plain file"));
     std::filesystem::remove(path);
     EXPECT_EQ(Show("morva.writeFile(path, '{}'), morva.readFile(path)"), "true {}");
 }
@@ -130,8 +161,9 @@ TEST_F(Script, AScriptReadsNoFIFOAndNoFilePastItsLimit) {
     ASSERT_EQ(Show("morva.writeFile(path, ('a'):rep(1001))"), "true");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Show("morva.readFile(path)"), "nil");
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                HasSubstr("cannot read " + path + ": it is 1001 bytes, more than the limit of 1000"));
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        HasSubstr("cannot read " + path + ": it is 1001 bytes, more than the 1000 that a script's read may hold"));
     morva::Settings::reset();
 
     morva::setReadFault([&](const std::string& read, morva::ReadStep step) {

@@ -11,6 +11,7 @@
 #include "Classes/Game/weapon.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ReadBounds.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/audio/SoundBudget.h"
 #include "platform/engine/audio/SoundFile.h"
@@ -19,6 +20,9 @@
 
 namespace GAME_VARIANT {
 namespace {
+
+// Whole sounds of the sample, copied to where a case wants them.
+constexpr morva::ReadBound kSampleSound{64 << 20, "a sound"};
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -48,7 +52,7 @@ protected:
         }
         const std::string path = WritableFolder().Path(name);
         SndfileHandle(path, SFM_WRITE, format, channels, rate).write(samples.data(), std::ssize(samples));
-        WriteResource(name, morva::FileUtils::getInstance()->getStringFromFile(path));
+        WriteResource(name, morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound));
         return name;
     }
 
@@ -208,7 +212,7 @@ TEST_F(SoundTest, ASoundWhoseHeaderClaimsTooMuchIsRefusedBeforeTheMixerDecodesIt
         const std::string path = WritableFolder().Path(name);
         SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, rate)
             .write(samples.data(), std::ssize(samples));
-        WriteResource(root + name, morva::FileUtils::getInstance()->getStringFromFile(path));
+        WriteResource(root + name, morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound));
     };
     write("03_shoot.ogg", 1, 1, 1000);
     write("04_boom.ogg", 2, 44'100, 44'100);
@@ -237,7 +241,7 @@ TEST_F(SoundTest, TheSoundsOfAGameAreHeldWithinOneBudgetAndASoundPastItIsNamedAn
     const std::string path = WritableFolder().Path("second.wav");
     SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44'100)
         .write(second.data(), std::ssize(second));
-    const std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path);
+    const std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound);
     const int last = variant::kSoundCount - 1;
     for (const int id : {last - 2, last - 1, last}) {
         WriteResource(root + sound::kFileNames[id] + ".ogg", bytes);
@@ -312,7 +316,7 @@ TEST_F(SoundTest, TheMixerGetsNoMoreFramesThanTheHeaderCounts) {
             flac.writef(second.data(), kRate);
         }
     }
-    std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path);
+    std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound);
     // The low 32 bits of the stream's count of frames, in its first metadata block.
     constexpr std::size_t kFrameCountAt = 8 + 14;
     for (int index = 0; index < 4; ++index) {
