@@ -104,7 +104,7 @@ std::optional<std::string> keyForSealing() {
     const std::string path = keyPath();
     try {
         for (int look = 0; look < kKeyLooks; ++look) {
-            const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO does not wait
             const int openError = errno;
             reachKeyStep(KeyStep::Looked);
             if (file < 0) {

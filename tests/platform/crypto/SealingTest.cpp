@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -343,6 +346,26 @@ TEST_F(SealingTest, AKeyFileOfThreeGigabytesIsNeverHeld) {
         return unsealSecret(sealSecret("new", "password").value(), "password") == "new" &&
                std::filesystem::file_size(m_folder.Path("install.key.damaged")) == kThreeGigabytes;
     }));
+}
+
+// The open of a FIFO in the key's place would wait for a writer.
+TEST_F(SealingTest, AFifoInThePlaceOfTheKeyIsNoKeyAndIsNotWaitedOn) {
+    const std::string key = m_folder.Path("install.key");
+    ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(sealSecret("secret", "password") ? 1 : 0);
+    }
+    int status = 0;
+    const bool ended = test::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::close(::open(key.c_str(), O_WRONLY | O_NONBLOCK));  // lets the child's open go on
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(key));
 }
 
 TEST_F(SealingTest, FailsWhereNoKeyCanBeKept) {
