@@ -23,6 +23,9 @@ constexpr long kMaxRedirects = 10;
 constexpr int kBusyPollMilliseconds = 50;
 constexpr int kIdlePollMilliseconds = 60'000;
 
+constexpr char kMaxHeaderSetting[] = "http.maxHeaderBytes";
+// Below libcurl's own bound of a head, 300 KiB, which trailers escape.
+constexpr std::int64_t kDefaultMaxHeaderBytes = std::int64_t{256} << 10;
 constexpr char kFloorBytesSetting[] = "download.floorBytesPerSecond";
 constexpr char kFloorSecondsSetting[] = "download.floorSeconds";
 constexpr std::int64_t kDefaultFloorBytesPerSecond = 1024;
@@ -111,7 +114,14 @@ private:
         return CURL_PREREQFUNC_OK;
     }
 
+    // Trailers come here too, after the body: a server may send them without end.
     static std::size_t onHeader(const char* bytes, std::size_t, std::size_t size, RunningTransfer* self) {
+        const std::int64_t limit = self->m_transfer.maxHeaderBytes;
+        if (limit > 0 && std::cmp_greater(self->m_result.headers.size() + size, limit)) {
+            self->m_limitReached = formatText("the reply's header and trailer lines are longer than %lld bytes",
+                                              static_cast<long long>(limit));
+            return 0;
+        }
         self->m_result.headers.append(bytes, size);
         self->m_lastActivity = RealClock::now();
         return size;
@@ -191,6 +201,10 @@ CURLM* createMulti() {
 }
 
 }  // namespace
+
+std::int64_t headerLimit() {
+    return Settings::number(kMaxHeaderSetting, kDefaultMaxHeaderBytes, Settings::kMostHeldBytes);
+}
 
 RateFloor RateFloor::forDownloads() {
     return {

@@ -20,6 +20,10 @@ struct RateFloor {
     [[nodiscard]] static RateFloor forDownloads();
 };
 
+// Of the head and trailer lines of all the answers of one transfer together (redirects and interim answers too), which
+// are held in memory: "http.maxHeaderBytes" in settings.json.
+[[nodiscard]] std::int64_t headerLimit();
+
 // One http or https exchange. Redirects are followed within those two schemes, and certificates are verified.
 struct Transfer {
     struct Result {
@@ -36,7 +40,8 @@ struct Transfer {
     std::chrono::milliseconds stallTimeout{};    // zero for none
     std::chrono::milliseconds timeLimit{};       // of the whole exchange; zero for none
     RateFloor rateFloor;
-    std::int64_t maxBodyBytes = 0;  // zero for no limit
+    std::int64_t maxBodyBytes = 0;                // zero for no limit
+    std::int64_t maxHeaderBytes = headerLimit();  // zero for no limit
 
     // These run on the loop's thread. Answering false to a piece of the body fails the transfer. A transfer that ends
     // at one of its limits is cancelled and its connection closed; the error says which limit.

@@ -115,6 +115,19 @@ TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
     EXPECT_TRUE(test::WaitUntil([&] { return endless.OpenConnections() == 0; }));
 }
 
+TEST_F(DownloaderTest, TrailerLinesPastTheirLimitFailTheDownloadAndLeaveNoFile) {
+    Settings::set("http.maxHeaderBytes", "65536");
+    test::HostilePeer endlessTrailers({.opening = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n",
+                                       .filler = "X-Filler: " + std::string(1000, 'x') + "\r\n"});
+    m_downloader.download({endlessTrailers.Url("/ui.zip"), WritableFolder().Path("ui.zip"), "/ui.zip"});
+    ASSERT_TRUE(AwaitOutcomes(1));
+
+    EXPECT_THAT(m_outcomes, ElementsAre("lost /ui.zip"));
+    EXPECT_EQ(m_cause, "the reply's header and trailer lines are longer than 65536 bytes");
+    EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
+    EXPECT_TRUE(test::WaitUntil([&] { return endlessTrailers.OpenConnections() == 0; }));
+}
+
 // Another program that downloads to the same path meanwhile writes a temporary of its own, and finds this one's locked,
 // as the start's sweep of a program on the same folder does. It is forked before this one's download begins, while no
 // other thread holds a lock that it would need, and waits for the name of this one's temporary.

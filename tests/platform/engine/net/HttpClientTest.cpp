@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/net/TransferLoop.h"
 #include "platform/engine/net/Url.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/Wait.h"
@@ -120,6 +122,52 @@ TEST_F(Http, ABodyPastTheLimitFailsTheRequestAndClosesItsConnection) {
     }
     server.Answer("/whole", {.body = std::string(65536, 'y')});
     EXPECT_TRUE(Fetch(server.Url("/whole")).succeeded);
+}
+
+// A head that never ends, or trailer lines without end after a body that has ended: what is held of them is bounded as
+// a body is, and a request of either kind ends there with the cause, long before its time limit or its rate floor.
+TEST_F(Http, HeadOrTrailerLinesPastTheirLimitFailTheRequestAndCloseItsConnection) {
+    Settings::set("http.maxHeaderBytes", "65536");
+    const std::string line = "X-Filler: " + std::string(1000, 'x') + "\r\n";
+    HostilePeer endlessHead({.opening = "HTTP/1.1 200 OK\r\n", .filler = line});
+    HostilePeer endlessTrailers(
+        {.opening = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n0\r\n", .filler = line});
+    for (const HostilePeer* peer : {&endlessHead, &endlessTrailers}) {
+        for (const bool isBulk : {false, true}) {
+            const HttpResponse response =
+                Fetch(peer->Url(), [isBulk](HttpRequest& request) { request.isBulk = isBulk; });
+            EXPECT_FALSE(response.succeeded);
+            EXPECT_EQ(response.error, "the reply's header and trailer lines are longer than 65536 bytes");
+            EXPECT_LE(response.headers.size(), 65536U);
+            EXPECT_TRUE(test::WaitUntil([&] { return peer->OpenConnections() == 0; }));
+        }
+    }
+    EXPECT_EQ(endlessTrailers.AcceptedConnections(), 2);
+}
+
+// Under the default limit, in a process whose memory is bounded, with neither a time limit nor a rate floor to end the
+// transfer otherwise.
+TEST(TransferLoop, EndlessTrailersEndTheTransferWithinBoundedMemory) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "no bound of the address space here";
+    }
+    constexpr std::size_t kRoom = std::size_t{256} << 20;
+    HostilePeer endlessTrailers({.opening = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n",
+                                 .filler = "X-Filler: " + std::string(4000, 'x') + "\r\n"});
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        std::atomic<bool> isDone = false;
+        std::string error;
+        TransferLoop loop;
+        Transfer transfer{.url = endlessTrailers.Url()};
+        transfer.onData = [](std::string_view) { return true; };
+        transfer.onDone = [&](const Transfer::Result& result) {
+            error = result.error;
+            isDone = true;
+        };
+        loop.add(std::move(transfer));
+        return test::WaitUntil([&] { return isDone.load(); }) &&
+               error == "the reply's header and trailer lines are longer than 262144 bytes";
+    }));
 }
 
 TEST_F(Http, ATrickleEndsAtTheRequestsTimeLimitAndABulkOneAtTheRateFloor) {
