@@ -260,7 +260,7 @@ void BaseDownloadMgr::CheckAllFile() {
         m_change.LetGo();
         return ShowFailedMsg("");
     }
-    m_store.RemoveAllExcept(m_offered);
+    m_store.RemoveAllExcept([this](const std::string& name) { return m_offered.contains(name); });
     m_change.LetGo();
     Finish();
 }

@@ -1,11 +1,14 @@
 // An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller. A
 // start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none. And
-// a start with one module of 12,001 files that is up to date, with the sizes of its files compared and without.
+// a start with one module of 12,001 files that is up to date, with the sizes of its files compared and without. And the
+// server's list of 1,100,000 archives, 67 MB, loaded and followed by an update that downloads nothing: the peak of
+// the process's memory, "peak_MiB", is its figure.
 
 #include <filesystem>
 #include <optional>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "Tavrin/patch/DownloadMgr.h"
 #include "desktop/servers/Cdn.h"
@@ -134,6 +137,32 @@ void StartWithLargeModule(benchmark::State& state) {
     manager.reset();
     server.Stop();
 }
+
+void LoadLargeVersionList(benchmark::State& state) {
+    constexpr double kKilobytesPerMebibyte = 1024;
+    // As the scripts hand it over.
+    std::optional<std::string> list = "{";
+    for (int number = 0; number < state.range(); ++number) {
+        *list += (number == 0 ? "\"/scene/module" : ",\"/scene/module") + std::to_string(number) +
+                 ".zip\":\"0123456789abcdef0123456789abcdef\"";
+    }
+    *list += '}';
+    for (auto _ : state) {
+        const test::TempFolder folder;
+        morva::FileUtils::getInstance()->setWritablePath(folder.Path());
+        Tavrin::DownloadMgr manager;
+        if (!manager.LoadVersionData(list) || !Update(manager, "http://127.0.0.1/", {})) {
+            state.SkipWithError("cannot load the list");
+            break;
+        }
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["list_MiB"] = static_cast<double>(list->size()) / kKilobytesPerMebibyte / kKilobytesPerMebibyte;
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / kKilobytesPerMebibyte;
+}
+
+BENCHMARK(LoadLargeVersionList)->Arg(1'100'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(StartWithLargeModule)->Args({12001, 0})->Args({12001, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 

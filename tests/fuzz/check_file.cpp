@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         Tavrin::PatchStore store({"versions.json", "checks", allowsLeadingSlash});
         store.Remove("module.zip");
-        store.RemoveAllExcept({});
+        store.RemoveAllExcept([](const std::string&) { return false; });
         if (!std::filesystem::exists(outside) || !disk.Has(save)) {
             std::abort();
         }

@@ -15,6 +15,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/ShownName.h"
 
 namespace Tavrin {
 namespace {
@@ -56,15 +57,12 @@ morva::OwnFile ReadSavedList() {
     return morva::readOwnFile(PatchStore::GetSaveFolderPath(kVersionFile), morva::recordListLimit());
 }
 
-// A name that would lead out of the writable folder is not on offer.
-PatchStore::Codes OfferedCodes(const VersionList& list) {
-    PatchStore::Codes codes;
-    for (const auto& [key, code] : list) {
-        if (key.starts_with('/') && morva::staysInsideFolder(key.substr(1))) {
-            codes.try_emplace(key.substr(1), code);
-        }
-    }
-    return codes;
+// The MD5 digest of an archive, as the server lists it and the download is checked against it.
+bool IsArchiveCode(std::string_view code) {
+    constexpr std::size_t kDigits = 32;
+    return code.size() == kDigits && std::ranges::all_of(code, [](char digit) {
+               return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
+           });
 }
 
 // Where a run of an earlier version, which downloaded under fixed names, may have left a download. A plain file waited
@@ -143,50 +141,67 @@ bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
     if (bytes.empty()) {
         return false;
     }
-    const auto parsed = ParseVersionList(bytes);
-    if (!parsed) {
+    if (!ForEachVersion(bytes)) {
         OnParseError(kVersionFile);
         return false;
     }
     if (list && !morva::FileUtils::getInstance()->writeRegularFile(path, *list)) {
         return false;
     }
-    m_listed = OfferedCodes(*parsed);
-    m_remoteCodes.insert(m_listed->begin(), m_listed->end());
+    // Read again into the table, rather than kept whole meanwhile. A name that would lead out of the writable folder is
+    // not on offer.
+    const unsigned number = ++m_loadedLists;
+    ForEachVersion(bytes, [&](std::string_view key, std::string_view code) {
+        if (key.starts_with('/') && morva::staysInsideFolder(key.substr(1))) {
+            m_offers.try_emplace(std::string(key.substr(1)), Offer{.code = std::string(code)}).first->second.list =
+                number;
+        }
+    });
     return true;
 }
 
-// Empty, with an error noted for the final check, when the table has none.
 std::string DownloadMgr::GetVersionCode(const std::string& name) {
-    if (const auto found = m_remoteCodes.find(name); found != m_remoteCodes.end()) {
-        return found->second;
+    const auto found = m_offers.find(name);
+    if (found != m_offers.end() && IsArchiveCode(found->second.code)) {
+        return found->second.code;
     }
-    m_errorMessage = Sprintf("File %s remodeMD5 null /n %s", "/" + name, "");
+    m_errorMessage = Sprintf("File %s remodeMD5 null /n %s", "/" + name,
+                             found == m_offers.end() ? "" : morva::CutShort(found->second.code));
     m_errorType = ErrorType::ERR_REMOTE_CODE_MISSING;
     return {};
 }
 
+bool DownloadMgr::HasFaultyCode(const std::string& name) const {
+    const auto found = m_offers.find(name);
+    return found != m_offers.end() && !IsArchiveCode(found->second.code);
+}
+
+// An archive whose code is faulty is not up to date, whatever is installed.
 PatchState DownloadMgr::GetPatchState(const std::vector<std::string>& files) {
     PatchStore::Codes offered;
     for (const std::string& name : files) {
         offered[name] = GetVersionCode(name);
     }
-    const PatchState state = m_store.GetPatchState(offered);
+    PatchState state = m_store.GetPatchState(offered);
+    if (state == PatchState::UpToDate &&
+        std::ranges::any_of(files, std::bind_front(&DownloadMgr::HasFaultyCode, this))) {
+        state = PatchState::NotInstalled;
+    }
     RemoveStale(files);
     return state;
 }
 
-// A query cannot wait for the lock: while another program holds it, the stale modules stay for a later call, and the
-// state that it answers is the same. Which they are is looked at again under the lock.
+// Those that no list names. A query cannot wait for the lock: while another program holds it, the stale modules stay
+// for a later call, and the state that it answers is the same. Which they are is looked at again under the lock.
 void DownloadMgr::RemoveStale(const std::vector<std::string>& names) {
-    if (!m_listed) {
+    if (m_loadedLists == 0) {
         return;
     }
     const auto staleOf = [&] {
         const PatchStore::Codes installed = m_store.GetInstalledCodes();
         std::vector<std::string> stale;
         for (const std::string& name : names) {
-            if (installed.contains(name) && GetVersionCode(name).empty()) {
+            if (installed.contains(name) && !m_offers.contains(name)) {
                 stale.push_back(name);
             }
         }
@@ -227,7 +242,12 @@ void DownloadMgr::StartRequestFile() {
     const PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
     for (const std::string& name : m_requestList) {
-        if (const std::string code = GetVersionCode(name); code.empty()) {
+        if (const std::string code = GetVersionCode(name); HasFaultyCode(name)) {
+            morva::log(
+                "cannot download %s: the server lists it with \"%s\", which is no code of an archive; what is "
+                "installed of it stays",
+                name.c_str(), morva::CutShort(m_offers.find(name)->second.code).c_str());
+        } else if (code.empty()) {
             morva::log("cannot download %s: the server does not list it", name.c_str());
         } else if (!m_change.HasArrived(name) && !m_store.HasCopy(name, code, installed)) {
             changed.push_back(name);
@@ -302,8 +322,9 @@ void DownloadMgr::Change() {
         return Fetch(failed);
     }
     // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn, as it
-    // does for GetPatchState: scripts that still name such an archive must not block every later update.
-    if (hasArrivals) {
+    // does for GetPatchState: scripts that still name such an archive must not block every later update. A faulty code
+    // is no withdrawal.
+    if (hasArrivals && std::ranges::none_of(m_requestList, std::bind_front(&DownloadMgr::HasFaultyCode, this))) {
         m_errorType = ErrorType::ERR_NONE;
     }
     CheckAllFile();
@@ -392,8 +413,11 @@ void DownloadMgr::CheckAllFile() {
 
 // By the list that loaded last, because the table never forgets an archive.
 void DownloadMgr::RemoveUnlisted() {
-    if (m_listed) {
-        m_store.RemoveAllExcept(*m_listed);
+    if (m_loadedLists > 0) {
+        m_store.RemoveAllExcept([this](const std::string& name) {
+            const auto found = m_offers.find(name);
+            return found != m_offers.end() && found->second.list == m_loadedLists;
+        });
     }
 }
 

@@ -564,20 +564,16 @@ std::optional<std::set<std::string>> PatchStore::CheckFolderNames() const {
     return error ? std::nullopt : std::optional(std::move(names));
 }
 
-void PatchStore::RemoveAllExcept(const Codes& wanted) {
-    std::vector<std::string> wantedKeys;
-    for (const auto& [name, code] : wanted) {
-        wantedKeys.push_back(KeyOf(name));
-    }
+// By what is installed, which is far less than what a server may offer.
+void PatchStore::RemoveAllExcept(const std::function<bool(const std::string& name)>& isWanted) {
     std::vector<std::string> installedKeys;
     if (!PutFilesIntoVector(VersionFilePath(), installedKeys) || !PutFilesIntoVector(CheckListPath(), installedKeys)) {
         return;
     }
-    std::vector<std::string> unusedKeys;
-    PickUpNotUsedModule(wantedKeys, installedKeys, unusedKeys);
+    std::set<std::string> seen;
     std::vector<std::string> unused;
-    for (const std::string& key : unusedKeys) {
-        if (key.starts_with('/')) {
+    for (const std::string& key : installedKeys) {
+        if (key.starts_with('/') && !isWanted(key.substr(1)) && seen.insert(key).second) {
             unused.push_back(key.substr(1));
         }
     }

@@ -6,6 +6,11 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
+
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -61,6 +66,42 @@ VersionList ListOf(const json::Value& object) {
     return list;
 }
 
+// Of a list of versions, as it is read: one object, and in it only texts, each under a name that is not empty. Anything
+// else ends the reading.
+class VersionListHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, VersionListHandler> {
+public:
+    explicit VersionListHandler(const VersionVisitor& each) : m_each(each) {}
+
+    bool StartObject() { return !std::exchange(m_isOpen, true); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        m_key.assign(text, length);
+        return length > 0;
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (!m_isOpen) {
+            return false;
+        }
+        if (m_each) {
+            m_each(m_key, {text, length});
+        }
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return true; }
+    static bool Default() { return false; }
+
+private:
+    const VersionVisitor& m_each;
+    bool m_isOpen = false;
+    std::string m_key;  // the reader's own copy lasts only for the call
+};
+
+bool ReadVersionList(std::string_view text, const VersionVisitor& each) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    VersionListHandler handler(each);
+    return !rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
+}
+
 // Refers to the text, which must outlive it.
 json::Value Borrow(const std::string& text) {
     return json::Value(rapidjson::StringRef(text.data(), text.size()));
@@ -102,14 +143,15 @@ RecordsLock::RecordsLock(const std::string& path) {
 }
 
 std::optional<VersionList> ParseVersionList(std::string_view text) {
-    const auto document = json::Parse(text);
-    const auto isEntry = [](const auto& member) {
-        return member.name.GetStringLength() > 0 && member.value.IsString();
-    };
-    if (!document || !document->IsObject() || !std::ranges::all_of(json::Members(*document), isEntry)) {
+    VersionList list;
+    if (!ReadVersionList(text, [&](std::string_view key, std::string_view code) { list.emplace_back(key, code); })) {
         return std::nullopt;
     }
-    return ListOf(*document);
+    return list;
+}
+
+bool ForEachVersion(std::string_view text, const VersionVisitor& each) {
+    return ReadVersionList(text, {}) && (!each || ReadVersionList(text, each));
 }
 
 ListFile ReadListFile(const std::string& path) {

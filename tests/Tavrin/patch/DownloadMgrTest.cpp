@@ -994,6 +994,41 @@ TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOth
     EXPECT_EQ(m_manager->GetPatchState(files), PatchState::UpToDate);
 }
 
+// A code that is no MD5 digest of an archive, empty too, is the server's fault, not a withdrawal: the update fails,
+// also when another archive of it arrives, and the installed module stays with its record.
+TEST_F(DownloadMgrTest, AFaultyCodeFailsTheUpdateAndTheInstalledModuleStays) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string records = Read("LocalVersion.json");
+    const std::string code = Server().EntryOf(kShelf, "ui.zip").substr(0, kCodeLength);
+    std::string upper = code;
+    std::ranges::transform(upper, upper.begin(), [](unsigned char digit) { return std::toupper(digit); });
+    Server().PublishModule(kShelf, "news", {{"news/b", "2"}});
+    const std::string news = Server().EntryOf(kShelf, "news.zip").substr(0, kCodeLength);
+    Http().ClearRequests();
+    for (const std::string& faulty : {std::string(), std::string("0123"), upper, code + "0"}) {
+        SCOPED_TRACE(faulty);
+        for (const std::vector<std::string>& files : {std::vector<std::string>{"ui.zip"}, {"ui.zip", "news.zip"}}) {
+            fs::remove_all(Path("news"));
+            m_manager.emplace();
+            ASSERT_TRUE(m_manager->LoadVersionData(R"({"/ui.zip":")" + faulty + R"(","/fresh.zip":")" + faulty +
+                                                   R"(","/news.zip":")" + news + "\"}"));
+            EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::Outdated);
+            EXPECT_EQ(m_manager->GetPatchState({"fresh.zip"}), PatchState::NotInstalled);
+            EXPECT_FALSE(Update(files));
+            EXPECT_THAT(m_errors, ElementsAre("11 Error(11)"));
+            EXPECT_EQ(Read("ui/a"), "1");
+            EXPECT_THAT(Read("LocalVersion.json"), testing::HasSubstr(R"("/ui.zip":")" + code + "\""));
+            EXPECT_EQ(Has("news/b"), files.size() == 2);
+        }
+    }
+    for (const auto& request : Http().Requests()) {
+        EXPECT_THAT(request.target, testing::Not(testing::HasSubstr("ui.zip")));
+    }
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(Read("LocalVersion.json"), testing::HasSubstr(records.substr(1, records.size() - 2)));
+}
+
 TEST_F(DownloadMgrTest, ASavedNameKeepsItsKindOfValueAndAFailureToSaveIsTracked) {
     Relaunch();
     m_manager->SaveFileNameToLocalversion("/ui.zip", "12");

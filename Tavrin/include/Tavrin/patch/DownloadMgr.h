@@ -53,7 +53,9 @@ public:
     // what stays installed. Given the list, it saves it as "Version.json" first, whole or not at all, and loads what it
     // saved, so that another program's list saved meanwhile is never taken for this one; given none, it loads the saved
     // one. A list that is no list of versions, is longer than "files.maxRecordListBytes", or cannot be saved, loads
-    // nothing. Until this has succeeded, nothing is deleted for being unlisted.
+    // nothing. Until this has succeeded, nothing is deleted for being unlisted. A code that is no code of an archive
+    // (32 lower-case hexadecimal digits), empty too, is the server's fault: that archive is not downloaded, an update
+    // that requests it fails, and its installed copy stays.
     bool LoadVersionData(const std::optional<std::string>& list = std::nullopt);
     // Also deletes those of the files that the server no longer lists.
     PatchState GetPatchState(const std::vector<std::string>& files);
@@ -82,7 +84,10 @@ public:
     static bool CreateFolder(const std::string& path);
 
 private:
+    // Empty, with an error noted for the final check, when the table has none that is a code of an archive.
     [[nodiscard]] std::string GetVersionCode(const std::string& name);
+    // Whether the table has the name with a code that is no code of an archive.
+    [[nodiscard]] bool HasFaultyCode(const std::string& name) const;
     void RemoveStale(const std::vector<std::string>& names);
 
     void StartRequestFile();
@@ -105,9 +110,14 @@ private:
     void SendTrackedEvent(const std::string& code, const std::string& value) const;
 
     PatchStore m_store;
-    PatchStore::Codes m_remoteCodes;
-    // Of the list that loaded last: what stays installed.
-    std::optional<PatchStore::Codes> m_listed;
+    // The version table, by archive name: the first code that a list gave, and the number of the last list that named
+    // it, so that those of the list that loaded last are what stays installed. One copy, since a list may be large.
+    struct Offer {
+        std::string code;
+        unsigned list = 0;
+    };
+    std::map<std::string, Offer, std::less<>> m_offers;
+    unsigned m_loadedLists = 0;
     std::vector<std::string> m_cdnSites;
 
     // The running update.

@@ -67,7 +67,7 @@ public:
     bool Remove(const std::string& name);
     // The same for many, with one write of each record file.
     bool Remove(const std::vector<std::string>& names);
-    void RemoveAllExcept(const Codes& wanted);
+    void RemoveAllExcept(const std::function<bool(const std::string& name)>& isWanted);
 
     // Forgets each installed one whose check file is missing or spoiled, or lists nothing unless it is empty, and each
     // whose listed files differ in size from what its install recorded, or are missing. One whose records could not be

@@ -31,6 +31,10 @@ using VersionList = std::vector<std::pair<std::string, std::string>>;
 
 // Empty unless the text is an object of texts, so that a damaged list is never taken for a short one.
 [[nodiscard]] std::optional<VersionList> ParseVersionList(std::string_view text);
+// The same, without a copy: whether the text is such a list, and only then `each` is called with its members in their
+// order.
+using VersionVisitor = std::function<void(std::string_view key, std::string_view code)>;
+bool ForEachVersion(std::string_view text, const VersionVisitor& each = {});
 
 // What reading a list file found. A spoiled one is no JSON object, is past files.maxRecordListBytes, or has a folder
 // in its place; one that failed could not be read just now, and may be whole.
