@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/TransferLoop.h"
+#include "platform/engine/zip/DiskChanges.h"
 
 namespace morva {
 namespace {
@@ -43,6 +45,14 @@ bool writeAll(int descriptor, std::string_view piece) {
         piece.remove_prefix(std::max<ssize_t>(written, 0));
     }
     return true;
+}
+
+// Its content, through the hook of the disk's changes, so that a power cut cannot leave the name without it.
+std::error_code syncedContent(int descriptor, const std::string& path) {
+    if (const std::error_code error = unzip::injected(DiskChange::Sync, path)) {
+        return error;
+    }
+    return ::fdatasync(descriptor) == 0 ? std::error_code() : unzip::lastError();
 }
 
 // Shared with the network thread, which writes the open file. Only the main thread gives a file a name or takes it
@@ -163,8 +173,15 @@ private:
                 post(job, [job](Core& core) { core.reportProgress(*job); });
             }
         };
+        // The content is synced here, so that the main thread does not wait for the disk.
         transfer.onDone = [this, job](const Transfer::Result& result) {
-            postEnd(job, job->isWritten ? result.error : "cannot write " + job->temporaryPath);
+            std::string error = job->isWritten ? result.error : "cannot write " + job->temporaryPath;
+            if (const std::error_code unsynced = error.empty() && !job->isCancelled
+                                                     ? syncedContent(job->file, job->temporaryPath)
+                                                     : std::error_code()) {
+                error = "cannot sync " + job->temporaryPath + ": " + unsynced.message();
+            }
+            postEnd(job, error);
         };
         return transfer;
     }
@@ -174,7 +191,8 @@ private:
         m_callbacks.onProgress(job.task, job.received, job.total);
     }
 
-    // The lock moves with the file to its path, and on to the owner with its descriptor.
+    // The lock moves with the file to its path, and on to the owner with its descriptor. Its folder is synced before
+    // the owner is told.
     void finish(const JobPointer& job, std::string error) {
         std::erase(m_running, job);
         FileUtils* files = FileUtils::getInstance();
@@ -182,6 +200,7 @@ private:
             error = "cannot replace " + job->task.storagePath;
         }
         if (error.empty()) {
+            syncFolderOf(job->task.storagePath);
             m_callbacks.onSuccess(job->task, Descriptor(std::exchange(job->file, -1)));
         } else {
             files->removeFile(job->temporaryPath);
@@ -193,6 +212,15 @@ private:
         }
         job->closeFile();
         startWaiting();
+    }
+
+    // A folder that cannot be synced leaves the file in place, with a line, as it leaves a replaced record.
+    static void syncFolderOf(const std::string& path) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (const std::error_code unsynced = unzip::synced(folder)) {
+            log("%s is downloaded, but its folder %s cannot be synced: %s; a power cut may take it back", path.c_str(),
+                folder.c_str(), unsynced.message().c_str());
+        }
     }
 
     Options m_options;

@@ -18,8 +18,9 @@ struct DownloadTask {
 
 // Downloads to files, a limited number at a time. A download ends as timed out when its rate stays below the floor of
 // RateFloor::forDownloads(), and fails when its body is longer than "download.maxFileBytes" of settings.json. A file
-// appears at its path, whose folder is created, only when it is complete; until then it is written beside it under a
-// temporary's name of its own (the path, ".tmp-" and six characters). That file is held under an exclusive flock from
+// appears at its path, whose folder is created, only when it is complete and its content synced, and its folder is
+// synced before the owner is told; until then it is written beside it under a temporary's name of its own (the path,
+// ".tmp-" and six characters). That file is held under an exclusive flock from
 // its making until onError has returned, or, once it stands at its path, for as long as the owner keeps the descriptor
 // that onSuccess hands it, so that the start's sweep of another program can tell that it is alive. Main thread only.
 // The callbacks come there too, never from inside one of these calls, and may use them all.

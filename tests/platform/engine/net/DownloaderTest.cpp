@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/net/Downloader.h"
 #include "tests/support/Emulator.h"
 #include "tests/support/EngineTest.h"
@@ -113,6 +115,50 @@ TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
     EXPECT_EQ(m_cause, "the reply is longer than 65536 bytes");
     EXPECT_TRUE(std::filesystem::is_empty(WritableFolder().Path()));
     EXPECT_TRUE(test::WaitUntil([&] { return endless.OpenConnections() == 0; }));
+}
+
+// What a power cut must not take back once the owner has been told: the content, before the file has its name, and then
+// the name. A content that cannot be synced fails the download, and the old file stays.
+TEST_F(DownloaderTest, ADownloadIsSyncedWithItsFolderBeforeItIsReported) {
+    m_server.Answer("/whole", {.body = "new"});
+    WritableFolder().Write("folder/a", "old");
+    std::mutex mutex;
+    std::vector<std::string> synced;  // under the mutex: the network thread syncs the content
+    std::error_code failure;
+    setDiskHook([&](DiskChange change, const std::filesystem::path& path, const std::filesystem::path&) {
+        const std::lock_guard lock(mutex);
+        if (change == DiskChange::Sync) {
+            synced.push_back(path.lexically_relative(WritableFolder().Path()).generic_string());
+        }
+        return failure;
+    });
+    std::vector<std::string> outcomes;
+    std::string cause;
+    Downloader downloader({}, {.onProgress = [](const DownloadTask&, auto, auto) {},
+                               .onSuccess =
+                                   [&](const DownloadTask&, Descriptor) {
+                                       const std::lock_guard lock(mutex);
+                                       outcomes = synced;
+                                       outcomes.emplace_back("got");
+                                   },
+                               .onError =
+                                   [&](const DownloadTask&, const std::string& error) {
+                                       outcomes.emplace_back("lost");
+                                       cause = error;
+                                   }});
+    downloader.download({m_server.Url("/whole"), WritableFolder().Path("folder/a"), "/whole"});
+    ASSERT_TRUE(StepWhileWaiting([&] { return !outcomes.empty(); }));
+    EXPECT_THAT(outcomes, ElementsAre(testing::MatchesRegex("folder/a\\.tmp-[[:alnum:]]{6}"), "folder", "got"));
+    EXPECT_EQ(WritableFolder().Read("folder/a"), "new");
+
+    outcomes.clear();
+    failure = std::make_error_code(std::errc::io_error);
+    downloader.download({m_server.Url("/whole"), WritableFolder().Path("folder/b"), "/whole"});
+    ASSERT_TRUE(StepWhileWaiting([&] { return !outcomes.empty(); }));
+    setDiskHook({});
+    EXPECT_THAT(outcomes, ElementsAre("lost"));
+    EXPECT_THAT(cause, testing::MatchesRegex("cannot sync .*/folder/b\\.tmp-[[:alnum:]]{6}: Input/output error"));
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path("folder"))), 1);
 }
 
 TEST_F(DownloaderTest, TrailerLinesPastTheirLimitFailTheDownloadAndLeaveNoFile) {
