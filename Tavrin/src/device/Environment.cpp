@@ -14,6 +14,9 @@
 #include "Tavrin/device/FileManager.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
+#include "platform/engine/ReadBounds.h"
+#include "platform/engine/SetAside.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/net/Downloader.h"
 
@@ -68,6 +71,35 @@ std::string ReadConfiguredName() {
     return element && element->GetText() ? element->GetText() : Environment::ENV_PRODUCTION;
 }
 
+// The writable copy wins. One that is no settings file, as a cut can leave it, is set aside with a line and the packed
+// one read in its place, so that no start goes on without settings; one that cannot be read just now stays where it is.
+std::string ReadSettingFile() {
+    const std::string path = morva::FileUtils::getInstance()->getWritablePath() + SETTING_FILE;
+    morva::OwnFile copy = morva::FileUtils::getInstance()->readWithCause(path, morva::scriptReadBound());
+    std::string fault;
+    switch (copy.state) {
+        case morva::OwnFileState::Whole:
+            fault = SettingXML::FaultOf(copy.bytes);
+            if (fault.empty()) {
+                return std::move(copy.bytes);
+            }
+            break;
+        case morva::OwnFileState::NotAFile:
+        case morva::OwnFileState::TooLarge:
+            fault = copy.cause;
+            break;
+        case morva::OwnFileState::Failed:
+            morva::log("cannot read %s: %s; it stays where it is", path.c_str(), copy.cause.c_str());
+            break;
+        case morva::OwnFileState::Missing:
+            break;
+    }
+    if (!fault.empty()) {
+        morva::setAside(path, fault);
+    }
+    return FileManager().ReadTextFile(SETTING_FILE, Resources);
+}
+
 // The local time to the minute, as in 202401311345. It keeps caches from answering.
 std::string TimeStamp() {
     constexpr std::size_t kDigits = 12;
@@ -104,10 +136,7 @@ void Environment::LoadConfigured() {
 }
 
 void Environment::SetEnvironment(const std::string& name) {
-    const FileManager files;
-    const std::string text =
-        files.ReadTextFile(SETTING_FILE, files.IsFileExist(SETTING_FILE, Writable) ? Writable : Resources);
-    if (!text.empty()) {
+    if (const std::string text = ReadSettingFile(); !text.empty()) {
         m_setting.LoadSetting(text, name);
     }
 }

@@ -46,6 +46,18 @@ std::string ValueOf(const Values& values, std::string_view tag) {
 
 }  // namespace
 
+std::string SettingXML::FaultOf(std::string_view text) {
+    if (text.empty()) {
+        return "it is empty";
+    }
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        return "it is no XML document: " + std::string(tinyxml2::XMLDocument::ErrorIDToName(document.ErrorID())) +
+               " at line " + std::to_string(document.ErrorLineNum());
+    }
+    return document.RootElement() ? "" : "it is no XML document: it has no element";
+}
+
 void SettingXML::LoadSetting(std::string_view text, const std::string& environment) {
     tinyxml2::XMLDocument document;
     const tinyxml2::XMLElement* root = ParseRoot(document, text);

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -7,6 +10,7 @@
 #include "Tavrin/device/DeviceCross.h"
 #include "Tavrin/device/Environment.h"
 #include "platform/engine/Settings.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace Tavrin {
@@ -69,6 +73,50 @@ TEST_F(EnvironmentTest, EachEditionHasItsFileAndAWritableCopyWins) {
         environment.ReloadEnvironment();
         EXPECT_EQ(environment.GetSetting()->GetTagData("patch"), edition);
     }
+}
+
+// A power cut can leave the writable copy empty or cut short; it is set aside with a line, and the packed one read. One
+// that cannot be read just now stays where it is.
+TEST_F(EnvironmentTest, AWritableCopyThatIsNoSettingsFileIsSetAsideAndThePackedOneRead) {
+    const auto withNote = [](const std::string& note) {
+        return Settings("<production><note>" + note + "</note></production>");
+    };
+    const std::string earlier = withNote("earlier");
+    const std::pair<std::string, std::string> spoiled[] = {
+        {"", "it is empty"},
+        {earlier.substr(0, earlier.size() - 3), "it is no XML document: XML_ERROR_PARSING_ELEMENT at line 1"},
+        {R"({"patch": "json"})", "it is no XML document: XML_ERROR_PARSING_TEXT at line 1"},
+        {"<!-- only a comment -->", "it is no XML document: it has no element"},
+    };
+    WriteResource(kMainSettingFile, withNote("packed"));
+    const std::string path = WritableFolder().Path(kMainSettingFile);
+    for (const auto& [bytes, cause] : spoiled) {
+        SCOPED_TRACE(bytes);
+        WritableFolder().Write(kMainSettingFile, bytes);
+        Environment environment;
+        testing::internal::CaptureStderr();
+        environment.ReloadEnvironment();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "cannot read " + path + ": " + cause + "; it is set aside as " + path + ".damaged\n");
+        EXPECT_EQ(environment.GetSetting()->GetTagData("note"), "packed");
+        EXPECT_FALSE(WritableFolder().Has(kMainSettingFile));
+        EXPECT_EQ(WritableFolder().Read(std::string(kMainSettingFile) + ".damaged"), bytes);
+        std::filesystem::remove(path + ".damaged");
+    }
+
+    WritableFolder().Write(kMainSettingFile, earlier);
+    {
+        const test::FailingReads failing(path, EIO);
+        Environment environment;
+        testing::internal::CaptureStderr();
+        environment.ReloadEnvironment();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "cannot read " + path + ": " + std::strerror(EIO) + "; it stays where it is\n");
+        EXPECT_EQ(environment.GetSetting()->GetTagData("note"), "packed");
+    }
+    Environment environment;
+    environment.ReloadEnvironment();
+    EXPECT_EQ(environment.GetSetting()->GetTagData("note"), "earlier");
 }
 
 TEST_F(EnvironmentTest, NothingThatNeedsItStartsBeforeItIsLoaded) {

@@ -185,6 +185,18 @@ TEST_F(WholeSystemTest, ContentWhoseListCannotBeLoadedIsReportedAsNotUpdated) {
     EXPECT_FALSE(WritableFolder().Has("notices/today.txt"));
 }
 
+// A power cut can leave a downloaded settings file empty: the next start sets it aside and goes on with the packed one.
+TEST_F(WholeSystemTest, ASettingsFileThatACutLeftEmptyIsSetAsideAndTheLobbyStarts) {
+    WritableFolder().Write("TavrinLua/Setting.xml", "");
+    const auto visit = [&](FrameLoop& loop, const Options&) {
+        Visitor visitor(loop);
+        WaitForLine(visitor, "scene: lobby");
+    };
+    EXPECT_EQ(RunLobby({}, visit), 0);
+    EXPECT_THAT(m_printed, testing::IsSupersetOf({"content: up to date", "scene: lobby"}));
+    EXPECT_TRUE(WritableFolder().Has("TavrinLua/Setting.xml.damaged"));
+}
+
 TEST_F(WholeSystemTest, CoinsBoughtInTheStoreReachTheAccountAndTheLobbyAlsoDuringAGame) {
     const auto expectBalance = [](Visitor& visitor, int coins, const std::string& shown) {
         const auto account = App().Outside().platform.accounts.Find(PlatformServers::kGuest);
