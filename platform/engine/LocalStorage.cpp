@@ -18,7 +18,7 @@ bool LocalStorage::open(const std::string& path) {
     m_database.reset(database);
     m_path = path;
     if (result != SQLITE_OK) {
-        log("cannot open local storage %s: %s", path.c_str(), sqlite3_errstr(result));
+        log("cannot open local storage %s: %s", path.c_str(), failureOf(database, result).c_str());
     } else if (run("open", "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT)", {}).succeeded) {
         return true;
     }
@@ -69,7 +69,7 @@ LocalStorage::Outcome LocalStorage::run(const char* operation, const char* sql,
         return {true, std::string(bytes, bytes + sqlite3_column_bytes(prepared, 0))};
     }
     if (result != SQLITE_DONE) {
-        log("cannot %s local storage %s: %s", operation, m_path.c_str(), sqlite3_errmsg(m_database.get()));
+        log("cannot %s local storage %s: %s", operation, m_path.c_str(), failureOf(m_database.get(), result).c_str());
     }
     return {result == SQLITE_DONE};
 }

@@ -14,10 +14,12 @@
 namespace Tavrin {
 namespace {
 
-// What SQLite says of a file that is no database of its kind, or of a statement that does not fit the tables it holds.
-bool IsForeign(int code) {
+// What SQLite says of a file that is no database of its kind, or of a statement that does not fit the tables it holds;
+// and of a read that failed with EIO, which is that moment's error and no fault of the file.
+bool IsForeign(int code, sqlite3* database) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return (primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) &&
+           morva::diskErrorOf(database) == 0;
 }
 
 }  // namespace
@@ -42,8 +44,7 @@ int SqliteComp::OpenDB(const std::string& name) {
     if (code == SQLITE_OK) {
         m_databases[name] = std::move(database);
     } else {
-        morva::log("cannot open the database %s: %s", PathOf(name).c_str(),
-                   handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+        morva::log("cannot open the database %s: %s", PathOf(name).c_str(), morva::failureOf(handle, code).c_str());
     }
     return code;
 }
@@ -66,11 +67,11 @@ SqliteComp::Result SqliteComp::Execute(const std::string& name, const std::strin
     char* message = nullptr;
     const int code = sqlite3_exec(database.get(), sql.c_str(), onRow, context, &message);
     const std::unique_ptr<char, void (*)(void*)> owner(message, sqlite3_free);
+    const std::string cause = code != SQLITE_OK ? morva::failureOf(database.get(), code) : "";
     if (code != SQLITE_OK) {
-        morva::log("cannot run a statement on the database %s: %s", PathOf(name).c_str(),
-                   message != nullptr ? message : sqlite3_errstr(code));
+        morva::log("cannot run a statement on the database %s: %s", PathOf(name).c_str(), cause.c_str());
     }
-    return {code, message ? message : ""};
+    return {code, message ? message : "", cause};
 }
 
 SqliteComp::TableState SqliteComp::OpenOwnTable(const std::string& name, const std::string& create,
@@ -86,7 +87,7 @@ SqliteComp::TableState SqliteComp::OpenOwnTable(const std::string& name, const s
     if (result.code == SQLITE_OK) {
         return TableState::Read;
     }
-    if (!IsForeign(result.code)) {
+    if (!IsForeign(result.code, m_databases.contains(name) ? m_databases.at(name).get() : nullptr)) {
         return TableState::Unusable;
     }
     SetAside(name, "it is not this client's database (" + result.message + ")");

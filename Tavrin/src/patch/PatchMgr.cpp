@@ -250,7 +250,7 @@ void PatchMgr::RecordInstalledVersion() {
         m_installedVersions[m_currentSceneId] = versionCode;
     } else {
         morva::log("cannot record version %d of scene %d in the database %s: %s", versionCode, m_currentSceneId,
-                   kDatabase, result.code == SqliteComp::kNotOpen ? "it is not open" : result.message.c_str());
+                   kDatabase, result.code == SqliteComp::kNotOpen ? "it is not open" : result.cause.c_str());
     }
 }
 

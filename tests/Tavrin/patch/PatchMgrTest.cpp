@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <ranges>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "Tavrin/patch/PatchMgr.h"
 #include "platform/engine/Settings.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/LockHolder.h"
 
@@ -240,6 +242,48 @@ TEST_F(PatchMgrTest, ADatabaseThatIsNotTheClientsIsSetAsideWithALineAndMadeAnew)
                 testing::AllOf(HasSubstr("cannot open the database " + WritableFolder().Path(file)),
                                HasSubstr("cannot record version")));
     EXPECT_TRUE(std::filesystem::is_directory(WritableFolder().Path(file))) << "a folder is no file to set aside";
+}
+
+// A disk that fails to read the database (its rows, past the first page; or all of it) just now says nothing of what it
+// holds: the start goes on without the installed versions, with a line of the cause, and leaves the file, whose records
+// the next start reads. One that fails to open it for writing lets it be read, and each write fails with that cause.
+TEST_F(PatchMgrTest, ADatabaseThatCannotBeReadJustNowStaysWithItsRecords) {
+    const std::string path = WritableFolder().Path("sql/PatchManager.db");
+    StartFramework();
+    Run(kListener);
+    Run("patcher:AddSceneRequireDataList{{sceneId = 4, files = {'ui.zip'}}} patcher:DownloadSceneData(4, listener)");
+    EXPECT_EQ(Hear(), "4,true,true");
+    constexpr off_t kPageBytes = 4096;
+    for (const off_t from : {kPageBytes, off_t{0}}) {
+        StopFramework();
+        {
+            const test::FailingDatabase failing(path, test::FailingDatabase::Step::Read, EIO, from);
+            testing::internal::CaptureStderr();
+            StartFramework();
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_THAT(said, HasSubstr(path + ": " + std::strerror(EIO)));
+            EXPECT_THAT(said, testing::Not(HasSubstr("set aside")));
+            EXPECT_EQ(Show("Tavrin.GetPatchMgr():IsDownloadBefore(4)"), "false");
+            StopFramework();
+        }
+        EXPECT_FALSE(WritableFolder().Has("sql/PatchManager.db.damaged"));
+        StartFramework();
+        EXPECT_EQ(Show("Tavrin.GetPatchMgr():IsDownloadBefore(4)"), "true");
+    }
+
+    StopFramework();
+    const test::FailingDatabase failing(path, test::FailingDatabase::Step::Open);
+    testing::internal::CaptureStderr();
+    StartFramework();
+    EXPECT_EQ(Show("Tavrin.GetPatchMgr():IsDownloadBefore(4)"), "true");
+    Run(kListener);
+    Run("patcher:AddSceneRequireDataList{{sceneId = 5, files = {'ui.zip'}}} patcher:DownloadSceneData(5, listener)");
+    EXPECT_EQ(Hear(), "5,true,true");
+    const std::string cause = "it opened only for reading just now, though nothing forbids writing it";
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::AllOf(HasSubstr("cannot open the database " + path + " for writing: " + cause),
+                               HasSubstr("cannot run a statement on the database " + path + ": " + cause),
+                               HasSubstr("in the database PatchManager: " + cause)));
 }
 
 }  // namespace

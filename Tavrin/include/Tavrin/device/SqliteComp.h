@@ -23,6 +23,7 @@ public:
     struct Result {
         int code = kSuccess;
         std::string message;  // SQLite's, if it gave one
+        std::string cause;    // for a line: the same, or the system's cause when the disk failed
     };
 
     // A value is null for an SQL null. Answers 0 to go on. It may run statements, and even close the database.
@@ -41,7 +42,8 @@ public:
     // Opens one of the client's own databases, makes its table if it is missing, and reads its rows. A file that is no
     // SQLite database, or holds another table of that name, is set aside with its journals and the database made anew;
     // the rows read before that are then no longer its own. Unusable, after an error line, when it cannot be opened or
-    // read for another cause, such as a lock or a lack of rights.
+    // read for another cause, such as a lock, a lack of rights or a disk that fails just now (which SQLite reports as a
+    // spoiled file), and then the file stays as it is.
     TableState OpenOwnTable(const std::string& name, const std::string& create, const std::string& read, void* context,
                             RowCallback onRow);
 
