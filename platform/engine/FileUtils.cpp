@@ -444,7 +444,7 @@ bool FileUtils::createDirectory(const std::string& path) {
 bool FileUtils::removeDirectory(const std::string& path) {
     std::error_code error;
     fs::remove_all(path, error);
-    return succeeded("remove the folder", path, error);
+    return succeeded("remove", path, error);
 }
 
 std::optional<std::string> FileUtils::writeTemporaryFile(const std::string& path, std::string_view bytes) {

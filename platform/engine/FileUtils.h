@@ -88,7 +88,7 @@ public:
     bool removeFile(const std::string& path);
     // With its parents; true when it exists already.
     bool createDirectory(const std::string& path);
-    // With everything in it; true when it did not exist.
+    // A file, or a folder with everything in it; true when it did not exist.
     bool removeDirectory(const std::string& path);
     // A new file beside the path, under a name that marks it as a temporary (the path, ".tmp-" and six characters),
     // which the next setWritablePath removes if it is still there and no running program holds it (holdAsOwn); empty

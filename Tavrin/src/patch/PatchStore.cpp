@@ -540,12 +540,18 @@ bool PatchStore::Remove(const std::vector<std::string>& names) {
     }
     // A module that has no check file lists nothing to delete.
     const std::optional<std::set<std::string>> present = CheckFolderNames();
+    std::vector<std::string> removed;
     for (const std::string& name : names) {
-        if (MayBeThere(present, CheckFileOf(name))) {
-            DeleteNoUsedFiles(name, GetListedPaths(name));
+        if (!MayBeThere(present, CheckFileOf(name)) || DeleteNoUsedFiles(name, GetListedPaths(name))) {
+            removed.push_back(name);
+        } else {
+            morva::log(
+                "%s is no longer installed, but not all of its files could be removed; its check file stays, so "
+                "that a later update removes them",
+                name.c_str());
         }
     }
-    RemoveCheckFiles(names, present);
+    RemoveCheckFiles(removed, present);
     return true;
 }
 
@@ -602,7 +608,8 @@ void PatchStore::DeleteSuperseded(const std::string& name, const std::vector<std
 }
 
 // A listed path that is or holds what the program keeps for itself stays, whoever lists it.
-void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const {
+bool PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const {
+    bool isDone = true;
     for (const std::string& listed : paths) {
         if (morva::holdsOwnPath(listed)) {
             morva::log("cannot remove %s of %s: it holds what the program keeps for itself in the writable folder",
@@ -610,10 +617,11 @@ void PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<st
         } else if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
             const std::string path = GetSaveFolderPath(listed);
             morva::log("removeFile:%s", path.c_str());
-            Files().removeDirectory(path);
+            isDone = Files().removeDirectory(path) && isDone;
         }
     }
     Files().purgeCachedEntries();
+    return isDone;
 }
 
 void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names,

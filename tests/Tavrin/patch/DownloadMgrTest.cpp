@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <map>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +66,36 @@ public:
 
 private:
     int m_descriptor;
+};
+
+// A file that no one may remove while the flag stands, as a disk that refuses to change it; the flag goes with this.
+class Immutable {
+public:
+    explicit Immutable(std::string path) : m_path(std::move(path)), m_isSet(Flag(true)) {}
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    ~Immutable() {
+        if (m_isSet) {
+            Flag(false);
+        }
+    }
+    [[nodiscard]] bool IsSet() const { return m_isSet; }
+
+private:
+    bool Flag(bool isOn) const {
+        const int descriptor = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool isDone = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = isOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        isDone = isDone && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return isDone;
+    }
+
+    std::string m_path;
+    bool m_isSet;
 };
 
 // The writable folder lies beside a file that nothing may touch.
@@ -1027,6 +1060,30 @@ TEST_F(DownloadMgrTest, AFaultyCodeFailsTheUpdateAndTheInstalledModuleStays) {
     }
     EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     EXPECT_THAT(Read("LocalVersion.json"), testing::HasSubstr(records.substr(1, records.size() - 2)));
+}
+
+// A file of a withdrawn module that cannot be removed just now keeps the module's check file, so that a later update
+// removes it once it can. Not even root may remove an immutable file.
+TEST_F(DownloadMgrTest, AFileOfAWithdrawnModuleThatCannotBeRemovedIsRemovedByALaterUpdate) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}, {"b", "2"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    Server().Withdraw(kShelf, "ui.zip");
+    {
+        const Immutable pinned(Path("ui/a"));
+        if (!pinned.IsSet()) {
+            GTEST_SKIP() << "no immutable files on this disk";
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RelaunchAndUpdate({}));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot remove " + Path("ui/a") + ": " + std::strerror(EPERM)));
+        EXPECT_TRUE(Has("ui/a") && Has("checkList/ui.json"));
+        EXPECT_FALSE(Has("b"));
+        EXPECT_EQ(Read("LocalVersion.json"), "{}");
+    }
+    EXPECT_TRUE(RelaunchAndUpdate({}));
+    EXPECT_FALSE(Has("ui/a") || Has("checkList/ui.json"));
+    EXPECT_EQ(Read("checkList/checkList.json"), "{}");
 }
 
 TEST_F(DownloadMgrTest, ASavedNameKeepsItsKindOfValueAndAFailureToSaveIsTracked) {

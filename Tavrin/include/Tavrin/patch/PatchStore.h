@@ -63,7 +63,8 @@ public:
     // Puts a verified download in the place of the module's old copy, and uses the download up. The old copy stays
     // whole until the new one is wholly in place. What is no archive becomes the module's only file.
     bool Install(const std::string& name, const std::string& code, const std::string& downloadPath);
-    // False when its record stays, and then so do its files.
+    // False when its record stays, and then so do its files. A file that cannot be removed just now keeps the module's
+    // check file and its entry in the check list, so that a later removal of what is not offered removes it.
     bool Remove(const std::string& name);
     // The same for many, with one write of each record file.
     bool Remove(const std::vector<std::string>& names);
@@ -122,7 +123,8 @@ private:
     bool RemoveRecords(const std::vector<std::string>& names) const;
     void DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
                           const std::vector<std::string>& newPaths) const;
-    void DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
+    // False when one could not be removed.
+    bool DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
     // `present` holds the names at the top of the check folder, when known: only those are removed.
     void RemoveCheckFiles(const std::vector<std::string>& names,
                           const std::optional<std::set<std::string>>& present = std::nullopt) const;
