@@ -613,10 +613,29 @@ void setDraftHookForTests(std::function<void(DraftStep step, const std::string& 
 }
 
 bool holdAsOwn(int descriptor, const std::string& path) {
+    std::string ignored;
+    return holdAsOwn(descriptor, path, ignored);
+}
+
+bool holdAsOwn(int descriptor, const std::string& path, std::string& cause) {
+    const std::error_code injected = unzip::injected(DiskChange::Hold, path);
+    if (const std::error_code refused =
+            injected ? injected : (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? std::error_code() : lastError())) {
+        cause = refused == std::errc::operation_would_block ? "another program holds it"
+                                                            : "cannot lock it: " + refused.message();
+        return false;
+    }
     struct stat held {};
     struct stat named {};
-    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &held) == 0 &&
-           ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    if (::fstat(descriptor, &held) != 0) {
+        cause = "cannot look at it: " + lastError().message();
+        return false;
+    }
+    if (::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        cause = "it no longer stands at its path";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace morva

@@ -151,5 +151,8 @@ void setDraftHookForTests(std::function<void(DraftStep step, const std::string& 
 // however the program ends: the start's sweep takes only what no running program holds, and takes it so too. False
 // when another holds it, or when it no longer stands at the path; the maker of a new one then makes another.
 bool holdAsOwn(int descriptor, const std::string& path);
+// The same, and when false, `cause` says why: "another program holds it", "it no longer stands at its path", or that it
+// cannot be locked, with the system's cause.
+bool holdAsOwn(int descriptor, const std::string& path, std::string& cause);
 
 }  // namespace morva

@@ -115,10 +115,10 @@ void setExtractionHook(ExtractionHook each);
 // Called before each change that an unpack or its undo makes on the disk, with the path that it changes (a rename's
 // source, and `to`, as a link's), before each read of a plan or of a folder's names in search of staging folders, and
 // before the lock file of an UnpackLock is opened, before the folder of a file that FileUtils::writeFile replaced
-// is synced, and before a download's content (on the network thread) and its folder are synced; an error that it
-// answers stands for the failure of that change or read. For tests of a failing disk, and of the order of the writes
-// and the syncs.
-enum class DiskChange { Write, Sync, Rename, Remove, Link, Read, Lock };
+// is synced, before a download's content (on the network thread) and its folder are synced, and (as Hold) before a
+// file is held as its program's own (holdAsOwn); an error that it answers stands for the failure of that change or
+// read. For tests of a failing disk, and of the order of the writes and the syncs.
+enum class DiskChange { Write, Sync, Rename, Remove, Link, Read, Lock, Hold };
 using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
                                                const std::filesystem::path& to)>;
 void setDiskHook(DiskHook each);

@@ -22,9 +22,10 @@ void UseUp(const std::string& path) {
     morva::FileUtils::getInstance()->removeFile(path);
 }
 
-// Whether the file at the path is the one held, as this program's own.
-bool IsHeldAt(const morva::Descriptor& held, const std::string& path) {
-    return held.isOpen() && morva::holdAsOwn(held.get(), path);
+// Whether the file at the path is the one held, as this program's own; if not, the cause says why.
+bool IsHeldAt(const morva::Descriptor& held, const std::string& path, std::string& cause) {
+    cause = "it is not open";
+    return held.isOpen() && morva::holdAsOwn(held.get(), path, cause);
 }
 
 }  // namespace
@@ -39,11 +40,9 @@ void LockedChange::Arrive(const morva::DownloadTask& task, morva::Descriptor hel
         old != m_arrivals.end() && old->second.task.storagePath != task.storagePath) {
         UseUp(old->second.task.storagePath);
     }
-    if (!IsHeldAt(held, task.storagePath)) {
-        morva::log(
-            "cannot hold the download %s until it is installed: another program's start took it; it is "
-            "downloaded again",
-            task.storagePath.c_str());
+    if (std::string cause; !IsHeldAt(held, task.storagePath, cause)) {
+        morva::log("cannot hold the download %s until it is installed: %s; it is downloaded again",
+                   task.storagePath.c_str(), cause.c_str());
         m_arrivals.erase(task.identifier);
         return;
     }
@@ -80,12 +79,15 @@ void LockedChange::Install(const std::function<bool(const morva::DownloadTask&)>
 void LockedChange::DropReplaced() {
     for (auto entry = m_arrivals.begin(); entry != m_arrivals.end();) {
         const std::string& path = entry->second.task.storagePath;
-        if (IsHeldAt(entry->second.held, path)) {
+        std::string cause;
+        if (IsHeldAt(entry->second.held, path, cause)) {
             ++entry;
             continue;
         }
-        morva::log("cannot install the download %s: it is no longer the file that was verified; it is downloaded again",
-                   path.c_str());
+        morva::log(
+            "cannot install the download %s: it is no longer held as the file that was verified: %s; it is "
+            "downloaded again",
+            path.c_str(), cause.c_str());
         entry = m_arrivals.erase(entry);
     }
 }

@@ -906,6 +906,29 @@ TEST_F(DownloadMgrTest, AnotherProgramsStartBetweenTwoFramesLeavesAVerifiedDownl
     morva::Settings::reset();
 }
 
+// A lock of a verified download that fails for a cause of the system's own, as where the disk has no locks to give just
+// now, is said as that cause, and the archive is downloaded again.
+TEST_F(DownloadMgrTest, AHeldDownloadThatCannotBeLockedIsSaidWithItsCauseAndFetchedAgain) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    int refusals = 0;
+    morva::setDiskHook([&](morva::DiskChange change, const fs::path& path, const fs::path&) {
+        const bool isRefused =
+            change == morva::DiskChange::Hold && path.filename().string().starts_with("ui.zip") && refusals++ == 0;
+        return isRefused ? std::make_error_code(std::errc::no_lock_available) : std::error_code();
+    });
+    testing::internal::CaptureStderr();
+    const bool isUpdated = RelaunchAndUpdate({"ui.zip"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    morva::setDiskHook({});
+    EXPECT_TRUE(isUpdated);
+    EXPECT_THAT(said, testing::ContainsRegex("cannot hold the download " + Path("ui.zip") +
+                                             "[^ ]* until it is installed: cannot lock it: " + std::strerror(ENOLCK) +
+                                             "; it is downloaded again"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("another program")));
+    EXPECT_EQ(Read("ui/a"), "1");
+    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(2));
+}
+
 // Past the wait, the update is reported failed with the cause, as a refusal of the lock, the frames having gone on, and
 // the content stays as it was; what had arrived is removed at once, and the next update downloads it again.
 TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContentForALaterUpdate) {
