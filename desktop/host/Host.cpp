@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -38,6 +39,25 @@ void RaiseDescriptorLimit() {
     }
 }
 
+// A folder that takes no file would fail each of the run's writes, none of which says why. The file of the check has no
+// name, so that a run that ends meanwhile leaves nothing; where the disk makes no unnamed files, it has a temporary's,
+// which the next start's sweep takes.
+void CheckTakesFiles(const std::string& folder) {
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        std::string probe = (std::filesystem::path(folder) / ".pelmora-write-check.tmp-XXXXXX").string();
+        descriptor = ::mkostemp(probe.data(), O_CLOEXEC);
+        if (descriptor >= 0) {
+            ::unlink(probe.c_str());
+        }
+    }
+    if (descriptor < 0) {
+        throw UsageError("--writable " + folder +
+                         ": cannot create a file there: " + std::generic_category().message(errno));
+    }
+    ::close(descriptor);
+}
+
 void PrepareEngine(const Options& options) {
     RaiseDescriptorLimit();
     // A write past the limit of a file's size then fails with EFBIG, which its writer names, and ends nothing.
@@ -45,15 +65,7 @@ void PrepareEngine(const Options& options) {
     if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {
         throw UsageError("--writable " + options.writable + ": " + error.message());
     }
-    // A folder that takes no file would fail each of the run's writes, none of which says why.
-    std::string probe = (std::filesystem::path(options.writable) / ".pelmora-write-check-XXXXXX").string();
-    if (const int descriptor = ::mkstemp(probe.data()); descriptor < 0) {
-        throw UsageError("--writable " + options.writable +
-                         ": cannot create a file there: " + std::generic_category().message(errno));
-    } else {
-        ::close(descriptor);
-        ::unlink(probe.c_str());
-    }
+    CheckTakesFiles(options.writable);
     std::vector<std::string> roots = options.resources;
     roots.push_back(SampleFolder());
     morva::FileUtils::getInstance()->setResourceRoots(roots);

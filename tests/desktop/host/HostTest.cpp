@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -281,6 +282,32 @@ TEST_F(HostTest, AWritableFolderThatTakesNoFileEndsTheRunWithItsCause) {
     std::ifstream file(said);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
               "pelmora: --writable " + folder + ": cannot create a file there: Read-only file system\n");
+}
+
+// The start's check that the writable folder takes a file leaves nothing there however the run ends: its file has no
+// name there, even for a moment.
+TEST_F(HostTest, TheCheckOfTheWritableFolderNamesNoFileThere) {
+    const std::string resources = m_folder.Path();
+    const std::string writable = m_folder.Path("writable");
+    std::filesystem::create_directory(writable);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, writable.c_str(), IN_CREATE), 0);
+    const std::vector<std::string_view> arguments = {"--resources", resources,  "--writable", writable,
+                                                     "--headless",  "--frames", "1"};
+    EXPECT_EQ(RunHost(
+                  arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); }, DriveAsAsked),
+              0);
+    std::vector<std::string> made;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size = 0; (size = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            made.emplace_back(event->len > 0 ? event->name : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_THAT(made, testing::Each(testing::Not(testing::StartsWith(".pelmora-write-check"))));
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {
