@@ -63,8 +63,17 @@ void Label::setStyle(TextStyle style) {
     }
 }
 
+// The label is as large as the text's lines: marks that stand out of them are drawn beyond it.
 void Label::rasterize() {
-    m_picture = SpriteFrame::whole(m_text.empty() ? nullptr : Texture::create(rasterizeText(m_text, m_style)));
+    if (m_text.empty()) {
+        m_picture = SpriteFrame::whole(nullptr);
+    } else {
+        TextPicture text = textPicture(m_text, m_style);
+        const auto beyond = static_cast<float>(text.rowsAbove + text.rowsBelow);
+        m_picture = SpriteFrame::whole(Texture::create(std::move(text.image)));
+        m_picture.originalSize.height -= beyond;
+        m_picture.offset.y = static_cast<float>(text.rowsAbove - text.rowsBelow) / 2;
+    }
     setContentSize(m_picture.originalSize);
 }
 

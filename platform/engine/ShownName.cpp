@@ -1,12 +1,17 @@
 #include "platform/engine/ShownName.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "platform/engine/Settings.h"
+#include "platform/engine/TextBreaks.h"
 
 namespace morva {
 namespace {
@@ -56,119 +61,52 @@ std::basic_string<Char> OneLineOf(std::basic_string<Char> text) {
     return text;
 }
 
-// One character of UTF-8 text: a byte that is no continuation and up to three continuation bytes after it, or a stray
-// continuation byte alone. Its code is that of the character where its bytes are well formed, and U+FFFD where not.
-struct Character {
-    std::size_t length;
-    char32_t code;
-};
-
-Character CharacterAt(std::string_view text, std::size_t at) {
-    constexpr std::size_t kMostContinuations = 3;
-    constexpr char32_t kReplacement = 0xFFFD;
-    constexpr unsigned kPayloadBits = 6;
-    constexpr unsigned char kPayloadMask = 0x3F;
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    while (!IsContinuation(text[at]) && length <= kMostContinuations && at + length < text.size() &&
-           IsContinuation(text[at + length])) {
-        ++length;
-    }
-    // The continuations that the leading byte announces, and the bits of the code that it holds.
-    constexpr struct {
-        unsigned char mask, value, bits;
-        std::size_t continuations;
-    } kLeads[] = {{0x80, 0x00, 0x7F, 0}, {0xE0, 0xC0, 0x1F, 1}, {0xF0, 0xE0, 0x0F, 2}, {0xF8, 0xF0, 0x07, 3}};
-    for (const auto& each : kLeads) {
-        if ((lead & each.mask) == each.value) {
-            if (length != each.continuations + 1) {
-                break;
-            }
-            char32_t code = lead & each.bits;
-            for (std::size_t next = 1; next < length; ++next) {
-                code = (code << kPayloadBits) | (static_cast<unsigned char>(text[at + next]) & kPayloadMask);
-            }
-            return {length, code};
-        }
-    }
-    return {length, kReplacement};
+// The first `most` characters as seen of a text, whose ends are given.
+template <typename Char>
+std::basic_string<Char> CutToCharacters(std::basic_string<Char> text, const std::vector<std::size_t>& ends,
+                                        std::size_t most) {
+    text.resize(most == 0 || ends.empty() ? 0 : ends[std::min(most, ends.size()) - 1]);
+    return text;
 }
 
-bool IsRegionalIndicator(char32_t code) {
-    return code >= U'\U0001F1E6' && code <= U'\U0001F1FF';
-}
-
-// Whether a character joins the one before it into what is seen as one.
-bool JoinsPrevious(char32_t code) {
-    constexpr struct {
-        char32_t first, last;
-    } kJoining[] = {
-        {0x0300, 0x036F},   {0x1AB0, 0x1AFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},  // combining marks
-        {0xFE00, 0xFE0F},                                                          // variation selectors
-        {0x1F3FB, 0x1F3FF},                                                        // emoji modifiers
-        {0x200D, 0x200D},                                                          // the zero-width joiner
-    };
-    return std::ranges::any_of(kJoining,
-                               [code](const auto& range) { return code >= range.first && code <= range.last; });
-}
-
-// The ends of the starts of a text within its first `most` characters that end where a character as seen ends, each
-// character as `characterAt` reads it.
-template <typename Text, typename CharacterReader>
-std::vector<std::size_t> SeenEnds(const Text& text, std::size_t most, CharacterReader characterAt) {
-    std::vector<std::size_t> ends;
-    std::size_t regionalRun = 0;  // the regional indicators that end the text so far
-    char32_t previous = 0;
-    std::size_t at = 0;
-    for (std::size_t characters = 0; at < text.size(); ++characters) {
-        const Character next = characterAt(text, at);
-        const bool splits = JoinsPrevious(next.code) || previous == U'\u200D' ||
-                            (IsRegionalIndicator(next.code) && regionalRun % 2 == 1);
-        if (at > 0 && !splits) {
-            ends.push_back(at);
-        }
-        if (characters == most) {
-            return ends;
-        }
-        regionalRun = IsRegionalIndicator(next.code) ? regionalRun + 1 : 0;
-        previous = next.code;
-        at += next.length;
+// A wide name's characters as seen, in its own characters. ICU reads it as UTF-16, in which a code that is no character
+// of Unicode stands as the replacement character.
+std::vector<std::size_t> SeenEnds(const std::wstring& text, std::size_t most) {
+    constexpr UChar32 kReplacement = 0xFFFD;
+    std::u16string utf16;
+    std::vector<std::size_t> wideAt;  // of each unit of UTF-16, and of the end
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto code = static_cast<std::uint32_t>(text[at]);
+        const UChar32 character =
+            code <= UCHAR_MAX_VALUE && !U_IS_SURROGATE(code) ? static_cast<UChar32>(code) : kReplacement;
+        std::array<char16_t, U16_MAX_LENGTH> units{};
+        std::size_t length = 0;
+        U16_APPEND_UNSAFE(units.data(), length, character);
+        utf16.append(units.data(), length);
+        wideAt.insert(wideAt.end(), length, at);
     }
-    if (at > 0) {
-        ends.push_back(at);
+    wideAt.push_back(text.size());
+    std::vector<std::size_t> ends = textBreaks(utf16, TextBreak::Character, most);
+    for (std::size_t& end : ends) {
+        end = wideAt[end];
     }
     return ends;
 }
 
-// One wide character is one character.
-Character WideCharacterAt(const std::wstring& text, std::size_t at) {
-    return {1, static_cast<char32_t>(text[at])};
+std::vector<std::size_t> SeenEnds(const std::string& text, std::size_t most) {
+    return textBreaks(text, TextBreak::Character, most);
 }
 
-// The first `most` characters of a text, cut where a character as seen ends.
-template <typename Char, typename CharacterReader>
-std::basic_string<Char> CutToCharacters(std::basic_string<Char> text, std::size_t most, CharacterReader characterAt) {
-    const std::vector<std::size_t> ends = SeenEnds(text, most, characterAt);
-    text.resize(ends.empty() ? 0 : ends.back());
-    return text;
-}
-
-std::string CutToCharacters(std::string text, std::size_t most) {
-    return CutToCharacters(std::move(text), most, CharacterAt);
-}
-
-// The name on one line within MaxNameLength() characters, "…" ending one that was longer.
-template <typename Char, typename CharacterReader>
-std::basic_string<Char> ShownNameOf(std::basic_string<Char> name, const std::basic_string<Char>& ellipsis,
-                                    CharacterReader characterAt) {
+// The name on one line within MaxNameLength() characters as seen, "…" ending one that was longer.
+template <typename Char>
+std::basic_string<Char> ShownNameOf(std::basic_string<Char> name, const std::basic_string<Char>& ellipsis) {
     name = OneLineOf(std::move(name));
     const std::size_t most = MaxNameLength();
-    const std::size_t length = name.size();
-    std::basic_string<Char> whole = CutToCharacters(name, most, characterAt);
-    if (whole.size() == length) {
-        return whole;
+    const std::vector<std::size_t> ends = SeenEnds(name, most + 1);
+    if (ends.size() <= most) {
+        return name;
     }
-    return CutToCharacters(std::move(name), most - 1, characterAt) + ellipsis;
+    return CutToCharacters(std::move(name), ends, most - 1) + ellipsis;
 }
 
 }  // namespace
@@ -178,11 +116,11 @@ std::size_t MaxNameLength() {
 }
 
 std::wstring ShownName(std::wstring name) {
-    return ShownNameOf(std::move(name), std::wstring(L"\u2026"), WideCharacterAt);
+    return ShownNameOf(std::move(name), std::wstring(L"\u2026"));
 }
 
 std::string ShownName(std::string name) {
-    return ShownNameOf(std::move(name), std::string("\u2026"), CharacterAt);
+    return ShownNameOf(std::move(name), std::string("\u2026"));
 }
 
 std::size_t MaxMessageLength() {
@@ -191,7 +129,9 @@ std::size_t MaxMessageLength() {
 }
 
 std::string ShownMessage(std::string words) {
-    return SpacedControls(CutToCharacters(std::move(words), MaxMessageLength()), kMostMessageLines);
+    const std::size_t most = MaxMessageLength();
+    const std::vector<std::size_t> ends = SeenEnds(words, most);
+    return SpacedControls(CutToCharacters(std::move(words), ends, most), kMostMessageLines);
 }
 
 std::string SpacedControls(std::string text, std::size_t lines) {
@@ -203,7 +143,7 @@ std::string OneLine(std::string text) {
 }
 
 std::vector<std::size_t> SeenCharacterEnds(std::string_view text, std::size_t most) {
-    return SeenEnds(text, most, CharacterAt);
+    return textBreaks(text, TextBreak::Character, most);
 }
 
 std::string CutShort(std::string_view text) {

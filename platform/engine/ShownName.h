@@ -13,12 +13,12 @@ namespace morva {
 inline constexpr char kMaxNameLengthSetting[] = "text.maxNameLength";
 inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 
-// In characters: text.maxNameLength.
+// In characters as seen (extended grapheme clusters, as SeenCharacterEnds gives them): text.maxNameLength.
 [[nodiscard]] std::size_t MaxNameLength();
-// The name on one line (OneLine) within MaxNameLength() characters: one that is longer keeps the first
-// MaxNameLength() - 1, cut where a character as seen ends (SeenCharacterEnds), and ends in "…".
+// The name on one line (OneLine) within MaxNameLength() characters as seen: one that is longer keeps the first
+// MaxNameLength() - 1 and ends in "…".
 [[nodiscard]] std::wstring ShownName(std::wstring name);
-// The same of UTF-8 text; bytes that are no UTF-8 count a character each.
+// The same of UTF-8 text.
 [[nodiscard]] std::string ShownName(std::string name);
 
 // The words that a server gives for a box (a refusal's reason), in characters: text.maxMessageLength.
@@ -27,17 +27,16 @@ inline constexpr std::int64_t kDefaultMaxMessageLength = 512;
 // Lines of a server's words that a box shows; the newlines past them become spaces.
 inline constexpr std::size_t kMostMessageLines = 8;
 [[nodiscard]] std::size_t MaxMessageLength();
-// The server's words as a box and an error log take them: their first MaxMessageLength() characters, each control
-// character but a newline made a space, and at most kMostMessageLines lines.
+// The server's words as a box and an error log take them: their first MaxMessageLength() characters as seen, each
+// control character but a newline made a space, and at most kMostMessageLines lines.
 [[nodiscard]] std::string ShownMessage(std::string words);
 // Each control character (below 0x20, and 0x7F) made a space, but the newlines that end the first `lines` - 1 lines.
 [[nodiscard]] std::string SpacedControls(std::string text, std::size_t lines);
 // The text on one line: its control characters as spaces, each run of spaces as one, and none at either end.
 [[nodiscard]] std::string OneLine(std::string text);
-// The ends, in bytes, of the starts of UTF-8 text, in order, within its first `most` characters, that end where a
-// character as seen ends: never between the two regional indicators of a flag, nor before a combining mark, a
-// variation selector, an emoji modifier, a zero-width joiner or the character after one. A character is counted as
-// ShownName counts it; the text's end is the last, if it is within them.
+// The ends, in bytes, of the characters as seen of UTF-8 text, in order, the first `most` of them: never within a
+// letter and its marks, a syllable with its vowels, a flag, or an emoji with its modifiers and joined ones. Bytes that
+// are no UTF-8 count a character for each of their longest ill-formed runs.
 [[nodiscard]] std::vector<std::size_t> SeenCharacterEnds(std::string_view text,
                                                          std::size_t most = std::numeric_limits<std::size_t>::max());
 // A text of outside bytes as a line of the log names it: its first kShownShort bytes, cut where a character starts,

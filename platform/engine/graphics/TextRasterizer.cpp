@@ -1,15 +1,18 @@
 #include "platform/engine/graphics/TextRasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <functional>
+#include <ranges>
 #include <span>
 
-#include <fontconfig/fontconfig.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/ShownName.h"
+#include "platform/engine/TextBreaks.h"
 #include "platform/engine/graphics/Fonts.h"
 #include "platform/engine/graphics/Sdl.h"
 
@@ -17,32 +20,15 @@ namespace morva {
 namespace {
 
 constexpr float kLargestFontSize = 512;
-constexpr int kLongestText = 4096;  // characters; no box could show more
-constexpr char32_t kZeroWidthSpace = 0x200B;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kKhmerSubscriptSign = 0x17D2;
+constexpr std::size_t kLongestText = 4096;  // characters as seen; no box could show more
 
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-
-    [[nodiscard]] constexpr bool has(char32_t code) const { return code >= first && code <= last; }
-};
-
-constexpr CodeRange kThai{0x0E00, 0x0E7F};
-constexpr CodeRange kKhmer{0x1780, 0x17FF};
-constexpr CodeRange kIdeographs{0x3400, 0x9FFF};
-// What is written on or after the letter before it: accents, and the vowels and tones of Thai and Khmer.
-constexpr std::array<CodeRange, 5> kMarks{
-    {{0x0300, 0x036F}, {0x0E30, 0x0E3A}, {0x0E47, 0x0E4E}, {0x17B4, 0x17D3}, {kZeroWidthSpace, kZeroWidthJoiner}}};
-
-// A letter with its marks. Neither a line nor a font changes within it.
+// A character as seen. Neither a line nor a font changes within it.
 struct Cluster {
-    std::string text;
-    char32_t base = 0;
-    char32_t last = 0;
+    std::string_view text;  // of the text being drawn
+    char32_t base = 0;      // its first code point
     TTF_Font* font = nullptr;
+    const char* script = nullptr;  // ISO 15924, as the shaper takes it
+    bool mayStartLine = false;
 };
 
 using Line = std::span<const Cluster>;
@@ -51,10 +37,10 @@ using Line = std::span<const Cluster>;
 struct Run {
     std::string text;
     TTF_Font* font = nullptr;
-    std::string_view script;
+    const char* script = nullptr;
 
     [[nodiscard]] TTF_Font* preparedFont() const {
-        TTF_SetFontScriptName(font, script.data());
+        TTF_SetFontScriptName(font, script);
         return font;
     }
     [[nodiscard]] int width() const {
@@ -62,39 +48,110 @@ struct Run {
         TTF_SizeUTF8(preparedFont(), text.c_str(), &result, nullptr);
         return result;
     }
+    [[nodiscard]] Image picture(int style = TTF_STYLE_NORMAL) const {
+        TTF_SetFontStyle(font, style);
+        const SurfacePtr surface(
+            TTF_RenderUTF8_Blended(preparedFont(), text.c_str(), {kOpaque, kOpaque, kOpaque, kOpaque}));
+        TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+        return imageOfSurface(surface.get()).value_or(Image());
+    }
 };
+
+// The first row in which the pictures differ; the height of the first when none does.
+int firstRowThatDiffers(const Image& picture, const Image& other) {
+    for (int y = 0; y < picture.getHeight(); ++y) {
+        for (int x = 0; x < picture.getWidth(); ++x) {
+            if (y >= other.getHeight() || x >= other.getWidth() || picture.at(x, y).a != other.at(x, y).a) {
+                return y;
+            }
+        }
+    }
+    return picture.getHeight();
+}
+
+// How much of a run's picture lies above its baseline and below it, as its renderer draws it.
+struct Extent {
+    std::int64_t width = 0;
+    std::int64_t above = 0;
+    std::int64_t below = 0;
+
+    [[nodiscard]] std::int64_t height() const { return above + below; }
+};
+
+// The renderer puts a run's baseline at its font's ascent, lower by as much as marks stacked above the letters reach
+// over that, and says not where: its underline lies at a fixed distance below the baseline, so the row where the
+// underline starts in the run's picture, against that row in a space's, gives it. A picture larger than `most` pixels
+// is neither drawn nor looked at: it fits no picture of the text.
+Extent extentOf(const Run& run, std::int64_t most) {
+    int width = 0;
+    int height = 0;
+    TTF_SizeUTF8(run.preparedFont(), run.text.c_str(), &width, &height);
+    const int ascent = TTF_FontAscent(run.font);
+    const int grown = std::max(height - TTF_FontHeight(run.font), 0);
+    int baseline = ascent;
+    if (grown > 0 && std::int64_t{width} * height <= most && std::max(width, height) <= Image::kMaxSide) {
+        const auto underlineRow = [](const Run& underlined) {
+            return firstRowThatDiffers(underlined.picture(TTF_STYLE_UNDERLINE), underlined.picture());
+        };
+        baseline += std::clamp(underlineRow(run) - underlineRow({" ", run.font, run.script}), 0, grown);
+    } else {
+        baseline += grown;
+    }
+    return {width, baseline, height - baseline};
+}
+
+const char* scriptOf(char32_t code) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(static_cast<UChar32>(code), &status);
+    return U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ? nullptr
+                                                                                        : uscript_getShortName(script);
+}
+
+// Punctuation, digits and spaces are shaped in the script of the letters before them, or else after them.
+void giveScripts(std::vector<Cluster>& clusters) {
+    static constexpr char kLatin[] = "Latn";
+    const char* script = nullptr;
+    for (Cluster& cluster : clusters) {
+        script = cluster.script ? cluster.script : script;
+        cluster.script = script;
+    }
+    script = kLatin;
+    for (Cluster& cluster : std::views::reverse(clusters)) {
+        script = cluster.script ? cluster.script : script;
+        cluster.script = script;
+    }
+}
 
 std::vector<Cluster> splitIntoClusters(std::string_view text, const TextStyle& style) {
     const auto size = static_cast<int>(std::lround(std::fmin(std::fmax(style.size, 1.0F), kLargestFontSize)));
+    const std::vector<std::size_t> lineStarts = textBreaks(text, TextBreak::Line);
     std::vector<Cluster> clusters;
-    for (int count = 0; !text.empty() && count < kLongestText; ++count) {
-        FcChar32 code = 0;
-        const int length = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(text.data()), &code,
-                                        static_cast<int>(std::min<std::size_t>(text.size(), FC_UTF8_MAX_LEN)));
-        code = length > 0 ? code : kReplacement;
-        const std::string_view bytes = length > 0 ? text.substr(0, length) : "\uFFFD";
-        text.remove_prefix(std::max(length, 1));
-
-        const bool isMark = std::ranges::any_of(kMarks, [&](CodeRange range) { return range.has(code); });
-        if (code < ' ' && code != '\n') {
+    std::size_t start = 0;
+    for (const std::size_t end : textBreaks(text, TextBreak::Character, kLongestText)) {
+        const std::string_view bytes = text.substr(start, end - start);
+        UChar32 base = 0;
+        std::int32_t at = 0;
+        U8_NEXT_OR_FFFD(bytes.data(), at, static_cast<std::int32_t>(bytes.size()), base);
+        const bool isNewLine = bytes.find('\n') != std::string_view::npos;
+        const bool mayStartLine = std::ranges::binary_search(lineStarts, start);
+        start = end;
+        if (base < ' ' && !isNewLine) {
             continue;
         }
-        if (!clusters.empty() && code != '\n' && (isMark || clusters.back().last == kKhmerSubscriptSign)) {
-            clusters.back().text += bytes;
-            clusters.back().last = code;
-        } else if (TTF_Font* font = findFont(style.font, size, std::max<char32_t>(code, ' '))) {
-            clusters.push_back({std::string(bytes), code, code, font});
+        if (TTF_Font* font = findFont(style.font, size, isNewLine ? U' ' : static_cast<char32_t>(base))) {
+            const auto code = isNewLine ? U'\n' : static_cast<char32_t>(base);
+            clusters.push_back({bytes, code, font, scriptOf(code), mayStartLine});
         }
     }
+    giveScripts(clusters);
     return clusters;
 }
 
 std::vector<Run> splitIntoRuns(Line line) {
     std::vector<Run> runs;
     for (const Cluster& cluster : line) {
-        const std::string_view script = kThai.has(cluster.base) ? "Thai" : kKhmer.has(cluster.base) ? "Khmr" : "Latn";
-        if (runs.empty() || runs.back().font != cluster.font || runs.back().script != script) {
-            runs.push_back({{}, cluster.font, script});
+        if (runs.empty() || runs.back().font != cluster.font || runs.back().script != cluster.script) {
+            runs.push_back({{}, cluster.font, cluster.script});
         }
         runs.back().text += cluster.text;
     }
@@ -109,13 +166,23 @@ int widthOf(Line line) {
     return width;
 }
 
-// How many clusters go on the first line: up to the last break that fits, or else as many as fit.
+// The line's extent, at least that of a line of the text's fonts.
+Extent extentOf(Line line, const Extent& fontLine, std::int64_t most) {
+    Extent extent{0, fontLine.above, fontLine.below};
+    for (const Run& run : splitIntoRuns(line)) {
+        const Extent part = extentOf(run, most);
+        extent = {extent.width + part.width, std::max(extent.above, part.above), std::max(extent.below, part.below)};
+    }
+    return extent;
+}
+
+// How many clusters go on the first line: up to the last place where a line may break that fits, or else as many as
+// fit.
 std::size_t fittingCount(Line paragraph, float wrapWidth) {
     std::size_t lastBreak = 0;
     for (std::size_t count = 1; count < paragraph.size(); ++count) {
-        const Cluster& before = paragraph[count - 1];
         const Cluster& next = paragraph[count];
-        if (before.last == ' ' || before.last == kZeroWidthSpace || kIdeographs.has(next.base)) {
+        if (next.mayStartLine) {
             lastBreak = count;
         }
         if (next.base != ' ' && static_cast<float>(widthOf(paragraph.first(count + 1))) > wrapWidth) {
@@ -140,12 +207,9 @@ std::vector<Line> splitIntoLines(Line text, float wrapWidth) {
     return lines;
 }
 
-void drawRun(const Run& run, int left, int baseline, Image& target) {
-    const SurfacePtr surface(
-        TTF_RenderUTF8_Blended(run.preparedFont(), run.text.c_str(), {kOpaque, kOpaque, kOpaque, kOpaque}));
-    const Image glyphs = imageOfSurface(surface.get()).value_or(Image());
-    const int top = baseline - TTF_FontAscent(run.font);
-    for (int y = 0; y < std::min(glyphs.getHeight(), target.getHeight() - top); ++y) {
+void drawRun(const Run& run, int left, int top, Image& target) {
+    const Image glyphs = run.picture();
+    for (int y = std::max(-top, 0); y < std::min(glyphs.getHeight(), target.getHeight() - top); ++y) {
         for (int x = 0; x < std::min(glyphs.getWidth(), target.getWidth() - left); ++x) {
             std::uint8_t& coverage = target.at(left + x, top + y).a;
             coverage = std::max(coverage, glyphs.at(x, y).a);
@@ -153,48 +217,65 @@ void drawRun(const Run& run, int left, int baseline, Image& target) {
     }
 }
 
-// The most clusters of the line whose picture, of the line's height, fits in `pixels`.
-Line fittingLine(Line line, std::int64_t lineHeight, std::int64_t pixels) {
-    std::size_t fits = 0;
+// The most clusters of the line that `fits`.
+Line fittingLine(Line line, const std::function<bool(Line)>& fits) {
+    std::size_t fitting = 0;
     std::size_t fitsNot = line.size() + 1;
-    while (fitsNot - fits > 1) {
-        const std::size_t count = fits + (fitsNot - fits) / 2;
-        (widthOf(line.first(count)) * lineHeight <= pixels ? fits : fitsNot) = count;
+    while (fitsNot - fitting > 1) {
+        const std::size_t count = fitting + (fitsNot - fitting) / 2;
+        (fits(line.first(count)) ? fitting : fitsNot) = count;
     }
-    return line.first(fits);
+    return line.first(fitting);
 }
 
-// The lines whose picture fits in text.maxPixels: the first lines, the last of them cut when it is too wide alone, and
-// each within the largest side. What is left out past the budget is logged with the text's start.
-std::vector<Line> fittingLines(std::string_view utf8, std::vector<Line> lines, int lineHeight) {
+// A line, and its extent.
+struct LaidLine {
+    Line clusters;
+    Extent extent;
+};
+
+// The lines whose picture fits in text.maxPixels and the largest side: the first lines, the last of them cut when it
+// is too large alone, and each within the largest side. What is left out past the budget is logged with the text's
+// start.
+std::vector<LaidLine> fittingLines(std::string_view utf8, const std::vector<Line>& lines, const Extent& fontLine) {
     const std::int64_t most = textMaxPixels();
+    std::vector<LaidLine> kept;
+    std::int64_t wholeWidth = 0;  // of all the lines, each whole
+    std::int64_t wholeHeight = 0;
     std::int64_t width = 0;
-    std::int64_t wholeWidth = 0;
-    std::size_t kept = 0;
+    std::int64_t height = 0;
     bool isCut = false;
-    for (Line& line : lines) {
-        std::int64_t lineWidth = widthOf(line);
-        wholeWidth = std::max(wholeWidth, lineWidth);
+    for (const Line& each : lines) {
+        Line line = each;
+        // Past the cut the extent is only told, and no picture is looked at for it.
+        Extent extent = extentOf(line, fontLine, isCut ? 0 : most);
+        wholeWidth = std::max(wholeWidth, extent.width);
+        wholeHeight += extent.height();
         if (isCut) {
             continue;
         }
         // The picture shows no more of a line than its largest side; none of it is drawn.
-        if (lineWidth > Image::kMaxSide) {
-            line = fittingLine(line, 1, Image::kMaxSide);
-            lineWidth = widthOf(line);
+        if (extent.width > Image::kMaxSide) {
+            line = fittingLine(line, [](Line part) { return widthOf(part) <= Image::kMaxSide; });
+            extent = extentOf(line, fontLine, most);
         }
-        const auto height = static_cast<std::int64_t>(kept + 1) * lineHeight;
-        if (std::max(width, lineWidth) * height <= most) {
-            width = std::max(width, lineWidth);
-            ++kept;
+        const auto fitsWith = [&](const Extent& next) {
+            const std::int64_t sides = std::max(width, next.width) * (height + next.height());
+            return height + next.height() <= Image::kMaxSide && sides <= most;
+        };
+        if (fitsWith(extent)) {
+            kept.push_back({line, extent});
+            width = std::max(width, extent.width);
+            height += extent.height();
             continue;
         }
         isCut = true;
         // Room for a part of this line only when it is the first: the picture is as wide as its widest line.
-        const Line part = kept == 0 ? fittingLine(line, lineHeight, most) : Line();
+        const Line part = kept.empty()
+                              ? fittingLine(line, [&](Line start) { return fitsWith(extentOf(start, fontLine, most)); })
+                              : Line();
         if (!part.empty()) {
-            line = part;
-            ++kept;
+            kept.push_back({part, extentOf(part, fontLine, most)});
         }
     }
     if (isCut) {
@@ -202,11 +283,10 @@ std::vector<Line> fittingLines(std::string_view utf8, std::vector<Line> lines, i
         log("cannot draw the whole text \"%.*s...\": its picture would take %lld x %lld pixels, more than the %lld of "
             "%s; it is cut to %zu of its %zu lines",
             static_cast<int>(Utf8StartWithin(utf8, kShownStart)), utf8.data(), static_cast<long long>(wholeWidth),
-            static_cast<long long>(lines.size()) * lineHeight, static_cast<long long>(most), kTextMaxPixelsSetting,
-            kept, lines.size());
-        lines.resize(kept);
+            static_cast<long long>(wholeHeight), static_cast<long long>(most), kTextMaxPixelsSetting, kept.size(),
+            lines.size());
     }
-    return lines;
+    return kept;
 }
 
 }  // namespace
@@ -216,32 +296,42 @@ std::int64_t textMaxPixels() {
                             std::int64_t{Image::kMaxSide} * Image::kMaxSide);
 }
 
-Image rasterizeText(std::string_view utf8, const TextStyle& style) {
+TextPicture textPicture(std::string_view utf8, const TextStyle& style) {
     const std::vector<Cluster> clusters = splitIntoClusters(utf8, style);
-    int ascent = 0;
-    int descent = 0;
+    Extent fontLine;
     for (const Cluster& cluster : clusters) {
-        ascent = std::max(ascent, TTF_FontAscent(cluster.font));
-        descent = std::max(descent, TTF_FontHeight(cluster.font) - TTF_FontAscent(cluster.font));
+        fontLine.above = std::max<std::int64_t>(fontLine.above, TTF_FontAscent(cluster.font));
+        fontLine.below =
+            std::max<std::int64_t>(fontLine.below, TTF_FontHeight(cluster.font) - TTF_FontAscent(cluster.font));
     }
-    const std::vector<Line> lines = fittingLines(utf8, splitIntoLines(clusters, style.wrapWidth), ascent + descent);
-    int width = 0;
-    for (const Line line : lines) {
-        width = std::max(width, widthOf(line));
+    const std::vector<LaidLine> lines = fittingLines(utf8, splitIntoLines(clusters, style.wrapWidth), fontLine);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    for (const LaidLine& line : lines) {
+        width = std::max(width, line.extent.width);
+        height += line.extent.height();
     }
 
-    const int height = static_cast<int>(lines.size()) * (ascent + descent);
-    Image image(std::min(width, Image::kMaxSide), std::min(height, Image::kMaxSide), Color4B::of(kWhite, 0));
-    int baseline = ascent;
-    for (const Line line : lines) {
-        auto left = static_cast<int>(static_cast<float>(width - widthOf(line)) * leadingShare(style.alignment));
+    TextPicture picture{Image(static_cast<int>(width), static_cast<int>(height), Color4B::of(kWhite, 0))};
+    if (!lines.empty()) {
+        picture.rowsAbove = static_cast<int>(lines.front().extent.above - fontLine.above);
+        picture.rowsBelow = static_cast<int>(lines.back().extent.below - fontLine.below);
+    }
+    std::int64_t top = 0;
+    for (const auto& [line, extent] : lines) {
+        auto left = static_cast<int>(static_cast<float>(width - extent.width) * leadingShare(style.alignment));
+        const std::int64_t baseline = top + extent.above;
         for (const Run& run : splitIntoRuns(line)) {
-            drawRun(run, left, baseline, image);
+            drawRun(run, left, static_cast<int>(baseline - extentOf(run, textMaxPixels()).above), picture.image);
             left += run.width();
         }
-        baseline += ascent + descent;
+        top += extent.height();
     }
-    return image;
+    return picture;
+}
+
+Image rasterizeText(std::string_view utf8, const TextStyle& style) {
+    return textPicture(utf8, style).image;
 }
 
 }  // namespace morva

@@ -29,9 +29,18 @@ inline constexpr std::int64_t kDefaultTextMaxPixels = 2LL << 20;
 // The most pixels of a text's picture.
 [[nodiscard]] std::int64_t textMaxPixels();
 
-// White text on a transparent ground, shaped, each script in a font that has it. Its picture holds no more than
-// text.maxPixels: the lines past it are left out, and a first line too wide alone is cut, with a line in the log; no
-// line is drawn past the largest side. Main thread only.
+// A text's picture, and how many of its rows lie beyond its lines: those of marks stacked over the font's ascent on its
+// first line, and under its descent on its last. A layout places the text by its lines, and the marks stand out.
+struct TextPicture {
+    Image image;
+    int rowsAbove = 0;
+    int rowsBelow = 0;
+};
+
+// White text on a transparent ground, shaped, each script in a font that has it, each line as tall as what it draws.
+// Its picture holds no more than text.maxPixels: the lines past it are left out, and a first line too large alone is
+// cut, with a line in the log; no line is drawn past the largest side. Main thread only.
+[[nodiscard]] TextPicture textPicture(std::string_view utf8, const TextStyle& style);
 [[nodiscard]] Image rasterizeText(std::string_view utf8, const TextStyle& style);
 
 }  // namespace morva

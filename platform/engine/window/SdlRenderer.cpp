@@ -44,6 +44,10 @@ void SdlRenderer::draw(const DrawList& list) {
 }
 
 SDL_Texture* SdlRenderer::upload(const std::shared_ptr<Texture>& texture) {
+    // A picture of no pixels, such as that of a text of zero-width characters, covers nothing: the device takes none.
+    if (texture->getSize().width <= 0 || texture->getSize().height <= 0) {
+        return nullptr;
+    }
     Upload& copy = m_uploads[texture];
     if (copy.revision != texture->getRevision()) {
         copy.revision = texture->getRevision();

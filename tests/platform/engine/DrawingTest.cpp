@@ -16,6 +16,7 @@ namespace morva {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using namespace test;
 using testing::ElementsAre;
 
@@ -45,6 +46,32 @@ std::string Letters(const Image& image) {
         }
     }
     return letters;
+}
+
+// The first and the last row with ink within the columns from `left` to before `right`.
+std::optional<std::pair<int, int>> InkRows(const Image& image, int left, int right) {
+    std::optional<std::pair<int, int>> rows;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, image.getWidth()); ++x) {
+            if (image.at(x, y).a > 0) {
+                rows = std::pair(rows ? rows->first : y, y);
+            }
+        }
+    }
+    return rows;
+}
+
+// Whether the picture has each pixel of the letters, at least as opaque, `down` rows lower.
+bool Covers(const Image& picture, const Image& letters, int down) {
+    for (int y = 0; y < letters.getHeight(); ++y) {
+        for (int x = 0; x < letters.getWidth(); ++x) {
+            if (letters.at(x, y).a > 0 && (y + down >= picture.getHeight() || x >= picture.getWidth() ||
+                                           picture.at(x, y + down).a < letters.at(x, y).a)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<Image> Decode(const std::string& bytes) {
@@ -325,14 +352,69 @@ TEST_F(DrawingTest, ImagesAreSavedAndDecoded) {
 
 TEST(TextTest, EachScriptHasGlyphsOfItsOwn) {
     // Missing glyphs would all be drawn as the same box.
-    const std::pair<const char*, const char*> letters[] = {{"a", "b"}, {"魚", "鱼"}, {"ក", "ខ"}, {"ก", "ข"}};
+    const std::pair<const char*, const char*> letters[] = {
+        {"a", "b"}, {"魚", "鱼"}, {"ក", "ខ"}, {"ก", "ข"}, {"क", "ख"}};
     for (const auto& [first, second] : letters) {
         EXPECT_FALSE(std::ranges::equal(rasterizeText(first, {}).pixels(), rasterizeText(second, {}).pixels()))
             << first;
     }
-    // Shaping puts the second consonant below the first.
+    // Shaping puts the second consonant below the first, and the vowel sign i before the consonant that it follows.
     EXPECT_LT(rasterizeText("ក្ក", {}).getWidth(), rasterizeText("កក", {}).getWidth() * 3 / 4);
+    const Image consonant = rasterizeText("क", {});
+    const Image syllable = rasterizeText("कि", {});
+    EXPECT_NE(InkRows(syllable, 0, 2), InkRows(consonant, 0, 2)) << "the sign's stem comes first";
     EXPECT_GT(rasterizeText("\xFF\xE4", {}).getWidth(), 0);
+}
+
+// A line is as tall as what is drawn on it: marks stacked over a font's ascent or under its descent are drawn whole,
+// with the letters on the line where they stand without them, whatever font each part of the line has. The line itself
+// keeps the font's height, which a label takes for its own.
+TEST(TextTest, MarksBeyondTheFontsLineAreDrawnWholeOverLettersInTheirPlace) {
+    std::string above;
+    std::string below;
+    for (int count = 0; count < 8; ++count) {
+        above += "\u0301";
+        below += "\u0323";
+    }
+    const Image plain = rasterizeText("Bob Eve", {});
+    const TextPicture raised = textPicture("Bob" + above + " Eve", {});
+    EXPECT_GT(raised.rowsAbove, 0);
+    EXPECT_EQ(raised.rowsBelow, 0);
+    EXPECT_EQ(raised.image.getHeight(), plain.getHeight() + raised.rowsAbove);
+    EXPECT_TRUE(Covers(raised.image, plain, raised.rowsAbove));
+    const TextPicture lowered = textPicture("Bob" + below + " Eve", {});
+    EXPECT_EQ(lowered.rowsAbove, 0);
+    EXPECT_GT(lowered.rowsBelow, 0);
+    EXPECT_TRUE(Covers(lowered.image, plain, 0));
+
+    // The Thai letter has a font of its own, which the marks on the Latin one do not reach.
+    const int xWidth = rasterizeText("x", {}).getWidth();
+    const int thaiWidth = rasterizeText("ก", {}).getWidth();
+    const auto bottoms = [&](const Image& picture) {
+        return InkRows(picture, picture.getWidth() - thaiWidth, picture.getWidth())->second -
+               InkRows(picture, 0, xWidth)->second;
+    };
+    const Image apart = rasterizeText("x e ก", {});
+    const TextPicture both = textPicture("x e" + above + below + " ก", {});
+    EXPECT_GT(both.rowsAbove, 0);
+    EXPECT_GT(both.rowsBelow, 0);
+    EXPECT_EQ(both.image.getHeight(), apart.getHeight() + both.rowsAbove + both.rowsBelow);
+    EXPECT_EQ(bottoms(both.image), bottoms(apart));
+
+    const auto label = Label::createWithSystemFont("Bob" + above + below + " Eve", {}, 20);
+    EXPECT_EQ(label->getContentSize(), Label::createWithSystemFont("Bob Eve", {}, 20)->getContentSize());
+}
+
+// A name of zero-width characters has a picture of no pixels, which the window draws as nothing, without a word.
+TEST_F(DrawingTest, ALabelOfZeroWidthCharactersDrawsNothing) {
+    const auto label = Label::createWithSystemFont("\u200B\u200C\u200D", {}, 20);
+    label->setPosition(m_scene->getContentSize().center());
+    m_scene->addChild(label);
+    EXPECT_EQ(label->getContentSize().width, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Letters(NextFrame()), "....");
+    EXPECT_EQ(Letters(AsInWindow()), "....");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // A name cut to the room that it has keeps the longest start that fits with "…", at a character's end.
@@ -348,10 +430,9 @@ TEST(TextTest, ALabelWithinAWidthKeepsTheLongestStartThatFitsWithAnEllipsis) {
     EXPECT_EQ(label->getString(), "魚魚…");
     label->setStringWithin("WWW", 1);
     EXPECT_EQ(label->getString(), "…");
-    // Never on either side of a joiner.
-    const int joined = std::max(rasterizeText("WW\u200D…", {}).getWidth(), rasterizeText("WW…", {}).getWidth());
-    label->setStringWithin("WW\u200DWW", static_cast<float>(joined));
-    EXPECT_EQ(label->getString(), "W…");
+    // Never between a consonant and its vowel sign.
+    label->setStringWithin("aकिकि", static_cast<float>(rasterizeText("aक…", {}).getWidth()));
+    EXPECT_EQ(label->getString(), "a…");
 }
 
 TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
@@ -360,6 +441,8 @@ TEST(TextTest, WrapsBetweenWordsOrElseBetweenLetters) {
     EXPECT_TRUE(std::ranges::equal(wrapped.pixels(), twoLines.pixels()));
     EXPECT_EQ(rasterizeText("ab", {.wrapWidth = 1}).getHeight(), twoLines.getHeight());
     EXPECT_EQ(rasterizeText("魚魚魚", {.size = 20, .wrapWidth = 45}).getWidth(), rasterizeText("魚魚", {}).getWidth());
+    // A syllable with its vowel sign is one character as seen.
+    EXPECT_EQ(rasterizeText("किकि", {.wrapWidth = 1}).getHeight(), twoLines.getHeight());
 }
 
 // A text's picture is bounded as a picture is: the lines past the budget are left out, and a first line too wide
@@ -421,23 +504,41 @@ void ExpectShownWithinFour(std::initializer_list<ShownCase> cases) {
     }
 }
 
-TEST(TextTest, AShownNameIsCutAtItsLengthInCharacters) {
+std::string Times(std::string_view text, int count) {
+    std::string repeated;
+    for (int each = 0; each < count; ++each) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A name's length counts what is seen as one character, and that of bytes that are no UTF-8 counts each longest
+// ill-formed run as one.
+TEST(TextTest, AShownNameIsCutAtItsLengthInCharactersAsSeen) {
+    constexpr char kEngland[] = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
     ExpectShownWithinFour({
-        // A leading byte takes up to three continuation bytes; a stray one counts as a character.
         {"Ann", "Ann"},
         {"WWWW", "WWWW"},
         {"WWWWWW\n\n", "WWW…"},
         {"魚魚魚魚魚", "魚魚魚…"},
         {"a😀b😀c", "a😀b…"},
+        {"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301", "e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"},
+        {"กิกิกิกิ", "กิกิกิกิ"},
+        {"किकिकिकि", "किकिकिकि"},
+        {Times(kEngland, 4), Times(kEngland, 4)},
         {std::string(10, '\x80'), "\x80\x80\x80…"},
-        {"\xF0\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80\x80"},
-        {"\xF0\x80\x80\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80\x80\x80\x80…"},
+        {"\xF0\x80\x80\x80\x80\x80\x80", "\xF0\x80\x80…"},
+        {Times("\xF0\x9F\x98", 4), Times("\xF0\x9F\x98", 4)},
     });
     EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWW…");
+    EXPECT_EQ(ShownName(std::wstring(4, static_cast<wchar_t>(0xD800))), std::wstring(4, static_cast<wchar_t>(0xD800)));
     Settings::reset();
     EXPECT_EQ(ShownName(std::string(5000, 'W')), std::string(kDefaultMaxNameLength - 1, 'W') + "…");
-    EXPECT_EQ(ShownName(std::string(kDefaultMaxNameLength - 2, 'a') + "🇯🇵🇫🇷"),
-              std::string(kDefaultMaxNameLength - 2, 'a') + "…");
+    for (const std::string_view seen : {"กิ"sv, "कि"sv, "🇯🇵"sv, std::string_view(kEngland), "e\u1DC0"sv}) {
+        EXPECT_EQ(ShownName(Times(seen, kDefaultMaxNameLength)), Times(seen, kDefaultMaxNameLength)) << seen;
+        EXPECT_EQ(ShownName(Times(seen, kDefaultMaxNameLength + 1)), Times(seen, kDefaultMaxNameLength - 1) + "…")
+            << seen;
+    }
 }
 
 // A name for showing is one line, and its cut never splits what is seen as one character.
@@ -447,21 +548,25 @@ TEST(TextTest, AShownNameIsOneLineCutBetweenCharactersAsSeen) {
         {"\n\n\nAl\r\n", "Al"},
         {" \tA\x01\x7F\x1F b\v ", "A b"},
         {"🇯🇵🇫🇷", "🇯🇵🇫🇷"},
-        {"a🇯🇵🇫🇷", "a🇯🇵…"},
-        {"ab🇯🇵x", "ab…"},
-        {"abe\u0301x", "ab…"},
-        {"abe\u1AB0x", "ab…"},
-        {"abe\u20D0x", "ab…"},
-        {"abe\uFE20x", "ab…"},
-        {"ab\u2764\uFE0Fx", "ab…"},
-        {"ab👍\U0001F3FDx", "ab…"},
-        {"a👨\u200D👩xy", "a…"},
-        {"e\u0301\u0301\u0301\u0301", "…"},
-        {"e\u0301\u0301\u0301", "e\u0301\u0301\u0301"},
+        {"ab🇯🇵🇫🇷x", "ab🇯🇵…"},
+        {"abe\u0301\u0301\u0301xy", "abe\u0301\u0301\u0301…"},
+        {"abe\u1AB0xy", "abe\u1AB0…"},
+        {"abe\u1DC0xy", "abe\u1DC0…"},
+        {"abe\u20D0xy", "abe\u20D0…"},
+        {"abe\uFE20xy", "abe\uFE20…"},
+        {"ab\u2764\uFE0Fxy", "ab\u2764\uFE0F…"},
+        {"ab👍\U0001F3FDxy", "ab👍\U0001F3FD…"},
+        {"a👨\u200D👩xyz", "a👨\u200D👩x…"},
+        {"กิกิกิกิกิ", "กิกิกิ…"},
+        {"किकिकिकिकि", "किकिकि…"},
+        {"E\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fxyz",
+         "E\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fx…"},
     });
     // A wide name, as the platform's frames carry a nickname, is taken alike.
     EXPECT_EQ(ShownName(std::wstring(L"\nBo\n\t")), L"Bo");
-    EXPECT_EQ(ShownName(std::wstring(L"ab\U0001F1EF\U0001F1F5x")), L"ab…");
+    EXPECT_EQ(ShownName(std::wstring(L"ab\U0001F1EF\U0001F1F5xyz")), L"ab\U0001F1EF\U0001F1F5…");
+    EXPECT_EQ(ShownName(std::wstring(L"\u0e01\u0e34\u0e01\u0e34\u0e01\u0e34\u0e01\u0e34\u0e01\u0e34")),
+              L"\u0e01\u0e34\u0e01\u0e34\u0e01\u0e34…");
     Settings::reset();
     EXPECT_EQ(ShownName("Bob\nCarol\n\tDave"), "Bob Carol Dave");
 }
