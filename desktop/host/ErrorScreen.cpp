@@ -8,6 +8,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 #include "platform/engine/events/Input.h"
 
 namespace desktop {
@@ -40,16 +41,14 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-// At a character's start, since the text is UTF-8.
+// Where a character as seen ends, in bytes.
 std::string CutLine(std::string line) {
     if (line.size() <= kLongestLine) {
         return line;
     }
-    std::size_t end = kLongestLine;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0U) == 0x80U) {
-        --end;
-    }
-    return line.substr(0, end) + kCutLineMark;
+    const std::vector<std::size_t> ends = morva::SeenCharacterEnds(line);
+    const auto past = std::ranges::upper_bound(ends, kLongestLine);
+    return line.substr(0, past == ends.begin() ? 0 : *std::prev(past)) + kCutLineMark;
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t count) {

@@ -242,5 +242,21 @@ TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
     EXPECT_LT(text->getContentSize().width, director().getVisibleSize().width);
 }
 
+// A line too long for the screen is cut where a character as seen ends, never between a letter and its mark.
+TEST_F(ErrorScreenTest, ALongLineIsCutBetweenCharactersAsSeen) {
+    std::string accented;
+    for (int count = 0; count < 200; ++count) {
+        accented += "e\u0301";  // three bytes, the 400th byte a letter's
+    }
+    const auto screen = MakeErrorScreen({{"main.lua:1: bad\n" + accented, "", true}});
+    std::string shown;
+    for (const auto& child : screen->getChildren()) {
+        if (const auto label = std::dynamic_pointer_cast<morva::Label>(child)) {
+            shown += label->getString() + "\n";
+        }
+    }
+    EXPECT_THAT(shown, HasSubstr("\n" + accented.substr(0, 133 * 3) + "…\n"));
+}
+
 }  // namespace
 }  // namespace desktop
