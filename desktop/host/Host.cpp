@@ -126,7 +126,7 @@ int Run(const Options& options, const ApplicationFactory& makeApplication, const
     FrameLoop loop(options, errors);
     // The last frame goes to the user's file however the run ends, unless a box of the run has been kept there.
     const auto keepLastFrame = [&] {
-        return options.screenshot.empty() || loop.HasKeptLastFrame() || Interruption::Signal() ||
+        return options.screenshot.empty() || loop.HasKeptLastFrame() ||
                morva::Director::getInstance().captureScreen(options.screenshot);
     };
     try {

@@ -1,6 +1,7 @@
 #include "platform/lua/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -25,6 +26,13 @@ Engine* g_engine = nullptr;
 Engine::UntakenErrorHandler g_untakenErrorHandler;
 std::uint64_t g_boundCall = 0;      // the one that runs for a script now, or 0
 std::uint64_t g_lastBoundCall = 0;  // the number of the latest
+
+// Read by a signal handler on any thread, so lock-free. The state, while the native side has called a script that has
+// not returned; whether a stop was asked since.
+constinit std::atomic<lua_State*> g_running = nullptr;
+constinit std::atomic<bool> g_isStopAsked = false;
+static_assert(std::atomic<lua_State*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+bool g_hasStopped = false;  // the script that the native side called last, and what it called
 
 // Empty when there is no such script.
 std::string FindScript(std::string_view stem) {
@@ -124,6 +132,8 @@ void LoadOnlySource(lua_State* state) {
 Engine::Engine() : m_state(luaL_newstate(), &lua_close) {
     lua_State* state = State();
     luaL_openlibs(state);
+    // Compiled code never calls a hook, and a loop that a signal must stop would go on.
+    luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     lua_register(state, "print", &Print);
     LoadOnlySource(state);
 
@@ -173,7 +183,12 @@ bool Engine::ExecuteString(std::string_view source) {
 bool Engine::ProtectedCall(int argumentCount) {
     const int status = Call(argumentCount);
     if (status != LUA_OK) {
-        ReportRaised(status);
+        if (g_hasStopped) {
+            lua_pop(State(), 1);
+            m_traceback.clear();
+        } else {
+            ReportRaised(status);
+        }
         lua_pushnil(State());
     }
     return status == LUA_OK;
@@ -192,10 +207,38 @@ int Engine::Call(int argumentCount) {
     lua_insert(state, function);
     // What native code calls runs for native code, not for the script whose bound function may have made the call.
     const std::uint64_t boundCall = std::exchange(g_boundCall, 0);
+    const bool isOutermost = g_running.exchange(state) == nullptr;
+    if (isOutermost) {
+        g_hasStopped = false;
+    }
     const int status = lua_pcall(state, argumentCount, 1, function);
+    if (isOutermost) {
+        g_running = nullptr;
+        if (g_isStopAsked.exchange(false)) {
+            lua_sethook(state, nullptr, 0, 0);
+        }
+    }
     g_boundCall = boundCall;
     lua_remove(state, function);
     return status;
+}
+
+void Engine::StopRunningScript() {
+    if (lua_State* const state = g_running.load()) {
+        g_isStopAsked = true;
+        lua_sethook(state, &Stop, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+    }
+}
+
+// Raises again at each step until the outermost call has returned, so that a script that catches the error goes no
+// further either.
+void Engine::Stop(lua_State* state, lua_Debug* where) {
+    if (!std::exchange(g_hasStopped, true)) {
+        lua_getinfo(state, "Sl", where);
+        morva::log("a signal stops the script at %s:%d", where->short_src, where->currentline);
+    }
+    lua_pushliteral(state, "stopped by a signal");
+    lua_error(state);
 }
 
 Engine::BoundCall::BoundCall() : m_outer(std::exchange(g_boundCall, ++g_lastBoundCall)) {}

@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace lua {
 
@@ -83,6 +84,11 @@ public:
     // reported before is dropped: the native side asks most callbacks again every frame.
     void ReportOnce(const std::string& text);
 
+    // Safe in a signal handler, from any thread: the script that runs now stops at its next step, with the scripts that
+    // it called and that called it, as on an error that nobody reports, and a line says where. What runs after it runs
+    // as ever.
+    static void StopRunningScript();
+
     // Hears each error that no hook took: the scripts set none, or theirs raised in turn. An error that a script
     // catches itself never gets this far. Outlives the state; main thread only.
     using UntakenErrorHandler = std::function<void(const UntakenError&)>;
@@ -97,6 +103,7 @@ private:
     int Call(int argumentCount);
     bool Run(int loadStatus);
     static int KeepTraceback(lua_State* state);
+    static void Stop(lua_State* state, lua_Debug* where);
     // Pops the error, logs it and hands it to the hook. Answers its text when the hook did not take it.
     std::optional<std::string> ReportError(int status);
     void ReportRaised(int status);

@@ -17,9 +17,12 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/ui/Widgets.h"
+#include "platform/lua/Engine.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/EnginePrinters.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/Wait.h"
 
 namespace desktop {
 namespace {
@@ -65,6 +68,47 @@ public:
 private:
     std::vector<unsigned long>& m_touchFrames;
 };
+
+// A scene whose first frame runs a script that never returns, however its errors are caught.
+class Looping : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        const auto scene = Scene::create();
+        scene->addChild(LayerColor::create({10, 50, 90, 255}));
+        scene->scheduleOnce("loop", 0, [](float) {
+            lua::Engine::Get().ExecuteString(
+                "print('looping') while true do pcall(function() while true do end end) end");
+        });
+        Director::getInstance().runWithScene(scene);
+        return true;
+    }
+};
+
+// Runs the host in a child, with its standard output and error in files, until it has said the line on standard
+// output; then sends the signal. Answers the child's status, or empty when it did not end by itself.
+std::optional<int> RunUntilSignalled(const std::function<int()>& run, const std::string& line, int signal,
+                                     const test::TempFolder& folder) {
+    const std::string output = folder.Path("output.txt");
+    const std::string errors = folder.Path("errors.txt");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDOUT_FILENO);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
+        std::fflush(nullptr);
+        ::_exit(run());
+    }
+    const bool hasSaid =
+        test::WaitUntil([&] { return folder.Read("output.txt").find(line + "\n") != std::string::npos; });
+    int status = 0;
+    const bool hasEnded = hasSaid && ::kill(child, signal) == 0 &&
+                          test::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!hasEnded) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return std::nullopt;
+    }
+    return status;
+}
 
 // Puts the variable back as it was.
 class EnvironmentVariable {
@@ -138,6 +182,49 @@ TEST_F(HostTest, TheLastFrameIsSavedHoweverTheRunEnds) {
         EXPECT_EQ(screenshot.getWidth(), 1136);
         EXPECT_EQ(screenshot.at(227, 190), test::kRed);
         EXPECT_FALSE(std::filesystem::exists(m_folder.Path("round.png")));
+    }
+}
+
+// A signal from another program ends a run as its own end does, also while a script runs that would never return: the
+// script stops, the last frame is saved, and the status is 0.
+TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverReturns) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    const std::string file = m_folder.Path("last.png");
+    const std::string folder = m_folder.Path();
+    const std::vector<std::string_view> arguments = {"--resources", folder,      "--writable",   folder, "--headless",
+                                                     "--frames",    "100000000", "--screenshot", file};
+    const auto showcase = [&] {
+        return RunHost(
+            arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); },
+            [](FrameLoop& loop, const Options&) {
+                loop.Step();
+                std::puts("running");
+                std::fflush(stdout);
+                loop.Run();
+            });
+    };
+    const auto looping = [&] {
+        return RunHost(
+            arguments, [](const Options&) { return std::make_unique<Looping>(); }, DriveAsAsked);
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
+        for (const auto& [run, line, said] :
+             {std::tuple(std::function<int()>(showcase), "running", "pelmora: " + name + " ends the run\n"),
+              std::tuple(std::function<int()>(looping), "looping",
+                         "a signal stops the script at text:1\npelmora: " + name + " ends the run\n")}) {
+            SCOPED_TRACE(name + " after " + line);
+            std::filesystem::remove(file);
+            const std::optional<int> status = RunUntilSignalled(run, line, signal, m_folder);
+            ASSERT_TRUE(status) << "the run goes on after the signal";
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+            EXPECT_EQ(m_folder.Read("errors.txt"), said);
+            const std::optional<Image> screenshot = Image::load(file);
+            ASSERT_TRUE(screenshot) << "the last frame is saved";
+            EXPECT_EQ(screenshot->at(0, 0), (Color4B{10, 50, 90, 255}));
+        }
     }
 }
 
