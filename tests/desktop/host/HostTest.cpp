@@ -11,6 +11,7 @@
 
 #include "desktop/host/FrameLoop.h"
 #include "desktop/host/Host.h"
+#include "desktop/host/OfflineGame.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
@@ -225,6 +226,20 @@ TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverR
             ASSERT_TRUE(screenshot) << "the last frame is saved";
             EXPECT_EQ(screenshot->at(0, 0), (Color4B{10, 50, 90, 255}));
         }
+    }
+}
+
+// Its notices are lines as the sample lobby prints them, of the loading steps only the last.
+TEST_F(HostTest, AnOfflineGameSaysItsNoticesAsTheLobbyDoes) {
+    const std::string folder = m_folder.Path();
+    const std::vector<std::string_view> arguments = {"--writable", folder, "--headless", "--fast", "--frames", "300"};
+    for (const GameEntry* game : {&Varnel::kGameEntry, &Tessaro::kGameEntry}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(
+            RunHost(
+                arguments, [&](const Options&) { return std::make_unique<OfflineApplication>(*game); }, DriveAsAsked),
+            0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "game: GAME.LOADING/100\ngame: GAME.START\n");
     }
 }
 
