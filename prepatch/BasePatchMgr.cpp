@@ -79,9 +79,7 @@ std::chrono::milliseconds RetryWait(int failures) {
     return std::min(kFirstRetryWait * (1 << doublings), kLongestRetryWait);
 }
 
-BasePatchMgr::~BasePatchMgr() {
-    morva::log("BasePatchMgr destructor");
-}
+BasePatchMgr::~BasePatchMgr() = default;
 
 bool BasePatchMgr::init() {
     m_appVersion = Tavrin::DeviceCross::GetVersion();

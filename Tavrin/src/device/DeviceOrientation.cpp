@@ -43,12 +43,10 @@ void DeviceUtility::setTurnRotation(int sceneId) {
 }
 
 void DeviceUtility::TurnRotation(int layout) {
-    morva::log("### %d", layout);
     if (const int last = std::exchange(m_lastLayout, layout); last == kNoLayout || last == layout) {
         return;
     }
     const int orientation = GetDeviceOrientation();
-    morva::log("###1076 %d", orientation);
     if (orientation == layout) {
         // The activity acts only on a change, so the screen takes the way over the other orientation.
         SetOrientation(layout == kLandscape ? kPortrait : kLandscape);

@@ -454,7 +454,6 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
 // program's by the time they are adopted, or gone.
 std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath,
                                                                 const std::function<bool()>& beforeKeeping) const {
-    morva::log("| unzip file=%s", name.c_str());
     std::optional<std::string> checkFile;
     std::optional<std::string> folderFile;
     try {
@@ -467,7 +466,6 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
     if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
         return std::nullopt;
     }
-    morva::log("- unzip file=%s end", name.c_str());
     // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now be
     // the new one's.
     std::optional<std::vector<std::string>> listed;

@@ -192,7 +192,6 @@ bool CheckDirectory(const std::string& path) {
 }
 
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value) {
-    morva::log("JsonFileAddData. %s, %s", key.c_str(), value.c_str());
     return SetMember(path, key, Borrow(value));
 }
 
@@ -210,7 +209,6 @@ bool AddDataToJSONFile(const std::string& path, const std::string& key, int valu
 }
 
 bool CreateNewFile(const std::string& path, const std::string& cause) {
-    morva::log("DownloadManager::CreateNewFile file=%s", path.c_str());
     // What stood there is kept, so that what it held is not lost without a word.
     if (std::error_code error;
         std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&

@@ -240,11 +240,15 @@ TEST_F(WholeSystemTest, WithoutASignedInPlayerTheStoreAsksForOne) {
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"login: failed", "store: open"}));
 }
 
+// A new user's run that goes well says nothing on standard error.
 TEST_F(WholeSystemTest, ARunThatNobodyCanSeePlaysARoundByItself) {
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RunLobby({}), 0);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string screenshot = WritableFolder().Path("round.png");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot: " + screenshot + "\n");
+    EXPECT_EQ(output, "screenshot: " + screenshot + "\n");
     EXPECT_TRUE(morva::Image::load(screenshot));
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"game: GAME.START", "game: GAME.LEAVE", "game: GAME.END"}));
 }
