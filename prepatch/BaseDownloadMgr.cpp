@@ -108,8 +108,8 @@ float BaseDownloadMgr::GetPercentage() const {
     return IsFinish() ? Tavrin::kFullPercentage : m_queue.GetPercentage();
 }
 
-std::string BaseDownloadMgr::GetProgressState() const {
-    return morva::formatText("%.01f%%", GetPercentage());
+std::string BaseDownloadMgr::ProgressText(float percent) {
+    return morva::formatText("%.01f%%", percent);
 }
 
 void BaseDownloadMgr::SetErrorType(ErrorType type) {

@@ -47,7 +47,9 @@ public:
     [[nodiscard]] bool IsFinish() const { return !m_isDownloading; }
     [[nodiscard]] float GetPercentage() const;
     // Such as "42.5%".
-    [[nodiscard]] std::string GetProgressState() const;
+    [[nodiscard]] std::string GetProgressState() const { return ProgressText(GetPercentage()); }
+    // A percentage as the scene's text shows it, from the start to the end.
+    [[nodiscard]] static std::string ProgressText(float percent);
     // Of the archives that the run has to fetch.
     [[nodiscard]] int GetTotalFiles() const { return m_queue.GetTotalCount(); }
     [[nodiscard]] int GetFileDownloadCount() const { return m_queue.GetDoneCount(); }

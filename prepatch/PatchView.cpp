@@ -3,6 +3,7 @@
 #include "Tavrin/core/TempPatchScene.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Timeline.h"
+#include "prepatch/BaseDownloadMgr.h"
 
 namespace Pembry {
 
@@ -38,7 +39,7 @@ void PatchView::ShowWait(std::chrono::seconds left) {
 }
 
 void PatchView::ShowStart() {
-    SetLoadingPercent("Loading...0%", 0);
+    SetLoadingPercent(BaseDownloadMgr::ProgressText(0), 0);
 }
 
 void PatchView::SetLoadingPercent(const std::string& text, float percent) {

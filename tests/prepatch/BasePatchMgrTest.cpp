@@ -180,7 +180,7 @@ TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
     Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
     Server().PublishModule(kShelf, "b", {{"b.txt", "2"}});
     StartScene();
-    EXPECT_EQ(ProgressText(), "Loading...0%");
+    EXPECT_EQ(ProgressText(), "0.0%");
     ASSERT_TRUE(StepWhileWaiting([&] { return ProgressText() == "50.0%"; }));
     EXPECT_EQ(m_scene->findDescendant<morva::ui::LoadingBar>("lb_progress_1")->getPercent(), 50);
     ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0; }));
@@ -188,6 +188,12 @@ TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
     for (const char* code : {"60044", "60045", "600491", "600499", "60048"}) {
         EXPECT_THAT(EventValues(code), SizeIs(1)) << code;
     }
+    // The scene leaves without a word.
+    testing::internal::CaptureStderr();
+    m_scene.reset();
+    director().replaceScene(morva::Scene::create());
+    StepFrames(1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // While it waits to try a failed step again, whichever it is, the text says so in place of a figure, and the next try
@@ -197,9 +203,9 @@ TEST_F(BasePatchMgrTest, AWaitBetweenTriesShowsAsAWait) {
     // The archive first, while it is not yet installed.
     const std::vector<std::pair<std::string, std::string>> steps = {
         {ArchivePath("a.zip"), "0.0%"},
-        {"/cdn0/1.0.0/cdnSite.txt", "Loading...0%"},
-        {"/cdn0/PatchManager.json", "Loading...0%"},
-        {"/cdn0/1.0.0/BaseVersion/VersionBase.json", "Loading...0%"},
+        {"/cdn0/1.0.0/cdnSite.txt", "0.0%"},
+        {"/cdn0/PatchManager.json", "0.0%"},
+        {"/cdn0/1.0.0/BaseVersion/VersionBase.json", "0.0%"},
     };
     for (const auto& [path, retried] : steps) {
         SCOPED_TRACE(path);

@@ -51,7 +51,8 @@ std::shared_ptr<morva::Node> LoadPatchLayout() {
 
 void openTempPathcScene(morva::Node& scene) {
     if (const auto view = LoadPatchLayout()) {
-        SetText(*view, "txt_progress", "100%");
+        // As the pre-patch scene's text ends.
+        SetText(*view, "txt_progress", "100.0%");
         scene.addChild(view, scene.getLocalZOrder(), kTempPatchNodeName);
     }
 }

@@ -232,7 +232,7 @@ TEST_F(SceneChangeTest, TheFirstLobbySceneShowsTheFinishedPatchViewUntilTheNextC
     EXPECT_EQ(view->getPosition(), director().getVisibleSize().center());
     EXPECT_EQ(view->getChildByName("UI_Root")->getContentSize(), director().getVisibleSize());
     EXPECT_EQ(view->findDescendant<morva::ui::Text>("txt_ver")->getString(), "v1.0.0");
-    EXPECT_EQ(view->findDescendant<morva::ui::Text>("txt_progress")->getString(), "100%");
+    EXPECT_EQ(view->findDescendant<morva::ui::Text>("txt_progress")->getString(), "100.0%");
     Change("core:ChangeScene(3)");
     EXPECT_EQ(view->getParent(), nullptr);
 }
