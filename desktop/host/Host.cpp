@@ -39,10 +39,20 @@ void RaiseDescriptorLimit() {
     }
 }
 
+// As a line names the writable folder: by the option that gave it, or as the default.
+std::string WritableFolderName(const Options& options) {
+    return (options.isWritableGiven ? "--writable " : "the default writable folder ") + options.writable;
+}
+
+std::string WritableFolderHint(const Options& options) {
+    return options.isWritableGiven ? "" : " (--writable DIR names another)";
+}
+
 // A folder that takes no file would fail each of the run's writes, none of which says why. The file of the check has no
 // name, so that a run that ends meanwhile leaves nothing; where the disk makes no unnamed files, it has a temporary's,
 // which the next start's sweep takes.
-void CheckTakesFiles(const std::string& folder) {
+void CheckTakesFiles(const Options& options) {
+    const std::string& folder = options.writable;
     int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         std::string probe = (std::filesystem::path(folder) / ".pelmora-write-check.tmp-XXXXXX").string();
@@ -52,8 +62,8 @@ void CheckTakesFiles(const std::string& folder) {
         }
     }
     if (descriptor < 0) {
-        throw UsageError("--writable " + folder +
-                         ": cannot create a file there: " + std::generic_category().message(errno));
+        throw UsageError(WritableFolderName(options) + ": cannot create a file there: " +
+                         std::generic_category().message(errno) + WritableFolderHint(options));
     }
     ::close(descriptor);
 }
@@ -63,9 +73,9 @@ void PrepareEngine(const Options& options) {
     // A write past the limit of a file's size then fails with EFBIG, which its writer names, and ends nothing.
     std::signal(SIGXFSZ, SIG_IGN);
     if (std::error_code error; !std::filesystem::create_directories(options.writable, error) && error) {
-        throw UsageError("--writable " + options.writable + ": " + error.message());
+        throw UsageError(WritableFolderName(options) + ": " + error.message() + WritableFolderHint(options));
     }
-    CheckTakesFiles(options.writable);
+    CheckTakesFiles(options);
     std::vector<std::string> roots = options.resources;
     roots.push_back(SampleFolder());
     morva::FileUtils::getInstance()->setResourceRoots(roots);

@@ -86,7 +86,10 @@ constexpr Option kOptions[] = {
     {"--resources", "DIR", "searched before the sample content; may be repeated",
      [](Options& options, std::string_view value) { options.resources.push_back(ExistingFolder(value)); }},
     {"--writable", "DIR", "the writable folder (default: under the XDG data folder)",
-     [](Options& options, std::string_view value) { options.writable = fs::absolute(value); }},
+     [](Options& options, std::string_view value) {
+         options.writable = fs::absolute(value);
+         options.isWritableGiven = true;
+     }},
     {"--headless", "", "no window and no sound device (the default without a display)",
      [](Options& options, std::string_view) { options.headless = true; }},
     {"--frames", "N", "leave cleanly after N frames",

@@ -25,6 +25,7 @@ struct ScriptedTouch {
 struct Options {
     std::vector<std::string> resources;
     std::string writable;
+    bool isWritableGiven = false;  // by --writable, rather than the default
     bool headless = false;
     std::optional<unsigned long> frames;
     bool fast = false;

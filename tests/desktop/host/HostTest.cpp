@@ -359,7 +359,7 @@ TEST_F(HostTest, AWritableFolderThatTakesNoFileEndsTheRunWithItsCause) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "pelmora: --writable /sys: cannot create a file there: Permission denied\n");
 
-    // A read-only file system, mounted in a child of its own.
+    // A read-only file system, mounted in a child of its own, given and as the default, which is named as such.
     const std::string folder = m_folder.Path("read-only");
     std::filesystem::create_directory(folder);
     const std::string said = m_folder.Path("said.txt");
@@ -372,7 +372,12 @@ TEST_F(HostTest, AWritableFolderThatTakesNoFileEndsTheRunWithItsCause) {
             ::_exit(100);
         }
         ::dup2(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
-        ::_exit(runIn(folder));
+        const int given = runIn(folder);
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        const std::vector<std::string_view> arguments = {"--resources", resources, "--headless", "--frames", "3"};
+        const int byDefault = RunHost(
+            arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); }, DriveAsAsked);
+        ::_exit(given == byDefault ? given : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -383,7 +388,9 @@ TEST_F(HostTest, AWritableFolderThatTakesNoFileEndsTheRunWithItsCause) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     std::ifstream file(said);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
-              "pelmora: --writable " + folder + ": cannot create a file there: Read-only file system\n");
+              "pelmora: --writable " + folder + ": cannot create a file there: Read-only file system\n" +
+                  "pelmora: the default writable folder " + folder +
+                  "/pelmora: Read-only file system (--writable DIR names another)\n");
 }
 
 // The start's check that the writable folder takes a file leaves nothing there however the run ends: its file has no
