@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/Zip.h"
@@ -102,10 +103,12 @@ std::error_code writeTemporary(const std::string& path, std::string_view bytes, 
     std::error_code error;
     descriptor = makeHeldTemporary(path, temporary, error);
     if (descriptor < 0) {
+        noteWriteFailure(error);
         return error;
     }
     error = writeAndSync(descriptor, bytes);
     if (error) {
+        noteWriteFailure(error);
         ::unlink(temporary.c_str());
         ::close(descriptor);
         descriptor = -1;

@@ -1,5 +1,6 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/ReadBounds.h"
@@ -48,6 +49,7 @@ void BindDirector() {
                   [](const std::string& path, const std::string& bytes) {
                       return morva::FileUtils::getInstance()->writeRegularFile(path, bytes);
                   })
+        .Function("isDiskFull", &morva::hasDiskFilledUp)
         .Function("schedule", [=](const std::string& key, float seconds,
                                   const Ref& callback) { scheduler().schedule(&kScripts, key, seconds, callback); })
         .Function("scheduleOnce",

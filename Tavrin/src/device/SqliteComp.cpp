@@ -1,6 +1,7 @@
 #include "Tavrin/device/SqliteComp.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include <sqlite3.h>
 
@@ -8,16 +9,19 @@
 #include "Tavrin/device/FileManager.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SetAside.h"
 
 namespace Tavrin {
 namespace {
 
+constexpr int kPrimaryCodeMask = 0xFF;  // of an extended result code
+
 // What SQLite says of a file that is no database of its kind, or of a statement that does not fit the tables it holds;
 // and of a read that failed with EIO, which is that moment's error and no fault of the file.
 bool IsForeign(int code, sqlite3* database) {
-    const int primary = code & 0xFF;
+    const int primary = code & kPrimaryCodeMask;
     return (primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) &&
            morva::diskErrorOf(database) == 0;
 }
@@ -70,6 +74,10 @@ SqliteComp::Result SqliteComp::Execute(const std::string& name, const std::strin
     const std::string cause = code != SQLITE_OK ? morva::failureOf(database.get(), code) : "";
     if (code != SQLITE_OK) {
         morva::log("cannot run a statement on the database %s: %s", PathOf(name).c_str(), cause.c_str());
+    }
+    // SQLite says so when a write finds no room, and no more.
+    if ((code & kPrimaryCodeMask) == SQLITE_FULL) {
+        morva::noteWriteFailure(std::make_error_code(std::errc::no_space_on_device));
     }
     return {code, message ? message : "", cause};
 }

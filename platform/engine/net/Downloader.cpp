@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Settings.h"
@@ -40,6 +41,7 @@ bool writeAll(int descriptor, std::string_view piece) {
     while (!piece.empty()) {
         const ssize_t written = ::write(descriptor, piece.data(), piece.size());
         if (written < 0 && errno != EINTR) {
+            noteWriteFailure({errno, std::generic_category()});
             return false;
         }
         piece.remove_prefix(std::max<ssize_t>(written, 0));

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/engine/Descriptor.h"
+#include "platform/engine/FullDisk.h"
 
 namespace morva::unzip {
 namespace {
@@ -103,6 +104,7 @@ std::error_code writeAll(int descriptor, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, bytes, size);
         if (written < 0 && errno != EINTR) {
+            noteWriteFailure(lastError());
             return lastError();
         }
         bytes += std::max<ssize_t>(written, 0);

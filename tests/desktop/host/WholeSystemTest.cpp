@@ -1,7 +1,10 @@
 // Whole runs of the host with the sample lobby, over loopback sockets. They keep real time, as the servers do.
 #include <csignal>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -238,6 +241,53 @@ TEST_F(WholeSystemTest, WithoutASignedInPlayerTheStoreAsksForOne) {
     };
     EXPECT_EQ(RunLobby({}, visit), 0);
     EXPECT_THAT(m_printed, testing::IsSupersetOf({"login: failed", "store: open"}));
+}
+
+// On a disk without room, from the new user's first run on, the lobby says so in place of the cards' hint, and its
+// cards start no game, which could only fail to sign in. The folder is a small file system, filled up, of a child's
+// own.
+TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGame) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    const test::TempFolder outside;
+    const std::string report = outside.Path("report.txt");
+    const std::string folder = WritableFolder().Path();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool isMounted = ::unshare(CLONE_NEWNS) == 0 &&
+                               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                               ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!isMounted) {
+            std::_Exit(100);
+        }
+        const int filler = ::open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, '\0');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+        const int said = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const auto visit = [&](FrameLoop& loop, const Options&) {
+            constexpr int kFramesAfterTap = 60;
+            Visitor visitor(loop);
+            WaitForLine(visitor, "scene: lobby");
+            const auto status = director().getRunningScene()->findDescendant("status");
+            visitor.Tap("varnel");
+            visitor.Watch(kFramesAfterTap);
+            const std::string line = "status: " + std::dynamic_pointer_cast<morva::Label>(status)->getString() +
+                                     "\ngames: " + std::to_string(std::ranges::count(m_printed, "game: varnel")) + "\n";
+            static_cast<void>(::write(said, line.data(), line.size()));
+        };
+        std::_Exit(RunLobby({}, visit));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) {
+        GTEST_SKIP() << "no mount of a small file system here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(outside.Read("report.txt"), "status: The disk is full: this run cannot keep its files\ngames: 0\n");
 }
 
 // A new user's run that goes well says nothing on standard error.

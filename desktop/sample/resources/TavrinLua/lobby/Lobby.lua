@@ -22,7 +22,16 @@ function Lobby.ShowNickname(text) nickname:setStringWithin(text, nameRoom) end
 function Lobby.ShowBalance(text) balance:setString(text) end
 function Lobby.ShowStatus(text) status:setString(text) end
 
+local DISK_FULL = "The disk is full: this run cannot keep its files"
+local UNREACHABLE = 120 -- of each colour, for a card that takes no game
+
+-- A run that cannot keep its files can sign in to nothing, and a game would only fail to sign in.
 local function Choose(game)
+    if morva.isDiskFull() then
+        status:setString(DISK_FULL)
+        status:setColor(255, 150, 120)
+        return
+    end
     screen:setVisible(false)
     Games.Play(game, function() screen:setVisible(true) end)
 end
@@ -44,12 +53,18 @@ function Lobby.Start()
     local width, height = morva.getVisibleSize()
     screen = Ui.Screen("sea")
     AddPlayerBar(width, height)
+    local isDiskFull = morva.isDiskFull()
     for place, game in ipairs(GAMES) do
         local x = width / 2 + (place - (#GAMES + 1) / 2) * CARD_PITCH
-        Ui.Button(screen, game, x, 315, function() Choose(game) end):setName(game)
+        local card = Ui.Button(screen, game, x, 315, function() Choose(game) end)
+        card:setName(game)
+        if isDiskFull then card:setColor(UNREACHABLE, UNREACHABLE, UNREACHABLE) end
     end
     Ui.Text(screen, Content.Notice(), 22, width / 2, height - BAR_HEIGHT - 28)
-    status = Ui.Text(screen, Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24, width / 2, 70)
+    status = Ui.Text(screen, isDiskFull and DISK_FULL or Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24,
+        width / 2, 70)
+    status:setName("status")
+    if isDiskFull then status:setColor(255, 150, 120) end
     -- The cards take touches from the frame that first draws them, before the scene has been entered.
     print("scene: lobby")
 end
