@@ -9,6 +9,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "platform/engine/Settings.h"
 #include "platform/engine/TextBreaks.h"
@@ -61,12 +62,34 @@ std::basic_string<Char> OneLineOf(std::basic_string<Char> text) {
     return text;
 }
 
-// The first `most` characters as seen of a text, whose ends are given.
+// Unicode's stream-safe text has no more than 30 marks after a letter. What is seen as one character keeps no more
+// code points than a letter and those, so that a text's length in characters bounds its size.
+constexpr std::size_t kMostCodePointsOfACharacter = 31;
+
+// The end of the first `count` code points of the text from `start` to `end`.
+std::size_t CodePointsEnd(const std::string& text, std::size_t start, std::size_t end, std::size_t count) {
+    auto at = static_cast<std::int32_t>(start);
+    for (std::size_t each = 0; each < count && at < static_cast<std::int32_t>(end); ++each) {
+        U8_FWD_1(text.data(), at, static_cast<std::int32_t>(end));
+    }
+    return static_cast<std::size_t>(at);
+}
+
+std::size_t CodePointsEnd(const std::wstring& /*text*/, std::size_t start, std::size_t end, std::size_t count) {
+    return std::min(end, start + count);
+}
+
+// The first `most` characters as seen of a text, whose ends are given, each within kMostCodePointsOfACharacter.
 template <typename Char>
-std::basic_string<Char> CutToCharacters(std::basic_string<Char> text, const std::vector<std::size_t>& ends,
-                                        std::size_t most) {
-    text.resize(most == 0 || ends.empty() ? 0 : ends[std::min(most, ends.size()) - 1]);
-    return text;
+std::basic_string<Char> KeptCharacters(const std::basic_string<Char>& text, const std::vector<std::size_t>& ends,
+                                       std::size_t most) {
+    std::basic_string<Char> kept;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < std::min(most, ends.size()); ++index) {
+        kept.append(text, start, CodePointsEnd(text, start, ends[index], kMostCodePointsOfACharacter) - start);
+        start = ends[index];
+    }
+    return kept;
 }
 
 // A wide name's characters as seen, in its own characters. ICU reads it as UTF-16, in which a code that is no character
@@ -104,9 +127,9 @@ std::basic_string<Char> ShownNameOf(std::basic_string<Char> name, const std::bas
     const std::size_t most = MaxNameLength();
     const std::vector<std::size_t> ends = SeenEnds(name, most + 1);
     if (ends.size() <= most) {
-        return name;
+        return KeptCharacters(name, ends, most);
     }
-    return CutToCharacters(std::move(name), ends, most - 1) + ellipsis;
+    return KeptCharacters(name, ends, most - 1) + ellipsis;
 }
 
 }  // namespace
@@ -130,8 +153,7 @@ std::size_t MaxMessageLength() {
 
 std::string ShownMessage(std::string words) {
     const std::size_t most = MaxMessageLength();
-    const std::vector<std::size_t> ends = SeenEnds(words, most);
-    return SpacedControls(CutToCharacters(std::move(words), ends, most), kMostMessageLines);
+    return SpacedControls(KeptCharacters(words, SeenEnds(words, most), most), kMostMessageLines);
 }
 
 std::string SpacedControls(std::string text, std::size_t lines) {

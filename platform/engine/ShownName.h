@@ -16,7 +16,8 @@ inline constexpr std::int64_t kDefaultMaxNameLength = 64;
 // In characters as seen (extended grapheme clusters, as SeenCharacterEnds gives them): text.maxNameLength.
 [[nodiscard]] std::size_t MaxNameLength();
 // The name on one line (OneLine) within MaxNameLength() characters as seen: one that is longer keeps the first
-// MaxNameLength() - 1 and ends in "…".
+// MaxNameLength() - 1 and ends in "…". A character keeps no more than 31 code points, a letter and the 30 marks that
+// Unicode's stream-safe text allows it: those past them are left out.
 [[nodiscard]] std::wstring ShownName(std::wstring name);
 // The same of UTF-8 text.
 [[nodiscard]] std::string ShownName(std::string name);
@@ -28,7 +29,8 @@ inline constexpr std::int64_t kDefaultMaxMessageLength = 512;
 inline constexpr std::size_t kMostMessageLines = 8;
 [[nodiscard]] std::size_t MaxMessageLength();
 // The server's words as a box and an error log take them: their first MaxMessageLength() characters as seen, each
-// control character but a newline made a space, and at most kMostMessageLines lines.
+// within 31 code points as a name's, each control character but a newline made a space, and at most kMostMessageLines
+// lines.
 [[nodiscard]] std::string ShownMessage(std::string words);
 // Each control character (below 0x20, and 0x7F) made a space, but the newlines that end the first `lines` - 1 lines.
 [[nodiscard]] std::string SpacedControls(std::string text, std::size_t lines);

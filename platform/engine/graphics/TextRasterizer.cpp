@@ -20,7 +20,7 @@ namespace morva {
 namespace {
 
 constexpr float kLargestFontSize = 512;
-constexpr std::size_t kLongestText = 4096;  // characters as seen; no box could show more
+constexpr std::size_t kLongestText = 4096;  // code points; no box could show more
 
 // A character as seen. Neither a line nor a font changes within it.
 struct Cluster {
@@ -127,11 +127,19 @@ std::vector<Cluster> splitIntoClusters(std::string_view text, const TextStyle& s
     const std::vector<std::size_t> lineStarts = textBreaks(text, TextBreak::Line);
     std::vector<Cluster> clusters;
     std::size_t start = 0;
+    std::size_t codePoints = 0;
     for (const std::size_t end : textBreaks(text, TextBreak::Character, kLongestText)) {
         const std::string_view bytes = text.substr(start, end - start);
+        const auto length = static_cast<std::int32_t>(bytes.size());
+        for (std::int32_t at = 0; at < length; ++codePoints) {
+            U8_FWD_1(bytes.data(), at, length);
+        }
+        if (codePoints > kLongestText) {
+            break;
+        }
         UChar32 base = 0;
         std::int32_t at = 0;
-        U8_NEXT_OR_FFFD(bytes.data(), at, static_cast<std::int32_t>(bytes.size()), base);
+        U8_NEXT_OR_FFFD(bytes.data(), at, length, base);
         const bool isNewLine = bytes.find('\n') != std::string_view::npos;
         const bool mayStartLine = std::ranges::binary_search(lineStarts, start);
         start = end;

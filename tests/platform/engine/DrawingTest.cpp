@@ -531,6 +531,10 @@ TEST(TextTest, AShownNameIsCutAtItsLengthInCharactersAsSeen) {
         {Times("\xF0\x9F\x98", 4), Times("\xF0\x9F\x98", 4)},
     });
     EXPECT_EQ(ShownName(std::wstring(10, L'W')), L"WWW…");
+    // A character keeps a letter and 30 marks, as many as Unicode's stream-safe text gives one.
+    EXPECT_EQ(ShownName("e" + Times("\u0301", 40) + "x"), "e" + Times("\u0301", 30) + "x");
+    EXPECT_EQ(ShownName(L"e" + std::wstring(40, L'\u0301')), L"e" + std::wstring(30, L'\u0301'));
+    EXPECT_EQ(ShownMessage("e" + Times("\u0323", 31)), "e" + Times("\u0323", 30));
     EXPECT_EQ(ShownName(std::wstring(4, static_cast<wchar_t>(0xD800))), std::wstring(4, static_cast<wchar_t>(0xD800)));
     Settings::reset();
     EXPECT_EQ(ShownName(std::string(5000, 'W')), std::string(kDefaultMaxNameLength - 1, 'W') + "…");
