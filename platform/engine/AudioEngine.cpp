@@ -181,7 +181,7 @@ struct AudioEngine::State {
     // may let it in.
     struct Refusal {
         FileStamp stamp;
-        std::int64_t heldBytes = 0;
+        SoundCost held;
     };
     std::map<std::string, Refusal> refused;
     unsigned lastId = 0;
@@ -199,7 +199,7 @@ AudioEngine::AudioEngine() : m_state(std::make_unique<State>()) {}
 AudioEngine::~AudioEngine() {
     m_state->device.reset();
     for (const auto& [name, effect] : m_state->effects) {
-        SoundBudget::shared().give(effect->size());
+        SoundBudget::shared().give(effect->cost());
     }
 }
 
@@ -289,7 +289,9 @@ void AudioEngine::preloadEffect(const std::string& name) {
     FileStamp stamp = stampOf(name);
     SoundBudget& held = SoundBudget::shared();
     if (const auto refused = m_state->refused.find(name); refused != m_state->refused.end()) {
-        if (refused->second.stamp == stamp && held.held() >= refused->second.heldBytes) {
+        const SoundCost& then = refused->second.held;
+        if (refused->second.stamp == stamp && held.holding().bytes >= then.bytes &&
+            held.holding().sourceSamples >= then.sourceSamples) {
             return;
         }
         m_state->refused.erase(refused);
@@ -298,17 +300,17 @@ void AudioEngine::preloadEffect(const std::string& name) {
     auto sound = SoundFile::decodeWhole(name, kEngineForm, held, refusal);
     if (!sound) {
         log("cannot play %s: %s", name.c_str(), refusal.c_str());
-        m_state->refused[name] = {.stamp = std::move(stamp), .heldBytes = held.held()};
+        m_state->refused[name] = {.stamp = std::move(stamp), .held = held.holding()};
         return;
     }
-    held.take(sound->size());
+    held.take(sound->cost());
     m_state->effects[name] = std::make_shared<const DecodedSound>(std::move(*sound));
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
     m_state->refused.erase(name);
     if (const auto effect = m_state->effects.extract(name)) {
-        SoundBudget::shared().give(effect.mapped()->size());
+        SoundBudget::shared().give(effect.mapped()->cost());
         const std::lock_guard lock(m_state->mutex);
         std::erase_if(m_state->voices, [&](const Voice& voice) { return voice.samples == effect.mapped(); });
     }

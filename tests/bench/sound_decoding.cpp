@@ -1,9 +1,13 @@
 // Decoding an effect whole, on the main thread, as its first play does: a FLAC file of 8 channels at 384 kHz whose
 // 190 seconds come to 64 MiB once converted to the engine's stereo floats, with sound.maxSourceSamples and without it;
 // the most of such a file that the limit lets through; and three minutes of stereo at 44.1 kHz, which it leaves alone.
+// Then the most that the sounds held together may take to decode, as a game's load decodes them in one step: such
+// files, and a minute of Ogg Vorbis noise in stereo at 44.1 kHz, decoded into the games' mixer's form until
+// sound.maxHeldSourceSamples refuses one.
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include <SDL.h>
@@ -19,6 +23,7 @@ namespace {
 using morva::SoundFile;
 
 constexpr morva::DecodedForm kEngineForm{.rate = 44'100, .channels = 2, .format = AUDIO_F32SYS};
+constexpr morva::DecodedForm kMixerForm{.rate = 44'100, .channels = 2, .format = AUDIO_S16SYS};
 
 // Silence, which FLAC holds in a few bytes a block.
 std::string WriteFlac(const test::TempFolder& folder, const char* name, int channels, int rate, sf_count_t frames) {
@@ -64,10 +69,51 @@ void DenseUnlimited(benchmark::State& state) {
     Decode(state, DenseFile(), false);
 }
 
-void DenseAtTheLimit(benchmark::State& state) {
+const std::string& DenseAtTheLimitFile() {
     static const std::string path =
         WriteFlac(Folder(), "dense_limit.flac", 8, 384'000, SoundFile::kDefaultMaxSourceSamples / 8);
-    Decode(state, path, true);
+    return path;
+}
+
+void DenseAtTheLimit(benchmark::State& state) {
+    Decode(state, DenseAtTheLimitFile(), true);
+}
+
+void DecodeUntilTheHeldLimit(benchmark::State& state, const std::string& path) {
+    morva::Settings::reset();
+    std::size_t count = 0;
+    std::string refusal;
+    for (auto _ : state) {
+        morva::SoundBudget held;
+        std::vector<morva::DecodedSound> sounds;
+        while (auto sound = SoundFile::decodeWhole(path, kMixerForm, held, refusal)) {
+            held.take(sound->cost());
+            sounds.push_back(std::move(*sound));
+        }
+        count = sounds.size();
+    }
+    state.counters["sounds"] = static_cast<double>(count);
+    state.SetLabel(refusal);
+}
+
+void DenseUntilTheHeldLimit(benchmark::State& state) {
+    DecodeUntilTheHeldLimit(state, DenseAtTheLimitFile());
+}
+
+void VorbisUntilTheHeldLimit(benchmark::State& state) {
+    static const std::string path = [] {
+        const std::string written = Folder().Path("noise.ogg");
+        SndfileHandle file(written, SFM_WRITE, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44'100);
+        std::minstd_rand random(1);
+        std::uniform_real_distribution<float> noise(-0.5F, 0.5F);
+        std::vector<float> second(2 * 44'100);
+        for (int seconds = 0; seconds < 60; ++seconds) {
+            std::ranges::generate(second, [&] { return noise(random); });
+            file.writef(second.data(), 44'100);
+        }
+        return written;
+    }();
+    DecodeUntilTheHeldLimit(state, path);
 }
 
 void StereoThreeMinutes(benchmark::State& state) {
@@ -81,3 +127,5 @@ BENCHMARK(DenseRefused)->Unit(benchmark::kMillisecond);
 BENCHMARK(DenseUnlimited)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DenseAtTheLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(StereoThreeMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseUntilTheHeldLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(VorbisUntilTheHeldLimit)->Unit(benchmark::kMillisecond);

@@ -41,7 +41,7 @@ struct Slot {
 
 std::array<Slot, MAXSOUND> g_slots;
 bool g_open = false;
-std::int64_t g_loadedBytes = 0;  // of the slots' samples, also held within morva::SoundBudget::shared()
+std::int64_t g_loadedBytes = 0;  // of the slots' samples, which are held within morva::SoundBudget::shared()
 void (*g_progress)(float) = nullptr;
 
 bool IsHandle(int handle) {
@@ -138,7 +138,8 @@ int SoundLoad(const std::string& path) {
         slot = {};
         return -1;
     }
-    const std::int64_t bytes = sound->size();
+    const morva::SoundCost cost = sound->cost();
+    const std::int64_t bytes = cost.bytes;
     slot.sample = Sample{.sound = std::move(*sound)};
     // Its bytes are within an int, as sound.maxDecodedBytes is.
     slot.sample->chunk.reset(
@@ -148,7 +149,7 @@ int SoundLoad(const std::string& path) {
         slot = {};
         return -1;
     }
-    morva::SoundBudget::shared().take(bytes);
+    morva::SoundBudget::shared().take(cost);
     g_loadedBytes += bytes;
     main_iPrintf("* loading %-32s : %4lld / %5lld KBytes", path.c_str(), static_cast<long long>(bytes / kKilobyte),
                  static_cast<long long>(g_loadedBytes / kKilobyte));
@@ -165,7 +166,7 @@ void SoundFree(int handle) {
         return;
     }
     if (const auto& sample = g_slots[handle].sample) {
-        morva::SoundBudget::shared().give(sample->sound.size());
+        morva::SoundBudget::shared().give(sample->sound.cost());
         g_loadedBytes -= sample->sound.size();
     }
     g_slots[handle] = {};

@@ -152,6 +152,9 @@ public:
     // False, with SDL's error, when it cannot convert between the two.
     [[nodiscard]] bool converts() const { return m_stream != nullptr; }
 
+    // Of the file, since the start or the last rewind, times its channels.
+    [[nodiscard]] std::int64_t samplesRead() const { return m_read * m_from.channels; }
+
     // The next part of the sound once converted, which holds until the next call: empty at the end, and nothing when
     // SDL cannot convert it.
     [[nodiscard]] std::optional<std::span<const std::byte>> next() {
@@ -263,7 +266,7 @@ std::optional<DecodedSound> SoundFile::decodeWhole(const std::string& name, cons
     const SoundHeader header = headerOf(*file);
     auto refused = refusalOf(header, form, limitsOfSettings());
     if (!refused) {
-        refused = held.refusalOf(decodedBytesOf(header, form));
+        refused = held.refusalOf({.bytes = decodedBytesOf(header, form), .sourceSamples = sourceSamplesOf(header)});
     }
     if (refused) {
         refusal = std::move(*refused);
@@ -296,6 +299,7 @@ std::optional<DecodedSound> SoundFile::decodeWhole(const std::string& name, cons
         filled += taken;
     }
     sound.m_size = filled;
+    sound.m_sourceSamples = decoder.samplesRead();
     // A file that holds fewer frames than its header counts gives back the rest.
     if (sound.m_size < claimed) {
         if (auto* shrunk =

@@ -33,6 +33,8 @@ class DecodedSound {
 public:
     [[nodiscard]] std::span<std::byte> bytes() { return {m_bytes.get(), m_size}; }
     [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(m_size); }
+    // Its bytes, and the samples that were decoded for it.
+    [[nodiscard]] SoundCost cost() const { return {.bytes = size(), .sourceSamples = m_sourceSamples}; }
     // In the form's format, whose samples are of the type `Sample`.
     template <class Sample>
     [[nodiscard]] std::span<const Sample> samples() const {
@@ -47,6 +49,7 @@ private:
 
     std::unique_ptr<std::byte, Free> m_bytes;  // from malloc, so that it shrinks in place
     std::size_t m_size = 0;
+    std::int64_t m_sourceSamples = 0;
 };
 
 // The bounds of a sound decoded whole.
@@ -87,8 +90,9 @@ public:
                                                               const WholeLimits& limits);
     // The bytes that the header claims once decoded as `whole`, at most the largest int64.
     [[nodiscard]] static std::int64_t decodedBytesOf(const SoundHeader& header, const DecodedForm& whole);
-    // The whole sound of the name, which goes through the search paths, converted into `form`. Its size is checked from
-    // the header before any sample is decoded, against the WholeLimits of the settings and the room left in `held`, and
+    // The whole sound of the name, which goes through the search paths, converted into `form`. Its size and the samples
+    // to decode are checked from the header before any sample is decoded, against the WholeLimits of the settings and
+    // the room left in `held`, and
     // it is converted a piece at a time into a buffer of that size, as SDL would convert it whole, so that a sound
     // holds little more than its count while it is decoded. Never holds more frames than the header counts, and a
     // sample that is no number, or infinite, is silence. Empty, with the cause, when the file cannot be read, is no

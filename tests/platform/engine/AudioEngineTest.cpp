@@ -149,27 +149,48 @@ TEST_F(Audio, ARefusedEffectIsRefusedOnceUntilItsFileChangesOrItIsUnloaded) {
     EXPECT_NE(audio.playEffect(tone), 0);
 }
 
-// Each effect is within its own bound; together they are within one more, which an unloaded effect gives back.
+// Each effect is within its own bound; together they are within two more, of the bytes that they hold and of the
+// samples decoded for them, which an unloaded effect gives back.
 TEST_F(Audio, TheEffectsHeldTogetherAreBoundedAndAnUnloadedOneGivesItsRoomBack) {
     constexpr int kDecodedBytes = kTenth * AudioEngine::kChannels * sizeof(float);
-    Settings::set(SoundBudget::kMaxHeldBytesSetting, std::to_string(2 * kDecodedBytes + kDecodedBytes / 2));
-    const std::string first = WriteTone("first.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
-    const std::string second = WriteTone("second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
-    const std::string third = WriteTone("third.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
-    EXPECT_NE(audio.playEffect(first), 0);
-    EXPECT_NE(audio.playEffect(second), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(audio.playEffect(third), 0);
-    // What the two hold is what the headers claim.
-    EXPECT_THAT(
-        testing::internal::GetCapturedStderr(),
-        testing::AllOf(testing::HasSubstr("cannot play " + third + ": it comes to " + std::to_string(kDecodedBytes) +
-                                          " bytes once decoded, and the sounds held already take "),
-                       testing::HasSubstr(" of the " + std::to_string(2 * kDecodedBytes + kDecodedBytes / 2) +
-                                          " bytes of sound.maxHeldBytes")));
-    audio.unloadEffect(first);
-    EXPECT_NE(audio.playEffect(third), 0);
-    EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
+    // A tenth of a second at half the rate, in mono.
+    constexpr int kSourceSamples = kTenth / 2;
+    const struct {
+        const char* setting;
+        std::int64_t each;
+        std::string cause;
+    } budgets[] = {
+        {SoundBudget::kMaxHeldBytesSetting, kDecodedBytes,
+         "it comes to " + std::to_string(kDecodedBytes) + " bytes once decoded, and the sounds held already take "},
+        {SoundBudget::kMaxHeldSourceSamplesSetting, kSourceSamples,
+         "it claims " + std::to_string(kSourceSamples) + " samples to decode, and the sounds held already took "},
+    };
+    for (const auto& [setting, each, cause] : budgets) {
+        SCOPED_TRACE(setting);
+        Settings::reset();
+        const std::string most = std::to_string(2 * each + each / 2);
+        Settings::set(setting, most);
+        const std::string first = WriteTone("first.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+        const std::string second = WriteTone("second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+        const std::string third = WriteTone("third.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5F);
+        EXPECT_NE(audio.playEffect(first), 0);
+        EXPECT_NE(audio.playEffect(second), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(audio.playEffect(third), 0);
+        // What the two hold is what the headers claim.
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::AllOf(testing::HasSubstr("cannot play " + third + ": " + cause + std::to_string(2 * each) +
+                                                      " of the " + most + " "),
+                                   testing::HasSubstr(std::string(" of ") + setting)));
+        audio.unloadEffect(first);
+        EXPECT_NE(audio.playEffect(third), 0);
+        EXPECT_GT(PeakOfNext(kTenth / 2), 0.4);
+        for (const std::string& effect : {second, third}) {
+            audio.unloadEffect(effect);
+        }
+        EXPECT_EQ(SoundBudget::shared().holding().bytes, 0);
+        EXPECT_EQ(SoundBudget::shared().holding().sourceSamples, 0);
+    }
 }
 
 // A sound is converted up to its last frame, whole as an effect and piece by piece as music: the converter held back

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -302,6 +303,50 @@ TEST_F(SoundTest, TheEngineEffectsAndTheSoundsOfAGameAreHeldWithinOneBudget) {
     EXPECT_EQ(audio.playEffect(effect), 0);
     GameSoundEnd();
     EXPECT_NE(audio.playEffect(effect), 0);
+}
+
+// Decoding takes time by the samples decoded, and a small file may hold many: each within its own bound, a game's
+// sounds of 35 KB of FLAC each took a minute to load. Together they are within one more bound, from their headers
+// before they are decoded, which a new game has whole again.
+TEST_F(SoundTest, TheSamplesDecodedForTheSoundsHeldAreBoundedTogether) {
+    // A thousand frames of eight channels at 384 kHz, which come to 456 bytes.
+    constexpr std::int64_t kDenseSamples = 1000 * 8;
+    const std::string root = std::string(variant::kResourceRoot) + "sound/ogg/";
+    const std::vector<short> silence(kDenseSamples);
+    const std::string path = WritableFolder().Path("dense.flac");
+    SndfileHandle(path, SFM_WRITE, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8, 384'000)
+        .write(silence.data(), std::ssize(silence));
+    const std::string bytes = morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound);
+    const int last = variant::kSoundCount - 1;
+    for (const int id : {last - 2, last - 1, last}) {
+        WriteResource(root + sound::kFileNames[id] + ".ogg", bytes);
+    }
+    const morva::SoundBudget& budget = morva::SoundBudget::shared();
+    OpenMixer("dummy");
+    const std::int64_t whole = budget.holding().sourceSamples;
+    ASSERT_GT(whole, 3 * kDenseSamples);
+
+    morva::Settings::set(morva::SoundBudget::kMaxHeldSourceSamplesSetting, std::to_string(whole - kDenseSamples - 1));
+    OpenMixer("dummy");
+    EXPECT_GE(GameSoundPlay(last - 2), 0);
+    EXPECT_EQ(GameSoundPlay(last - 1), -1);
+    EXPECT_EQ(GameSoundPlay(last), -1);
+    EXPECT_THAT(
+        TakeFaults(),
+        ElementsAre(HasSubstr(std::string(sound::kFileNames[last - 1]) + ".ogg: it claims " +
+                              std::to_string(kDenseSamples) + " samples to decode, and the sounds held already took " +
+                              std::to_string(whole - 2 * kDenseSamples) + " of the " +
+                              std::to_string(whole - kDenseSamples - 1) + " samples of sound.maxHeldSourceSamples"),
+                    HasSubstr(std::string(sound::kFileNames[last]) + ".ogg: it claims")));
+    EXPECT_EQ(budget.holding().sourceSamples, whole - 2 * kDenseSamples);
+
+    morva::Settings::set(morva::SoundBudget::kMaxHeldSourceSamplesSetting, std::to_string(whole));
+    OpenMixer("dummy");
+    EXPECT_GE(GameSoundPlay(last), 0);
+    EXPECT_EQ(budget.holding().sourceSamples, whole);
+    GameSoundEnd();
+    EXPECT_EQ(budget.holding().sourceSamples, 0);
+    EXPECT_EQ(budget.held(), 0);
 }
 
 // A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
