@@ -118,6 +118,15 @@ std::optional<SndfileHandle> openSound(const std::string& name, std::string& ref
     return file;
 }
 
+// The library gives the samples of a file of floats or doubles unscaled when it reads them as 16-bit ones, which
+// leaves every sample within -1 and 1 at 0; and its scaling of such reads scales a file to its own peak, which it reads
+// the whole file for first, and silences the whole of a file that holds one infinite sample. So such a file is read as
+// floats, which SDL converts to 16 bits as the mixer's own loader would.
+bool readsFloats(SndfileHandle& file, const DecodedForm& form) {
+    const int coding = file.format() & SF_FORMAT_SUBMASK;
+    return SDL_AUDIO_ISFLOAT(form.format) || coding == SF_FORMAT_FLOAT || coding == SF_FORMAT_DOUBLE;
+}
+
 // Decodes a file and converts it with an SDL audio stream, which keeps its resampler's state from piece to piece.
 // Sixteen-bit samples are handed over as the library reads them, and converted only where the form differs.
 //
@@ -138,7 +147,7 @@ public:
         : m_file(std::move(file)),
           m_from(headerOf(m_file)),
           m_to(form),
-          m_format(SDL_AUDIO_ISFLOAT(form.format) ? AUDIO_F32SYS : AUDIO_S16SYS),
+          m_format(readsFloats(m_file, form) ? AUDIO_F32SYS : AUDIO_S16SYS),
           m_frameBytes(static_cast<std::size_t>(m_from.channels * SDL_AUDIO_BITSIZE(m_format) / CHAR_BIT)),
           m_stream(SDL_NewAudioStream(m_format, static_cast<Uint8>(m_from.channels), static_cast<int>(m_from.rate),
                                       form.format, static_cast<Uint8>(form.channels), static_cast<int>(form.rate)),
@@ -175,7 +184,9 @@ public:
                 std::span(m_converted).first(std::min(static_cast<std::size_t>(got), due));
             if (!part.empty()) {
                 m_given += static_cast<std::int64_t>(part.size() / outFrameBytes());
-                silenceWhatIsNoNumber(part);
+                if (m_to.format == AUDIO_F32SYS) {
+                    silenceWhatIsNoNumber({reinterpret_cast<float*>(part.data()), part.size() / sizeof(float)});
+                }
                 return part;
             }
         }
@@ -224,18 +235,20 @@ private:
                 0);
             m_read += read;
             m_ended = read < frames;
+            if (m_format == AUDIO_F32SYS) {
+                silenceWhatIsNoNumber(
+                    std::span(reinterpret_cast<float*>(to),
+                              static_cast<std::size_t>(read) * static_cast<std::size_t>(m_from.channels)));
+            }
         }
         return SDL_AudioStreamPut(m_stream.get(), m_pieceBytes.data(), static_cast<int>(m_pieceBytes.size())) == 0;
     }
 
-    // A sample that is no number would silence all that it is mixed with, and SDL's conversion can take samples past
-    // the largest float to infinity and on to no number.
-    void silenceWhatIsNoNumber(std::span<std::byte> part) const {
-        if (m_to.format == AUDIO_F32SYS) {
-            const std::span samples(reinterpret_cast<float*>(part.data()), part.size() / sizeof(float));
-            std::ranges::replace_if(
-                samples, [](float sample) { return !std::isfinite(sample); }, 0.0F);
-        }
+    // A sample that is no number would silence all that it is mixed with, or come out of SDL's conversion to 16 bits as
+    // the loudest; and that conversion can take samples past the largest float to infinity and on to no number.
+    static void silenceWhatIsNoNumber(std::span<float> samples) {
+        std::ranges::replace_if(
+            samples, [](float sample) { return !std::isfinite(sample); }, 0.0F);
     }
 
     SndfileHandle m_file;

@@ -349,6 +349,44 @@ TEST_F(SoundTest, TheSamplesDecodedForTheSoundsHeldAreBoundedTogether) {
     EXPECT_EQ(budget.held(), 0);
 }
 
+// The library gives a WAV file's floats, read as 16-bit samples, unscaled: every sample within -1 and 1 was 0, and the
+// sound silent. Floats and doubles, at the mixer's rate and at one that it converts; a sample that is no number, or
+// infinite, is silence, where SDL's conversion would make it the loudest.
+TEST_F(SoundTest, ASoundOfFloatsOrDoublesSoundsAsLoudAsItIsAndWhatIsNoNumberInItIsSilence) {
+    constexpr float kAmplitude = 0.4F;
+    constexpr std::size_t kBadAt[] = {1'000, 2'001, 3'000};
+    constexpr float kBad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()};
+    const std::string name = std::string(variant::kResourceRoot) + "sound/ogg/" + sound::kFileNames[0] + ".ogg";
+    for (const int coding : {SF_FORMAT_FLOAT, SF_FORMAT_DOUBLE}) {
+        for (const int rate : {44'100, 22'050}) {
+            SCOPED_TRACE(testing::Message() << (coding == SF_FORMAT_FLOAT ? "floats" : "doubles") << " at " << rate);
+            std::vector<double> samples(2 * 11'025);
+            for (std::size_t index = 0; index < samples.size(); ++index) {
+                samples[index] = kAmplitude * std::sin(static_cast<double>(index / 2) / 7);
+            }
+            for (std::size_t bad = 0; bad < std::size(kBadAt); ++bad) {
+                samples[kBadAt[bad]] = kBad[bad];
+            }
+            const std::string path = WritableFolder().Path("tone.wav");
+            SndfileHandle(path, SFM_WRITE, SF_FORMAT_WAV | coding, 2, rate).write(samples.data(), std::ssize(samples));
+            WriteResource(name, morva::FileUtils::getInstance()->getStringFromFile(path, kSampleSound));
+            OpenMixer("dummy");
+            const auto played = SamplesOf(ChunkOn(GameSoundPlay(0, true)));
+            ASSERT_FALSE(played.empty());
+            const int peak = std::abs(std::ranges::max(played, {}, [](int sample) { return std::abs(sample); }));
+            // The resampler rings a little where a silenced sample breaks the tone.
+            EXPECT_GT(peak, 0.95F * kAmplitude * 32'767);
+            EXPECT_LT(peak, 1.25F * kAmplitude * 32'767);
+            if (rate == 44'100) {
+                for (const std::size_t bad : kBadAt) {
+                    EXPECT_EQ(played[bad], 0) << bad;
+                }
+            }
+        }
+    }
+}
+
 // A FLAC header that counts one second of ten: the mixer alone would decode all ten, whatever the header claims.
 TEST_F(SoundTest, TheMixerGetsNoMoreFramesThanTheHeaderCounts) {
     constexpr int kRate = 48'000;
