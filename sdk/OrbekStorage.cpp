@@ -105,17 +105,30 @@ OrbekStorage::TextSource Fixed(const std::string& value) {
     return [text = std::string(UpToNul(value))] { return text; };
 }
 
-// Released, it is written at once, and a command that a release could not write is dropped for it.
-bool Submit(const Backing& backing, const std::string& key, StorageCommandData command) {
+// Released, it is written at once, and a command that a release could not write is dropped for it. A synced one is
+// written at once in any case, while no flush runs, so that none writes an older value for the key after it; should it
+// fail, it waits for the next flush as every other change does.
+bool Submit(const Backing& backing, const std::string& key, StorageCommandData command, Durability durability) {
     Store& store = TheStore();
+    std::unique_lock flushLock(store.flushMutex, std::defer_lock);
+    if (durability == Durability::Synced) {
+        flushLock.lock();
+    }
     std::unique_lock lock(store.mutex);
-    if (!store.m_bIsReleased) {
-        (store.*backing.commands)[key] = std::move(command);
+    Commands& commands = store.*backing.commands;
+    const bool isReleased = store.m_bIsReleased;
+    if (!isReleased && durability == Durability::Flushed) {
+        commands[key] = std::move(command);
         return true;
     }
-    (store.*backing.commands).erase(key);
+    commands.erase(key);
     lock.unlock();
-    return CarryOut(backing, key, command);
+    const bool written = CarryOut(backing, key, command);
+    if (!written && !isReleased) {
+        lock.lock();
+        commands[key] = std::move(command);
+    }
+    return written;
 }
 
 std::string Load(const Backing& backing, const std::string& key) {
@@ -225,12 +238,12 @@ bool OrbekStorage::hasDatabase() {
     return !store.m_bIsReleased && store.databaseOpened;
 }
 
-bool OrbekStorage::save(const std::string& key, const std::string& value) {
-    return Submit(kDatabase, key, {StorageCommandData::Type::Save, Fixed(value)});
+bool OrbekStorage::save(const std::string& key, const std::string& value, Durability durability) {
+    return Submit(kDatabase, key, {StorageCommandData::Type::Save, Fixed(value)}, durability);
 }
 
-bool OrbekStorage::remove(const std::string& key) {
-    return Submit(kDatabase, key, {StorageCommandData::Type::Remove, Fixed("")});
+bool OrbekStorage::remove(const std::string& key, Durability durability) {
+    return Submit(kDatabase, key, {StorageCommandData::Type::Remove, Fixed("")}, durability);
 }
 
 std::string OrbekStorage::load(const std::string& key) {
@@ -241,8 +254,8 @@ bool OrbekStorage::userDefaultSave(const std::string& key, const std::string& va
     return userDefaultSave(key, Fixed(value));
 }
 
-bool OrbekStorage::userDefaultSave(const std::string& key, TextSource value) {
-    return Submit(kUserDefaults, key, {StorageCommandData::Type::Save, std::move(value)});
+bool OrbekStorage::userDefaultSave(const std::string& key, TextSource value, Durability durability) {
+    return Submit(kUserDefaults, key, {StorageCommandData::Type::Save, std::move(value)}, durability);
 }
 
 std::string OrbekStorage::userDefaultLoad(const std::string& key) {

@@ -8,9 +8,15 @@
 
 namespace orbeksdk31 {
 
+// When a change reaches the disk.
+enum class Durability {
+    Flushed,  // between init() and release(), at the next flush
+    Synced,   // before the call returns: written whole, committed and synced, as what holds money must be
+};
+
 // The SDK's encrypted key-value store, over a database and the user defaults. Between init() and release() writes wait
-// in memory for the flush thread, and one that fails waits for the next flush; otherwise they are made at once, and
-// there is no database. Any thread.
+// in memory for the flush thread unless they are synced, and one that fails waits for the next flush; otherwise they
+// are made at once, and there is no database. Any thread.
 class OrbekStorage {
 public:
     // Gives a value's text when a flush or a load needs it, on that one's thread and with no lock on the values held.
@@ -28,12 +34,12 @@ public:
 
     // A value that is absent or cannot be decrypted loads as the empty text. A change answers false when it was to be
     // written at once and could not be; one that waits for a flush answers true.
-    static bool save(const std::string& key, const std::string& value);
-    static bool remove(const std::string& key);
+    static bool save(const std::string& key, const std::string& value, Durability durability = Durability::Flushed);
+    static bool remove(const std::string& key, Durability durability = Durability::Flushed);
     [[nodiscard]] static std::string load(const std::string& key);
     static bool userDefaultSave(const std::string& key, const std::string& value);
-    // For a long value that changes far more often than it is flushed.
-    static bool userDefaultSave(const std::string& key, TextSource value);
+    // For a long value that changes far more often than it is flushed. A synced one is taken when it is written.
+    static bool userDefaultSave(const std::string& key, TextSource value, Durability durability = Durability::Flushed);
     [[nodiscard]] static std::string userDefaultLoad(const std::string& key);
 
     // Whether every waiting change was written; those that were not wait for the next flush, or init() after a

@@ -8,4 +8,9 @@ inline constexpr char kSdkKeySetting[] = "sdk.key";
 inline constexpr char kGuestTokenSuffixSetting[] = "sdk.guestTokenSuffix";
 inline constexpr char kDefaultStoreKeySetting[] = "sdk.defaultStoreKey";
 
+// How often a log queue sends a document that the server answers with anything but its acceptance, and how long it
+// waits after the first such answer, twice as long after each further one.
+inline constexpr char kSendAttemptsSetting[] = "analytics.maxSendAttempts";
+inline constexpr char kRetrySecondsSetting[] = "analytics.retrySeconds";
+
 }  // namespace orbeksdk31

@@ -36,25 +36,32 @@ std::string ArrayText(const std::deque<std::string>& keys) {
 
 }  // namespace
 
-StoredKeyList::StoredKeyList(std::string name) : m_name(std::move(name)) {
+StoredKeyList::StoredKeyList(std::string name, Durability durability)
+    : m_name(std::move(name)), m_durability(durability) {
     initKey();
 }
 
 std::string StoredKeyList::store(const std::string& record, const std::string& keySuffix) {
     std::string key = MakeKey(keySuffix);
-    OrbekStorage::save(key, record);
-    addKey(key);
+    if (!OrbekStorage::save(key, record, m_durability)) {
+        return {};
+    }
+    if (!addKey(key)) {
+        removeKey(key);
+        OrbekStorage::remove(key, m_durability);
+        return {};
+    }
     return key;
 }
 
 // By value, because the caller's text may be the very element that goes.
 void StoredKeyList::discard(std::string key) {  // NOLINT(performance-unnecessary-value-param)
     removeKey(key);
-    OrbekStorage::remove(key);
+    OrbekStorage::remove(key, m_durability);
 }
 
 void StoredKeyList::discardOldest() {
-    OrbekStorage::remove(removeFirstKey());
+    OrbekStorage::remove(removeFirstKey(), m_durability);
 }
 
 void StoredKeyList::removeKey(const std::string& key) {
@@ -78,16 +85,17 @@ void StoredKeyList::initKey() {
     }
 }
 
-void StoredKeyList::saveKey() const {
-    OrbekStorage::userDefaultSave(m_name, [list = m_list] { return ArrayText(CopyUnder(list->mutex, list->keys)); });
+bool StoredKeyList::saveKey() const {
+    return OrbekStorage::userDefaultSave(
+        m_name, [list = m_list] { return ArrayText(CopyUnder(list->mutex, list->keys)); }, m_durability);
 }
 
-void StoredKeyList::addKey(const std::string& key) {
+bool StoredKeyList::addKey(const std::string& key) {
     {
         const std::lock_guard lock(m_list->mutex);
         m_list->keys.push_back(key);
     }
-    saveKey();
+    return saveKey();
 }
 
 std::string StoredKeyList::removeFirstKey() {

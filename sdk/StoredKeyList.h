@@ -5,18 +5,22 @@
 #include <mutex>
 #include <string>
 
+#include "sdk/OrbekStorage.h"
+
 namespace orbeksdk31 {
 
 // Records that outlive the process: each lies in OrbekStorage's database under a key of its own, and the keys, oldest
 // first, lie in its user defaults as a JSON array. The owner does the locking.
 class StoredKeyList {
 public:
-    // Loads the list that is stored under `name`.
-    explicit StoredKeyList(std::string name);
+    // Loads the list that is stored under `name`. The records and the list are written with that durability, a new
+    // record before its key.
+    explicit StoredKeyList(std::string name, Durability durability = Durability::Flushed);
 
     [[nodiscard]] const std::deque<std::string>& keys() const { return m_list->keys; }
 
-    // Saves the record under a new key, which goes to the end of the list.
+    // Saves the record under a new key, which goes to the end of the list. Empty, with nothing listed, when the record
+    // or the list could not be written.
     std::string store(const std::string& record, const std::string& keySuffix = {});
     // Removes the key and deletes its record.
     void discard(std::string key);
@@ -34,11 +38,12 @@ private:
     };
 
     void initKey();
-    void saveKey() const;
-    void addKey(const std::string& key);
+    bool saveKey() const;
+    bool addKey(const std::string& key);
     std::string removeFirstKey();
 
     const std::string m_name;
+    const Durability m_durability;
     const std::shared_ptr<List> m_list = std::make_shared<List>();
 };
 

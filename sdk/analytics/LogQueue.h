@@ -24,7 +24,9 @@ enum class SendState {
 };
 
 // What the two log queues share: JSON documents stay in the storage until the server has accepted them, and go out one
-// at a time. Any thread.
+// at a time. A document that the server answers with anything but its acceptance is sent again after a wait that
+// doubles each time, and after analytics.maxSendAttempts such answers in a row it is set aside with a line: its key
+// leaves the list, its record stays. Any thread.
 class LogQueue : public ThreadUpdate {
 public:
     ~LogQueue() override;
@@ -48,7 +50,7 @@ protected:
         int networkLevel = 0;
         std::optional<std::size_t> capacity;  // of the capped list
         const char* cappedListName = nullptr;
-        const char* uncappedListName = nullptr;  // null for a queue without that list
+        const char* uncappedListName = nullptr;  // null for a queue without that list, which holds money and is synced
     };
 
     struct Command {
@@ -82,11 +84,18 @@ private:
         std::string document;
     };
 
+    enum class Outcome {
+        Done,        // the server accepted the document, or it is none that could be sent
+        Unanswered,  // no server answered, or the request was never sent: the document is not to blame
+        Refused,     // any other answer
+    };
+
     [[nodiscard]] bool hasUncapped() const { return m_uncapped && !m_uncapped->keys().empty(); }
     [[nodiscard]] StoredKeyList& list(bool uncapped) { return uncapped ? *m_uncapped : m_capped; }
     void awaitLogin();
     void issue(const LogCBHandler& request);
-    void onLogCallback(const LogCBHandler& request, bool done);
+    void onLogCallback(const LogCBHandler& request, Outcome outcome, const std::string& cause = {});
+    void refused(const LogCBHandler& request, const std::string& cause);
 
     std::optional<StoredKeyList> m_uncapped;  // drains first
     StoredKeyList m_capped;
@@ -94,6 +103,12 @@ private:
     SendState m_state = SendState::WaitingForNetwork;
     float m_elapsed;
     bool m_releasing = false;
+    bool m_issuing = false;  // a reply that comes meanwhile comes from inside the command call
+    const int m_mostAttempts;
+    const float m_firstWaitSeconds;
+    std::string m_refusedKey;  // the stored document that the server answered last without accepting it
+    int m_refusals = 0;        // of that one, in a row
+    float m_retryIn = 0;       // seconds until it may go again
     Lifeline m_lifeline;
 };
 

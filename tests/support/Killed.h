@@ -9,6 +9,9 @@ namespace test {
 [[nodiscard]] bool DiesOfKill(const std::function<void()>& work);
 // As a crash ends a process: at once, with nothing unwound.
 [[noreturn]] void KillThisProcess();
+// From a thread of the parent's (a stand-in server's, say), at a step of its own: kills the child that DiesOfKill runs
+// its work in, and returns once that has died.
+void KillChild();
 // Kills the process just before the file of that number moves into place in an extraction.
 void KillBeforeMove(std::size_t step);
 

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/LogService.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/json/ObjectBuilder.h"
+#include "tests/support/Killed.h"
 #include "tests/support/SdkAppTest.h"
 
 namespace orbeksdk31 {
@@ -111,6 +113,89 @@ TEST_F(LogQueueTest, EventsRecordedWhileTheServerIsDownArriveOnceAfterARestart) 
                             "log/send_item_upgrade_log", "log/send_custom_event"));
     EXPECT_THAT(Arrived(), testing::Each(HasSubstr(R"("UserID":10001)")));
     EXPECT_EQ(OrbekStorage::load(keys.at(0)), "");
+}
+
+// The money events are on the disk as soon as they are recorded.
+TEST_F(LogQueueTest, AMoneyEventRecordedJustBeforeAKillIsSentAfterTheRestart) {
+    ASSERT_TRUE(test::DiesOfKill([&] {
+        StartApp();
+        m_log->sendGameConsume("v", "d", "s", "m", "{}");
+        test::KillThisProcess();
+    }));
+    StartApp();
+    EXPECT_THAT(StoredRecords(kUncapped), ElementsAre(HasSubstr(R"("Collection":"GameConsume")")));
+    LogIn();
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(&desktop::LogService::Entry::command), ElementsAre("store/send_game_consume"));
+}
+
+// Only the server's acceptance sends an event; an answer that refuses it, or that is none, keeps it first, to be sent
+// again after a wait that doubles, until after analytics.maxSendAttempts such answers it is set aside and the queue
+// goes on. No answer at all, as when the network is down, is not counted.
+TEST_F(LogQueueTest, AnEventThatTheServerDoesNotAcceptIsSentABoundedNumberOfTimes) {
+    morva::Settings::set("analytics.maxSendAttempts", "3");
+    morva::Settings::set("analytics.retrySeconds", "2");
+    StartApp(-1, 0);
+    GiveCredentials(*m_client);
+    m_log->setSendState();
+    const auto answer = [&](std::string_view cmdData) {
+        m_server.Http().AnswerOnce("/command",
+                                   desktop::CommandServer::Encoded(R"({"cmd_data":)" + std::string(cmdData) + "}"));
+    };
+    const auto sent = [&] { return m_server.Commands("send_coin_balance").size(); };
+    const std::pair<const char*, desktop::HttpServer::Response> refusals[] = {
+        {"a refusal", desktop::CommandServer::Encoded(R"({"cmd_data":{"status":1}})")},
+        {"a server's error", desktop::CommandServer::Encoded(R"({"cmd_data":{"status":503,"msg":"busy"}})")},
+        {"a word", desktop::CommandServer::Encoded(R"({"cmd_data":"no"})")},
+        {"no status", desktop::CommandServer::Encoded(R"({"cmd_data":{}})")},
+        {"no cmd_data", desktop::CommandServer::Encoded(R"({"status":0})")},
+        {"a body that is no JSON", {.body = "<html>"}},
+        {"an HTTP 500", {.status = 500}},
+    };
+    for (const auto& [what, refusal] : refusals) {
+        SCOPED_TRACE(what);
+        m_server.Http().AnswerOnce("/command", refusal);
+        m_log->sendCoinBalance(1, 1);
+        ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
+        EXPECT_THAT(StoredRecords(kCapped), ElementsAre(HasSubstr(R"("CoinCode":1)")));
+        m_log->update(2);
+        ASSERT_TRUE(Drain());
+    }
+
+    const std::size_t before = sent();
+    m_server.Http().AnswerOnce("/command", {.fault = desktop::HttpServer::Fault::Drop});
+    m_log->sendCoinBalance(1, 1);
+    ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
+    answer(R"({"status":1})");
+    m_log->sendCoinBalance(2, 1);
+    ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
+    const std::string refused = StoredKeys(kCapped).at(0);
+    for (const float wait : {2.0F, 4.0F}) {
+        answer(R"({"status":1})");
+        m_log->sendCoinBalance(3, 1);
+        m_log->update(wait - 1);
+        EXPECT_EQ(m_log->getSendState(), SendState::Ready) << "it waits " << wait << " s";
+        testing::internal::CaptureStderr();
+        m_log->update(1);
+        ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() != SendState::Sending; }));
+        const std::string line = testing::internal::GetCapturedStderr();
+        if (wait == 2) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_EQ(line,
+                      "cannot send the log " + refused +
+                          R"(: the server answered 3 times without accepting it, the last time with {"status":1}; )"
+                          "it is set aside, and its record stays under that key\n");
+        }
+    }
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(sent(), before + 7) << "the dropped one, three refused, and the three behind it";
+    EXPECT_FALSE(OrbekStorage::load(refused).empty()) << "set aside";
+    EXPECT_THAT(Arrived(),
+                ElementsAre(HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
+                            HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
+                            HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)"),
+                            HasSubstr(R"("CoinCode":3)")));
 }
 
 TEST_F(LogQueueTest, DamagedRecordsAreDroppedAndSoundOnesSent) {
