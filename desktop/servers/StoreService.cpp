@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "desktop/servers/ServerLimits.h"
 #include "platform/crypto/Digest.h"
@@ -28,7 +29,8 @@ constexpr int kRejected = 1;
 
 // The latest orders and their players, which receipts name: at most the limit of one player's, whose oldest goes
 // first, and of all. Ids are "order-<run>-<N>", N counting from 1, under a part of each run's own, so that a receipt
-// kept from another run names no order of this one. Only the server's thread touches it.
+// kept from another run names no order of this one. A payment's data verify one order of them, and an order is verified
+// by one payment's data, as often as its client asks. Only the server's thread touches it.
 class Orders {
 public:
     explicit Orders(const ServerLimits& limits)
@@ -51,15 +53,45 @@ public:
     }
 
     [[nodiscard]] bool IsOwn(std::string_view id, const std::string& player) const {
-        const auto number =
-            id.starts_with(m_prefix) ? morva::wholeNumber<std::uint64_t>(id.substr(m_prefix.size())) : std::nullopt;
-        const auto order = number ? m_players.find(*number) : m_players.end();
-        return order != m_players.end() && order->second == player && id == m_prefix + std::to_string(*number);
+        return NumberOf(id, player).has_value();
+    }
+
+    // Whether the payment verifies that order of the player's, which it then does for good.
+    bool Verify(std::string_view id, const std::string& player, const std::string& payment) {
+        const std::optional<std::uint64_t> number = NumberOf(id, player);
+        if (!number) {
+            return false;
+        }
+        const auto [paid, isNew] = m_payments.try_emplace(payment, *number);
+        if (paid->second != *number) {
+            return false;
+        }
+        const auto verified = m_verified.try_emplace(*number, payment).first;
+        if (verified->second != payment) {
+            if (isNew) {
+                m_payments.erase(paid);
+            }
+            return false;
+        }
+        return true;
     }
 
 private:
+    [[nodiscard]] std::optional<std::uint64_t> NumberOf(std::string_view id, const std::string& player) const {
+        const auto number =
+            id.starts_with(m_prefix) ? morva::wholeNumber<std::uint64_t>(id.substr(m_prefix.size())) : std::nullopt;
+        const auto order = number ? m_players.find(*number) : m_players.end();
+        const bool isOwn =
+            order != m_players.end() && order->second == player && id == m_prefix + std::to_string(*number);
+        return isOwn ? number : std::nullopt;
+    }
+
     // The oldest of its player's, for numbers only grow.
     void Drop(std::uint64_t number) {
+        if (const auto verified = m_verified.find(number); verified != m_verified.end()) {
+            m_payments.erase(verified->second);
+            m_verified.erase(verified);
+        }
         const auto order = m_players.find(number);
         const auto own = m_ofPlayer.find(order->second);
         own->second.pop_front();
@@ -75,6 +107,8 @@ private:
     std::uint64_t m_last = 0;
     std::map<std::uint64_t, std::string> m_players;               // of each order kept, by number
     std::map<std::string, std::deque<std::uint64_t>> m_ofPlayer;  // the numbers of each player's, oldest first
+    std::map<std::uint64_t, std::string> m_verified;              // the payment of each verified order kept
+    std::map<std::string, std::uint64_t> m_payments;              // the order that each of those verified
 };
 
 bool IsOwnOrder(const Orders& orders, const Command& command) {
@@ -88,7 +122,9 @@ std::string CreateOrder(Orders& orders, const Command& command) {
 }
 
 std::string ReceiveReceipt(Orders& orders, const Command& command) {
-    if (!IsOwnOrder(orders, command) || !json::Has(command.data, "pay_data")) {
+    const json::Value* payment = json::Find(command.data, "pay_data");
+    if (payment == nullptr ||
+        !orders.Verify(json::TextOr(command.data, "purchase_id", ""), command.orbekId, json::Write(*payment))) {
         return json::Write(json::ObjectBuilder().Add("status", kRejected));
     }
     const std::string vendorId = "vendor-" + json::TextOr(command.data, "purchase_id", "");
@@ -101,18 +137,27 @@ std::string ItemGiven(Orders& orders, const Command& command) {
 
 }  // namespace
 
-void ServeStore(CommandServer& server, const std::string& payType, const std::string& products) {
-    server.OnCommand("store", "get_pay_data", [=](const Command& command) {
-        const bool isKnown = json::TextOr(command.data, "pay_type", "") == payType;
-        return R"({"products":)" + (isKnown ? products : "{}") + R"(,"IAPConfig":{}})";
-    });
+std::map<std::string, CommandServer::Handler> StoreCommands(const std::string& payType, const std::string& products) {
     const auto orders = std::make_shared<Orders>(ServerLimits::Read());
-    const auto serve = [&](const char* name, auto answer) {
-        server.OnCommand("store", name, [=](const Command& command) { return answer(*orders, command); });
+    const auto serve = [&](auto answer) -> CommandServer::Handler {
+        return [=](const Command& command) { return answer(*orders, command); };
     };
-    serve("create_order", CreateOrder);
-    serve("receive_receipt", ReceiveReceipt);
-    serve("item_given", ItemGiven);
+    return {
+        {"get_pay_data",
+         [=](const Command& command) {
+             const bool isKnown = json::TextOr(command.data, "pay_type", "") == payType;
+             return R"({"products":)" + (isKnown ? products : "{}") + R"(,"IAPConfig":{}})";
+         }},
+        {"create_order", serve(CreateOrder)},
+        {"receive_receipt", serve(ReceiveReceipt)},
+        {"item_given", serve(ItemGiven)},
+    };
+}
+
+void ServeStore(CommandServer& server, const std::string& payType, const std::string& products) {
+    for (auto& [name, handler] : StoreCommands(payType, products)) {
+        server.OnCommand("store", name, std::move(handler));
+    }
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "desktop/servers/CommandServer.h"
@@ -10,7 +11,12 @@ namespace desktop {
 // and nothing to any other. Order ids are "order-<run>-<N>", whose run part differs at each start, and N counts from
 // 1; a receipt is verified, under the vendor's id "vendor-" and the order's id, when it has payment data and its order
 // is the player's own and among the latest ServerLimits::orders of all and ServerLimits::ordersPerPlayer of that
-// player's.
+// player's, and when neither those payment data verified another order nor that order other payment data, for as long
+// as the order is kept.
 void ServeStore(CommandServer& server, const std::string& payType, const std::string& products);
+// The same commands by name, "get_pay_data", "create_order", "receive_receipt" and "item_given", for a server that
+// wraps them.
+[[nodiscard]] std::map<std::string, CommandServer::Handler> StoreCommands(const std::string& payType,
+                                                                          const std::string& products);
 
 }  // namespace desktop

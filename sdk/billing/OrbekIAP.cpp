@@ -10,7 +10,11 @@ OrbekIAP::OrbekIAP(StorePayCallback payCallback) : m_payCallback(std::move(payCa
 
 void OrbekIAP::callback(int code, const std::string& data, bool finished) {
     waiting = false;
-    CallIfSet(m_payCallback, code, data, finished, CopyUnder(m_mutex, m_currentProductId));
+    std::unique_lock lock(m_mutex);
+    const std::string productId = m_currentProductId;
+    const std::string orderId = m_orderId;
+    lock.unlock();
+    CallIfSet(m_payCallback, code, data, finished, productId, orderId);
 }
 
 void OrbekIAP::setOrderID(const std::string& orderId) {

@@ -8,9 +8,9 @@
 namespace orbeksdk31 {
 
 // A report that is not `finished` tells of progress, the code 0 that the store is ready. A finished one ends a
-// purchase, the code 0 with the payment's data.
-using StorePayCallback =
-    std::function<void(int code, const std::string& data, bool finished, const std::string& productId)>;
+// purchase, the code 0 with the payment's data. `orderId` is the server's id of the order that the store was given.
+using StorePayCallback = std::function<void(int code, const std::string& data, bool finished,
+                                            const std::string& productId, const std::string& orderId)>;
 
 // The bridge to the platform's store, which an app implements. Any thread.
 class OrbekIAP {
@@ -19,7 +19,8 @@ public:
     explicit OrbekIAP(StorePayCallback payCallback);
     virtual ~OrbekIAP() = default;
 
-    // Starts the purchase. The order is found again by the product that setCurrentProductID() names.
+    // Starts the purchase. The order is found again by the id that setOrderID() gave, or else by the product that
+    // setCurrentProductID() names.
     virtual void pay(const std::string& productId) = 0;
     // The store's report.
     void callback(int code, const std::string& data, bool finished);

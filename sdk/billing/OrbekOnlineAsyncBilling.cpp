@@ -26,8 +26,16 @@ void OrbekOnlineAsyncBilling::onPaid(OrderHandler& order, const std::string& pay
     order.orderPaid(payData, false);
 }
 
-void OrbekOnlineAsyncBilling::onPayFailed(int code, const std::string& payData, const std::string& productId) {
+// The store's code goes to the app as it is, and the order ends, as a cancelled one must for the next to start.
+void OrbekOnlineAsyncBilling::onPayFailed(int code, const std::string& payData, const std::string& productId,
+                                          const std::shared_ptr<OrderHandler>& order) {
+    if (order) {
+        order->discardRecord();
+    }
     BillingResultCBHandler(code, payData, json::ObjectBuilder(), true, productId);
+    if (order) {
+        freeOrder(*order);
+    }
 }
 
 // "log_data" is an object, or a text that holds one.

@@ -20,7 +20,8 @@ public:
 
 private:
     void onPaid(OrderHandler& order, const std::string& payData) override;
-    void onPayFailed(int code, const std::string& payData, const std::string& productId) override;
+    void onPayFailed(int code, const std::string& payData, const std::string& productId,
+                     const std::shared_ptr<OrderHandler>& order) override;
     [[nodiscard]] std::string purchaseIdOf(const json::Value& successMessage) const override;
 };
 

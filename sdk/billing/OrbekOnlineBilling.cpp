@@ -44,7 +44,7 @@ void OrbekOnlineBilling::update(float seconds) {
     m_elapsed += seconds;
     if (m_state == ReceiptsRemain) {
         sendStoredReceipt();
-    } else if (m_state == Idle && m_elapsed >= m_interval) {
+    } else if ((m_state == Idle || m_state == PassStarted) && m_elapsed >= m_interval) {
         m_elapsed = 0;
         sendStoredReceipt();
     } else if (m_state == StoreReady) {
@@ -56,6 +56,9 @@ void OrbekOnlineBilling::release() {
     ThreadUpdate::release();
     const std::lock_guard lock(m_mutex);
     m_orders.clear();
+    if (m_state == Purchasing) {
+        endPurchase();
+    }
 }
 
 void OrbekOnlineBilling::getPayData() {
@@ -72,22 +75,30 @@ void OrbekOnlineBilling::getPayDataCallback(int code, const json::Value& result)
     m_productList = jsonToString(json::Member(result, "products"));
 }
 
+// A report that finds no order changes no state.
 void OrbekOnlineBilling::OrbekPayCallbackHandler(int code, const std::string& payData, bool finished,
-                                                 const std::string& productId) {
+                                                 const std::string& productId, const std::string& orderId) {
     const std::lock_guard lock(m_mutex);
     if (!finished) {
-        if (code == 0) {
+        // Only the first tells of something: one in the middle of a purchase would let a second one start.
+        if (code == 0 && m_state == StoreNotReady) {
             m_state = StoreReady;
         }
         return BillingResultCBHandler(code, payData, json::ObjectBuilder(), false, productId);
     }
+    const auto order = findOrderObject(productId, kOrderCreated, orderId);
     if (code != 0) {
-        return onPayFailed(code, payData, productId);
+        return onPayFailed(code, payData, productId, order);
+    }
+    if (OrderHandler::isKnown(*this, payData)) {
+        // Told again: it went to its order, whose record holds it on the disk.
+        return finishIAPTransaction();
+    }
+    if (!order) {
+        return OrderHandler::keepPayment(*this, payData, productId, orderId);
     }
     m_state = Purchasing;
-    if (const auto order = findOrderObject(productId, kOrderCreated, "")) {
-        onPaid(*order, payData);
-    }
+    onPaid(*order, payData);
 }
 
 void OrbekOnlineBilling::notifyItemGivenToServer(const std::string& message) {
@@ -115,12 +126,9 @@ std::string OrbekOnlineBilling::getProductList() const {
 }
 
 void OrbekOnlineBilling::sendStoredReceipt() {
-    if (m_receiptStorage.count() > 0) {
-        m_state = PassStarted;
-    } else {
-        m_receiptFlag = false;
-        m_state = Idle;
-    }
+    const bool found = !m_receiptStorage.nextStorageKey().empty();
+    m_receiptFlag = m_receiptFlag && found;
+    m_state = found ? PassStarted : Idle;
 }
 
 void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, ReplyHandler handler) {
@@ -146,6 +154,19 @@ void OrbekOnlineBilling::pushOrder(std::shared_ptr<OrderHandler> order) {
 
 void OrbekOnlineBilling::freeOrder(const OrderHandler& order) {
     m_orders.remove_if([&](const auto& open) { return open.get() == &order; });
+}
+
+void OrbekOnlineBilling::freeOthersOf(const OrderHandler& order) {
+    const json::Value& purchaseId = json::Member(order.record(), "purchase_id");
+    if (purchaseId.IsString()) {
+        m_orders.remove_if([&](const auto& open) {
+            return open.get() != &order && open->recordSays("purchase_id", json::TextOr(purchaseId, ""));
+        });
+    }
+}
+
+bool OrbekOnlineBilling::hasOrder(const std::function<bool(const OrderHandler& order)>& matches) const {
+    return std::ranges::any_of(m_orders, [&](const auto& open) { return matches(*open); });
 }
 
 std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::string& productId,

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/json/Json.h"
@@ -24,8 +25,8 @@ enum class BillingState {
     StoreNotReady = 0,
     StoreReady = 1,
     Purchasing = 2,
-    Idle = 3,            // a receipt pass at every interval
-    PassStarted = 4,     // and stopped at a stored receipt, which is the app's to resume
+    Idle = 3,         // a receipt pass at every interval
+    PassStarted = 4,  // and came to a stored receipt, which is the app's to resume; the next one at the next interval
     ReceiptsRemain = 5,  // a receipt pass at the next tick
 };
 
@@ -36,14 +37,18 @@ public:
     // `thirdParty` names the store. Also asks for the product list.
     void init(BillingResultCallback callback, const std::string& thirdParty);
     void update(float seconds) override;
-    // Forgets the open orders. Their records stay, and their outstanding replies are dropped.
+    // Forgets the open orders, and so ends the purchase under way. Their records stay, and their outstanding replies
+    // are dropped.
     void release();
 
     void getPayData();
     // Whether a purchase may start. A refusal is also reported, as "double click!!!".
     virtual bool doPay() = 0;
-    // Takes the reports of an OrbekIAP.
-    void OrbekPayCallbackHandler(int code, const std::string& payData, bool finished, const std::string& productId);
+    // Takes the reports of an OrbekIAP. A payment goes to the open order whose id the store was given, or, without an
+    // id, to the open order of its product, once; one that finds no such order is kept as a receipt for the receipt
+    // pass, unless its record holds it already.
+    void OrbekPayCallbackHandler(int code, const std::string& payData, bool finished, const std::string& productId,
+                                 const std::string& orderId);
     // `message` is that of the purchase's success report.
     void notifyItemGivenToServer(const std::string& message);
 
@@ -52,7 +57,7 @@ public:
     [[nodiscard]] bool getReceiptFlag() const;
     // The server's products as JSON, by product id. Empty until they have arrived.
     [[nodiscard]] std::string getProductList() const;
-    // Where an app finds the orders to resume.
+    // Where an app finds the order to resume: the receipt that the pass came to is its getStorageKey().
     [[nodiscard]] ReceiptStorage& getReceiptStorage() { return m_receiptStorage; }
 
     [[nodiscard]] static std::string jsonToString(const json::Value& value) { return json::Write(value); }
@@ -70,7 +75,9 @@ protected:
     // From here on, everything is called with the mutex held.
     virtual void getPayDataCallback(int code, const json::Value& result);
     virtual void onPaid(OrderHandler& order, const std::string& payData) = 0;
-    virtual void onPayFailed(int code, const std::string& payData, const std::string& productId) = 0;
+    // `order` is the open order that the report names, if there is one.
+    virtual void onPayFailed(int code, const std::string& payData, const std::string& productId,
+                             const std::shared_ptr<OrderHandler>& order) = 0;
     [[nodiscard]] virtual std::string purchaseIdOf(const json::Value& successMessage) const;
     virtual void sendStoredReceipt();
     // Where a store that keeps its transactions open would close one.
@@ -80,6 +87,9 @@ protected:
     void sendCommand(const char* name, const json::Value& data, ReplyHandler handler);
     void pushOrder(std::shared_ptr<OrderHandler> order);
     void freeOrder(const OrderHandler& order);
+    // One order to a record: an order that takes up a stored record ends every other open order of its purchase.
+    void freeOthersOf(const OrderHandler& order);
+    [[nodiscard]] bool hasOrder(const std::function<bool(const OrderHandler& order)>& matches) const;
     // The oldest order in that state with that purchase id or, when that is empty, for that product.
     [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& productId, const std::string& state,
                                                                 const std::string& purchaseId) const;
@@ -107,6 +117,11 @@ private:
     std::string m_thirdParty;
     BillingResultCallback m_resultCallback;
     std::list<std::shared_ptr<OrderHandler>> m_orders;
+    // This run's orders whose item was given or whose receipt the server rejected: their purchase ids, which take no
+    // further payment, and their payments, which are known when the store tells of them again. One of each for each
+    // purchase that the app made.
+    std::set<std::string> m_endedOrders;
+    std::set<std::string> m_endedPayments;
 
     // Back to idle, so that the next doPay() may start a purchase.
     void endPurchase();

@@ -42,8 +42,9 @@ void OrbekOnlineSyncBilling::onPaid(OrderHandler& order, const std::string& payD
     order.sendReceipt(payData, false);
 }
 
-void OrbekOnlineSyncBilling::onPayFailed(int /*code*/, const std::string& payData, const std::string& productId) {
-    if (const auto order = findOrderObject(productId, kOrderCreated, "")) {
+void OrbekOnlineSyncBilling::onPayFailed(int /*code*/, const std::string& payData, const std::string& productId,
+                                         const std::shared_ptr<OrderHandler>& order) {
+    if (order) {
         order->discardRecord();
         returnErrorMsg(payData, "", true, productId);
         freeOrder(*order);

@@ -19,7 +19,8 @@ public:
 private:
     void getPayDataCallback(int code, const json::Value& result) override;
     void onPaid(OrderHandler& order, const std::string& payData) override;
-    void onPayFailed(int code, const std::string& payData, const std::string& productId) override;
+    void onPayFailed(int code, const std::string& payData, const std::string& productId,
+                     const std::shared_ptr<OrderHandler>& order) override;
     void sendStoredReceipt() override;
 };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekClientWeb.h"
@@ -16,7 +18,9 @@ constexpr char kNetworkFailed[] = "CreateOrderFailed: Network Error";
 constexpr char kReplyUnreadable[] = "CreateOrderFailed: Reply parse error";
 constexpr char kOrderRefused[] = "CreateOrderFailed: Refused by server";
 constexpr char kNoStore[] = "CreateOrderFailed: Store not available";
+constexpr char kNotSaved[] = "CreateOrderFailed: Order not saved";
 constexpr char kOrderNotFound[] = "orderNotFound";
+constexpr int kUndecided = 2;
 
 std::string CreateFailureText(const SignedOutcome& outcome) {
     switch (outcome.failure) {
@@ -73,6 +77,22 @@ std::string PublishVersion() {
     return backendLog ? backendLog->getInitialInfo().publishVer : "";
 }
 
+// What a paid order adds to its record. A payment is known again by its "pay_data".
+json::Document PaidChanges(const json::Value& payment, bool itemGiven) {
+    return json::Copy(
+        json::ObjectBuilder().Add("pay_data", payment).Add("version", PublishVersion()).Add("item_given", itemGiven));
+}
+
+bool HoldsPayment(const json::Value& record, const std::string& payment) {
+    const json::Value* held = json::Find(record, "pay_data");
+    return held != nullptr && json::Write(*held) == payment;
+}
+
+// A reply's "cmd_data" that is no object, or that holds an error, decides nothing.
+bool IsDecision(const json::Value& result) {
+    return result.IsObject() && !json::Has(result, "error");
+}
+
 }  // namespace
 
 void OrderHandler::create(OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap, const std::string& productId,
@@ -100,13 +120,64 @@ void OrderHandler::resume(OrbekOnlineBilling& billing, const std::string& step, 
     if (!isVerified && step != "notifyItemGivenToServer") {
         return billing.freeOrder(*order);
     }
-    order->m_orderRecord = ParseObject(data);
-    if (order->m_orderRecord.IsNull()) {
-        order->returnError(kOrderNotFound);
-    } else if (isVerified) {
+    json::Document record = ParseObject(data);
+    if (record.IsNull()) {
+        return order->returnError(kOrderNotFound);
+    }
+    order->takeRecord(std::move(record));
+    if (isVerified) {
         order->returnVerifyingResult(Verdict::Verified, "");
     } else {
         order->notifyItemGivenToServer(json::TextOr(order->m_orderRecord, "purchase_id", ""));
+    }
+}
+
+bool OrderHandler::isKnown(const OrbekOnlineBilling& billing, const std::string& payData) {
+    const std::string paid = json::Write(ParsePayment(payData));
+    const auto holds = [&](const json::Value& record) { return HoldsPayment(record, paid); };
+    return billing.m_endedPayments.contains(paid) ||
+           billing.hasOrder([&](const OrderHandler& order) { return holds(order.record()); }) ||
+           !billing.m_receiptStorage.findKey(holds).empty();
+}
+
+void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
+                               const std::string& orderId) {
+    const json::Document payment = ParsePayment(payData);
+    const std::string paid = json::Write(payment);
+    ReceiptStorage& receipts = billing.getReceiptStorage();
+    const char* refusal = nullptr;
+    const json::Document product = billing.findProduct(productId);
+    std::string key;
+    if (orderId.empty()) {
+        key = receipts.getLastOrderKey(json::TextOr(product, "pay_id", json::TextOr(payment, "Sku", "")));
+        refusal = key.empty() ? "no order of its product waits for a payment" : nullptr;
+    } else if (billing.m_endedOrders.contains(orderId)) {
+        refusal = "that order has ended";
+    } else {
+        key = receipts.findKey([&](const json::Value& record) {
+            return json::Member(record, "purchase_id").IsString() && json::TextOr(record, "purchase_id", "") == orderId;
+        });
+    }
+    json::Document record = ParseObject(OrbekStorage::load(key));
+    if (!key.empty() && json::TextOr(record, "State", "") != kOrderCreated) {
+        refusal = "that order has another payment";
+    }
+    if (refusal != nullptr) {
+        morva::log("cannot take the store's payment %s for order \"%s\" of \"%s\": %s",
+                   morva::CutShort(morva::OneLine(paid)).c_str(), orderId.c_str(), productId.c_str(), refusal);
+        return;
+    }
+    if (key.empty()) {
+        json::ObjectBuilder made;
+        made.Add("pay_type", billing.m_thirdParty).Add("pay_id", json::TextOr(product, "pay_id", ""));
+        made.Add("product_id", productId).Add("purchase_id", orderId);
+        made.Add("log_data", json::ObjectBuilder().Add("OrderID", orderId));  // where a success report names its order
+        record = json::Copy(made);
+    }
+    record = With(With(record, PaidChanges(payment, false)), json::ObjectBuilder().Add("State", kOrderPaid));
+    const std::string text = json::Write(record);
+    if (key.empty() ? !receipts.storeReceipt(text).empty() : OrbekStorage::save(key, text, Durability::Synced)) {
+        billing.finishIAPTransaction();
     }
 }
 
@@ -144,8 +215,11 @@ void OrderHandler::createOrderCallback(int code, const json::Value& result, cons
     // Nobody is asked to pay for an order without an id, which could never be completed. A refusal carries the
     // server's status.
     const std::string purchaseId = json::TextOr(result, "purchase_id", "");
+    if (json::IntOr(result, "status", 0) != 0) {
+        return returnError(kOrderRefused);
+    }
     if (purchaseId.empty()) {
-        return returnError(json::IntOr(result, "status", 0) != 0 ? kOrderRefused : kReplyUnreadable);
+        return returnError(kReplyUnreadable);
     }
     const std::shared_ptr<OrbekIAP> iap = m_iap.lock();
     if (!iap) {
@@ -158,7 +232,11 @@ void OrderHandler::createOrderCallback(int code, const json::Value& result, cons
     changes.Add("log_data", With(json::Member(m_orderRecord, "log_data"), logChanges));
     changes.Add("purchase_id", purchaseId).Add("CreateTime", createTime).Add("State", kOrderCreated);
     m_orderRecord = With(m_orderRecord, changes);
+    // Nobody is asked to pay for an order that a restart would not find.
     m_storageKey = m_billing.getReceiptStorage().storeReceipt(json::Write(m_orderRecord));
+    if (m_storageKey.empty()) {
+        return returnError(kNotSaved);
+    }
     iap->setOrderID(purchaseId);
     iap->pay(json::TextOr(m_orderRecord, "product_id", ""));
 }
@@ -173,8 +251,13 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
         json::ObjectBuilder changes;
         changes.Add("version", PublishVersion()).Add("item_given", itemGiven).Add("pay_data", payment);
         m_orderRecord = With(m_orderRecord, changes);
-        saveState(kOrderPaid);
-        saveState(kOrderVerified);
+        if (!saveState(kOrderPaid)) {
+            return returnUnsaved();
+        }
+    }
+    // A record that a kill left paid is verified as well, or no notice of its item could find it.
+    if (recordSays("State", kOrderPaid) && !saveState(kOrderVerified)) {
+        return returnUnsaved();
     }
     AddIfAbsent(payment, "log_data", json::Member(m_orderRecord, "log_data"));
     returnSuccess(json::Write(payment));
@@ -187,15 +270,14 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
         m_billing.finishIAPTransaction();
         return returnError(kOrderNotFound);
     }
-    json::ObjectBuilder changes;
-    if (!isRecord) {
-        changes.Add("pay_data", payment).Add("version", PublishVersion()).Add("item_given", itemGiven);
-    }
     // The server is sent the "State" from before the payment.
-    const json::Document receipt = With(m_orderRecord, changes);
+    const json::Document receipt =
+        isRecord ? json::Copy(m_orderRecord) : With(m_orderRecord, PaidChanges(payment, itemGiven));
     if (!isRecord) {
         m_orderRecord = json::Copy(receipt);
-        saveState(kOrderPaid);
+        if (!saveState(kOrderPaid)) {
+            return returnUnsaved();
+        }
         m_billing.finishIAPTransaction();
     }
     send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
@@ -205,12 +287,16 @@ void OrderHandler::sendReceiptCallback(int code, const json::Value& result, cons
     if (code != 0) {
         return returnResult(code, json::Write(m_orderRecord), json::ObjectBuilder());
     }
-    returnVerifyingResult(VerdictOf(json::Find(result, "status")), json::TextOr(result, "vendor_order_id", ""));
+    returnVerifyingResult(VerdictOf(result), json::TextOr(result, "vendor_order_id", ""));
 }
 
-// A status that is absent verifies; one that is no verdict leaves the receipt to the receipt pass, as an undecided one
-// does, since the player has paid.
-OrderHandler::Verdict OrderHandler::VerdictOf(const json::Value* status) {
+// A status that is absent verifies; one that is no verdict, like a reply that decides nothing, leaves the receipt to
+// the receipt pass, as an undecided one does, since the player has paid.
+OrderHandler::Verdict OrderHandler::VerdictOf(const json::Value& result) {
+    if (!IsDecision(result)) {
+        return Verdict::Undecided;
+    }
+    const json::Value* status = json::Find(result, "status");
     if (status == nullptr) {
         return Verdict::Verified;
     }
@@ -222,12 +308,15 @@ OrderHandler::Verdict OrderHandler::VerdictOf(const json::Value* status) {
 void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId) {
     switch (verdict) {
         case Verdict::Verified:
-            saveState(kOrderVerified);
+            if (!saveState(kOrderVerified)) {
+                return returnUnsaved();
+            }
             AddIfAbsent(m_orderRecord, "ThirdParty", m_payType);
             AddIfAbsent(m_orderRecord, "VenderOrderID", vendorOrderId);
             return returnSuccess(json::Write(m_orderRecord));
         case Verdict::Rejected:
             discardRecord();
+            markEnded();
             m_billing.notifyResult(false);
             return returnError("");
         case Verdict::Undecided:
@@ -237,16 +326,21 @@ void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& ven
 }
 
 void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
-    saveState(kItemGiven);
+    if (!saveState(kItemGiven)) {
+        return returnUnsaved();
+    }
     send("item_given", json::ObjectBuilder().Add("purchase_id", purchaseId).Add("pay_type", m_payType),
          &OrderHandler::notifyItemGivenCallback);
 }
 
-void OrderHandler::notifyItemGivenCallback(int code, const json::Value& /*result*/, const SignedOutcome& /*outcome*/) {
-    if (code == 0) {
+// Any status decides; a reply that decides nothing leaves the record for the receipt pass.
+void OrderHandler::notifyItemGivenCallback(int code, const json::Value& result, const SignedOutcome& /*outcome*/) {
+    const bool isTaken = code == 0 && IsDecision(result);
+    if (isTaken) {
         discardRecord();
+        markEnded();
     }
-    m_billing.notifyResult(code == 0);
+    m_billing.notifyResult(isTaken);
     m_billing.freeOrder(*this);
 }
 
@@ -265,23 +359,26 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
     }
     if (json::Has(payment, "Sku")) {
         m_storageKey = m_billing.getReceiptStorage().getLastOrderKey(json::TextOr(payment, "Sku", ""));
-        m_orderRecord = ParseObject(OrbekStorage::load(m_storageKey));
+        takeRecord(ParseObject(OrbekStorage::load(m_storageKey)));
     } else if (paymentIsRecord) {
-        m_orderRecord = json::Copy(payment);
+        takeRecord(json::Copy(payment));
     }
     return m_orderRecord.IsObject();
+}
+
+void OrderHandler::takeRecord(json::Document record) {
+    m_orderRecord = std::move(record);
+    m_billing.freeOthersOf(*this);
 }
 
 void OrderHandler::changeOrderState(const char* state) {
     m_orderRecord = With(m_orderRecord, json::ObjectBuilder().Add("State", state));
 }
 
-void OrderHandler::saveState(const char* state) {
+bool OrderHandler::saveState(const char* state) {
     changeOrderState(state);
     // An order that was resumed without its key has no place in the storage.
-    if (!m_storageKey.empty()) {
-        OrbekStorage::save(m_storageKey, json::Write(m_orderRecord));
-    }
+    return m_storageKey.empty() || OrbekStorage::save(m_storageKey, json::Write(m_orderRecord), Durability::Synced);
 }
 
 void OrderHandler::send(const char* command, const json::Value& data, ReplyStep onReply) {
@@ -311,6 +408,20 @@ void OrderHandler::returnSuccess(const std::string& message) {
 void OrderHandler::returnError(const std::string& message) {
     m_billing.returnErrorMsg(message, "", true, "");
     m_billing.freeOrder(*this);
+}
+
+void OrderHandler::returnUnsaved() {
+    returnResult(kUndecided, json::Write(m_orderRecord), json::ObjectBuilder());
+    m_billing.freeOrder(*this);
+}
+
+void OrderHandler::markEnded() {
+    if (const json::Value& purchaseId = json::Member(m_orderRecord, "purchase_id"); purchaseId.IsString()) {
+        m_billing.m_endedOrders.insert(json::TextOr(purchaseId, ""));
+    }
+    if (const json::Value* payment = json::Find(m_orderRecord, "pay_data")) {
+        m_billing.m_endedPayments.insert(json::Write(*payment));
+    }
 }
 
 }  // namespace orbeksdk31

@@ -24,6 +24,13 @@ public:
     // For the first two steps it may instead be the store's payment data, whose "Sku" then finds the record.
     static void resume(OrbekOnlineBilling& billing, const std::string& step, const std::string& data,
                        const std::string& storageKey, const std::string& payType);
+    // For the service, with its mutex held: whether an open order or a stored record holds the payment already.
+    [[nodiscard]] static bool isKnown(const OrbekOnlineBilling& billing, const std::string& payData);
+    // For the service, with its mutex held: a new payment that no open order waits for. The record of the order whose
+    // id the store was given (or else of the oldest order of its product that waits) takes it as paid, so that the
+    // receipt pass comes to it; without such a record, one is made for that order id.
+    static void keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
+                            const std::string& orderId);
 
     OrderHandler(Passkey, OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap, std::string payType,
                  std::string storageKey);
@@ -34,6 +41,7 @@ public:
     void notifyItemGivenToServer(const std::string& purchaseId);
     void discardRecord();
     [[nodiscard]] bool recordSays(const char* name, const std::string& text) const;
+    [[nodiscard]] const json::Value& record() const { return m_orderRecord; }
 
 private:
     enum class Verdict { Verified = 0, Rejected = 1, Undecided = 2 };
@@ -44,20 +52,27 @@ private:
                      const std::string& userMemo);
     void createOrderCallback(int code, const json::Value& result, const SignedOutcome& outcome);
     void sendReceiptCallback(int code, const json::Value& result, const SignedOutcome& outcome);
-    [[nodiscard]] static Verdict VerdictOf(const json::Value* status);
+    [[nodiscard]] static Verdict VerdictOf(const json::Value& result);
     void returnVerifyingResult(Verdict verdict, const std::string& vendorOrderId);
     void notifyItemGivenCallback(int code, const json::Value& result, const SignedOutcome& outcome);
 
     // False when the order has no record and the payment leads to none.
     [[nodiscard]] bool findRecord(const json::Value& payment, bool paymentIsRecord);
+    // A record from the storage, or from the app: the order takes it up alone.
+    void takeRecord(json::Document record);
     void changeOrderState(const char* state);
-    void saveState(const char* state);
+    // Synced, or false.
+    [[nodiscard]] bool saveState(const char* state);
     // The reply is dropped when the order has ended by then.
     void send(const char* command, const json::Value& data, ReplyStep onReply);
     void returnResult(int code, const std::string& message, const json::Value& data);
     void returnSuccess(const std::string& message);
     // Ends the order.
     void returnError(const std::string& message);
+    // Ends an order whose step could not be saved, which the receipt pass takes up again from the step before.
+    void returnUnsaved();
+    // Its purchase takes no further payment in this run, and its payment is known.
+    void markEnded();
 
     OrbekOnlineBilling& m_billing;
     const std::weak_ptr<OrbekIAP> m_iap;

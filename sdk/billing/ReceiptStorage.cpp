@@ -1,5 +1,7 @@
 #include "sdk/billing/ReceiptStorage.h"
 
+#include <algorithm>
+
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
 
@@ -38,7 +40,36 @@ std::size_t ReceiptStorage::count() const {
 
 std::string ReceiptStorage::getStorageKey() const {
     const std::lock_guard lock(m_mutex);
-    return m_list.keys().empty() ? "" : m_list.keys().front();
+    const auto& keys = m_list.keys();
+    if (std::ranges::find(keys, m_offered) != keys.end()) {
+        return m_offered;
+    }
+    return keys.empty() ? "" : keys.front();
+}
+
+std::string ReceiptStorage::nextStorageKey() {
+    const std::lock_guard lock(m_mutex);
+    const auto& keys = m_list.keys();
+    std::erase_if(m_passed, [&](const std::string& key) { return std::ranges::find(keys, key) == keys.end(); });
+    auto next = std::ranges::find_if(keys, [&](const std::string& key) { return !m_passed.contains(key); });
+    if (next == keys.end()) {
+        m_passed.clear();
+        next = keys.begin();
+    }
+    m_offered = next != keys.end() ? *next : "";
+    if (next != keys.end()) {
+        m_passed.insert(m_offered);
+    }
+    return m_offered;
+}
+
+std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = std::ranges::find_if(m_list.keys(), [&](const std::string& key) {
+        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
+        return record && matches(*record);
+    });
+    return found == m_list.keys().end() ? "" : *found;
 }
 
 std::string ReceiptStorage::getLastOrderKey(const std::string& payId) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
+#include "platform/json/Json.h"
 #include "sdk/StoredKeyList.h"
 
 namespace orbeksdk31 {
@@ -13,11 +16,11 @@ inline constexpr char kOrderPaid[] = "OrderPaid";
 inline constexpr char kOrderVerified[] = "OrderVerified";
 inline constexpr char kItemGiven[] = "ItemGiven";
 
-// The records of unfinished orders, which survive a restart. OrbekStorage loads and rewrites one by its key. Any
-// thread.
+// The records of unfinished orders, which survive a restart. OrbekStorage loads and rewrites one by its key, synced, as
+// this writes the records and their list. Any thread.
 class ReceiptStorage {
 public:
-    // Answers the record's key.
+    // Answers the record's key; empty when it could not be written.
     std::string storeReceipt(const std::string& record);
     // Leaves the record.
     void removeKey(const std::string& key);
@@ -25,15 +28,22 @@ public:
     void discard(const std::string& key);
 
     [[nodiscard]] std::size_t count() const;
-    // The oldest key; empty when there is none.
+    // The key that the receipt pass came to last, while it is stored, or else the oldest; empty when there is none.
     [[nodiscard]] std::string getStorageKey() const;
+    // For the receipt pass, which takes each stored receipt in turn: the oldest key that it has not come to in this
+    // round, or when each has had its turn, the oldest of a new round. Empty when there is none.
+    std::string nextStorageKey();
+    // The key of the oldest record, parsed, that matches; empty when there is none.
+    [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches) const;
     // The key of the oldest order for that store product that still waits for its payment; empty when there is none.
     // Clears away the keys without a record that it meets.
     [[nodiscard]] std::string getLastOrderKey(const std::string& payId);
 
 private:
     mutable std::mutex m_mutex;
-    StoredKeyList m_list{"ReceiptStorage.StorageKeyList"};
+    StoredKeyList m_list{"ReceiptStorage.StorageKeyList", Durability::Synced};
+    std::string m_offered;           // by the latest pass
+    std::set<std::string> m_passed;  // the keys that the pass has come to in this round
 };
 
 }  // namespace orbeksdk31

@@ -213,9 +213,11 @@ public:
         return json::TextOr(json::Member(reply.content, "cmd_data"), "purchase_id", "");
     }
 
-    int Receipt(const std::string& player, const std::string& id) {
-        const Reply reply = SendCommand(m_server, player, "store", "receive_receipt",
-                                        json::ObjectBuilder().Add("purchase_id", id).Add("pay_data", "paid"));
+    // Each order's own payment, unless another is given.
+    int Receipt(const std::string& player, const std::string& id, const std::string& payment = {}) {
+        json::ObjectBuilder receipt;
+        receipt.Add("purchase_id", id).Add("pay_data", payment.empty() ? "paid " + id : payment);
+        const Reply reply = SendCommand(m_server, player, "store", "receive_receipt", receipt);
         return json::IntOr(json::Member(reply.content, "cmd_data"), "status", -1);
     }
 
@@ -260,6 +262,27 @@ TEST(CommandServerLimitsTest, TheStoreKeepsTheLatestOrdersOfEachPlayerAndOfAll) 
     for (const std::string& unknown : unknowns) {
         EXPECT_EQ(store.Receipt("10001", unknown), kRejected) << unknown;
     }
+}
+
+// A payment verifies one order, and an order one payment, however often a client asks again after a lost reply; the
+// payment of an order that the store has let go verifies another.
+TEST(CommandServerLimitsTest, APaymentVerifiesOneOrder) {
+    morva::Settings::set("servers.maxOrdersPerPlayer", "2");
+    StoreOf store;
+    morva::Settings::reset();
+    const std::string first = store.Order("10001");
+    const std::string second = store.Order("10001");
+    const std::tuple<std::string, std::string, int> receipts[] = {
+        {first, "token-1", StoreOf::kAccepted},           {first, "token-1", StoreOf::kAccepted},
+        {second, "token-1", StoreOf::kRejected},          {first, "token-2", StoreOf::kRejected},
+        {second, "token-2", StoreOf::kAccepted},          {second, "token-2", StoreOf::kAccepted},
+        {second, R"({"Token":"t"})", StoreOf::kRejected},
+    };
+    for (const auto& [order, payment, status] : receipts) {
+        EXPECT_EQ(store.Receipt("10001", order, payment), status) << order << " " << payment;
+    }
+    const std::string third = store.Order("10001");
+    EXPECT_EQ(store.Receipt("10001", third, "token-1"), StoreOf::kAccepted) << "the first order went";
 }
 
 // Each start numbers its orders under a part of its own, so that a receipt kept from an earlier run names no order of

@@ -1,14 +1,21 @@
+#include <atomic>
+#include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "desktop/servers/StoreService.h"
 #include "platform/json/ObjectBuilder.h"
+#include "sdk/Callback.h"
 #include "sdk/billing/OrbekOnlineAsyncBilling.h"
 #include "sdk/billing/OrbekOnlineSyncBilling.h"
 #include "sdk/billing/OrderHandler.h"
+#include "tests/support/Killed.h"
 #include "tests/support/SdkAppTest.h"
 
 namespace orbeksdk31 {
@@ -28,6 +35,12 @@ constexpr char kGold[] = R"({"backend_id":3,"pay_id":"sku.gold","price":2,"curre
 constexpr char kPayment[] = R"({"Sku":"sku.gold","Token":"t"})";
 // The store's first order of a run, whose middle part is that run's own.
 constexpr char kFirstOrder[] = "order-[0-9a-f]{16}-1";
+constexpr char kSecondOrder[] = "order-[0-9a-f]{16}-2";
+
+// Another payment of the same product, which the server verifies for another order.
+std::string Payment(int number) {
+    return R"({"Sku":"sku.gold","Token":"t)" + std::to_string(number) + R"("})";
+}
 
 // A store that notes what it is asked to sell, and leaves the reports to the test.
 class Store final : public OrbekIAP {
@@ -37,7 +50,16 @@ public:
     void pay(const std::string& productId) override {
         setCurrentProductID(productId);
         m_journal.Add("pay", productId, getOrderID());
+        CallIfSet(whenAsked);
     }
+
+    // As the store reports at a start a payment whose transaction it has not closed.
+    void tellAgain(const std::string& productId, const std::string& payment) {
+        setCurrentProductID(productId);
+        callback(0, payment, true);
+    }
+
+    std::function<void()> whenAsked;
 
 private:
     test::Journal& m_journal;
@@ -67,6 +89,7 @@ protected:
                 m_message = message;
                 m_data = json::Write(data);
                 m_journal.Add(code, finished, product, message);
+                CallIfSet(m_whenReported, code, finished);
             },
             payType);
         return std::static_pointer_cast<Billing>(m_billing);
@@ -84,18 +107,18 @@ protected:
     }
 
     // Replies arrive, but no update thread ticks.
-    [[nodiscard]] test::Journal::Lines Reports() {
-        return m_journal.Take(1, [] { StepFrames(1, 0.0F); });
+    [[nodiscard]] test::Journal::Lines Reports(std::size_t count = 1) {
+        return m_journal.Take(count, [] { StepFrames(1, 0.0F); });
     }
 
     void Order(const char* product = "gold") {
         OrderHandler::create(*m_billing, m_store, product, true, "Play", "sale", "memo");
     }
 
-    void OrderAndPay() {
+    void OrderAndPay(const std::string& payment = kPayment) {
         Order();
         ASSERT_THAT(Reports(), ElementsAre(StartsWith("pay|gold|order-")));
-        std::jthread([this] { m_store->callback(0, kPayment, true); }).join();
+        std::jthread([&] { m_store->callback(0, payment, true); }).join();
     }
 
     void GiveItem() {
@@ -108,12 +131,16 @@ protected:
     void Resume(const char* step, const std::string& data) {
         OrderHandler::resume(*m_billing, step, data, Receipts().getStorageKey(), "Play");
     }
+    [[nodiscard]] std::string RecordSays(const char* name) const {
+        return json::TextOr(json::Parse(Record()).value_or(json::Document()), name, "");
+    }
 
     std::shared_ptr<OrbekOnlineBilling> m_billing;
     const std::shared_ptr<Store> m_store = std::make_shared<Store>(
         m_journal, [this](const auto&... report) { m_billing->OrbekPayCallbackHandler(report...); });
     std::string m_message;  // of the latest report
     std::string m_data;
+    std::function<void(int code, bool finished)> m_whenReported;
 };
 
 TEST_F(BillingTest, ASynchronousPurchaseIsVerifiedBeforeItIsReported) {
@@ -148,6 +175,248 @@ TEST_F(BillingTest, ASynchronousPurchaseIsVerifiedBeforeItIsReported) {
     EXPECT_EQ(billing->getState(), BillingState::Idle);
 }
 
+// A ready report in the middle of a purchase lets no second one start, and a payment that the store reports again is
+// verified and reported once.
+TEST_F(BillingTest, OneSynchronousPaymentIsOneSuccess) {
+    const auto billing = Open();
+    ASSERT_TRUE(billing->doPay());
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(0, "ready", false);
+    EXPECT_THAT(Reports(), ElementsAre("0|0|gold|ready"));
+    EXPECT_FALSE(billing->doPay());
+    EXPECT_THAT(Reports(), ElementsAre(Error("double click!!!")));
+    for (int report = 0; report < 3; ++report) {
+        m_store->callback(0, kPayment, true);
+    }
+    EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    GiveItem();
+    EXPECT_THAT(m_server.Commands("create_order"), SizeIs(1));
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(1));
+}
+
+// A report that finds no order changes no state, so that the next purchase can start. A payment among them is kept for
+// the receipt pass, unless its order has ended: after a cancel in a record of its own, after release() in its order's.
+TEST_F(BillingTest, APaymentThatFindsNoOrderIsKeptAndTheNextPurchaseStarts) {
+    const auto billing = Open();
+    ASSERT_TRUE(billing->doPay());
+    OrderAndPay();
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    GiveItem();
+    m_store->callback(0, kPayment, true);
+    EXPECT_EQ(billing->getState(), BillingState::Idle);
+    EXPECT_EQ(Receipts().count(), 0U);
+
+    ASSERT_TRUE(billing->doPay());
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(3, "cancelled", true);
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(0, Payment(2), true);
+    EXPECT_EQ(billing->getState(), BillingState::Idle);
+    EXPECT_EQ(RecordSays("State"), kOrderPaid);
+    EXPECT_THAT(RecordSays("purchase_id"), MatchesRegex(kSecondOrder));
+    billing->update(60);
+    EXPECT_EQ(billing->getState(), BillingState::PassStarted);
+    Resume("sendReceipt", Record());
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    GiveItem();
+
+    ASSERT_TRUE(billing->doPay());
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    billing->release();
+    m_store->callback(0, Payment(3), true);
+    EXPECT_THAT(Record(), AllOf(HasSubstr(R"("pay_data":)" + Payment(3)), HasSubstr(R"("State":"OrderPaid")"),
+                                HasSubstr(R"("log_data":{"CreateDate")")));
+    EXPECT_TRUE(billing->doPay());
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
+// An order whose check decided nothing waits for the receipt pass; once the pass has finished it, the first order's
+// retry sends nothing.
+TEST_F(BillingTest, AReceiptThatThePassFinishedIsFinishedForEveryRoad) {
+    const auto billing = Open();
+    const std::tuple<const char*, desktop::HttpServer::Response, const char*> failures[] = {
+        {"undecided", desktop::CommandServer::Encoded(R"({"cmd_data":{"status":2}})"), "2|1|gold|"},
+        {"an HTTP 500", {.status = 500}, "-1|1|gold|"},
+    };
+    int payment = 0;
+    for (const auto& [what, reply, report] : failures) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(billing->doPay());
+        Order();
+        ASSERT_THAT(Reports(), SizeIs(1));
+        m_server.Http().AnswerOnce("/command", reply);
+        m_store->callback(0, Payment(++payment), true);
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith(report)));
+        const std::string retry = m_message;
+        billing->update(60);
+        ASSERT_EQ(billing->getState(), BillingState::PassStarted);
+        Resume("sendReceipt", Record());
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        GiveItem();
+        m_client->setCredentials({});  // a command would fail inside the call, and be reported at once
+        billing->sendReceipt(retry);
+        EXPECT_THAT(m_journal.Read(), IsEmpty());
+        GiveCredentials(*m_client);
+    }
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(4));
+}
+
+// The receipt pass comes to each stored receipt in turn, one at each interval, so that one that the server never
+// decides, or one that the app leaves, hides none behind it.
+TEST_F(BillingTest, TheReceiptPassTakesEachStoredReceiptInTurn) {
+    const auto billing = Open();
+    m_server.Answer("store", "receive_receipt", R"({"status":2})");
+    const std::string first = Receipts().storeReceipt(R"({"pay_data":{"Token":"a"},"State":"OrderPaid"})");
+    const std::string second = Receipts().storeReceipt(R"({"State":"OrderCreated"})");
+    const std::string third = Receipts().storeReceipt(R"({"pay_data":{"Token":"c"},"State":"OrderPaid"})");
+    std::vector<std::string> offered;
+    for (int pass = 0; pass < 4; ++pass) {
+        billing->update(60);
+        ASSERT_EQ(billing->getState(), BillingState::PassStarted);
+        offered.push_back(Receipts().getStorageKey());
+        if (RecordSays("State") == kOrderPaid) {
+            Resume("sendReceipt", Record());
+            ASSERT_THAT(Reports(), ElementsAre(StartsWith("2|1||")));
+        }
+    }
+    EXPECT_THAT(offered, ElementsAre(first, second, third, first));
+}
+
+// Where a purchase is cut short between the store's payment and the server's taking of the notice that its item was
+// given: in the store, at the server before and after it acts on the receipt, at the success report, at the server
+// before and after it acts on the notice, and once all is done.
+enum class Kill { InStore, ReceiptArrives, ReceiptVerified, AtSuccess, NoticeArrives, NoticeTaken, AtEnd };
+
+class KilledPurchaseTest : public BillingTest {
+protected:
+    // The store server kills the app at its steps, and notes the orders whose item it was told of.
+    KilledPurchaseTest() {
+        auto commands = desktop::StoreCommands("Play", R"({"gold":)"s + kGold + "}");
+        m_server.OnCommand("store", "create_order", commands.at("create_order"));
+        m_server.OnCommand(
+            "store", "receive_receipt",
+            [this, verify = commands.at("receive_receipt")](const desktop::CommandServer::Command& command) {
+                if (KillsAt(Kill::ReceiptArrives)) {
+                    return std::string(R"({"status":2})");
+                }
+                std::string reply = verify(command);
+                KillsAt(Kill::ReceiptVerified);
+                return reply;
+            });
+        m_server.OnCommand("store", "item_given",
+                           [this, take = commands.at("item_given")](const desktop::CommandServer::Command& command) {
+                               if (KillsAt(Kill::NoticeArrives)) {
+                                   return std::string(R"({"status":0})");
+                               }
+                               std::string reply = take(command);
+                               if (json::IntOr(json::Parse(reply).value_or(json::Document()), "status", -1) == 0) {
+                                   const std::lock_guard lock(m_mutex);
+                                   m_given.insert(json::TextOr(command.data, "purchase_id", ""));
+                               }
+                               KillsAt(Kill::NoticeTaken);
+                               return reply;
+                           });
+    }
+
+    // In the child: a purchase up to the step, where the app is killed if the server has not killed it.
+    void PurchaseUntil(Kill step, const std::string& payment) {
+        m_store->whenAsked = [step] {
+            if (step == Kill::InStore) {
+                test::KillThisProcess();
+            }
+        };
+        m_whenReported = [step](int code, bool finished) {
+            if (step == Kill::AtSuccess && code == 0 && finished) {
+                test::KillThisProcess();
+            }
+        };
+        ASSERT_TRUE(Open()->doPay());
+        Order();
+        ASSERT_THAT(Reports(), SizeIs(1));
+        m_store->callback(0, payment, true);
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        GiveItem();
+        test::KillThisProcess();
+    }
+
+    // The next start: the store tells again of the payment whose transaction it may not have closed, and the app takes
+    // up the receipt that the pass comes to by its state. How many items it gave.
+    int Restart(const std::string& payment) {
+        const auto billing = Open();
+        m_store->tellAgain("gold", payment);
+        billing->update(60);
+        if (billing->getState() != BillingState::PassStarted) {
+            return 0;
+        }
+        const std::string state = RecordSays("State");
+        if (state == kItemGiven) {
+            Resume("notifyItemGivenToServer", Record());
+            EXPECT_TRUE(DeliverUntil([&] { return Receipts().count() == 0; }));
+            return 0;
+        }
+        Resume(state == kOrderVerified ? "returnVerifyingResult" : "sendReceipt", Record());
+        const test::Journal::Lines reports = Reports();
+        EXPECT_THAT(reports, ElementsAre(StartsWith("0|1|gold|"))) << state;
+        GiveItem();
+        return static_cast<int>(
+            std::ranges::count_if(reports, [](const auto& line) { return line.starts_with("0|"); }));
+    }
+
+    // As the process ends, so that the next child starts from nothing that runs.
+    void Stop() {
+        m_billing.reset();
+        StopApp();
+        morva::HttpClient::destroyInstance();
+        std::ignore = m_journal.Take(0);
+    }
+
+    [[nodiscard]] std::set<std::string> Given() const {
+        const std::lock_guard lock(m_mutex);
+        return m_given;
+    }
+
+    std::atomic<std::optional<Kill>> m_killAt;
+
+private:
+    // On the server's thread.
+    bool KillsAt(Kill step) {
+        std::optional<Kill> armed = step;
+        if (!m_killAt.compare_exchange_strong(armed, std::nullopt)) {
+            return false;
+        }
+        test::KillChild();
+        return true;
+    }
+
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_given;
+};
+
+// Whatever step it is killed at, the next start gives the item of the paid purchase once, and the next purchase can
+// start.
+TEST_F(KilledPurchaseTest, APaidPurchaseIsGivenOnceWhereverTheAppIsKilled) {
+    for (const Kill step : {Kill::InStore, Kill::ReceiptArrives, Kill::ReceiptVerified, Kill::AtSuccess,
+                            Kill::NoticeArrives, Kill::NoticeTaken, Kill::AtEnd}) {
+        const int number = static_cast<int>(step);
+        SCOPED_TRACE(number);
+        const std::string payment = Payment(number);
+        const bool atServer = step != Kill::InStore && step != Kill::AtSuccess && step != Kill::AtEnd;
+        m_killAt = atServer ? std::optional(step) : std::nullopt;
+        ASSERT_TRUE(test::DiesOfKill([&] { PurchaseUntil(step, payment); }));
+        EXPECT_EQ(m_killAt.load(), std::nullopt) << "the server killed it";
+        EXPECT_EQ(Restart(payment), step < Kill::NoticeArrives ? 1 : 0);
+        EXPECT_EQ(Receipts().count(), 0U);
+        EXPECT_THAT(Given(), SizeIs(number + 1));
+        EXPECT_TRUE(m_billing->doPay());
+        Stop();
+    }
+}
+
+// A cancelled order ends, and the payment of the next goes to that one, whose id the store was given, once.
 TEST_F(BillingTest, AnAsynchronousPurchaseIsReportedAtOnce) {
     const auto billing = Open<OrbekOnlineAsyncBilling>();
     billing->payGuard = true;
@@ -158,16 +427,51 @@ TEST_F(BillingTest, AnAsynchronousPurchaseIsReportedAtOnce) {
     ASSERT_THAT(Reports(), SizeIs(1));
     m_store->callback(7, "cancelled", true);
     EXPECT_THAT(Reports(), ElementsAre("7|1|gold|cancelled"));
+    EXPECT_EQ(Receipts().count(), 0U);
 
+    Order();
+    ASSERT_THAT(Reports(), ElementsAre(ContainsRegex("^pay\\|gold\\|"s + kSecondOrder + "$")));
     m_store->callback(0, kPayment, true);
-    EXPECT_THAT(m_journal.Read(), ElementsAre(StartsWith(R"(0|1|gold|{"Sku":"sku.gold","Token":"t","log_data":{)")));
+    m_store->callback(0, kPayment, true);
+    EXPECT_THAT(Reports(), ElementsAre(StartsWith(R"(0|1|gold|{"Sku":"sku.gold","Token":"t","log_data":{)")));
     EXPECT_THAT(Record(), HasSubstr(R"("pay_data":)"s + kPayment + R"(,"State":"OrderVerified")"));
-    const std::string order = json::TextOr(json::Parse(Record()).value_or(json::Document()), "purchase_id", "");
-    EXPECT_THAT(order, MatchesRegex(kFirstOrder));
-    m_message = json::Write(
-        json::ObjectBuilder().Add("log_data", json::Write(json::ObjectBuilder().Add("purchase_id", order))));
+    EXPECT_THAT(RecordSays("purchase_id"), MatchesRegex(kSecondOrder));
+    m_message = json::Write(json::ObjectBuilder().Add(
+        "log_data", json::Write(json::ObjectBuilder().Add("purchase_id", RecordSays("purchase_id")))));
     GiveItem();
     EXPECT_THAT(m_server.Commands("receive_receipt"), IsEmpty());
+
+    // The store's word after the cancel is kept, and given once the pass comes to it.
+    Order();
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("pay|")));
+    m_store->callback(7, "cancelled", true);
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(0, Payment(2), true);
+    m_store->callback(0, Payment(2), true);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+    billing->update(60);
+    EXPECT_EQ(billing->getState(), BillingState::PassStarted);
+    EXPECT_EQ(RecordSays("State"), kOrderPaid);
+    Resume("OrderPaid", Record());
+    EXPECT_THAT(Reports(), ElementsAre(StartsWith(R"(0|1|gold|{"pay_type":"Play")")));
+    EXPECT_EQ(RecordSays("State"), kOrderVerified);
+    GiveItem();
+    EXPECT_THAT(m_server.Commands("item_given"), SizeIs(2));
+
+    // Of two open orders of one product, the one that the store was given last.
+    Order();
+    Order();
+    ASSERT_THAT(Reports(2), SizeIs(2));
+    m_store->callback(0, Payment(3), true);
+    EXPECT_THAT(Reports(), ElementsAre(ContainsRegex(R"("OrderID":"order-[0-9a-f]{16}-5")")));
+    // A payment told again while another order waits is no payment of that one.
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(0, Payment(3), true);
+    m_store->callback(0, kPayment, true);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+    m_store->callback(0, Payment(4), true);
+    EXPECT_THAT(Reports(), ElementsAre(ContainsRegex(R"("OrderID":"order-[0-9a-f]{16}-6")")));
 }
 
 TEST_F(BillingTest, APurchaseInterruptedAfterPaymentEndsWithOneItemGiven) {
@@ -228,10 +532,19 @@ TEST_F(BillingTest, ARefusedNoticeLeavesTheRecordToBeResumed) {
     m_billing->notifyItemGivenToServer(m_message);
     EXPECT_THAT(Record(), HasSubstr(R"("State":"ItemGiven")"));
 
-    Open();
+    // A reply that decides nothing leaves it too.
+    const auto billing = Open();
+    for (const char* reply : {R"({"other":1})", R"({"cmd_data":null})", R"({"cmd_data":{"error":"db down"}})"}) {
+        billing->update(60);
+        ASSERT_EQ(billing->getState(), BillingState::PassStarted);
+        m_server.Http().AnswerOnce("/command", desktop::CommandServer::Encoded(reply));
+        Resume("notifyItemGivenToServer", Record());
+        ASSERT_TRUE(DeliverUntil([&] { return billing->getState() == BillingState::Idle; })) << reply;
+        EXPECT_EQ(RecordSays("State"), kItemGiven) << reply;
+    }
     Resume("notifyItemGivenToServer", Record());
     ASSERT_TRUE(DeliverUntil([&] { return Receipts().count() == 0; }));
-    EXPECT_THAT(m_server.Commands("item_given"), SizeIs(1));
+    EXPECT_THAT(m_server.Commands("item_given"), SizeIs(4));
 }
 
 // Each reply that keeps the receipt ends the purchase, so that the next one can start.
@@ -254,6 +567,11 @@ TEST_F(BillingTest, OnlyARejectionLosesTheReceipt) {
         {"a fraction", {}, R"({"status":0.5})", "2|1|gold|"},
         {"a status past the verdicts", {}, R"({"status":3})", "2|1|gold|"},
         {"a negative status", {}, R"({"status":-1})", "2|1|gold|"},
+        {"an array", {}, "[]", "2|1|gold|"},
+        {"a null result", {}, "null", "2|1|gold|"},
+        {"an error", {}, R"({"error":"db down","code":503})", "2|1|gold|"},
+        {"an error with a status", {}, R"({"status":0,"error":"db down"})", "2|1|gold|"},
+        {"no cmd_data", desktop::CommandServer::Encoded(R"({"other":1})"), R"({"status":2})", "2|1|gold|"},
         {"an HTTP 500", desktop::HttpServer::Response{.status = 500}, R"({"status":2})", "-1|1|gold|"},
         {"a dropped connection", desktop::HttpServer::Response{.fault = desktop::HttpServer::Fault::Drop},
          R"({"status":2})", "-1|1|gold|"},
@@ -280,8 +598,8 @@ TEST_F(BillingTest, OnlyARejectionLosesTheReceipt) {
     EXPECT_EQ(Receipts().count(), 0U);
 
     ASSERT_TRUE(billing->doPay());
-    m_server.Answer("store", "receive_receipt", "[]");
-    OrderAndPay();
+    m_server.Answer("store", "receive_receipt", "{}");
+    OrderAndPay(Payment(1));
     EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
 }
 
@@ -315,6 +633,7 @@ TEST_F(BillingTest, AnOrderThatCannotBeMadeIsReportedAndNeverPaid) {
         {R"({"purchase_id":["order-9"]})", "Reply parse error"},
         {R"({"purchase_id":""})", "Reply parse error"},
         {R"({"status":3,"msg":"sold out"})", "Refused by server"},
+        {R"({"purchase_id":"order-9","status":1})", "Refused by server"},
     };
     for (const auto& [reply, cause] : replies) {
         m_server.Answer("store", "create_order", reply);
@@ -354,6 +673,15 @@ TEST_F(BillingTest, AStoreWithoutProductsIsAnError) {
     m_server.Answer("store", "get_pay_data", "7");
     Open();
     EXPECT_EQ(m_billing->getProductList(), "null");
+}
+
+// Nobody is asked to pay for an order whose record a restart would not find.
+TEST_F(BillingTest, AnOrderThatCannotBeSavedIsNeverPaid) {
+    std::filesystem::create_directory(DeviceInfoUtil::getAppPath() + "/app.db");
+    Open();
+    Order();
+    EXPECT_THAT(Reports(), ElementsAre(Error("CreateOrderFailed: Order not saved")));
+    EXPECT_THAT(m_server.Commands("create_order"), SizeIs(1));
 }
 
 TEST_F(BillingTest, TheReplyToAReleasedOrderIsDropped) {
