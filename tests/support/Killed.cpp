@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -18,20 +19,36 @@ namespace {
 
 std::atomic<pid_t> g_child = 0;  // while DiesOfKill waits for it
 
+// The state letter of /proc/.../stat, after the name in parentheses; 0 when there is none to read.
+char StateIn(const std::string& statPath) {
+    std::ifstream stat(statPath);
+    std::string line;
+    const std::size_t name = std::getline(stat, line) ? line.rfind(')') : std::string::npos;
+    return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : 0;
+}
+
 // Dead once it is a zombie, or reaped.
 bool HasDied(pid_t child) {
-    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return true;
+    const char state = StateIn("/proc/" + std::to_string(child) + "/stat");
+    return state == 0 || state == 'Z';
+}
+
+// A thread that runs may hold a lock of the allocator, such as one that has just started, which the child would then
+// wait for for ever.
+bool OthersSleep() {
+    const std::string own = std::to_string(::gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() != own && StateIn(task.path() / "stat") == 'R') {
+            return false;
+        }
     }
-    const std::size_t state = line.rfind(')');
-    return state == std::string::npos || line.compare(state, 3, ") Z") == 0;
+    return true;
 }
 
 }  // namespace
 
 bool DiesOfKill(const std::function<void()>& work) {
+    std::ignore = WaitUntil(OthersSleep);
     const pid_t child = ::fork();
     if (child == 0) {
         work();

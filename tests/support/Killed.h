@@ -5,7 +5,8 @@
 
 namespace test {
 
-// Runs the work in a child process, which is to end by KillThisProcess. Whether it died of that kill.
+// Runs the work in a child process, which is to end by KillThisProcess. Whether it died of that kill. It forks once
+// the process's other threads sleep.
 [[nodiscard]] bool DiesOfKill(const std::function<void()>& work);
 // As a crash ends a process: at once, with nothing unwound.
 [[noreturn]] void KillThisProcess();
