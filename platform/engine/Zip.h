@@ -23,16 +23,15 @@ namespace morva {
 // take it again. Let go, on the thread that took it, when the last of them goes.
 class UnpackLock {
 public:
-    // Of the place where the staging folders lie: the writable folder, or the folder of an unpack outside it. Waits up
-    // to "unpack.lockWaitMilliseconds" of settings.json for a holder to let go, counted from the later of the first
-    // try and the holder's last mark of its work on the lock file, which an unpack, an undo and the sweep make as they
-    // go, so that a holder at work is waited for and a stopped one is not. Throws std::runtime_error with the
-    // cause when it cannot be taken: a holder that did not let go in time, or a lock file that cannot be opened or
-    // locked, which is no holder.
+    // Of the place where the staging folders lie: the writable folder, or the folder of an unpack outside it. Waits for
+    // another program that holds it as long as it shows that it lives (FileLock): up to "unpack.lockWaitMilliseconds"
+    // of settings.json from the later of the first try and its last mark, and never past
+    // "unpack.lockMostWaitMilliseconds" from the first try; for another thread of this program, up to the latter.
+    // Throws std::runtime_error with the cause when it cannot be taken: a holder that did not let go in time, or a lock
+    // file that cannot be opened or locked, which is no holder.
     explicit UnpackLock(const std::filesystem::path& place);
     // The same without waiting, for the main thread, which tries again in a later frame: none while another holds it
-    // and less than "unpack.lockWaitMilliseconds" has been `waited` since the first try or has passed since the
-    // holder's last mark; past that, the constructor's throw.
+    // and its wait, counted as if the first try was `waited` ago, lasts; past that, the constructor's throw.
     [[nodiscard]] static std::optional<UnpackLock> tryToTake(const std::filesystem::path& place,
                                                              std::chrono::milliseconds waited);
     UnpackLock(UnpackLock&& other) noexcept;
@@ -45,9 +44,7 @@ public:
     [[nodiscard]] const std::filesystem::path& place() const { return m_place; }
 
 private:
-    UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point deadline,
-               std::chrono::milliseconds wait, bool isTry);
-    [[nodiscard]] static std::chrono::milliseconds waitFromSettings();
+    UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point firstTry, bool isTry);
 
     std::filesystem::path m_place;  // empty once moved from
 };

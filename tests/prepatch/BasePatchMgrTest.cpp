@@ -356,6 +356,7 @@ TEST_F(BasePatchMgrTest, TheSitesAreSavedFrameByFrameWhileAnotherProgramHoldsThe
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     {
         test::LockHolder holder;
+        holder.Stop();
         testing::internal::CaptureStderr();
         StartScene();
         ASSERT_TRUE(StepWhileWaiting([&] { return m_scene->IsWaiting(); }));
@@ -381,7 +382,8 @@ TEST_F(BasePatchMgrTest, ALockHeldPastItsWaitLeavesTheBaseContentForALaterStartW
     StartScene();
     ASSERT_TRUE(StepWhileTrying([&] { return WritableFolder().Has("cdnurl2.json"); }));
     {
-        const test::LockHolder holder;  // from once the sites are saved
+        test::LockHolder holder;  // from once the sites are saved
+        holder.Stop();
         testing::internal::CaptureStderr();
         ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0 || m_scene->IsWaiting(); }));
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
@@ -439,7 +441,8 @@ TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHo
     Server().PublishModule(kShelf, "ui", {{"ui/a", "newer"}});
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     {
-        const test::LockHolder holder;
+        test::LockHolder holder;
+        holder.Stop();
         int frames = 0;
         testing::internal::CaptureStderr();
         begin({Server().EntryOf(kShelf, "ui.zip")});

@@ -1,6 +1,7 @@
 #include "tests/support/LockHolder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -42,7 +43,17 @@ LockHolder::LockHolder(const std::function<bool()>& beforeLettingGo) {
     m_letGo = letGo[1];
 }
 
+void LockHolder::Stop() {
+    int status = 0;
+    m_isStopped =
+        ::kill(m_child, SIGSTOP) == 0 && ::waitpid(m_child, &status, WUNTRACED) == m_child && WIFSTOPPED(status);
+    EXPECT_TRUE(m_isStopped);
+}
+
 void LockHolder::LetGo() {
+    if (std::exchange(m_isStopped, false)) {
+        EXPECT_EQ(::kill(m_child, SIGCONT), 0);
+    }
     if (const int letGo = std::exchange(m_letGo, -1); letGo >= 0) {
         ::close(letGo);
         int status = -1;

@@ -16,12 +16,15 @@ public:
     LockHolder& operator=(const LockHolder&) = delete;
     ~LockHolder() { LetGo(); }
 
-    // Answers once it has ended, and has succeeded.
+    // Stops it with SIGSTOP, as a signal stops a program, which then marks the lock no more; once it has stopped.
+    void Stop();
+    // Answers once it has ended, and has succeeded; one that was stopped goes on first.
     void LetGo();
 
 private:
     pid_t m_child = -1;
     int m_letGo = -1;
+    bool m_isStopped = false;
 };
 
 }  // namespace test

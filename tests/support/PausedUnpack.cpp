@@ -2,7 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <thread>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,19 +11,22 @@
 
 namespace test {
 
-PausedUnpack::PausedUnpack(std::size_t step, const std::function<bool()>& work) {
+PausedProgram::PausedProgram(const std::function<bool(const std::function<void()>& pause)>& work) {
     if (::pipe(m_paused) != 0 || ::pipe(m_goOn) != 0) {
         return;
     }
     m_child = ::fork();
     if (m_child == 0) {
-        morva::setExtractionHook([&](std::size_t each) {
+        bool isPaused = false;
+        ::_exit(work([&] {
             char byte = 0;
-            if (each == step && (::write(m_paused[1], "p", 1) != 1 || ::read(m_goOn[0], &byte, 1) != 1)) {
+            if (!std::exchange(isPaused, true) &&
+                (::write(m_paused[1], "p", 1) != 1 || ::read(m_goOn[0], &byte, 1) != 1)) {
                 ::_exit(EXIT_FAILURE);
             }
-        });
-        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+        })
+                    ? EXIT_SUCCESS
+                    : EXIT_FAILURE);
     }
     ::close(m_paused[1]);  // so that a child that ends before it stops is read as the end of the pipe
     m_paused[1] = -1;
@@ -31,7 +34,7 @@ PausedUnpack::PausedUnpack(std::size_t step, const std::function<bool()>& work) 
     m_isPaused = m_child > 0 && ::read(m_paused[0], &byte, 1) == 1;
 }
 
-PausedUnpack::~PausedUnpack() {
+PausedProgram::~PausedProgram() {
     if (m_child > 0) {
         static_cast<void>(Finish());
     }
@@ -42,7 +45,7 @@ PausedUnpack::~PausedUnpack() {
     }
 }
 
-bool PausedUnpack::Finish() {
+bool PausedProgram::Finish() {
     if (m_child <= 0) {
         return false;
     }
@@ -53,41 +56,15 @@ bool PausedUnpack::Finish() {
     return m_isPaused && isLetGo && hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
-SlowUnpack::SlowUnpack(std::chrono::milliseconds eachMove, std::size_t stalledAt, std::chrono::milliseconds stall,
-                       const std::function<bool()>& work) {
-    int begun[2];
-    if (::pipe(begun) != 0) {
-        return;
-    }
-    m_child = ::fork();
-    if (m_child == 0) {
-        ::close(begun[0]);
-        morva::setExtractionHook([&](std::size_t each) {
-            if (each == 0) {
-                static_cast<void>(::write(begun[1], "b", 1));
-            }
-            std::this_thread::sleep_for(each == stalledAt ? eachMove + stall : eachMove);
-        });
-        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    ::close(begun[1]);
-    char byte = 0;
-    m_hasBegun = m_child > 0 && ::read(begun[0], &byte, 1) == 1;
-    ::close(begun[0]);
-}
-
-SlowUnpack::~SlowUnpack() {
-    if (m_child > 0) {
-        static_cast<void>(Finish());
-    }
-}
-
-bool SlowUnpack::Finish() {
-    int status = 0;
-    const bool hasEnded = m_child > 0 && ::waitpid(m_child, &status, 0) == m_child;
-    m_child = -1;
-    return hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
-}
+PausedUnpack::PausedUnpack(std::size_t step, const std::function<bool()>& work)
+    : PausedProgram([&](const std::function<void()>& pause) {
+          morva::setExtractionHook([&](std::size_t each) {
+              if (each == step) {
+                  pause();
+              }
+          });
+          return work();
+      }) {}
 
 StoppedUnpack::StoppedUnpack(std::size_t step, const std::function<bool()>& work) {
     m_child = ::fork();
@@ -120,13 +97,27 @@ bool StoppedUnpack::Kill() {
     return isKilled;
 }
 
-bool SucceedsInAnotherProgram(const std::function<bool()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+AnotherProgram::AnotherProgram(const std::function<bool()>& work) : m_child(::fork()) {
+    if (m_child == 0) {
         ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
     }
+}
+
+AnotherProgram::~AnotherProgram() {
+    if (m_child > 0) {
+        static_cast<void>(Succeeds());
+    }
+}
+
+bool AnotherProgram::Succeeds() {
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool hasEnded = m_child > 0 && ::waitpid(m_child, &status, 0) == m_child;
+    m_child = -1;
+    return hasEnded && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+bool SucceedsInAnotherProgram(const std::function<bool()>& work) {
+    return AnotherProgram(work).Succeeds();
 }
 
 }  // namespace test

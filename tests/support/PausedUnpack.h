@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -8,15 +7,15 @@
 
 namespace test {
 
-// Another program's unpack: the work runs in a child process, forked before any thread starts, which stops just before
-// the file of that number moves into place in an extraction. Made once the child has stopped there.
-class PausedUnpack {
+// Another program whose work stops where it calls the pause that it is given, the first time, until it is let go: the
+// work runs in a child process, forked before any thread starts. Made once the child has stopped there.
+class PausedProgram {
 public:
-    PausedUnpack(std::size_t step, const std::function<bool()>& work);
-    PausedUnpack(const PausedUnpack&) = delete;
-    PausedUnpack& operator=(const PausedUnpack&) = delete;
+    explicit PausedProgram(const std::function<bool(const std::function<void()>& pause)>& work);
+    PausedProgram(const PausedProgram&) = delete;
+    PausedProgram& operator=(const PausedProgram&) = delete;
     // Lets the child go on, if it has not, and waits for it.
-    ~PausedUnpack();
+    ~PausedProgram();
 
     // Whether the child has stopped there.
     [[nodiscard]] bool IsPaused() const { return m_isPaused; }
@@ -28,6 +27,12 @@ private:
     int m_goOn[2] = {-1, -1};
     pid_t m_child = -1;
     bool m_isPaused = false;
+};
+
+// Another program's unpack, which stops just before the file of that number moves into place in an extraction.
+class PausedUnpack : public PausedProgram {
+public:
+    PausedUnpack(std::size_t step, const std::function<bool()>& work);
 };
 
 // Another program's unpack, as a signal stops it: the work runs in a child process, forked before any thread starts,
@@ -49,28 +54,22 @@ private:
     bool m_isStopped = false;
 };
 
-// Another program's unpack that is slow, as a large one is: the work runs in a child process, forked before any thread
-// starts, whose extraction takes `eachMove` before each file moves into place, and `stall` more before the file of
-// number `stalledAt`, as a holder that is stuck would. Made once its first file is due to move.
-class SlowUnpack {
+// Runs the work in a child process, another program, from now on, beside this one.
+class AnotherProgram {
 public:
-    SlowUnpack(std::chrono::milliseconds eachMove, std::size_t stalledAt, std::chrono::milliseconds stall,
-               const std::function<bool()>& work);
-    SlowUnpack(const SlowUnpack&) = delete;
-    SlowUnpack& operator=(const SlowUnpack&) = delete;
-    ~SlowUnpack();
+    explicit AnotherProgram(const std::function<bool()>& work);
+    AnotherProgram(const AnotherProgram&) = delete;
+    AnotherProgram& operator=(const AnotherProgram&) = delete;
+    ~AnotherProgram();
 
-    [[nodiscard]] bool HasBegun() const { return m_hasBegun; }
-    // Waits for the child: whether its work returned true.
-    [[nodiscard]] bool Finish();
+    // Waits for the child: whether it ended with status 0, which it does when the work answers true.
+    [[nodiscard]] bool Succeeds();
 
 private:
     pid_t m_child = -1;
-    bool m_hasBegun = false;
 };
 
-// Runs the work in a child process, another program: whether it ended with status 0, which it does when the work
-// answers true.
+// The same, waited for at once.
 [[nodiscard]] bool SucceedsInAnotherProgram(const std::function<bool()>& work);
 
 }  // namespace test

@@ -13,9 +13,6 @@
 namespace morva::unzip {
 
 void reachStep(std::size_t step);
-// Marks on the lock file of `place`, whose UnpackLock this thread holds, that its holder is at work, at most every
-// 200 ms, so that another program waits for it (UnpackLock). Called from each loop that works under the lock.
-void markProgress(const std::filesystem::path& place);
 
 std::error_code lastError();
 // Of an lstat that failed: nothing can stand at a path that is missing, lies through a file, or is too long.

@@ -200,7 +200,6 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     std::vector<Move> moves;
     std::vector<std::size_t> entries;  // of each move
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
-        markProgress(place);
         const std::string& name = contents.names[index];
         const fs::path target = (destination / name).lexically_normal();
         if (const std::string refusal =
@@ -222,13 +221,10 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     }
     Staging staging(place);
     for (std::size_t each = 0; each < moves.size(); ++each) {
-        markProgress(place);
         copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
                   staging.path() / moves[each].staged);
     }
-    markProgress(place);
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
-    markProgress(place);
     writePlan(staging.path(), place, destination, folders.missing(), moves);
     try {
         for (std::size_t made = 0; made < folders.missing().size(); ++made) {
@@ -240,21 +236,16 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
         }
         for (std::size_t step = 0; step < moves.size(); ++step) {
             reachStep(step);
-            markProgress(place);
             const auto& [target, staged] = moves[step];
             placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
         }
-        markProgress(place);
         check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
-        markProgress(place);
         if (beforeKeeping && !beforeKeeping()) {
             throw std::runtime_error("the unpacked files cannot be kept");
         }
-        markProgress(place);
         // Once the plan is gone, a later start leaves the files in place.
         check(removed(staging.path() / kPlanFile), "cannot keep the unpack of " + staging.path().string());
         check(synced(staging.path()), "cannot keep the unpack of " + staging.path().string());
-        markProgress(place);
     } catch (const std::runtime_error& error) {
         const UndoOutcome undo = undoStaging(staging.path(), place);
         if (undo.kind != Undo::Undone) {

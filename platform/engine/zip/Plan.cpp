@@ -256,7 +256,6 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
         }
     }
     for (std::size_t index = 0; index < plan.moves.size() && !cause; ++index) {
-        markProgress(place);
         const fs::path target = (plan.folder / plan.moves[index].target).lexically_normal().lexically_relative(place);
         if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
             return refusal;

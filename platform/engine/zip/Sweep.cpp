@@ -85,7 +85,6 @@ std::string unpacksLeftIn(const fs::path& folder) {
     }
     std::string left;
     for (const fs::path& staging : *stagings) {
-        markProgress(place);
         const UndoOutcome outcome = undoStaging(staging, place);
         bool isSetAside = false;
         if (outcome.kind == Undo::Unfollowable) {

@@ -22,10 +22,9 @@ namespace fs = std::filesystem;
 // what it replaced into place, so that an undo cut short leaves each move in a state that the next undo reads alike.
 // Taken back last first, so that a target that two entries name ends as it was. The cause of the step that failed, at
 // which it stops, so that what it has not taken back stays for the next undo.
-std::string undoneMoves(const fs::path& staging, const fs::path& place, const Plan& plan) {
+std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     for (std::size_t step = plan.moves.size(); step-- > 0;) {
         reachStep(step);
-        markProgress(place);
         const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
         const fs::path staged = staging / plan.moves[step].staged;
         const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
@@ -71,7 +70,7 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (cause) {
             return {Undo::Failed, "cannot look at the paths that " + planFile.string() + " names: " + cause.message()};
         }
-        if (std::string failed = undoneMoves(staging, place, followed); !failed.empty()) {
+        if (std::string failed = undoneMoves(staging, followed); !failed.empty()) {
             return {Undo::Failed, std::move(failed)};
         }
         if (const std::error_code error = syncedDisk(staging)) {

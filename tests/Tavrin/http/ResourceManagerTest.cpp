@@ -334,7 +334,8 @@ TEST_F(ResourceManagerTest, AnArchiveWaitsFrameByFrameWhileAnotherProgramHoldsTh
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     const std::string before = WritableFolder().Listing();
     {
-        const test::LockHolder holder;
+        test::LockHolder holder;
+        holder.Stop();
         testing::internal::CaptureStderr();
         begin("other");
         int frames = 0;

@@ -938,7 +938,8 @@ TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContent
     Relaunch();
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     {
-        const test::LockHolder holder;
+        test::LockHolder holder;
+        holder.Stop();
         int frames = 0;
         BeginUpdate({"ui.zip"});
         testing::internal::CaptureStderr();

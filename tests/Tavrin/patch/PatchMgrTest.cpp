@@ -130,7 +130,8 @@ TEST_F(PatchMgrTest, ALockHeldPastItsWaitEndsTheRunWithoutARetry) {
     };
     morva::Settings::set("unpack.lockWaitMilliseconds", "300");
     {
-        const test::LockHolder holder;
+        test::LockHolder holder;
+        holder.Stop();
         testing::internal::CaptureStderr();
         Run("patcher:SetPatchRetryLimit(2) patcher:DownloadSceneData(7, listener)");
         EXPECT_EQ(Hear(), "7,false,true");

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/engine/FileLock.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
@@ -17,6 +19,7 @@
 #include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnpackFolderTest.h"
+#include "tests/support/Wait.h"
 #include "tests/support/ZipArchive.h"
 
 namespace morva {
@@ -107,79 +110,122 @@ TEST_F(UnpackLockTest, AKilledUnpackIsUndoneWholeBeforeAnyOtherProgramUnpacksThe
     EXPECT_EQ(disk.Listing("writable"), whole);
 }
 
-// A holder that works longer than the wait shows it on the lock file, and is waited for, by an unpack and by a try
-// once a frame; one that stops showing it, stuck before a move, is given up on once the wait has passed since its last
-// sign, long before it lets go.
-TEST_F(UnpackLockTest, AHolderAtWorkIsWaitedForAndOneThatStopsIsGivenUpOn) {
+// A holder that lives is waited for, at whatever step it is, by an unpack and by a try once a frame, long past the wait
+// and up to the most wait however long it works; one that is stopped is given up on once the wait has passed since
+// it stopped.
+TEST_F(UnpackLockTest, ALivingHolderIsWaitedForAtEveryStepAndAStoppedOneIsGivenUpOn) {
     using std::chrono::milliseconds;
-    Settings::set("unpack.lockWaitMilliseconds", "600");  // the holder works for 1.5 s
+    using Clock = std::chrono::steady_clock;
+    constexpr milliseconds kWait(1'000);
+    Settings::set("unpack.lockWaitMilliseconds", std::to_string(kWait.count()));
     ASSERT_EQ(Unpack(Version(1)), "unpacked");
     const std::string second = Version(2);
     const std::string third = Version(3);
-    const auto slow = [&](std::size_t stalledAt) {
-        return std::make_unique<test::SlowUnpack>(milliseconds(50), stalledAt, milliseconds(2'000),
-                                                  [&] { return Unpack(second) == "unpacked"; });
-    };
-    const auto tryEachFrame = [&] {
-        const auto first = std::chrono::steady_clock::now();
+    const std::string writable = disk.Path("writable");
+    // As a try once a frame that began this long ago answers: "waits", "taken", or the refusal.
+    const auto tryAfter = [&](milliseconds waited) {
         try {
-            while (!UnpackLock::tryToTake(disk.Path("writable"), std::chrono::duration_cast<milliseconds>(
-                                                                     std::chrono::steady_clock::now() - first))) {
-                std::this_thread::sleep_for(milliseconds(16));
-            }
-            return std::string("taken");
+            return std::string(UnpackLock::tryToTake(writable, waited) ? "taken" : "waits");
         } catch (const std::runtime_error& error) {
             return std::string(error.what());
         }
     };
-    constexpr std::size_t kNever = SIZE_MAX;
+    const auto tryEachFrame = [&] {
+        const Clock::time_point first = Clock::now();
+        std::string answer;
+        EXPECT_TRUE(test::WaitUntil([&] {
+            answer = tryAfter(std::chrono::duration_cast<milliseconds>(Clock::now() - first));
+            return answer != "waits";
+        }));
+        return answer;
+    };
+    // The steps that the issue of a busy machine named: a move, a long sync, what a patch does under the lock once its
+    // files are in place and once they are kept, and its records, outside any unpack.
+    const struct {
+        const char* step;
+        std::function<bool(const std::function<void()>& pause)> work;
+    } holders[] = {
+        {"before a move",
+         [&](const std::function<void()>& pause) {
+             setExtractionHook([&](std::size_t step) {
+                 if (step == kModuleFiles / 2) {
+                     pause();
+                 }
+             });
+             return Unpack(second) == "unpacked";
+         }},
+        {"while it syncs",
+         [&](const std::function<void()>& pause) {
+             setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+                 if (change == DiskChange::Sync) {
+                     pause();
+                 }
+                 return std::error_code();
+             });
+             return Unpack(second) == "unpacked";
+         }},
+        {"before it keeps what it unpacked",
+         [&](const std::function<void()>& pause) {
+             extractZip(second, writable, [&] {
+                 pause();
+                 return true;
+             });
+             return true;
+         }},
+        {"once it has kept it",
+         [&](const std::function<void()>& pause) {
+             extractZip(second, writable, {}, pause);
+             return true;
+         }},
+        {"outside an unpack",
+         [&](const std::function<void()>& pause) {
+             const UnpackLock lock(writable);
+             pause();
+             return true;
+         }},
+    };
+    for (const auto& each : holders) {
+        SCOPED_TRACE(each.step);
+        test::PausedProgram holder(each.work);
+        ASSERT_TRUE(holder.IsPaused());
+        const Clock::time_point paused = Clock::now();
+        test::AnotherProgram waiter([&] {
+            const std::string answer = Unpack(third);
+            disk.Write("waiter.txt", answer);
+            return answer == "unpacked";
+        });
+        ASSERT_TRUE(test::WaitUntil([&] { return Clock::now() - paused > kWait + kLockMarkInterval; }));
+        EXPECT_EQ(tryAfter(milliseconds(50'000)), "waits");
+        EXPECT_TRUE(holder.Finish());
+        EXPECT_TRUE(waiter.Succeeds()) << disk.Read("waiter.txt");
+        EXPECT_EQ(disk.Read("writable/module/f100"), "3");
+    }
 
-    auto working = slow(kNever);
-    ASSERT_TRUE(working->HasBegun());
-    EXPECT_EQ(Unpack(third), "unpacked");
-    EXPECT_TRUE(working->Finish());
-    EXPECT_EQ(disk.Read("writable/module/f100"), "3");
-    working = slow(kNever);
-    ASSERT_TRUE(working->HasBegun());
-    EXPECT_EQ(tryEachFrame(), "taken");
-    EXPECT_TRUE(working->Finish());
-
-    // However a holder marks its work, it is waited for no longer than the most wait.
-    Settings::set("unpack.lockMostWaitMilliseconds", "800");
+    // However long it works, it is waited for no longer than the most wait.
+    Settings::set("unpack.lockMostWaitMilliseconds", "1500");
     for (const bool isTriedEachFrame : {false, true}) {
-        SCOPED_TRACE(isTriedEachFrame ? "marking, tried each frame" : "marking, unpacked");
-        auto marking = slow(kNever);
-        ASSERT_TRUE(marking->HasBegun());
+        SCOPED_TRACE(isTriedEachFrame ? "living, tried each frame" : "living, unpacked");
+        test::PausedProgram living(holders[0].work);
+        ASSERT_TRUE(living.IsPaused());
         EXPECT_THAT(isTriedEachFrame ? tryEachFrame() : Unpack(third),
-                    HasSubstr("another program holds it, and did not let it go within 800 ms, however it marked its "
+                    HasSubstr("another program holds it, and did not let it go within 1500 ms, however it marked its "
                               "work"));
-        EXPECT_TRUE(marking->Finish());
+        EXPECT_TRUE(living.Finish());
     }
     Settings::set("unpack.lockMostWaitMilliseconds", "60000");
 
-    // Nor is a holder given up on while it syncs what it unpacked, which a busy disk may take long for.
-    const auto syncing = std::make_unique<test::SlowUnpack>(milliseconds(1), kNever, milliseconds(0), [&] {
-        setDiskHook([](DiskChange change, const fs::path&, const fs::path&) {
-            if (change == DiskChange::Sync) {
-                std::this_thread::sleep_for(milliseconds(400));
-            }
-            return std::error_code();
-        });
-        return Unpack(second) == "unpacked";
-    });
-    ASSERT_TRUE(syncing->HasBegun());
-    EXPECT_EQ(tryEachFrame(), "taken");
-    EXPECT_TRUE(syncing->Finish());
-
+    Settings::set("unpack.lockWaitMilliseconds", "300");
     for (const bool isTriedEachFrame : {false, true}) {
-        SCOPED_TRACE(isTriedEachFrame ? "tried each frame" : "unpacked");
-        auto stuck = slow(kModuleFiles / 2);
-        ASSERT_TRUE(stuck->HasBegun());
+        SCOPED_TRACE(isTriedEachFrame ? "stopped, tried each frame" : "stopped, unpacked");
+        test::StoppedUnpack stopped(kModuleFiles / 2, [&] { return Unpack(second) == "unpacked"; });
+        ASSERT_TRUE(stopped.IsStopped());
+        const std::string listing = disk.Listing("writable");
         EXPECT_THAT(isTriedEachFrame ? tryEachFrame() : Unpack(third),
-                    HasSubstr("another program holds it, and did not let it go within 600 ms of its last sign of "
+                    HasSubstr("another program holds it, and did not let it go within 300 ms of its last sign of "
                               "work"));
-        EXPECT_TRUE(stuck->Finish());
-        EXPECT_EQ(disk.Read("writable/module/f100"), "2");
+        EXPECT_EQ(disk.Listing("writable"), listing);
+        EXPECT_TRUE(stopped.Kill());
+        EXPECT_TRUE(undoUnfinishedUnpacks(writable));
     }
 }
 

@@ -1,0 +1,207 @@
+#include "platform/engine/FileLock.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace morva {
+namespace lockfile {
+
+// The marks of a held lock file, made by a thread of the holder's own, and the descriptor that holds its flock.
+struct Marker {
+    int descriptor = -1;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool isLetGo = false;  // under `mutex`
+    std::thread thread;
+    // In a child forked while it was held: no thread marks it, and its descriptor is closed. Under the markers' mutex.
+    bool isForked = false;
+};
+
+}  // namespace lockfile
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using lockfile::Marker;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+void afterForkInChild();
+
+// Every lock file that this process holds. A fork waits while one is taken or let go, so that a child finds them
+// whole; in the child each becomes one that it does not hold.
+struct Markers {
+    std::mutex mutex;
+    std::set<Marker*> held;
+};
+
+Markers& markers() {
+    static Markers* const all = [] {
+        auto* made = new Markers;  // never destroyed: a lock may be let go while the program exits
+        ::pthread_atfork([] { markers().mutex.lock(); }, [] { markers().mutex.unlock(); }, afterForkInChild);
+        return made;
+    }();
+    return *all;
+}
+
+// Runs in a child with no other thread, so that it only closes descriptors and sets flags. A forked marker stays in the
+// list, where it is reached, for its thread is the parent's and its lock the parent's to let go.
+void afterForkInChild() {
+    Markers& all = markers();
+    for (Marker* each : all.held) {
+        if (each->descriptor >= 0) {
+            ::close(each->descriptor);
+            each->descriptor = -1;
+        }
+        each->isForked = true;
+    }
+    all.mutex.unlock();
+}
+
+std::string causeOf(int error) {
+    return std::strerror(error);
+}
+
+// How long ago the file's modification time was set: the most a duration holds when that time lies ahead, as a clock
+// set back would show it, so that such a mark never lengthens a wait.
+Clock::duration sinceMark(int descriptor) {
+    struct stat status {};
+    struct timespec now {};
+    if (::fstat(descriptor, &status) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return Clock::duration::max();
+    }
+    const auto age = std::chrono::seconds(now.tv_sec - status.st_mtim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - status.st_mtim.tv_nsec);
+    return age < Clock::duration::zero() ? Clock::duration::max() : std::chrono::duration_cast<Clock::duration>(age);
+}
+
+void mark(int descriptor) {
+    ::futimens(descriptor, nullptr);  // a mark that fails only shortens the others' wait
+}
+
+void markUntilLetGo(Marker& marker) {
+    std::unique_lock lock(marker.mutex);
+    while (!marker.wake.wait_for(lock, kLockMarkInterval, [&] { return marker.isLetGo; })) {
+        mark(marker.descriptor);
+    }
+}
+
+}  // namespace
+
+LockVerdict lockVerdict(Clock::duration waited, Clock::duration sinceMark, const LockWaits& waits) {
+    if (waited < waits.sinceMark) {
+        return LockVerdict::Wait;
+    }
+    if (sinceMark >= waits.sinceMark) {
+        return LockVerdict::Unmarked;
+    }
+    return waited >= waits.most ? LockVerdict::PastTheMost : LockVerdict::Wait;
+}
+
+LockHeldElsewhere::LockHeldElsewhere(LockVerdict verdict, const LockWaits& waits)
+    : std::runtime_error(verdict == LockVerdict::PastTheMost
+                             ? "another program holds it, and did not let it go within " +
+                                   std::to_string(waits.most.count()) + " ms, however it marked its work"
+                             : "another program holds it, and did not let it go within " +
+                                   std::to_string(waits.sinceMark.count()) + " ms of its last sign of work") {}
+
+FileLock::Try FileLock::tryToTake(const std::string& path, const BeforeOpen& beforeOpen) {
+    if (const std::error_code error = beforeOpen ? beforeOpen() : std::error_code()) {
+        throw LockFailure("cannot open " + path, error.message());
+    }
+    auto* marker = new Marker;
+    marker->descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const auto fail = [&](const std::string& what, const std::string& cause) {
+        if (marker->descriptor >= 0) {
+            ::close(marker->descriptor);
+        }
+        delete marker;
+        throw LockFailure(what, cause);
+    };
+    if (marker->descriptor < 0) {
+        fail("cannot open " + path, causeOf(errno));
+    }
+    struct stat status {};
+    if (::fstat(marker->descriptor, &status) != 0) {
+        fail("cannot look at " + path, causeOf(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        fail("cannot lock " + path, "it is no regular file");
+    }
+    while (::flock(marker->descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            const Clock::duration since = sinceMark(marker->descriptor);
+            ::close(marker->descriptor);
+            delete marker;
+            return {.lock = std::nullopt, .sinceMark = since};
+        }
+        if (errno != EINTR) {
+            fail("cannot lock " + path, causeOf(errno));
+        }
+    }
+    mark(marker->descriptor);  // at once, for the mark of an earlier holder may be old
+    Markers& all = markers();
+    const std::lock_guard lock(all.mutex);
+    try {
+        marker->thread = std::thread(markUntilLetGo, std::ref(*marker));
+    } catch (const std::system_error& error) {
+        fail("cannot mark " + path + " as held", error.what());
+    }
+    all.held.insert(marker);
+    return {.lock = FileLock(marker), .sinceMark = Clock::duration::zero()};
+}
+
+FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::time_point firstTry,
+                        const BeforeOpen& beforeOpen) {
+    for (;;) {
+        Try tried = tryToTake(path, beforeOpen);
+        if (tried.lock) {
+            return std::move(*tried.lock);
+        }
+        if (const LockVerdict verdict = lockVerdict(Clock::now() - firstTry, tried.sinceMark, waits);
+            verdict != LockVerdict::Wait) {
+            throw LockHeldElsewhere(verdict, waits);
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : m_marker(std::exchange(other.m_marker, nullptr)) {}
+
+FileLock::~FileLock() {
+    if (!m_marker) {
+        return;
+    }
+    Markers& all = markers();
+    const std::lock_guard lock(all.mutex);
+    if (m_marker->isForked) {
+        return;
+    }
+    {
+        const std::lock_guard own(m_marker->mutex);
+        m_marker->isLetGo = true;
+    }
+    m_marker->wake.notify_one();
+    m_marker->thread.join();
+    ::close(m_marker->descriptor);  // which lets the flock go
+    all.held.erase(m_marker);
+    delete m_marker;
+}
+
+int FileLock::descriptor() const {
+    const std::lock_guard lock(markers().mutex);
+    return m_marker ? m_marker->descriptor : -1;
+}
+
+}  // namespace morva
