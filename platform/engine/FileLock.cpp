@@ -36,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 using lockfile::Marker;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// How often a lock file is opened again that other programs replace or remove while it is taken.
+constexpr int kLooks = 8;
 
 void afterForkInChild();
 
@@ -86,6 +88,53 @@ Clock::duration sinceMark(int descriptor) {
     return age < Clock::duration::zero() ? Clock::duration::max() : std::chrono::duration_cast<Clock::duration>(age);
 }
 
+// The lock file, open, or a throw with the cause.
+int openLockFile(const std::string& path, const FileLock::BeforeOpen& beforeOpen) {
+    if (const std::error_code error = beforeOpen ? beforeOpen() : std::error_code()) {
+        throw LockFailure("cannot open " + path, error.message());
+    }
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (file < 0) {
+        throw LockFailure("cannot open " + path, causeOf(errno));
+    }
+    struct stat status {};
+    const bool isLooked = ::fstat(file, &status) == 0;
+    const std::string cause = !isLooked ? causeOf(errno) : S_ISREG(status.st_mode) ? "" : "it is no regular file";
+    if (!cause.empty()) {
+        ::close(file);
+        throw LockFailure("cannot lock " + path, cause);
+    }
+    return file;
+}
+
+// False while another holds it. A failure closes the file and throws.
+bool isLockedAtOnce(int file, const std::string& path) {
+    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return false;
+        }
+        if (errno != EINTR) {
+            const std::string cause = causeOf(errno);
+            ::close(file);
+            throw LockFailure("cannot lock " + path, cause);
+        }
+    }
+    return true;
+}
+
+// Whether the path still names the open file, which no other program has replaced or removed since it was opened.
+bool stillNames(const std::string& path, int file) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(file, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+LockFailure replacedTooOften(const std::string& path) {
+    return LockFailure("cannot lock " + path,
+                       "other programs replaced it " + std::to_string(kLooks) + " times while it was taken");
+}
+
 void mark(int descriptor) {
     ::futimens(descriptor, nullptr);  // a mark that fails only shortens the others' wait
 }
@@ -117,64 +166,57 @@ LockHeldElsewhere::LockHeldElsewhere(LockVerdict verdict, const LockWaits& waits
                                    std::to_string(waits.sinceMark.count()) + " ms of its last sign of work") {}
 
 FileLock::Try FileLock::tryToTake(const std::string& path, const BeforeOpen& beforeOpen) {
-    if (const std::error_code error = beforeOpen ? beforeOpen() : std::error_code()) {
-        throw LockFailure("cannot open " + path, error.message());
-    }
-    auto* marker = new Marker;
-    marker->descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    const auto fail = [&](const std::string& what, const std::string& cause) {
-        if (marker->descriptor >= 0) {
-            ::close(marker->descriptor);
-        }
-        delete marker;
-        throw LockFailure(what, cause);
-    };
-    if (marker->descriptor < 0) {
-        fail("cannot open " + path, causeOf(errno));
-    }
-    struct stat status {};
-    if (::fstat(marker->descriptor, &status) != 0) {
-        fail("cannot look at " + path, causeOf(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail("cannot lock " + path, "it is no regular file");
-    }
-    while (::flock(marker->descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            const Clock::duration since = sinceMark(marker->descriptor);
-            ::close(marker->descriptor);
-            delete marker;
+    for (int look = 0; look < kLooks; ++look) {
+        const int file = openLockFile(path, beforeOpen);
+        if (!isLockedAtOnce(file, path)) {
+            const Clock::duration since = sinceMark(file);
+            ::close(file);
             return {.lock = std::nullopt, .sinceMark = since};
         }
-        if (errno != EINTR) {
-            fail("cannot lock " + path, causeOf(errno));
+        if (stillNames(path, file)) {
+            return {.lock = marked(file, path), .sinceMark = Clock::duration::zero()};
         }
+        ::close(file);  // another program replaced it meanwhile, or removed it: what the path names now is the lock
     }
-    mark(marker->descriptor);  // at once, for the mark of an earlier holder may be old
+    throw replacedTooOften(path);
+}
+
+FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::time_point firstTry,
+                        const BeforeOpen& beforeOpen) {
+    for (int look = 0; look < kLooks; ++look) {
+        // Waited on as it was opened: should another program replace it meanwhile, the check below finds that.
+        const int file = openLockFile(path, beforeOpen);
+        while (!isLockedAtOnce(file, path)) {
+            if (const LockVerdict verdict = lockVerdict(Clock::now() - firstTry, sinceMark(file), waits);
+                verdict != LockVerdict::Wait) {
+                ::close(file);
+                throw LockHeldElsewhere(verdict, waits);
+            }
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        if (stillNames(path, file)) {
+            return marked(file, path);
+        }
+        ::close(file);
+    }
+    throw replacedTooOften(path);
+}
+
+FileLock FileLock::marked(int descriptor, const std::string& path) {
+    mark(descriptor);  // at once, for the mark of an earlier holder may be old
+    auto* marker = new Marker;
+    marker->descriptor = descriptor;
     Markers& all = markers();
     const std::lock_guard lock(all.mutex);
     try {
         marker->thread = std::thread(markUntilLetGo, std::ref(*marker));
     } catch (const std::system_error& error) {
-        fail("cannot mark " + path + " as held", error.what());
+        ::close(descriptor);
+        delete marker;
+        throw LockFailure("cannot mark " + path + " as held", error.what());
     }
     all.held.insert(marker);
-    return {.lock = FileLock(marker), .sinceMark = Clock::duration::zero()};
-}
-
-FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::time_point firstTry,
-                        const BeforeOpen& beforeOpen) {
-    for (;;) {
-        Try tried = tryToTake(path, beforeOpen);
-        if (tried.lock) {
-            return std::move(*tried.lock);
-        }
-        if (const LockVerdict verdict = lockVerdict(Clock::now() - firstTry, tried.sinceMark, waits);
-            verdict != LockVerdict::Wait) {
-            throw LockHeldElsewhere(verdict, waits);
-        }
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    return FileLock(marker);
 }
 
 FileLock::FileLock(FileLock&& other) noexcept : m_marker(std::exchange(other.m_marker, nullptr)) {}

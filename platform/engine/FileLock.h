@@ -49,8 +49,9 @@ private:
 };
 
 // An exclusive flock of a lock file, made (0600) when it is missing, held while this lives, and marked meanwhile as
-// LockWaits says. A process forked meanwhile holds none of it: its copy of the descriptor closes, and no thread of
-// its marks. Any thread.
+// LockWaits says. It is held only once the path still names the file whose flock was taken, after it: a file that
+// another program replaced or removed meanwhile is let go, and what the path names then is taken. A process forked
+// meanwhile holds none of it: its copy of the descriptor closes, and no thread of its marks. Any thread.
 class FileLock {
 public:
     // For tests: runs before each open of the file; an error that it answers stands for the open's failure.
@@ -77,6 +78,8 @@ public:
 
 private:
     explicit FileLock(lockfile::Marker* marker) : m_marker(marker) {}
+    // Of the open file, whose flock is taken: its marks begin.
+    [[nodiscard]] static FileLock marked(int descriptor, const std::string& path);
 
     lockfile::Marker* m_marker;  // none once moved from
 };

@@ -62,6 +62,7 @@ public:
     AnotherProgram& operator=(const AnotherProgram&) = delete;
     ~AnotherProgram();
 
+    [[nodiscard]] pid_t Id() const { return m_child; }
     // Waits for the child: whether it ended with status 0, which it does when the work answers true.
     [[nodiscard]] bool Succeeds();
 

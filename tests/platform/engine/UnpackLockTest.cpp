@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "platform/engine/FileLock.h"
 #include "platform/engine/FileUtils.h"
@@ -226,6 +227,53 @@ TEST_F(UnpackLockTest, ALivingHolderIsWaitedForAtEveryStepAndAStoppedOneIsGivenU
         EXPECT_EQ(disk.Listing("writable"), listing);
         EXPECT_TRUE(stopped.Kill());
         EXPECT_TRUE(undoUnfinishedUnpacks(writable));
+    }
+}
+
+// Whether the process has the file of that path open, as /proc tells.
+bool HasOpen(pid_t process, const std::string& path) {
+    std::error_code unreadable;
+    for (const auto& each : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", unreadable)) {
+        std::error_code unknown;
+        if (fs::read_symlink(each.path(), unknown) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A program that waited on the lock file while it was replaced, as a person or another version might, takes the file
+// that stands there once the holder lets go: no two programs hold the lock at once, and neither undoes what the
+// other unpacks.
+TEST_F(UnpackLockTest, AProgramThatWaitedOnALockFileThatWasReplacedTakesTheOneThatStandsThere) {
+    Settings::set("unpack.lockWaitMilliseconds", "5000");
+    const std::string writable = disk.Path("writable");
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    test::PausedProgram first([&](const std::function<void()>& pause) {
+        const UnpackLock lock(writable);
+        pause();
+        return true;
+    });
+    ASSERT_TRUE(first.IsPaused());
+    int taken[2];
+    int letGo[2];
+    ASSERT_TRUE(::pipe(taken) == 0 && ::pipe(letGo) == 0);
+    test::AnotherProgram second([&] {
+        const UnpackLock lock(writable);
+        char byte = 0;
+        return ::write(taken[1], "t", 1) == 1 && ::read(letGo[0], &byte, 1) == 1;
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return HasOpen(second.Id(), lockFile); }));
+    fs::rename(disk.Write("writable/replacement", ""), lockFile);
+    EXPECT_TRUE(first.Finish());
+    char byte = 0;
+    ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+    EXPECT_FALSE(UnpackLock::tryToTake(writable, std::chrono::milliseconds(0))) << "the second holds it";
+    EXPECT_EQ(::write(letGo[1], "g", 1), 1);
+    EXPECT_TRUE(second.Succeeds());
+    EXPECT_TRUE(UnpackLock::tryToTake(writable, std::chrono::milliseconds(0)));
+    for (const int end : {taken[0], taken[1], letGo[0], letGo[1]}) {
+        ::close(end);
     }
 }
 
