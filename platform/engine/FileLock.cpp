@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -13,6 +14,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
+
+#include "platform/engine/Descriptor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace morva {
 namespace lockfile {
@@ -88,23 +93,63 @@ Clock::duration sinceMark(int descriptor) {
     return age < Clock::duration::zero() ? Clock::duration::max() : std::chrono::duration_cast<Clock::duration>(age);
 }
 
-// The lock file, open, or a throw with the cause.
+// Moves what stands at the path, which is no regular file, out of the lock's way with a line, under a flock of its
+// folder, so that of two programs that find it only one moves it, and neither a lock file that another made since.
+// Nothing while another program moves it.
+void setAsideNoFile(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path();
+    const Descriptor locked(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!locked.isOpen()) {
+        throw LockFailure("cannot open the folder " + folder, causeOf(errno));
+    }
+    while (::flock(locked.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            std::this_thread::sleep_for(kPollInterval);
+            return;
+        }
+        if (errno != EINTR) {
+            throw LockFailure("cannot lock the folder " + folder, causeOf(errno));
+        }
+    }
+    struct stat standing {};
+    if (::lstat(path.c_str(), &standing) != 0 || S_ISREG(standing.st_mode)) {
+        return;  // moved, or made, since it was looked at
+    }
+    const std::string aside = setAsideName(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        throw LockFailure("cannot set aside " + path + ", which is no regular file", causeOf(errno));
+    }
+    log("%s is no regular file, as a lock file must be; it is set aside as %s", path.c_str(), aside.c_str());
+}
+
+// The lock file, open for reading, which is all that its flock and its marks need, or a throw with the cause. What
+// stands in its place that is no regular file (a folder, a symbolic link, a FIFO) is set aside first.
 int openLockFile(const std::string& path, const FileLock::BeforeOpen& beforeOpen) {
-    if (const std::error_code error = beforeOpen ? beforeOpen() : std::error_code()) {
-        throw LockFailure("cannot open " + path, error.message());
+    for (int look = 0; look < kLooks; ++look) {
+        if (const std::error_code error = beforeOpen ? beforeOpen() : std::error_code()) {
+            throw LockFailure("cannot open " + path, error.message());
+        }
+        // Not blocking, so that a FIFO in its place is not waited on.
+        const int file = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat status {};
+        if (file < 0) {
+            const int error = errno;
+            if (::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+                throw LockFailure("cannot open " + path, causeOf(error));
+            }
+        } else if (::fstat(file, &status) != 0) {
+            const std::string cause = causeOf(errno);
+            ::close(file);
+            throw LockFailure("cannot look at " + path, cause);
+        } else if (S_ISREG(status.st_mode)) {
+            return file;
+        } else {
+            ::close(file);
+        }
+        setAsideNoFile(path);
     }
-    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (file < 0) {
-        throw LockFailure("cannot open " + path, causeOf(errno));
-    }
-    struct stat status {};
-    const bool isLooked = ::fstat(file, &status) == 0;
-    const std::string cause = !isLooked ? causeOf(errno) : S_ISREG(status.st_mode) ? "" : "it is no regular file";
-    if (!cause.empty()) {
-        ::close(file);
-        throw LockFailure("cannot lock " + path, cause);
-    }
-    return file;
+    throw LockFailure("cannot open " + path,
+                      "other programs put what is no regular file in its place " + std::to_string(kLooks) + " times");
 }
 
 // False while another holds it. A failure closes the file and throws.

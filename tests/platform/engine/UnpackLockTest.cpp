@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine/FileLock.h"
@@ -295,21 +296,79 @@ TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCa
         EXPECT_EQ(disk.Listing("writable"), before);
         setDiskHook({});
     }
-
-    // And a folder that stands at its name, once a kill has left an unpack to undo.
     ASSERT_TRUE(test::DiesOfKill(
         [&] { extractZip(archive, disk.Path("writable"), []() -> bool { test::KillThisProcess(); }); }));
-    fs::remove(disk.Path("writable/.unpack.lock"));
-    fs::create_directory(disk.Path("writable/.unpack.lock"));
+    setDiskHook([&](DiskChange change, const fs::path&, const fs::path&) {
+        return change == DiskChange::Lock ? std::make_error_code(std::errc::too_many_files_open) : std::error_code();
+    });
     testing::internal::CaptureStderr();
     EXPECT_FALSE(undoUnfinishedUnpacks(disk.Path("writable")));
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                AllOf(HasSubstr(".unpack.lock: Is a directory"), HasSubstr("stays for a later start")));
-    EXPECT_THAT(Unpack(archive), HasSubstr(".unpack.lock: Is a directory"));
+                AllOf(HasSubstr(".unpack.lock: Too many open files"), HasSubstr("stays for a later start")));
     EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
-    fs::remove(disk.Path("writable/.unpack.lock"));
+    setDiskHook({});
     EXPECT_TRUE(undoUnfinishedUnpacks(disk.Path("writable")));
     EXPECT_EQ(disk.Listing("writable"), before);
+}
+
+// What stands in the lock file's place that is no regular file is set aside with a line, and the lock taken: by the
+// start's sweep, once a kill has left an unpack to undo, and by an unpack. A lock file that its owner may only read is
+// taken as it is, since a flock and its marks need no more.
+TEST_F(UnpackLockTest, ALockFileThatIsNoRegularFileIsSetAsideAndOneThatCanOnlyBeReadIsTaken) {
+    const std::string writable = disk.Path("writable");
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    disk.Write("writable/kept.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept.txt", "new"}, {"fresh/b.txt", "b"}}));
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+    } odd[] = {
+        {"a folder", [&] { fs::create_directory(lockFile); }},
+        {"a symbolic link", [&] { fs::create_symlink(disk.Write("elsewhere", ""), lockFile); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0); }},
+    };
+    for (const auto& each : odd) {
+        SCOPED_TRACE(each.kind);
+        ASSERT_TRUE(
+            test::DiesOfKill([&] { extractZip(archive, writable, []() -> bool { test::KillThisProcess(); }); }));
+        fs::remove(lockFile);
+        each.make();
+        const fs::file_type made = fs::symlink_status(lockFile).type();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(undoUnfinishedUnpacks(writable));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    HasSubstr(lockFile + " is no regular file, as a lock file must be; it is set aside as " + lockFile +
+                              ".damaged"));
+        EXPECT_EQ(disk.Read("writable/kept.txt"), "old");
+        EXPECT_EQ(fs::symlink_status(lockFile + ".damaged").type(), made);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile)));
+        fs::remove(lockFile + ".damaged");
+        fs::remove(lockFile);
+        each.make();
+        EXPECT_EQ(Unpack(archive), "unpacked");
+        EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
+        fs::remove(lockFile + ".damaged");
+        disk.Write("writable/kept.txt", "old");
+    }
+
+    // Run by root, the child takes the part of the folder's owner, who is not root and may not write what is 0400.
+    fs::permissions(lockFile, fs::perms::owner_read);
+    EXPECT_TRUE(test::SucceedsInAnotherProgram([&] {
+        if (::geteuid() == 0) {
+            constexpr uid_t kOwner = 65534;
+            for (const auto& each : fs::recursive_directory_iterator(disk.Path(""))) {
+                static_cast<void>(::lchown(each.path().c_str(), kOwner, kOwner));
+            }
+            if (::chown(disk.Path("").c_str(), kOwner, kOwner) != 0 || ::setgid(kOwner) != 0 || ::setuid(kOwner) != 0) {
+                return false;
+            }
+        }
+        const std::string answer = Unpack(archive);
+        disk.Write("answer.txt", answer);
+        return answer == "unpacked";
+    })) << disk.Read("answer.txt");
+    EXPECT_EQ(disk.Read("writable/kept.txt"), "new");
+    EXPECT_EQ(fs::status(lockFile).permissions(), fs::perms::owner_read);
 }
 
 // Each is refused before the first write, and the next archive, which can be made, unpacks; a file that the archive
