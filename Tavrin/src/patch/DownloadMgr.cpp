@@ -145,7 +145,7 @@ bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
         OnParseError(kVersionFile);
         return false;
     }
-    if (list && !morva::FileUtils::getInstance()->writeRegularFile(path, *list)) {
+    if (list && !SaveRecordFile(*list, path)) {
         return false;
     }
     // Read again into the table, rather than kept whole meanwhile. A name that would lead out of the writable folder is

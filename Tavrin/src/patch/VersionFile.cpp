@@ -226,6 +226,16 @@ bool SaveToFile(std::string_view bytes, const std::string& path) {
     return CheckDirectory(path) && files->writeFile(path, bytes);
 }
 
+bool SaveRecordFile(std::string_view bytes, const std::string& path) {
+    std::error_code unknown;
+    if (const std::filesystem::file_type standing = std::filesystem::symlink_status(path, unknown).type();
+        standing != std::filesystem::file_type::not_found && standing != std::filesystem::file_type::regular &&
+        !morva::setAside(path, "it is no regular file")) {
+        return false;
+    }
+    return morva::FileUtils::getInstance()->writeRegularFile(path, bytes);
+}
+
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key) {
     return RemoveDataFromJSONFile(path, KeySet{key});
 }

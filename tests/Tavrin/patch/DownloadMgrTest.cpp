@@ -8,6 +8,7 @@
 #include <linux/fs.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -522,6 +523,39 @@ TEST_F(DownloadMgrTest, ASavedListThatCannotBeReadWhollyLoadsNothing) {
     m_manager->GetPatchState({"ui.zip"});
     EXPECT_TRUE(Has("a"));
     morva::Settings::reset();
+}
+
+// What stands in the saved list's place that is no regular file is set aside with a line as the server's list is saved,
+// and the update goes on.
+TEST_F(DownloadMgrTest, AListThatIsNoRegularFileIsSetAsideAsTheServersListIsSaved) {
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string path = Path("Version.json");
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+    } odd[] = {
+        {"a folder", [&] { fs::create_directories(path + "/inside"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    int version = 1;
+    for (const auto& each : odd) {
+        SCOPED_TRACE(each.kind);
+        Server().PublishModule(kShelf, "ui", {{"ui/a", std::to_string(++version)}});
+        fs::remove(path);
+        each.make();
+        const fs::file_type made = fs::symlink_status(path).type();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(m_manager.emplace().LoadVersionData(Server().VersionList(kShelf)));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot read " + path + ": it is no regular file; it is set aside as " + path +
+                                       ".damaged"));
+        EXPECT_EQ(fs::symlink_status(path + ".damaged").type(), made);
+        EXPECT_EQ(Read("Version.json"), Server().VersionList(kShelf));
+        EXPECT_TRUE(Update({"ui.zip"}));
+        EXPECT_EQ(Read("ui/a"), std::to_string(version));
+        fs::remove_all(path + ".damaged");
+    }
 }
 
 TEST_F(DownloadMgrTest, StaleModulesGoWithOneWriteOfEachRecordFile) {

@@ -91,8 +91,8 @@ constexpr char kLargePicture[] =
     "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x10\x00\x00\x00\x10\x00\x08\x06\x00\x00\x00\xf2\xa3\x24\x17"
     "\x00\x00\x00\x14IDATxxxxxxxxxxxxxxxxxxxx";
 
-// The lobby goes on without a picture that the engine refuses, alone or beside those that it holds, and without a
-// version list that it may not write in place of a FIFO, whose open would hold the start.
+// The lobby goes on without a picture that the engine refuses, alone or beside those that it holds, and a FIFO in the
+// place of the version list, whose open would hold the start, is set aside with a line for the list to be saved.
 TEST_F(LobbyTest, TheSamplePlaysItsRoundWithoutWhatTheEngineRefuses) {
     m_resources.Write("TavrinLua/art/coin.png", std::string_view(kHugePicture, sizeof kHugePicture - 1));
     m_resources.Write("TavrinLua/art/portrait.png", std::string_view(kLargePicture, sizeof kLargePicture - 1));
@@ -105,9 +105,12 @@ TEST_F(LobbyTest, TheSamplePlaysItsRoundWithoutWhatTheEngineRefuses) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_THAT(log, HasSubstr("TavrinLua/art/coin.png: it claims 16384 x 16384 pixels"));
     EXPECT_THAT(log, HasSubstr("TavrinLua/art/portrait.png: it has 16777216 pixels, and the pictures in use take "));
-    EXPECT_THAT(log, HasSubstr("cannot write " + versions + ": it is no regular file"));
-    EXPECT_THAT(m_printed, testing::IsSupersetOf({"scene: lobby", "game: GAME.START", "game: GAME.END"}));
-    EXPECT_TRUE(std::filesystem::is_fifo(versions));
+    EXPECT_THAT(log, HasSubstr("cannot read " + versions + ": it is no regular file; it is set aside as " + versions +
+                               ".damaged"));
+    EXPECT_THAT(m_printed,
+                testing::IsSupersetOf({"scene: lobby", "content: up to date", "game: GAME.START", "game: GAME.END"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(versions + ".damaged"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(versions));
 }
 
 TEST_F(LobbyTest, AMouseClickInARealWindowReachesLua) {

@@ -6,7 +6,6 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "desktop/servers/fish/Bonuses.h"
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Settings.h"
 #include "platform/lua/Binding.h"
 #include "tests/support/Emulator.h"
 #include "tests/support/FrameworkTest.h"
@@ -175,10 +175,10 @@ TEST_F(WholeSystemTest, FromAnEmptyFolderThroughBothGamesToACleanExit) {
         << "a table that closes books the seats that are still taken";
 }
 
-// A list that cannot be saved, as when something that is no file stands at its name, leaves the content as it is, and
-// says so as every other failure of the update does.
+// A list that cannot be loaded, as one past the limit of a record list, leaves the content as it is, and says so as
+// every other failure of the update does.
 TEST_F(WholeSystemTest, ContentWhoseListCannotBeLoadedIsReportedAsNotUpdated) {
-    ASSERT_EQ(::mkfifo(WritableFolder().Path("Version.json").c_str(), 0600), 0);
+    morva::Settings::set("files.maxRecordListBytes", "8");
     const auto visit = [&](FrameLoop& loop, const Options&) {
         Visitor visitor(loop);
         WaitForLine(visitor, "scene: lobby");

@@ -68,6 +68,10 @@ bool CreateNewFile(const std::string& path, const std::string& cause = "it is no
 // Creates the file's folder. A folder in the file's own place is renamed aside.
 bool SaveToFile(std::string_view bytes, const std::string& path);
 
+// Writes a record whole, once what stands in its place that is no regular file (a folder, a FIFO, a symbolic link) has
+// been set aside with a line, as a spoiled record is, so that nothing stands in its way for good.
+bool SaveRecordFile(std::string_view bytes, const std::string& path);
+
 // False when the file may still have the member: also when it could not be read. A spoiled file is left to the next
 // write.
 bool RemoveDataFromJSONFile(const std::string& path, const std::string& key);
