@@ -66,27 +66,22 @@ PausedUnpack::PausedUnpack(std::size_t step, const std::function<bool()>& work)
           return work();
       }) {}
 
-StoppedUnpack::StoppedUnpack(std::size_t step, const std::function<bool()>& work) {
+StoppedProgram::StoppedProgram(const std::function<bool(const std::function<void()>& stop)>& work) {
     m_child = ::fork();
     if (m_child == 0) {
-        morva::setExtractionHook([step](std::size_t each) {
-            if (each == step) {
-                ::raise(SIGSTOP);
-            }
-        });
-        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+        ::_exit(work([] { ::raise(SIGSTOP); }) ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     int status = 0;
     m_isStopped = m_child > 0 && ::waitpid(m_child, &status, WUNTRACED) == m_child && WIFSTOPPED(status);
 }
 
-StoppedUnpack::~StoppedUnpack() {
+StoppedProgram::~StoppedProgram() {
     if (m_child > 0) {
         static_cast<void>(Kill());
     }
 }
 
-bool StoppedUnpack::Kill() {
+bool StoppedProgram::Kill() {
     if (m_child <= 0) {
         return false;
     }
@@ -96,6 +91,16 @@ bool StoppedUnpack::Kill() {
     m_child = -1;
     return isKilled;
 }
+
+StoppedUnpack::StoppedUnpack(std::size_t step, const std::function<bool()>& work)
+    : StoppedProgram([&](const std::function<void()>& stop) {
+          morva::setExtractionHook([&](std::size_t each) {
+              if (each == step) {
+                  stop();
+              }
+          });
+          return work();
+      }) {}
 
 AnotherProgram::AnotherProgram(const std::function<bool()>& work) : m_child(::fork()) {
     if (m_child == 0) {

@@ -35,15 +35,15 @@ public:
     PausedUnpack(std::size_t step, const std::function<bool()>& work);
 };
 
-// Another program's unpack, as a signal stops it: the work runs in a child process, forked before any thread starts,
-// which stops itself with SIGSTOP just before the file of that number moves into place. Made once it has stopped there;
-// killed with SIGKILL, as a crash ends it, unless it was killed before.
-class StoppedUnpack {
+// Another program, as a signal stops it: the work runs in a child process, forked before any thread starts, which stops
+// itself with SIGSTOP where it calls the stop that it is given. Made once it has stopped there; killed with SIGKILL, as
+// a crash ends it, unless it was killed before.
+class StoppedProgram {
 public:
-    StoppedUnpack(std::size_t step, const std::function<bool()>& work);
-    StoppedUnpack(const StoppedUnpack&) = delete;
-    StoppedUnpack& operator=(const StoppedUnpack&) = delete;
-    ~StoppedUnpack();
+    explicit StoppedProgram(const std::function<bool(const std::function<void()>& stop)>& work);
+    StoppedProgram(const StoppedProgram&) = delete;
+    StoppedProgram& operator=(const StoppedProgram&) = delete;
+    ~StoppedProgram();
 
     [[nodiscard]] bool IsStopped() const { return m_isStopped; }
     // Whether it died of the kill.
@@ -52,6 +52,12 @@ public:
 private:
     pid_t m_child = -1;
     bool m_isStopped = false;
+};
+
+// Another program's unpack, which stops just before the file of that number moves into place.
+class StoppedUnpack : public StoppedProgram {
+public:
+    StoppedUnpack(std::size_t step, const std::function<bool()>& work);
 };
 
 // Runs the work in a child process, another program, from now on, beside this one.

@@ -28,11 +28,11 @@ std::uint64_t RandomHoldId() {
 
 }  // namespace
 
-Accounts::Accounts(std::string file, std::chrono::milliseconds lockPatience) {
+Accounts::Accounts(std::string file) {
     if (file.empty()) {
         return;
     }
-    m_file.emplace(std::move(file), morva::Settings::number(kMaxStoreBytesSetting, kMaxStoreBytes), lockPatience);
+    m_file.emplace(std::move(file), morva::Settings::number(kMaxStoreBytesSetting, kMaxStoreBytes));
     try {
         {
             const StoreFile::Lock lock = m_file->Hold();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,7 +60,7 @@ public:
     Accounts() = default;
     // Removes what an unfinished write left, and gives back the holds of programs that ended without settling them.
     // An empty name keeps the accounts in memory only.
-    explicit Accounts(std::string file, std::chrono::milliseconds lockPatience = StoreFile::kLockPatience);
+    explicit Accounts(std::string file);
 
     // False when the name is refused (NameRefusal) or the store is full (RoomRefusal), with the cause in `refusal` when
     // it is given. Throws StoreError.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SetAside.h"
+#include "platform/engine/Settings.h"
 
 namespace desktop {
 namespace {
@@ -28,8 +28,6 @@ constexpr char kLockSuffix[] = ".lock";
 // Beside the file: what FileUtils names its temporaries, and what earlier versions named theirs.
 constexpr const char* kTemporaryMarks[] = {".tmp-", ".new-"};
 constexpr std::size_t kTemporaryLetters = 6;
-// How often a busy lock is tried again until the patience is over; then it is waited for.
-constexpr std::chrono::milliseconds kLockRetry{20};
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 std::mutex g_faultMutex;
@@ -111,16 +109,7 @@ bool IsTemporaryOf(const std::string& name, const std::string& file) {
 
 }  // namespace
 
-StoreFile::Lock::Lock(Lock&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-
-StoreFile::Lock::~Lock() {
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);  // which unlocks it
-    }
-}
-
-StoreFile::StoreFile(std::string path, std::int64_t maxBytes, std::chrono::milliseconds lockPatience)
-    : m_path(std::move(path)), m_maxBytes(maxBytes), m_lockPatience(lockPatience) {}
+StoreFile::StoreFile(std::string path, std::int64_t maxBytes) : m_path(std::move(path)), m_maxBytes(maxBytes) {}
 
 void StoreFile::SetFaultForTests(Fault fault) {
     const std::lock_guard lock(g_faultMutex);
@@ -129,44 +118,29 @@ void StoreFile::SetFaultForTests(Fault fault) {
 
 StoreFile::Lock StoreFile::Hold() const {
     const std::string lockFile = m_path + kLockSuffix;
-    Lock lock(Run(Step::Lock,
-                  [&] { return ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly); }));
-    if (lock.m_descriptor < 0) {
-        Fail("lock the store with", lockFile, Cause());
+    const morva::LockWaits waits{
+        .sinceMark = std::chrono::milliseconds(
+            morva::Settings::number(kLockWaitSetting, kLockWaitMilliseconds, morva::Settings::kLongestMilliseconds)),
+        .most = std::chrono::milliseconds(morva::Settings::number(kLockMostWaitSetting, kLockMostWaitMilliseconds,
+                                                                  morva::Settings::kLongestMilliseconds)),
+    };
+    std::optional<morva::FileLock> held;
+    try {
+        held.emplace(morva::FileLock::take(lockFile, waits, std::chrono::steady_clock::now(), [] {
+            return std::error_code(InjectedFault(Step::Lock), std::generic_category());
+        }));
+    } catch (const morva::LockFailure& failure) {
+        Fail("lock the store with", lockFile, failure.cause());
+    } catch (const morva::LockHeldElsewhere& elsewhere) {
+        Fail("lock the store with", lockFile, elsewhere.what());
     }
     // Earlier versions let anyone open it, and so hold every change up.
     struct stat status {};
-    if (::fstat(lock.m_descriptor, &status) != 0 ||
-        ((status.st_mode & kModeBits) != kOwnerOnly && ::fchmod(lock.m_descriptor, kOwnerOnly) != 0)) {
+    if (::fstat(held->descriptor(), &status) != 0 ||
+        ((status.st_mode & kModeBits) != kOwnerOnly && ::fchmod(held->descriptor(), kOwnerOnly) != 0)) {
         Fail("make the lock its owner's alone:", lockFile, Cause());
     }
-    const auto start = std::chrono::steady_clock::now();
-    while (::flock(lock.m_descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EWOULDBLOCK) {
-            Fail("lock the store with", lockFile, Cause());
-        }
-        if (std::chrono::steady_clock::now() - start < m_lockPatience) {
-            std::this_thread::sleep_for(kLockRetry);
-            continue;
-        }
-        morva::log("waiting for the lock %s, which another program holds", lockFile.c_str());
-        int locked = 0;
-        do {
-            locked = ::flock(lock.m_descriptor, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            Fail("lock the store with", lockFile, Cause());
-        }
-        morva::log("took the lock %s after %lld ms", lockFile.c_str(),
-                   static_cast<long long>(
-                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                           .count()));
-        break;
-    }
-    return lock;
+    return Lock(std::move(*held));
 }
 
 std::optional<StoreFile::Identity> StoreFile::Look() const {

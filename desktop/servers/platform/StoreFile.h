@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -8,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/FileLock.h"
 
 namespace desktop {
 
@@ -18,12 +19,16 @@ public:
 };
 
 // The file of a store that several programs share, which each replaces whole under a lock of the file's own (the
-// file's name with ".lock"). The file, its lock and its temporaries are their owner's alone. Safe on any thread; a lock
-// belongs to the thread that took it.
+// file's name with ".lock", a morva::FileLock). The file, its lock and its temporaries are their owner's alone. Safe on
+// any thread; a lock belongs to the thread that took it.
 class StoreFile {
 public:
-    // How long a lock that another program holds is waited for before a line says so.
-    static constexpr std::chrono::milliseconds kLockPatience{3'000};
+    // Of the settings: how long another program's hold of the lock is waited for (morva::LockWaits), from the later of
+    // the first try and its holder's last mark, and in all.
+    static constexpr char kLockWaitSetting[] = "platform.lockWaitMilliseconds";
+    static constexpr std::int64_t kLockWaitMilliseconds = 5'000;
+    static constexpr char kLockMostWaitSetting[] = "platform.lockMostWaitMilliseconds";
+    static constexpr std::int64_t kLockMostWaitMilliseconds = 60'000;
 
     // Which file stands under the path, and as of when: another program's write gives another.
     struct Identity {
@@ -49,25 +54,25 @@ public:
     // Holds the store for this program while it lives.
     class Lock {
     public:
-        Lock(Lock&& other) noexcept;
+        Lock(Lock&& other) noexcept = default;
         Lock& operator=(Lock&&) = delete;
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
-        ~Lock();
 
     private:
         friend class StoreFile;
-        explicit Lock(int descriptor) : m_descriptor(descriptor) {}
-        int m_descriptor;
+        explicit Lock(morva::FileLock file) : m_file(std::move(file)) {}
+        morva::FileLock m_file;
     };
 
     // A file past `maxBytes` is no store that this program wrote.
-    StoreFile(std::string path, std::int64_t maxBytes, std::chrono::milliseconds lockPatience = kLockPatience);
+    StoreFile(std::string path, std::int64_t maxBytes);
 
     [[nodiscard]] const std::string& Path() const { return m_path; }
 
-    // Waits for the lock as long as another program holds it, with a line after the patience. Throws StoreError when
-    // the lock cannot be taken at all.
+    // Waits for another program that holds the lock as long as the settings say: for one that lives, which marks it,
+    // and not for one that is stopped, or that marks nothing. Throws StoreError, naming the cause, when it cannot be
+    // taken: another holder, or a lock file that cannot be opened or locked.
     [[nodiscard]] Lock Hold() const;
 
     // Of the file as it is now; empty when there is none. Throws StoreError when it cannot be looked at.
@@ -99,7 +104,6 @@ private:
 
     std::string m_path;
     std::int64_t m_maxBytes;
-    std::chrono::milliseconds m_lockPatience;
 };
 
 }  // namespace desktop

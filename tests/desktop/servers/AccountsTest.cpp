@@ -1,8 +1,9 @@
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -17,10 +18,12 @@
 
 #include "desktop/servers/platform/Accounts.h"
 #include "desktop/servers/platform/Processes.h"
+#include "platform/engine/FileLock.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FailingReads.h"
+#include "tests/support/PausedUnpack.h"
 #include "tests/support/Wait.h"
 
 namespace desktop {
@@ -306,40 +309,98 @@ TEST_F(AccountsTest, TheStoreItsLockAndItsTemporariesAreTheOwnersAloneThroughIts
     EXPECT_FALSE(WritableFolder().Has("real/accounts.json.new-Ab12Cd"));
 }
 
-TEST_F(AccountsTest, ALockThatCannotBeTakenRefusesTheChange) {
-    Accounts accounts(Store());
-    std::filesystem::remove(Store() + ".lock");
-    std::filesystem::create_directory(Store() + ".lock");
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(accounts.Add("ann", {}, L"Ann"), StoreError);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("cannot lock the store with " + Store() + ".lock"));
-    EXPECT_FALSE(accounts.Find("ann"));
-}
-
-// Whether this process waits for a lock of a file, as /proc/locks tells.
-bool IsWaitingForALock() {
-    std::ifstream locks("/proc/locks");
-    const std::string waiting = "-> FLOCK  ADVISORY  WRITE " + std::to_string(::getpid()) + " ";
-    for (std::string line; std::getline(locks, line);) {
-        if (line.find(waiting) != std::string::npos) {
+// Whether the process has the file of that path open, as /proc tells.
+bool IsOpenIn(pid_t process, const std::string& path) {
+    std::error_code unreadable;
+    for (const auto& each :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", unreadable)) {
+        std::error_code unknown;
+        if (std::filesystem::read_symlink(each.path(), unknown) == path) {
             return true;
         }
     }
     return false;
 }
 
-TEST_F(AccountsTest, AChangeWaitsForTheLockThatAnotherProcessHoldsAndSaysSo) {
-    Accounts accounts(Store(), std::chrono::milliseconds(0));
+// One that cannot be opened refuses the change with the cause; a folder, a link or a FIFO in its place is set aside
+// with a line, and the change goes on.
+TEST_F(AccountsTest, ALockThatCannotBeTakenRefusesTheChangeAndOneThatIsNoFileIsSetAside) {
+    Accounts accounts(Store());
+    StoreFile::SetFaultForTests([](StoreFile::Step step) { return step == StoreFile::Step::Lock ? EACCES : 0; });
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(accounts.Add("ann", {}, L"Ann"), StoreError);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("cannot lock the store with " + Store() + ".lock: " + std::strerror(EACCES)));
+    StoreFile::SetFaultForTests({});
+    EXPECT_FALSE(accounts.Find("ann"));
+
+    std::filesystem::remove(Store() + ".lock");
+    std::filesystem::create_directory(Store() + ".lock");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr(Store() + ".lock is no regular file, as a lock file must be; it is set aside as " + Store() +
+                          ".lock.damaged"));
+    EXPECT_TRUE(std::filesystem::is_directory(Store() + ".lock.damaged"));
+    EXPECT_TRUE(Accounts(Store()).Find("ann"));
+}
+
+// Another program that holds the lock is waited for while it lives, and a wait holds no read up; one that is stopped,
+// or that marks nothing, as any process with a flock of the file, is given up on once the wait has passed: the change
+// is refused with the cause, and a start goes on without the store.
+TEST_F(AccountsTest, AChangeWaitsForALivingHolderOfTheLockAndGivesUpOnAStoppedOne) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kWait(1'000);
+    morva::Settings::set(StoreFile::kLockWaitSetting, std::to_string(kWait.count()));
+    Accounts accounts(Store());
     ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    const auto holdTheStore = [&](const std::function<void()>& meanwhile) {
+        const StoreFile::Lock lock = StoreFile(Store(), Accounts::kMaxStoreBytes).Hold();
+        meanwhile();
+        return true;
+    };
+    {
+        test::PausedProgram holder(holdTheStore);
+        ASSERT_TRUE(holder.IsPaused());
+        const Clock::time_point paused = Clock::now();
+        std::atomic<bool> isDone = false;
+        std::thread change([&] {
+            AddCoins(accounts, "ann", 20);
+            isDone = true;
+        });
+        std::atomic<int> readCoins = 0;
+        std::thread read([&] { readCoins = Coins(accounts, "ann"); });
+        EXPECT_TRUE(test::WaitUntil([&] { return readCoins != 0; })) << "a wait for the file holds no read up";
+        EXPECT_EQ(readCoins, Accounts::kStartingCoins);
+        ASSERT_TRUE(test::WaitUntil([&] { return Clock::now() - paused > kWait + morva::kLockMarkInterval; }));
+        EXPECT_FALSE(isDone);
+        EXPECT_TRUE(holder.Finish());
+        change.join();
+        read.join();
+        EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins + 20);
+    }
+
+    const std::string refusal = "cannot lock the store with " + Store() +
+                                ".lock: another program holds it, and did not let it go within 1000 ms of its last "
+                                "sign of work";
+    {
+        test::StoppedProgram holder(holdTheStore);
+        ASSERT_TRUE(holder.IsStopped());
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(AddCoins(accounts, "ann", 20), StoreError);
+        const Accounts started(Store());
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::AllOf(HasSubstr("cannot store the change to account ann: " + refusal),
+                                   HasSubstr("cannot open the accounts: " + refusal)));
+        EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 20);
+        EXPECT_TRUE(holder.Kill());
+    }
     int held[2] = {};
     int release[2] = {};
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const std::string lockFile = Store() + ".lock";
+    ASSERT_TRUE(::pipe(held) == 0 && ::pipe(release) == 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
-        // Only calls that are safe in the child of a process with threads.
-        const int lock = ::open(lockFile.c_str(), O_RDWR);
+        const int lock = ::open((Store() + ".lock").c_str(), O_RDONLY);
         char byte = ::flock(lock, LOCK_EX) == 0 ? 'y' : 'n';
         (void)!::write(held[1], &byte, 1);
         (void)!::read(release[0], &byte, 1);
@@ -348,28 +409,47 @@ TEST_F(AccountsTest, AChangeWaitsForTheLockThatAnotherProcessHoldsAndSaysSo) {
     char answer = 0;
     ASSERT_EQ(::read(held[0], &answer, 1), 1);
     ASSERT_EQ(answer, 'y');
-
     testing::internal::CaptureStderr();
-    std::atomic<bool> isDone = false;
-    std::thread change([&] {
-        AddCoins(accounts, "ann", 20);
-        isDone = true;
-    });
-    const bool isWaiting = test::WaitUntil(IsWaitingForALock);
-    EXPECT_FALSE(isDone);
-    std::atomic<int> readCoins = 0;
-    std::thread read([&] { readCoins = Coins(accounts, "ann"); });
-    EXPECT_TRUE(test::WaitUntil([&] { return readCoins != 0; })) << "a wait for the file holds no read up";
-    EXPECT_EQ(readCoins, Accounts::kStartingCoins);
+    EXPECT_THROW(AddCoins(accounts, "ann", 20), StoreError);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(refusal));
     (void)!::write(release[1], "x", 1);
-    change.join();
-    read.join();
     ::waitpid(holder, nullptr, 0);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(isWaiting);
-    EXPECT_THAT(errors, HasSubstr("waiting for the lock " + lockFile + ", which another program holds"));
-    EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins + 20);
     for (const int end : {held[0], held[1], release[0], release[1]}) {
+        ::close(end);
+    }
+    AddCoins(accounts, "ann", 20);
+    EXPECT_EQ(Coins(Accounts(Store()), "ann"), Accounts::kStartingCoins + 40);
+}
+
+// A program that waited on the lock file while it was replaced takes the file that stands there once the holder lets
+// go, so that no two programs change the store at once.
+TEST_F(AccountsTest, AProgramThatWaitedOnALockFileThatWasReplacedTakesTheOneThatStandsThere) {
+    const std::string lockFile = Store() + ".lock";
+    const auto holdTheStore = [&](const std::function<void()>& meanwhile) {
+        const StoreFile::Lock lock = StoreFile(Store(), Accounts::kMaxStoreBytes).Hold();
+        meanwhile();
+        return true;
+    };
+    test::PausedProgram first(holdTheStore);
+    ASSERT_TRUE(first.IsPaused());
+    int taken[2];
+    int letGo[2];
+    ASSERT_TRUE(::pipe(taken) == 0 && ::pipe(letGo) == 0);
+    test::AnotherProgram second([&] {
+        return holdTheStore([&] {
+            char byte = 0;
+            static_cast<void>(::write(taken[1], "t", 1) == 1 && ::read(letGo[0], &byte, 1) == 1);
+        });
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return IsOpenIn(second.Id(), lockFile); }));
+    std::filesystem::rename(WritableFolder().Write("replacement", ""), lockFile);
+    EXPECT_TRUE(first.Finish());
+    char byte = 0;
+    ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+    EXPECT_FALSE(morva::FileLock::tryToTake(lockFile).lock) << "the second holds it";
+    EXPECT_EQ(::write(letGo[1], "g", 1), 1);
+    EXPECT_TRUE(second.Succeeds());
+    for (const int end : {taken[0], taken[1], letGo[0], letGo[1]}) {
         ::close(end);
     }
 }
