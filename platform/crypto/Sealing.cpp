@@ -1,12 +1,14 @@
 #include "platform/crypto/Sealing.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <cryptopp/aes.h>
 #include <cryptopp/gcm.h>
@@ -23,6 +25,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/SetAside.h"
+#include "platform/engine/Settings.h"
 
 namespace morva {
 namespace {
@@ -33,6 +36,11 @@ constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
 // How often the key file is looked at again when another program made, replaced or set it aside meanwhile.
 constexpr int kKeyLooks = 8;
+// How long another program's lock of a key of another size is waited for: it only moves the file aside, and one that
+// holds it longer is stopped, or is another kind of program.
+constexpr char kLockWaitSetting[] = "installationKey.lockWaitMilliseconds";
+constexpr std::int64_t kDefaultLockWaitMilliseconds = 5'000;
+constexpr auto kLockPollInterval = std::chrono::milliseconds(10);
 
 using Cipher = CryptoPP::GCM<CryptoPP::AES>;
 
@@ -96,12 +104,32 @@ bool stillNames(const std::string& path, const struct stat& opened) {
     return ::lstat(path.c_str(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino;
 }
 
+// Takes the flock of the open key file, or throws with the cause once `deadline` has passed while another holds it.
+void lockBefore(int file, std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds wait) {
+    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            throw std::system_error(errno, std::generic_category());
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error(formatText("another program holds it, and did not let it go within %lld ms",
+                                                static_cast<long long>(wait.count())));
+        }
+        std::this_thread::sleep_for(kLockPollInterval);
+    }
+}
+
 // What each look at the key file finds is read from one open file, never from the path again, for another program
 // may make, replace or set aside the key in between. A file of another size may still hold all that opens what the key
 // sealed, so it is set aside, under a lock of its own so that of two programs only one moves it.
 std::optional<std::string> keyForSealing() {
     const std::lock_guard lock(g_keyMutex);
     const std::string path = keyPath();
+    const std::chrono::milliseconds wait(
+        Settings::number(kLockWaitSetting, kDefaultLockWaitMilliseconds, Settings::kLongestMilliseconds));
+    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + wait;
     try {
         for (int look = 0; look < kKeyLooks; ++look) {
             const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO does not wait
@@ -129,8 +157,8 @@ std::optional<std::string> keyForSealing() {
                 // replaced either: that would lose what it has sealed.
                 return readKey();
             }
-            if (::flock(file, LOCK_EX) == 0 && stillNames(path, opened) &&
-                !setAside(path, formatText("it is no key of %zu bytes", kKeySize))) {
+            lockBefore(file, deadline, wait);
+            if (stillNames(path, opened) && !setAside(path, formatText("it is no key of %zu bytes", kKeySize))) {
                 return std::nullopt;
             }
         }

@@ -10,15 +10,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Sealing.h"
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
+#include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
 
@@ -331,6 +335,37 @@ TEST_F(SealingTest, AKeyThatCannotBeReadJustNowOpensNothingAndStays) {
     EXPECT_EQ(m_folder.Read("install.key"), key);
     EXPECT_FALSE(m_folder.Has("install.key.damaged"));
     EXPECT_EQ(unsealSecret(sealed, "password"), "secret");
+}
+
+// A key of another size is set aside under a lock of its own, which another program holds only while it moves it: one
+// that holds it longer, stopped or any process with a flock of the file, is waited for up to the wait, and the sealing
+// fails with the cause; the key stays for a later sealing.
+TEST_F(SealingTest, AKeyOfAnotherSizeWhoseLockAnotherProgramHoldsIsWaitedForNoLongerThanTheWait) {
+    Settings::set("installationKey.lockWaitMilliseconds", "300");
+    const std::string path = m_folder.Path("install.key");
+    m_folder.Write("install.key", std::string(33, 'k'));
+    {
+        test::StoppedProgram holder([&](const std::function<void()>& stop) {
+            const Descriptor key(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            if (::flock(key.get(), LOCK_EX) != 0) {
+                return false;
+            }
+            stop();
+            return true;
+        });
+        ASSERT_TRUE(holder.IsStopped());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sealSecret("secret", "password"));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                      "cannot make the installation key " + path +
+                      ": another program holds it, and did not let it go within 300 ms"),
+                  std::string::npos);
+        EXPECT_EQ(m_folder.Read("install.key"), std::string(33, 'k'));
+        EXPECT_TRUE(holder.Kill());
+    }
+    EXPECT_EQ(unsealSecret(sealSecret("secret", "password").value(), "password"), "secret");
+    EXPECT_EQ(m_folder.Read("install.key.damaged"), std::string(33, 'k'));
+    Settings::reset();
 }
 
 TEST_F(SealingTest, AKeyFileOfThreeGigabytesIsNeverHeld) {
