@@ -28,10 +28,10 @@ constexpr std::array kOwn{
     Own{"tavrinlua/setting.xml"}, Own{"tavrinlua/qvrtidfile.xml"},
     // The cache of pictures from the web, the avatars, and the pictures of a picked photo and of a login's code.
     Own{"image", true}, Own{"avatar", true}, Own{"picked.png"}, Own{"verifycode.png"},
-    // The device's and the app's storage, the store of the stand-in platform server and its lock, and the host's
-    // picture of a round.
+    // The device's and the app's storage, the store of the stand-in platform server with its lock and the locks of its
+    // holds, and the host's picture of a round.
     Own{"device", true}, Own{"app", true}, Own{"platform/accounts.json"}, Own{"platform/accounts.json.lock"},
-    Own{"round.png"}};
+    Own{"platform/accounts.json.holds", true}, Own{"round.png"}};
 constexpr std::string_view kIdentitySuffix = "deviceuniqueid.json";
 constexpr std::string_view kSetAsideMark = ".damaged";
 

@@ -13,14 +13,14 @@
 
 namespace desktop {
 
-// A process of this machine, told apart from a later one that is given the same id.
+// The process of a hold's program, as that program saw itself, for the lines about the hold: whether the program
+// runs is told by the hold's lock (HoldLocks), since process ids differ between PID namespaces.
 struct Process {
     std::int64_t id = 0;
-    std::uint64_t started = 0;  // in clock ticks since the boot; 0 when it could not be told
+    std::uint64_t started = 0;  // as earlier versions stored it; 0 from this one
 };
 
-// A hold as the store keeps it: with the program that holds it, so that the next start gives back those of programs
-// that ended without settling.
+// A hold as the store keeps it: with the program that holds it.
 struct StoredHold {
     CoinHold hold;
     Process holder;

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Brel2/Protocol/Messages.h"
 #include "desktop/servers/platform/AccountRecords.h"
-#include "desktop/servers/platform/Processes.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -19,6 +20,7 @@ namespace {
 using Brel2::CurrencyType;
 
 constexpr unsigned kLargestCodeKind = 99;
+constexpr char kHoldsSuffix[] = ".holds";
 
 std::uint64_t RandomHoldId() {
     std::random_device random;
@@ -32,6 +34,7 @@ Accounts::Accounts(std::string file) {
     if (file.empty()) {
         return;
     }
+    m_holdLocks.emplace(file + kHoldsSuffix);
     m_file.emplace(std::move(file), morva::Settings::number(kMaxStoreBytesSetting, kMaxStoreBytes));
     try {
         {
@@ -136,10 +139,16 @@ void Accounts::GiveBackEndedHolds() {
         }
     }
     for (const std::string& name : names) {
-        Apply(name, [&](const StoredAccounts& stored) -> ChangeOf {
+        std::vector<HoldLocks::Ended> locks;
+        const bool isGivenBack = Apply(name, [&](const StoredAccounts& stored) -> ChangeOf {
             Account account = stored.accounts.at(name);
+            locks.clear();
             const auto ended = std::ranges::remove_if(account.holds, [&](const StoredHold& each) {
-                return HasEnded(each.holder, RunningProcess(each.holder.id));
+                std::optional<HoldLocks::Ended> lock = m_holdLocks->EndedHold(each.hold.id);
+                if (lock) {
+                    locks.push_back(std::move(*lock));
+                }
+                return lock.has_value();
             });
             for (const StoredHold& each : ended) {
                 morva::log(
@@ -153,6 +162,11 @@ void Accounts::GiveBackEndedHolds() {
             account.holds.erase(ended.begin(), ended.end());
             return {std::move(account)};
         });
+        for (HoldLocks::Ended& lock : locks) {
+            if (isGivenBack) {
+                lock.Remove();
+            }
+        }
     }
 }
 
@@ -270,12 +284,28 @@ bool Accounts::AddMoney(const std::string& name, CurrencyType currency, std::int
 }
 
 std::optional<CoinHold> Accounts::HoldCoins(const std::string& name) {
+    const std::uint64_t id = RandomHoldId();
+    if (m_holdLocks) {
+        m_holdLocks->Take(id);  // before the hold is stored, so that it never stands without its lock
+    }
     bool isAllInPlay = false;
-    std::optional<CoinHold> held = Decide<CoinHold>(name, [&](const Account& account, std::uint64_t) {
-        isAllInPlay = IsAllInPlay(account);
-        std::optional<HoldTaken> taken = isAllInPlay ? std::nullopt : TakeHold(account, RandomHoldId(), ThisProcess());
-        return taken ? Decision<CoinHold>{std::move(taken->account), taken->hold} : Decision<CoinHold>{};
-    });
+    std::optional<CoinHold> held;
+    try {
+        held = Decide<CoinHold>(name, [&](const Account& account, std::uint64_t) {
+            isAllInPlay = IsAllInPlay(account);
+            std::optional<HoldTaken> taken =
+                isAllInPlay ? std::nullopt : TakeHold(account, id, Process{.id = ::getpid()});
+            return taken ? Decision<CoinHold>{std::move(taken->account), taken->hold} : Decision<CoinHold>{};
+        });
+    } catch (...) {
+        if (m_holdLocks) {
+            m_holdLocks->LetGo(id);
+        }
+        throw;
+    }
+    if (m_holdLocks && (!held || held->id != id)) {
+        m_holdLocks->LetGo(id);  // no hold was stored
+    }
     if (isAllInPlay) {
         throw CoinsInPlay();
     }
@@ -298,6 +328,9 @@ std::string Accounts::Release(const std::string& name, std::uint64_t hold, std::
         std::optional<Account> store = std::move(settlement.account);
         return Decision<Settlement>{std::move(store), std::move(settlement)};
     });
+    if (m_holdLocks && (!settled || settled->refusal.empty())) {
+        m_holdLocks->LetGo(hold);
+    }
     if (!settled) {
         return "the account has no coins";
     }

@@ -11,6 +11,7 @@
 
 #include "desktop/servers/platform/Account.h"
 #include "desktop/servers/platform/AccountRules.h"
+#include "desktop/servers/platform/HoldLocks.h"
 #include "desktop/servers/platform/LoginCodes.h"
 #include "desktop/servers/platform/StoreFile.h"
 
@@ -58,8 +59,9 @@ public:
 
     // In memory only.
     Accounts() = default;
-    // Removes what an unfinished write left, and gives back the holds of programs that ended without settling them.
-    // An empty name keeps the accounts in memory only.
+    // Removes what an unfinished write left, and gives back the holds of programs that ended without settling them: of
+    // those whose locks (HoldLocks, in the folder of the file's name with ".holds") no program holds. An empty name
+    // keeps the accounts in memory only.
     explicit Accounts(std::string file);
 
     // False when the name is refused (NameRefusal) or the store is full (RoomRefusal), with the cause in `refusal` when
@@ -95,7 +97,8 @@ public:
     bool AddMoney(const std::string& name, Brel2::CurrencyType currency, std::int64_t amount);
 
     // Holds what is left of the account's coins (what no seat holds), as the store has them now, for a new seat of
-    // this program. Empty when there is no such account. Throws StoreError, and CoinsInPlay when seats hold them all.
+    // this program, which holds its lock until it is settled or this goes. Empty when there is no such account. Throws
+    // StoreError, and CoinsInPlay when seats hold them all.
     std::optional<CoinHold> HoldCoins(const std::string& name);
     // Adds what is left of the account's coins to the hold, and gives how many: none when the hold is gone. Throws
     // StoreError.
@@ -144,16 +147,17 @@ private:
     // Under m_mutex.
     void Take(StoredAccounts stored, const std::optional<StoreFile::Identity>& identity,
               const std::vector<std::string>& problems) const;
-    // Under the file's lock. Stores the holds of ended programs given back.
+    // Under the file's lock. Stores the holds of ended programs given back, and then removes their locks.
     void GiveBackEndedHolds();
     // Decides under the file's lock on the store as it is, and stores what `decide` answers for `name`. False when it
     // answered nothing. Throws StoreError, changing nothing.
     bool Apply(const std::string& name, const std::function<ChangeOf(const StoredAccounts&)>& decide);
     void Tell(const std::string& name);
 
-    std::optional<StoreFile> m_file;  // none: in memory only
-    std::mutex m_changeMutex;         // one change of this program at a time, after the file's lock
-    mutable std::mutex m_mutex;       // of what follows; never held while waiting for the file
+    std::optional<StoreFile> m_file;       // none: in memory only
+    std::optional<HoldLocks> m_holdLocks;  // with the file
+    std::mutex m_changeMutex;              // one change of this program at a time, after the file's lock
+    mutable std::mutex m_mutex;            // of what follows; never held while waiting for the file
     mutable StoredAccounts m_stored;
     mutable std::optional<StoreFile::Identity> m_identity;  // of the file as last read or written
     mutable std::set<std::string> m_told;                   // the error lines that have been given

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include "desktop/servers/platform/Accounts.h"
-#include "desktop/servers/platform/Processes.h"
 #include "platform/engine/FileLock.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
@@ -269,8 +269,9 @@ TEST_F(AccountsTest, AChangeThatCannotBeStoredIsNotTaken) {
     EXPECT_EQ(accounts.Find("ann")->holds.size(), 1U) << "a settle that cannot be stored keeps its hold";
     EXPECT_FALSE(accounts.Find("bob"));
     EXPECT_EQ(WritableFolder().Read(kStore), stored);
-    EXPECT_EQ(WritableFolder().Listing(), "accounts.json.lock=\naccounts.json=" + stored + "\n")
-        << "no temporary is left";
+    EXPECT_EQ(WritableFolder().Listing(), "accounts.json.holds/\naccounts.json.holds/" + std::to_string(held->id) +
+                                              "=\naccounts.json.lock=\naccounts.json=" + stored + "\n")
+        << "no temporary is left, nor the lock of a hold that was not stored";
     EXPECT_TRUE(accounts.AddMoney("ann", Brel2::CurrencyType::Coin, 3'000));
     EXPECT_EQ(accounts.Release("ann", held->id, held->coins, 0), "");
     EXPECT_EQ(Coins(Accounts(Store()), "ann"), 3'000);
@@ -754,48 +755,57 @@ TEST_F(AccountsTest, ANameMustFitALoginAndDifferFromEveryOther) {
     EXPECT_TRUE(accounts.Add("a n-n_1", {}, L"Inner"));
 }
 
-TEST(ProcessesTest, OnlyAProcessKnownToHaveEndedHasEnded) {
-    const Process holder{.id = 42, .started = 900};
-    struct Case {
-        const char* name;
-        std::optional<Process> running;
-        Process recorded;
-        bool hasEnded;
-    };
-    const std::vector<Case> cases = {
-        {"none of its id runs", std::nullopt, holder, true},
-        {"it runs", Process{42, 900}, holder, false},
-        {"another of its id runs", Process{42, 901}, holder, true},
-        {"the running one's start is not known", Process{42, 0}, holder, false},
-        {"its start was not known", Process{42, 900}, {42, 0}, false},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        EXPECT_EQ(HasEnded(each.recorded, each.running), each.hasEnded);
-    }
-    const std::string fields = " S 1 1 1 0 -1 4194560 100 0 0 0 1 1 0 0 20 0 1 0 ";
-    EXPECT_EQ(ReadStat(42, "42 (a) b) c)" + fields + "7777 1 2")->started, 7777U);
-    EXPECT_EQ(ReadStat(42, "42 (fish)" + fields + "0 1 2")->started, 0U) << "as an emulator gives it";
-    EXPECT_EQ(ReadStat(42, "42 (fish)" + fields)->started, 0U);
-    EXPECT_FALSE(ReadStat(42, "42 (fish) Z 1 1"));
-    EXPECT_EQ(RunningProcess(::getpid())->started, ThisProcess().started);
-}
-
-// A hold whose holder's start was not known, as under an emulator, stays while a process of its id runs.
-TEST_F(AccountsTest, AHoldOfARunningProcessWhoseStartIsNotKnownStays) {
+// A hold that no program holds the lock of, as one that an earlier version stored, which made none, is given back.
+TEST_F(AccountsTest, AHoldWithoutALockIsGivenBackAtTheNextStart) {
     {
         Accounts accounts(Store());
         ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
     }
     std::string stored = WritableFolder().Read(kStore);
     const std::string hold =
-        R"("holds":[{"id":"7","coins":500,"process":)" + std::to_string(::getpid()) + R"(,"started":"0"}],)";
+        R"("holds":[{"id":"7","coins":500,"process":)" + std::to_string(::getpid()) + R"(,"started":"4242"}],)";
     stored.insert(stored.find("\"currencies\""), hold);
     WritableFolder().Write(kStore, stored);
+    testing::internal::CaptureStderr();
+    Accounts restarted(Store());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("gave account ann back the 500 coins that a seat of process " + std::to_string(::getpid())));
+    EXPECT_EQ(restarted.Find("ann")->holds.size(), 0U);
+    EXPECT_EQ(restarted.HoldCoins("ann")->coins, Accounts::kStartingCoins);
+}
+
+// A host in another PID namespace on the same folder records a process that this one cannot see, here one past any id
+// that the system gives: its hold stays while it runs, also while it is stopped, and comes back once it is killed.
+TEST_F(AccountsTest, AHoldOfALivingProgramStaysWhateverProcessItRecorded) {
+    {
+        Accounts accounts(Store());
+        ASSERT_TRUE(accounts.Add("ann", {}, L"Ann"));
+    }
+    test::StoppedProgram host([&](const std::function<void()>& stop) {
+        Accounts theirs(Store());
+        const std::optional<CoinHold> held = theirs.HoldCoins("ann");
+        stop();
+        return held.has_value();
+    });
+    ASSERT_TRUE(host.IsStopped());
+    std::string stored = WritableFolder().Read(kStore);
+    const std::string process = "\"process\":";
+    const std::size_t at = stored.find(process) + process.size();
+    stored.replace(at, stored.find(',', at) - at, std::to_string(std::numeric_limits<std::int32_t>::max()));
+    WritableFolder().Write(kStore, stored);
+
     Accounts restarted(Store());
     ASSERT_EQ(restarted.Find("ann")->holds.size(), 1U);
-    EXPECT_EQ(restarted.Release("ann", 7, 500, 800), "");
-    EXPECT_EQ(Coins(restarted, "ann"), Accounts::kStartingCoins + 300);
+    EXPECT_THROW(static_cast<void>(restarted.HoldCoins("ann")), CoinsInPlay) << "no second seat plays its coins";
+    EXPECT_EQ(restarted.Find("ann")->credit.GetBalance(Brel2::CurrencyType::Coin), Accounts::kStartingCoins);
+
+    ASSERT_TRUE(host.Kill());
+    testing::internal::CaptureStderr();
+    Accounts afterTheKill(Store());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("gave account ann back the 50000 coins that a seat of process 2147483647 held"));
+    EXPECT_TRUE(std::filesystem::is_empty(Store() + ".holds")) << "its lock goes with it";
+    EXPECT_EQ(afterTheKill.HoldCoins("ann")->coins, Accounts::kStartingCoins);
 }
 
 // A file past the limit is none that this program wrote: it is set aside, and the start goes on.

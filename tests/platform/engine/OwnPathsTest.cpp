@@ -41,6 +41,8 @@ TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
         {"platform/accounts.json", true},
         {"PLATFORM/Accounts.JSON.lock", true},
         {"platform/accounts.json.damaged-Ab12Cd", true},
+        {"platform/accounts.json.holds/4242", true},
+        {"Platform/Accounts.json.HOLDS", true},
         {"device/DeviceUniqueID.json", true},
         {"Device/anything", true},
         {"app/identity.json", true},
