@@ -41,7 +41,9 @@ PlatformServers::PlatformServers(std::string accountsFile) : accounts(std::move(
         try {
             accounts.Add(name, name == std::string_view(kPlayer) ? kPassword : "", nickname);
         } catch (const StoreError&) {
-            // Said by the store; the platform runs with the accounts that it holds.
+            // Said by the store; the platform runs with the accounts that it holds. The others would wait for the
+            // same lock, or meet the same cause.
+            break;
         }
     }
     base.AddTheme(SampleTheme(kBeginnerTheme, L"Coral Reef", L"Small bets in calm water", {}));

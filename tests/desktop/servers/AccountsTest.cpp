@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ranges>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "desktop/servers/platform/Accounts.h"
+#include "desktop/servers/platform/PlatformServers.h"
 #include "platform/engine/FileLock.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
@@ -394,6 +397,12 @@ TEST_F(AccountsTest, AChangeWaitsForALivingHolderOfTheLockAndGivesUpOnAStoppedOn
                     testing::AllOf(HasSubstr("cannot store the change to account ann: " + refusal),
                                    HasSubstr("cannot open the accounts: " + refusal)));
         EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 20);
+        // The platform's start adds its sample accounts, and waits once.
+        testing::internal::CaptureStderr();
+        const PlatformServers servers(Store());
+        const std::string lines = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::ranges::distance(std::views::split(lines, std::string_view("cannot store the change"))), 2)
+            << lines;
         EXPECT_TRUE(holder.Kill());
     }
     int held[2] = {};
