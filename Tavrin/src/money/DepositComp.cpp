@@ -33,6 +33,7 @@ void DepositComp::Process(float) {
         return;
     }
     m_model->CheckProductListState(kStorePrizeKind);
+    m_model->CheckPurchaseState();
     const DEPOSIT_STATE state = m_state.Tick();
     if (state == DEPOSIT_STATE::ListRequested && HasProductList()) {
         m_state.RequestState(DEPOSIT_STATE::ListArrived);

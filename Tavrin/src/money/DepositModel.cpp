@@ -6,6 +6,8 @@
 #include "Tavrin/money/PurchaseCross.h"
 #include "Tavrin/net/NetComp.h"
 #include "Tavrin/src/net/WebRequest.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 
 namespace Tavrin {
 
@@ -74,16 +76,37 @@ bool DepositModel::BuyProduct(const Brel2::ProductInfo& product, const std::stri
     }
     m_productInPurchase = product;
     m_state = State::Buying;
+    m_loginCodeReply.Sent();
     // Joining, because behind another's open query the purchase would wait for ever.
     net->JoinLcEncodeQuery(BindWeakly(this, &DepositModel::OnLoginCode, extra));
     return true;
 }
 
 void DepositModel::OnLoginCode(const std::string& extra, const std::string& code) {
-    if (m_state == State::Buying) {
-        m_loginCode = code;
-        OpenUrlByJava(GetProductItemUrl(m_productInPurchase, extra));
+    if (m_state != State::Buying) {
+        return;
     }
+    m_loginCodeReply.Answered();
+    if (code.empty()) {
+        return FailPurchase("the base server gave no purchase code");
+    }
+    m_loginCode = code;
+    OpenUrlByJava(GetProductItemUrl(m_productInPurchase, extra));
+}
+
+// The query's own limit ends it first; this one ends a wait whose query went with its user client.
+void DepositModel::CheckPurchaseState() {
+    if (m_loginCodeReply.HasTimedOut() && m_state == State::Buying) {
+        FailPurchase(morva::formatText("no purchase code came within %lld ms",
+                                       static_cast<long long>(m_loginCodeReply.Limit().count()))
+                         .c_str());
+    }
+}
+
+void DepositModel::FailPurchase(const char* cause) {
+    morva::log("cannot buy %s: %s", morva::ShownName(m_productInPurchase.productName).c_str(), cause);
+    m_state = State::PurchaseFailed;
+    m_callback->OnPurchaseErrorCallback(m_productInPurchase.prizeKind);
 }
 
 void DepositModel::OpenUrlByJava(const std::string& url) {

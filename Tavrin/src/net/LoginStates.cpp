@@ -41,6 +41,7 @@ void NetComp::Process(float) {
     }
     RunState(state);
     m_guestCodeWait.set(state == STATE_GUEST_LC_WAIT);
+    ExpireLoginCodeQuery();
 }
 
 void NetComp::EnterState(STATE state) {

@@ -5,6 +5,7 @@
 #include "Tavrin/core/FindComp.h"
 #include "Tavrin/core/TaskQueue.h"
 #include "Tavrin/device/Environment.h"
+#include "platform/engine/Log.h"
 
 namespace Tavrin {
 namespace {
@@ -85,6 +86,7 @@ void NetComp::ConnectUserClient() {
 void NetComp::DropUserClient() {
     m_lease.Revoke();
     m_loginCodeQuery = {};
+    m_loginCodeReply.Answered();
     m_themeQuery = {};
 
     std::shared_ptr<Brel2::IUserClient> client;
@@ -136,7 +138,23 @@ void NetComp::JoinLcEncodeQuery(LoginCodeCallback callback) {
         m_loginCodeQuery.callbacks.push_back(std::move(callback));
     }
     if (!std::exchange(m_loginCodeQuery.isPending, true)) {
+        m_loginCodeReply.Sent();
         m_userClient->QueryLcEncode(static_cast<std::uint8_t>(m_userClient->GetConnectParameters().gameId), false);
+    }
+}
+
+void NetComp::AnswerLoginCodeQuery(const std::string& code) {
+    m_loginCodeReply.Answered();
+    m_loginCodeQuery.Answer(code);
+}
+
+// Whoever waits hears of no code, and the next query is sent. A late answer serves whoever waits then: every code of
+// the query's kind is as good as another.
+void NetComp::ExpireLoginCodeQuery() {
+    if (m_loginCodeReply.HasTimedOut()) {
+        morva::log("cannot get a login code: the base server did not answer within %lld ms",
+                   static_cast<long long>(m_loginCodeReply.Limit().count()));
+        m_loginCodeQuery.Answer(std::string());
     }
 }
 

@@ -9,14 +9,19 @@
 #include "Tavrin/money/DepositComp.h"
 #include "Tavrin/money/DepositModelWin32.h"
 #include "Tavrin/money/FinanceProtocol.h"
+#include "Tavrin/net/AwaitedReply.h"
 #include "desktop/servers/ProductService.h"
+#include "desktop/servers/platform/LoginCodes.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/LobbyTest.h"
 
 namespace Tavrin {
 namespace {
 
 using desktop::kProductListPath;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -207,6 +212,78 @@ TEST_F(DepositTest, APurchaseThatCannotBeginFails) {
     EXPECT_THAT(HeardAfter("store:BuyProductWithIndex(2, '')"), ElementsAre(kPurchaseFailed));
 }
 
+// The base server gives no purchase code: it answers with none, the connection is replaced while the purchase waits,
+// or it never answers on a connection that stays open. Each way the purchase ends as failed, with its cause, at once or
+// at the reply limit, and the next one buys. (The late answer serves that one.)
+TEST_F(DepositTest, APurchaseWithoutACodeFailsWithItsCauseAndTheNextOneBuys) {
+    constexpr std::chrono::seconds kLimit{60};
+    morva::Settings::set(kReplyLimitSetting, std::to_string(std::chrono::milliseconds(kLimit).count()));
+    const auto queries = [&] { return Platform().base.Received<Brel2::Protocol::QueryLoginCode>().size(); };
+    const std::string noCode = "cannot buy pouch: the base server gave no purchase code";
+    std::optional<test::FailingReads> unreadableKey;
+    const auto holdAnswers = [&](bool held) { return [&, held] { Platform().base.HoldAnswers(held); }; };
+    const struct {
+        const char* what;
+        std::function<void()> fail;       // before the purchase
+        std::function<void()> meanwhile;  // once its query has come
+        std::chrono::seconds wait;        // then, before it fails
+        std::vector<std::string> lines;
+        std::function<void()> mend;
+    } cases[] = {
+        {"answered with none",
+         [&] {
+             desktop::ForgetCodeKeyForTests();
+             unreadableKey.emplace(WritableFolder().Path("install.key"));
+         },
+         [] {},
+         std::chrono::seconds(0),
+         {noCode},
+         [&] { unreadableKey.reset(); }},
+        {"its connection replaced",
+         holdAnswers(true),
+         [&] {
+             lua::Globals().Set("code", desktop::Accounts::LoginCode(desktop::PlatformServers::kMobileUser));
+             EXPECT_THAT(HeardAfter("net:StartMobileLogin(code, '0912', 'pin')"), ElementsAre("OnConnected"));
+         },
+         kLimit,
+         {"cannot buy pouch: no purchase code came within 60000 ms"},
+         holdAnswers(false)},
+        {"never answered",
+         holdAnswers(true),
+         [] {},
+         kLimit,
+         {"cannot get a login code: the base server did not answer within 60000 ms", noCode},
+         holdAnswers(false)},
+    };
+    ListProducts();
+    for (const auto& [what, fail, meanwhile, wait, lines, mend] : cases) {
+        SCOPED_TRACE(what);
+        fail();
+        const std::size_t asked = queries();
+        const std::size_t pages = Java().CallsTo("Purchase").size();
+        morva::forgetRecentErrorLines();
+        EXPECT_EQ(Show("store:BuyProductWithIndex(1, '')"), "true");
+        ASSERT_TRUE(StepWhileWaiting([&] { return queries() > asked; }));
+        meanwhile();
+        if (wait.count() != 0) {
+            morva::Clock::advance(wait / 2);
+            EXPECT_THAT(Heard(0), IsEmpty());
+            EXPECT_EQ(Show("store:BuyProductWithIndex(1, '')"), "false") << "the purchase is under way";
+            morva::Clock::advance(wait / 2);
+        }
+        EXPECT_THAT(Heard(), ElementsAre(kPurchaseFailed));
+        for (const std::string& line : lines) {
+            EXPECT_THAT(morva::recentErrorLines(), Contains(line));
+        }
+        EXPECT_THAT(Java().CallsTo("Purchase"), SizeIs(pages)) << "a page opened";
+        mend();
+        EXPECT_THAT(
+            HeardAfter("store:BuyProductWithIndex(1, '')", 2),
+            ElementsAre(testing::StartsWith("OnPuchaseTransationInfo GooglePlay"), "OnPurchaseResult true 1 pouch"));
+    }
+    desktop::ForgetCodeKeyForTests();
+}
+
 TEST_F(DepositTest, TheStoreBillingSellsAndConsumes) {
     const std::string receipt = R"(OnPuchaseTransationInfo GooglePlay {"productId":"sku","payload":"order"})";
     EXPECT_THAT(HeardAfter("store:BuyProductV2('N', 'sku', 'order')", 2),
@@ -247,6 +324,7 @@ TEST_F(DepositTest, TheDesktopModelHasFixedPathsAndSellsOnlyTheUsualAmounts) {
     struct Owner final : DepositModelWin32Callback {
         void OnProductSuccessCallback(const Brel2::PrizeKind&) override {}
         void OnProductErrorCallback(const Brel2::PrizeKind&) override { ADD_FAILURE(); }
+        void OnPurchaseErrorCallback(const Brel2::PrizeKind&) override { ADD_FAILURE(); }
     } callback;
     const std::string path = "/common/receive/Product/GetProducts.aspx";
     morva::Settings::set("store.live.webHost", Http().Url("/"));

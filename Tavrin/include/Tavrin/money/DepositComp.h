@@ -81,6 +81,9 @@ private:
         m_state.RequestState(DEPOSIT_STATE::ListArrived);
     }
     void OnProductErrorCallback(const Brel2::PrizeKind&) override { m_state.RequestState(DEPOSIT_STATE::ListFailed); }
+    void OnPurchaseErrorCallback(const Brel2::PrizeKind&) override {
+        m_state.RequestState(DEPOSIT_STATE::PurchaseFailed);
+    }
 
     [[nodiscard]] std::vector<Brel2::ProductInfo> GetProducts() const;
     void EnterState(DEPOSIT_STATE state);

@@ -7,6 +7,7 @@
 
 #include "Brel2/IUserClient.h"
 #include "Tavrin/money/ProductList.h"
+#include "Tavrin/net/AwaitedReply.h"
 #include "platform/engine/net/HttpClient.h"
 
 namespace Tavrin {
@@ -16,6 +17,8 @@ public:
     virtual void OnProductSuccessCallback(const Brel2::PrizeKind& kind) = 0;
     // The list did not come, or the bank page for a product of that kind did not open.
     virtual void OnProductErrorCallback(const Brel2::PrizeKind& kind) = 0;
+    // The purchase on the bank page ended before the page could open: no purchase code came for it.
+    virtual void OnPurchaseErrorCallback(const Brel2::PrizeKind& kind) = 0;
 
 protected:
     ~DepositModelCallback() = default;
@@ -37,6 +40,9 @@ public:
     bool GetProductList(const Brel2::PrizeKind& kind, std::vector<Brel2::ProductInfo>& products) const;
     // To be called every frame: an empty list is forgotten.
     void CheckProductListState(const Brel2::PrizeKind& kind);
+    // To be called every frame: a purchase whose code has not come within platform.replyLimitMs, however its query
+    // went, fails.
+    void CheckPurchaseState();
 
     // `extra` joins the page's return address as it stands. False while offline, and during another purchase.
     bool BuyProduct(const Brel2::ProductInfo& product, const std::string& extra);
@@ -69,6 +75,7 @@ private:
     // Stores the list; an empty one when the text cannot be read.
     bool ParseProductList(const Brel2::PrizeKind& kind, const std::string& xml);
     void OnLoginCode(const std::string& extra, const std::string& code);
+    void FailPurchase(const char* cause);
     void OpenUrlByJava(const std::string& url);
 
     State m_state = State::Idle;
@@ -78,6 +85,7 @@ private:
     std::int32_t m_vipLevel;
     std::string m_packageName;
     std::string m_loginCode;
+    AwaitedReply m_loginCodeReply;  // of the purchase under way
     bool m_isUserVerified = false;
     DepositModelCallback* m_callback;
 };

@@ -13,6 +13,7 @@
 #include "Kelmar/FiniteState.h"
 #include "Tavrin/core/Component.h"
 #include "Tavrin/http/HttpReqElement.h"
+#include "Tavrin/net/AwaitedReply.h"
 #include "Tavrin/net/CallbackLease.h"
 #include "Tavrin/net/LoginCode.h"
 #include "Tavrin/net/LoginType.h"
@@ -122,7 +123,9 @@ public:
     [[nodiscard]] std::vector<Brel2::ThemeInfo> GetThemes() const;
     // Without a user client these three never call back.
     void FindThemes(std::function<void()> callback);
-    // A login code for web pages. While a query is open, the first drops its callback and the second joins it.
+    // A login code for web pages. While a query is open, the first drops its callback and the second joins it. The
+    // code is empty when the base server gave none, or did not answer within platform.replyLimitMs; the callbacks
+    // go with the user client.
     void QueryLcEncode(LoginCodeCallback callback);
     void JoinLcEncodeQuery(LoginCodeCallback callback);
 
@@ -199,7 +202,8 @@ private:
     void ConnectUserClient();
     void DropUserClient();
     void AnswerThemeQuery() { m_themeQuery.Answer(); }
-    void AnswerLoginCodeQuery(const std::string& code) { m_loginCodeQuery.Answer(code); }
+    void AnswerLoginCodeQuery(const std::string& code);
+    void ExpireLoginCodeQuery();
 
     void EnterState(STATE state);
     void RunState(STATE state);
@@ -253,6 +257,7 @@ private:
     lua::Ref m_facebookCallbacks;
     lua::Ref m_wallPostCallbacks;
     PendingQuery<LoginCodeCallback> m_loginCodeQuery;
+    AwaitedReply m_loginCodeReply;
     PendingQuery<std::function<void()>> m_themeQuery;
 
     std::shared_ptr<TaskQueue> m_tasks;
