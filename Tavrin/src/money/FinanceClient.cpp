@@ -42,14 +42,12 @@ bool FinanceClient::WantsPrizeKind(std::uint8_t kind) const {
 
 void FinanceClient::OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) {
     for (const Brel2::PrizeItemContent& item : items) {
-        if (item.code == Finance::kCoinCode || item.code == Finance::kDiamondCode) {
-            DoAssingUserPrizes(item, {});
+        if (item.code == Finance::kCoinCode) {
+            DoAssingUserPrizes(item, {}, Brel2::CurrencyType::Coin);
+        } else if (item.code == Finance::kDiamondCode) {
+            DoAssingUserPrizes(item, {}, Brel2::CurrencyType::Diamond);
         }
     }
-}
-
-std::optional<Brel2::CurrencyType> FinanceClient::CurrencyOf(const EXCHANGE_ITEM_DATA& item) const {
-    return item.code == Finance::kCoinCode ? Brel2::CurrencyType::Coin : Brel2::CurrencyType::Diamond;
 }
 
 void FinanceClient::OnAttainTotalIcoin(const Brel2::AttainIcoin& totals) {

@@ -36,7 +36,7 @@ void FinanceComp::Process(float) {
 }
 
 void FinanceComp::SendOpening() {
-    Send(Finance::Request::HasPrizes);
+    AskHasPrizes();
     Send(Finance::Request::Options, kOptionWord);
 }
 
@@ -47,6 +47,7 @@ bool FinanceComp::WantsPrizeKind(std::uint8_t kind) const {
 void FinanceComp::OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) {
     const auto user = FindUserClient();
     const auto credit = user ? user->GetUserCurrenciesCredit() : Brel2::UserCurrenciesCredit{};
+    // The balances name the currency of a prize by its code, whatever code the platform gives it.
     for (const Brel2::PrizeItemContent& item : items) {
         Brel2::PrizeCode code;
         code.TryParse(item.code);
@@ -54,13 +55,9 @@ void FinanceComp::OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items
             continue;
         }
         if (const Brel2::Currency currency = credit.Find(code.ToString()); currency.type == kClaimedCurrency) {
-            DoAssingUserPrizes(item, currency.name);
+            DoAssingUserPrizes(item, currency.name, currency.type);
         }
     }
-}
-
-std::optional<Brel2::CurrencyType> FinanceComp::CurrencyOf(const EXCHANGE_ITEM_DATA& item) const {
-    return item.code == Finance::kRedDiamondCode ? std::optional(kClaimedCurrency) : std::nullopt;
 }
 
 void FinanceComp::OnAttainTotalMoney(const Brel2::AttainMoney& totals) {

@@ -42,6 +42,9 @@ void PrizeClaimer::Detach() {
     if (const auto service = std::exchange(m_service, nullptr)) {
         service->RemoveCommandHandler(kHandlerName);
     }
+    for (AwaitedReply* reply : {&m_hasPrizesReply, &m_listReply, &m_claimReply}) {
+        reply->Answered();
+    }
 }
 
 void PrizeClaimer::OnCommand(const Brel2::Command& command) {
@@ -62,11 +65,37 @@ void PrizeClaimer::Step(std::size_t mostCommands) {
     if (!m_service || m_service->GetState() != Brel2::ServiceUserState::Available) {
         return;
     }
+    AskAgainUnanswered();
     if (!std::exchange(m_isOpeningSent, true)) {
         SendOpening();
-    } else if (!m_pendingItems.empty() && !m_isClaimInFlight) {
+    } else if (!m_pendingItems.empty() && !m_claimReply.IsAwaited()) {
         ClaimBatch();
     }
+}
+
+void PrizeClaimer::AskAgainUnanswered() {
+    const auto overdue = [](AwaitedReply& reply, const char* question, const char* next) {
+        if (!reply.HasTimedOut()) {
+            return false;
+        }
+        morva::log("cannot take %s from the finance service: it did not answer within %lld ms; %s", question,
+                   static_cast<long long>(reply.Limit().count()), next);
+        return true;
+    };
+    if (overdue(m_hasPrizesReply, "whether the player has prizes", "it is asked again")) {
+        AskHasPrizes();
+    }
+    if (overdue(m_listReply, "the prize list", "it is asked for again")) {
+        Send(Finance::Request::PrizeList, m_listKind);
+        m_listReply.Sent();
+    }
+    // The batch goes again below.
+    (void)overdue(m_claimReply, "the result of a claim", "the claim goes again");
+}
+
+void PrizeClaimer::AskHasPrizes() {
+    Send(Finance::Request::HasPrizes);
+    m_hasPrizesReply.Sent();
 }
 
 void PrizeClaimer::HandleCommands(std::size_t mostCommands) {
@@ -100,6 +129,7 @@ void PrizeClaimer::OnCommandInUiThread(const Brel2::Command& command) {
 
 void PrizeClaimer::OnIsHasNotPrizeType(const Brel2::Command& command) {
     m_prizeKind = command.ReadContent<std::uint8_t>();
+    m_hasPrizesReply.Answered();
     if (WantsPrizeKind(m_prizeKind)) {
         SendReqPacket();
     }
@@ -107,12 +137,15 @@ void PrizeClaimer::OnIsHasNotPrizeType(const Brel2::Command& command) {
 
 void PrizeClaimer::SendReqPacket() {
     if (!std::exchange(m_isListRequested, true)) {
-        Send(Finance::Request::PrizeList, std::exchange(m_prizeKind, 0));
+        m_listKind = std::exchange(m_prizeKind, 0);
+        Send(Finance::Request::PrizeList, m_listKind);
+        m_listReply.Sent();
     }
 }
 
 void PrizeClaimer::OnPrizeListChunk(const Brel2::Command& command) {
     if (m_prizeList.Receive(command)) {
+        m_listReply.Answered();
         std::vector<Brel2::PrizeItemContent> items;
         m_prizeList.AssignTo(items);
         m_prizeList.Reset();
@@ -128,48 +161,62 @@ bool PrizeClaimer::IsWithinBalances(std::int64_t amount, const std::string& what
     return !fault;
 }
 
-void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName) {
+void PrizeClaimer::DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName,
+                                      Brel2::CurrencyType currency) {
     if (!item.withheld && item.amount != 0 &&
         IsWithinBalances(item.amount, "prize " + std::to_string(item.itemId) + "'s amount")) {
-        m_pendingItems[item.itemId] = {item.itemId, item.amount, item.code,
+        m_pendingItems[item.itemId] = {item.itemId,
+                                       item.amount,
+                                       item.code,
                                        morva::ShownName(Kelmar::NarrowString(item.text)),
-                                       Kelmar::NarrowString(currencyName)};
+                                       Kelmar::NarrowString(currencyName),
+                                       currency};
     }
 }
 
 void PrizeClaimer::ClaimBatch() {
-    Finance::ClaimBatch batch{};
+    m_claim = {};
     auto item = m_pendingItems.begin();
-    for (std::size_t slot = 0; slot < batch.size() && item != m_pendingItems.end(); ++slot, ++item) {
-        batch[slot] = item->first;
+    for (std::size_t slot = 0; slot < m_claim.size() && item != m_pendingItems.end(); ++slot, ++item) {
+        m_claim[slot] = item->first;
     }
-    m_isClaimInFlight = true;
-    Send(Finance::Request::Claim, batch);
+    m_claimReply.Sent();
+    Send(Finance::Request::Claim, m_claim);
 }
 
 void PrizeClaimer::OnGetPrizeResult(const Brel2::Command& command) {
     const auto results = command.ReadContent<Finance::ClaimResults>();
     // Whatever it names, the claim has been answered, and the next may go.
-    m_isClaimInFlight = false;
+    const Finance::ClaimBatch claim = std::exchange(m_claim, {});
+    m_claimReply.Answered();
     std::array<std::int64_t, Finance::kCurrencySlots> wideSums{};
     std::map<Brel2::CurrencyType, std::string> texts;
-    bool namesPendingItem = false;
+    std::string unclaimed;
     for (const auto& result : results) {
-        const auto item = m_pendingItems.find(result.itemId);
-        if (result.itemId == 0 || item == m_pendingItems.end()) {
+        if (result.itemId == 0) {
             continue;
         }
-        namesPendingItem = true;
-        if (const auto currency = CurrencyOf(item->second)) {
-            wideSums.at(static_cast<std::size_t>(*currency)) += item->second.amount;
-            const bool isFirst = !texts.contains(*currency);
-            texts[*currency] = isFirst ? item->second.text : kAutomaticClaimText;
+        if (std::ranges::count(claim, result.itemId) == 0) {
+            unclaimed += (unclaimed.empty() ? "" : ", ") + std::to_string(result.itemId);
+            continue;
+        }
+        // One that it names twice is taken once.
+        if (const auto item = m_pendingItems.find(result.itemId); item != m_pendingItems.end()) {
+            const Brel2::CurrencyType currency = item->second.currency;
+            wideSums.at(static_cast<std::size_t>(currency)) += item->second.amount;
+            texts[currency] = texts.contains(currency) ? kAutomaticClaimText : item->second.text;
             m_pendingItems.erase(item);
         }
     }
-    if (!namesPendingItem) {
+    if (texts.empty()) {
         morva::log("cannot take a claim result from the finance service: it names no prize that was claimed");
         return;
+    }
+    if (!unclaimed.empty()) {
+        morva::log(
+            "cannot take all of a claim result from the finance service: it names prizes that the claim did not "
+            "send (%s), which are passed over",
+            unclaimed.c_str());
     }
     Finance::ClaimedTotals sums{};
     for (std::size_t slot = 0; slot < sums.size(); ++slot) {
@@ -177,9 +224,6 @@ void PrizeClaimer::OnGetPrizeResult(const Brel2::Command& command) {
             return;
         }
         sums.at(slot) = static_cast<std::uint32_t>(wideSums.at(slot));
-    }
-    if (texts.empty()) {
-        return;
     }
     Send(Finance::Request::Totals, sums);
     for (const auto& [currency, text] : texts) {

@@ -5,6 +5,7 @@
 #include "Tavrin/core/CompMgr.h"
 #include "Tavrin/money/FinanceClient.h"
 #include "Tavrin/money/FinanceComp.h"
+#include "Tavrin/net/AwaitedReply.h"
 #include "Tavrin/net/QueueLimits.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/Log.h"
@@ -178,6 +179,89 @@ TEST_F(FinanceTest, OnlyRedDiamondsAreClaimedAndAResultForNoneEndsOnlyItself) {
     Receive(Claimed({6, 6}));
     EXPECT_THAT(Sent(), ElementsAre(Words(16, {0, 0, 0, 0, 0, 0, 0, 60}), Words(13, {7, 0, 0, 0, 0, 0, 0})));
     EXPECT_THAT(Heard(0), IsEmpty());
+}
+
+// The platform's balances give the red diamond a code of their own: a prize under that code is claimed once, and the
+// scripts hear of it.
+TEST_F(FinanceTest, ARedDiamondUnderThePlatformsOwnCodeIsClaimedOnceAndTold) {
+    using Brel2::CurrencyType::RedDiamond;
+    constexpr char kOwnCode[] = "00060006";
+    ASSERT_TRUE(Platform().accounts.Update(kPlayer, [&](desktop::Account& account) {
+        for (Brel2::Currency& currency : account.credit.currencies) {
+            if (currency.type == RedDiamond) {
+                currency.code = kOwnCode;
+            }
+        }
+    }));
+    Outside().finance->Award(kPlayer, 40, L"gift", kOwnCode);
+    StartFinance();
+    EXPECT_THAT(Heard(), ElementsAre("7 40 gift"));
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000", "12 05", Words(13, {1, 0, 0, 0, 0, 0, 0}),
+                                    Words(16, {0, 0, 0, 0, 0, 0, 0, 40})));
+    StepFrames(5);
+    EXPECT_THAT(Sent(), IsEmpty()) << "claimed again";
+    EXPECT_EQ(Net().GetUserClient()->GetMoney(RedDiamond), 40);
+}
+
+// A claim result is taken only for the prizes that the claim sent: the others that it names are passed over, with a
+// line, and one that names none of them is refused, and the claim goes again.
+TEST_F(FinanceTest, AClaimResultIsTakenOnlyForThePrizesThatTheClaimSent) {
+    SilenceService();
+    StartFinance();
+    std::ignore = Sent();
+    std::vector<Brel2::PrizeItemContent> items;
+    for (std::uint32_t id = 1; id <= 9; ++id) {
+        items.push_back({.itemId = id, .code = kRedDiamondCode, .amount = id * 10, .text = L"gift"});
+    }
+    Receive(Chunk(items));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {1, 2, 3, 4, 5, 6, 7})));
+
+    morva::forgetRecentErrorLines();
+    Receive(Claimed({8, 9}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {1, 2, 3, 4, 5, 6, 7})));
+    EXPECT_THAT(Heard(0), IsEmpty());
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take a claim result from the finance service: it names no prize that was claimed"));
+
+    morva::forgetRecentErrorLines();
+    Receive(Claimed({8, 2, 9}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(16, {0, 0, 0, 0, 0, 0, 0, 20}), Words(13, {1, 3, 4, 5, 6, 7, 8})));
+    EXPECT_THAT(Heard(), ElementsAre("7 20 gift"));
+    EXPECT_THAT(morva::recentErrorLines(),
+                ElementsAre("cannot take all of a claim result from the finance service: it names prizes that the "
+                            "claim did not send (8, 9), which are passed over"));
+}
+
+// The service answers nothing: each question goes again once the reply limit has passed, with a line, and not before.
+TEST_F(FinanceTest, AQuestionThatTheServiceDoesNotAnswerGoesAgainAtTheReplyLimit) {
+    constexpr std::chrono::seconds kLimit{60};
+    morva::Settings::set(kReplyLimitSetting, std::to_string(std::chrono::milliseconds(kLimit).count()));
+    SilenceService();
+    StartFinance();
+    EXPECT_THAT(Sent(), ElementsAre("11 ", "17 12000000"));
+    const auto goesAgain = [&](const std::string& sent, const std::string& question, const std::string& next) {
+        SCOPED_TRACE(question);
+        morva::forgetRecentErrorLines();
+        morva::Clock::advance(kLimit / 2);
+        EXPECT_THAT(Sent(), IsEmpty());
+        morva::Clock::advance(kLimit / 2);
+        EXPECT_THAT(Sent(), ElementsAre(sent));
+        EXPECT_THAT(morva::recentErrorLines(),
+                    ElementsAre("cannot take " + question +
+                                " from the finance service: it did not answer within 60000 ms; " + next));
+    };
+    goesAgain("11 ", "whether the player has prizes", "it is asked again");
+    Receive({11, std::uint8_t{5}});
+    EXPECT_THAT(Sent(), ElementsAre("12 05"));
+    goesAgain("12 05", "the prize list", "it is asked for again");
+    Receive(Chunk({{.itemId = 4, .code = kRedDiamondCode, .amount = 5, .text = L"gift"}}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(13, {4, 0, 0, 0, 0, 0, 0})));
+    goesAgain(Words(13, {4, 0, 0, 0, 0, 0, 0}), "the result of a claim", "the claim goes again");
+    Receive(Claimed({4}));
+    EXPECT_THAT(Sent(), ElementsAre(Words(16, {0, 0, 0, 0, 0, 0, 0, 5})));
+    EXPECT_THAT(Heard(), ElementsAre("7 5 gift"));
+    morva::Clock::advance(kLimit);
+    EXPECT_THAT(Sent(), IsEmpty()) << "what was answered goes again";
 }
 
 TEST_F(FinanceTest, MalformedCommandsAreSkippedAndFiveAreHandledInAFrame) {

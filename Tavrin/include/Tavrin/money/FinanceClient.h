@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Tavrin/money/PrizeClaimer.h"
 
 namespace Tavrin {
@@ -29,7 +31,6 @@ private:
     void SendOpening() override;
     [[nodiscard]] bool WantsPrizeKind(std::uint8_t kind) const override;
     void OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) override;
-    [[nodiscard]] std::optional<Brel2::CurrencyType> CurrencyOf(const EXCHANGE_ITEM_DATA& item) const override;
     void OnAttainTotalMoney(const Brel2::AttainMoney& totals) override;
     void Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) override;
 

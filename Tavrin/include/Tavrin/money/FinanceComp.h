@@ -28,7 +28,6 @@ private:
     void SendOpening() override;
     [[nodiscard]] bool WantsPrizeKind(std::uint8_t kind) const override;
     void OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) override;
-    [[nodiscard]] std::optional<Brel2::CurrencyType> CurrencyOf(const EXCHANGE_ITEM_DATA& item) const override;
     void OnAttainTotalMoney(const Brel2::AttainMoney& totals) override;
     void Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) override;
 

@@ -33,7 +33,8 @@ using ClaimBatch = std::array<std::uint32_t, kBatchSize>;  // item ids; 0 in an 
 using ClaimResults = std::array<Brel2::GetPrizeItemResultContent, kBatchSize>;
 using ClaimedTotals = std::array<std::uint32_t, kCurrencySlots>;  // by Brel2::CurrencyType
 
-// The codes of the prizes that pay in a currency.
+// The codes of the prizes that pay in a currency, as the stand-in platform gives them. The older client knows coins and
+// diamonds by these; the finance component takes each currency's code from the player's balances.
 inline constexpr char kCoinCode[] = "00020001";
 inline constexpr char kDiamondCode[] = "00020002";
 inline constexpr char kRedDiamondCode[] = "00060005";

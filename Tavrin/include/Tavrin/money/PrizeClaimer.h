@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "Brel2/Types/FinanceTypes.h"
 #include "Kelmar/Concurrent/ConcurrentSequence.h"
 #include "Tavrin/money/FinanceProtocol.h"
+#include "Tavrin/net/AwaitedReply.h"
 #include "Tavrin/net/CallbackLease.h"
 #include "Tavrin/net/QueueLimits.h"
 
@@ -25,10 +25,12 @@ struct EXCHANGE_ITEM_DATA {
     std::string code;
     std::string text;
     std::string currencyName;
+    Brel2::CurrencyType currency{};  // as the client took it when it kept the prize, which its claim result pays
 };
 
 // What the clients of the finance service share: it fetches the player's prize list once, and claims the prizes that
-// the client wants, a batch at a time. Main thread only, unless said otherwise.
+// the client wants, a batch at a time. A question that the service does not answer within platform.replyLimitMs goes
+// again, with a line. Main thread only, unless said otherwise.
 class PrizeClaimer {
 public:
     // "Automatic claim" in Big5, as the scripts expect it: the text of a total that is not one prize's.
@@ -54,19 +56,22 @@ protected:
         }
     }
 
+    // Whether the player has prizes, which the answer tells by their kind.
+    void AskHasPrizes();
+
     // These two may throw for a malformed command, which is then skipped.
     virtual void OnCommandInUiThread(const Brel2::Command& command);
     virtual void OnUserPrizes(const std::vector<Brel2::PrizeItemContent>& items) = 0;
-    // Keeps the prize for claiming, unless it is withheld, worth nothing or worth more than any balance holds.
-    void DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName);
+    // Keeps the prize for claiming in that currency, unless it is withheld, worth nothing or worth more than any
+    // balance holds.
+    void DoAssingUserPrizes(const Brel2::PrizeItemContent& item, const std::wstring& currencyName,
+                            Brel2::CurrencyType currency);
     // Whether the amount fits a balance. If not, a line says that `what` is refused.
     [[nodiscard]] static bool IsWithinBalances(std::int64_t amount, const std::string& what);
 
 private:
     virtual void SendOpening() = 0;
     [[nodiscard]] virtual bool WantsPrizeKind(std::uint8_t kind) const = 0;
-    // Empty for a prize whose claim result the client does not take.
-    [[nodiscard]] virtual std::optional<Brel2::CurrencyType> CurrencyOf(const EXCHANGE_ITEM_DATA& item) const = 0;
     virtual void OnAttainTotalMoney(const Brel2::AttainMoney& totals) = 0;
     virtual void Report(Brel2::CurrencyType currency, std::uint32_t amount, const std::string& text) = 0;
 
@@ -77,6 +82,8 @@ private:
     // Asks for the prize list, the first time only.
     void SendReqPacket();
     void ClaimBatch();
+    // The questions whose answers are overdue go again.
+    void AskAgainUnanswered();
 
     // The connection that a flood closes.
     [[nodiscard]] std::shared_ptr<Brel2::IUserClient> User() const;
@@ -93,7 +100,11 @@ private:
     std::uint8_t m_prizeKind = 0;
     bool m_isOpeningSent = false;
     bool m_isListRequested = false;
-    bool m_isClaimInFlight = false;  // until a result comes
+    std::uint8_t m_listKind = 0;  // that the list was asked for with
+    AwaitedReply m_hasPrizesReply;
+    AwaitedReply m_listReply;
+    AwaitedReply m_claimReply;
+    Finance::ClaimBatch m_claim{};  // that m_claimReply awaits the result of
     CallbackLease<PrizeClaimer> m_lease;
 };
 
