@@ -82,7 +82,7 @@ std::vector<Hearing> WithSignInsOfEachPlayerBounded(std::span<const Hearing> con
     std::vector<Hearing> counted(connections.begin(), connections.end());
     std::map<std::string_view, std::vector<std::size_t>> ofPlayer;
     for (std::size_t i = 0; i < connections.size(); ++i) {
-        if (connections[i].signedIn) {
+        if (connections[i].signedIn && !connections[i].player.empty()) {
             ofPlayer[connections[i].player].push_back(i);
         }
     }

@@ -43,7 +43,7 @@ struct Hearing {
     // The client has said who it is and was let in: a registered or permitted platform user, a table's accepted
     // "auth". An HTTP client has no sign-in: one whose request came whole counts, as its answer is under way.
     bool signedIn = false;
-    std::string player;  // who signed in; empty for a client that names none
+    std::string player;  // who signed in; empty for a client that names none, as over HTTP
 
     [[nodiscard]] SteadyTime Latest() const { return last.value_or(accepted); }
 };
@@ -67,7 +67,8 @@ struct Room {
 
 // The connections as ConnectionToMakeRoom weighs them: of the signed-in connections of one player, only the
 // `perPlayer` accepted last count as signed in, the others as not, so that one account's sign-ins, cheap as a guest's
-// are, cannot take the cap; a player who connects again counts, and its older connection closes first.
+// are, cannot take the cap; a player who connects again counts, and its older connection closes first. A signed-in
+// connection that names no player is no player's, and counts as signed in.
 [[nodiscard]] std::vector<Hearing> WithSignInsOfEachPlayerBounded(std::span<const Hearing> connections,
                                                                   std::size_t perPlayer);
 

@@ -119,6 +119,12 @@ public:
     // What has come so far.
     [[nodiscard]] const std::string& Read() const { return m_read; }
 
+    // Whether the server has left the connection open, as far as has come: nothing to read, and no close.
+    [[nodiscard]] bool IsOpen() const {
+        char byte = 0;
+        return ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+
     // Reads whatever comes until the server closes the connection; false when patience ended first.
     bool AwaitClose() {
         while (ReadSome()) {
@@ -312,6 +318,9 @@ TEST(ServerLimitsRulesTest, ANewConnectionClosesTheFirstAcceptedOfThoseNotSigned
     const Room made = ConnectionToMakeRoom(counted, 6, 3);
     EXPECT_EQ(made.step, Room::Step::Close) << "one player's sign-ins fill the cap";
     EXPECT_EQ(made.index, 5U);
+    // Those that name no player, however many, are no player's.
+    const std::vector<Hearing> nameless(5, {at(1), at(2), true});
+    EXPECT_THAT(WithSignInsOfEachPlayerBounded(nameless, 2), testing::Each(testing::Field(&Hearing::signedIn, true)));
     EXPECT_EQ(UnsignedConnectionCap(1000, 50), 500U);
     EXPECT_EQ(UnsignedConnectionCap(1, 50), 1U);
     EXPECT_EQ(UnsignedConnectionCap(1000, 100), 1000U);
@@ -689,6 +698,49 @@ TEST_F(ServerLimitsTest, OnePlayersManySignInsLeaveRoomForAnotherPlayer) {
         EXPECT_TRUE(connections.back()->Write(kind.request) && connections.back()->ReadUntil(kind.answer))
             << "the player's latest connection was closed";
         EXPECT_TRUE(connections.front()->AwaitClose());
+    }
+}
+
+// Connections that have signed in without naming a player (over HTTP, one whose request came whole and is being
+// answered; a table's accepted "auth" without an orbek_id) are no player's: however many they are, none closes for a
+// new connection, which takes the place of one that has not signed in.
+TEST_F(ServerLimitsTest, SignInsThatNameNoPlayerCloseForNoNewConnection) {
+    constexpr int kCap = 8;
+    constexpr int kSignedIn = 6;
+    morva::Settings::set("servers.maxConnections", std::to_string(kCap));
+    morva::Settings::set("servers.maxSignedInPerPlayer", "2");
+    const auto fillAndMakeRoom = [&](std::uint16_t port, const std::function<bool(RawClient&)>& signIn) {
+        std::vector<std::unique_ptr<RawClient>> signedIn;
+        for (int i = 0; i < kSignedIn; ++i) {
+            ASSERT_TRUE(signIn(*signedIn.emplace_back(std::make_unique<RawClient>(port)))) << "sign-in " << i;
+        }
+        std::vector<std::unique_ptr<RawClient>> silent;
+        for (int i = kSignedIn; i < kCap; ++i) {
+            silent.push_back(std::make_unique<RawClient>(port));
+        }
+        RawClient newcomer(port);
+        EXPECT_TRUE(silent.front()->AwaitClose()) << "one that has not signed in stays";
+        for (const auto& client : signedIn) {
+            EXPECT_TRUE(client->IsOpen()) << "one that is being answered was closed";
+        }
+    };
+    {
+        SCOPED_TRACE("HTTP server");
+        HttpServer server;
+        server.Answer("/stall", {.fault = HttpServer::Fault::Stall});
+        fillAndMakeRoom(server.Port(), [&](RawClient& client) {
+            const std::size_t before = server.Requests().size();
+            return client.Write("GET /stall HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
+                   test::WaitUntil([&] { return server.Requests().size() > before; });
+        });
+    }
+    {
+        SCOPED_TRACE("table server");
+        TableServer server;
+        const std::string accepted = morva::base64Encode(R"({"ret":"auth","sn":1,"data":{"status":0}})");
+        fillAndMakeRoom(server.Port(), [&](RawClient& client) {
+            return client.Write(TableFrame("auth")) && client.ReadUntil(accepted);
+        });
     }
 }
 
