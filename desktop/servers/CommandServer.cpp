@@ -55,6 +55,11 @@ bool IsGuestToken(const std::string& token) {
     return token.size() == kGuestTokenDigits && token.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// Nothing but its first login tells what such an account's token is; a later login must bring the same.
+bool IsToldByItsFirstLogin(const CommandServer::Account& account) {
+    return account.type == CommandServer::kGuestLogin || account.type == CommandServer::kFacebookLogin;
+}
+
 }  // namespace
 
 // What grants a player something, then the MAC of that under the server's secret: the player's id in the text proves
@@ -94,10 +99,9 @@ bool CommandServer::Admits(const Account& account) {
     if (account.type == kGuestLogin && !IsGuestToken(account.token)) {
         return false;
     }
-    if (account.type == kGuestLogin || account.type == kFacebookLogin) {
-        // Nothing but its first login tells what such an account's token is; a later login must bring the same.
-        const auto [first, isFirst] = m_firstTokens.try_emplace({account.type, account.id}, account.token);
-        if (!isFirst && !morva::equalInConstantTime(first->second, account.token)) {
+    if (IsToldByItsFirstLogin(account)) {
+        const auto first = m_firstTokens.find({account.type, account.id});
+        if (first != m_firstTokens.end() && !morva::equalInConstantTime(first->second, account.token)) {
             return false;
         }
     } else if (account.type != kLobbyLogin && account.type != kDeviceLogin) {
@@ -106,6 +110,15 @@ bool CommandServer::Admits(const Account& account) {
     const LoginCheck check = m_loginCheck;
     lock.unlock();
     return !check || check(account);
+}
+
+// Only once it is let in, so that a refused login leaves nothing. Another let in meanwhile may have told it first.
+bool CommandServer::KeepsFirstToken(const Account& account) {
+    if (!IsToldByItsFirstLogin(account)) {
+        return true;
+    }
+    const auto [first, isFirst] = m_firstTokens.try_emplace({account.type, account.id}, account.token);
+    return isFirst || morva::equalInConstantTime(first->second, account.token);
 }
 
 CommandServer::CommandServer()
@@ -196,6 +209,9 @@ HttpServer::Response CommandServer::Login(const json::Value& request) {
     if (!HasRoomFor(m_players, {account.type, account.id}, m_maxPlayers)) {
         return {kServiceUnavailable};
     }
+    if (!KeepsFirstToken(account)) {
+        return {kForbidden};
+    }
     const std::string nextId = std::to_string(kFirstOrbekId + m_players.size());
     const std::string& player = m_players.try_emplace({account.type, account.id}, nextId).first->second;
     m_logins.insert_or_assign(player, account);
@@ -235,6 +251,9 @@ HttpServer::Response CommandServer::Bind(const json::Value& request) {
     const std::lock_guard lock(m_mutex);
     if (!HasRoomFor(m_players, {account.type, account.id}, m_maxPlayers)) {
         return {kServiceUnavailable};
+    }
+    if (!KeepsFirstToken(account)) {
+        return {kForbidden};
     }
     m_players[{account.type, account.id}] = *player;
     return Encoded(R"({"status":0})");

@@ -25,7 +25,8 @@ namespace desktop {
 //
 // A login (and the account of a "bind") is let in by what its kind can prove: "brel2api" by the check of OnLogin, which
 // the platform gives; "android" when its token is its id; "halvo" (a 40-digit guest token) and "facebook" when the
-// token is the one that the first login of that id brought. Any other kind is refused (403).
+// token is the one that the first login of that id that was let in brought. Any other kind is refused (403). A refused
+// login leaves nothing.
 class CommandServer {
 public:
     static constexpr char kSigningKey[] = "loopback-signing-key";
@@ -94,6 +95,8 @@ private:
     [[nodiscard]] std::optional<std::string> ProvenPlayer(const json::Value& request) const;
     // By the check of its kind, then by the check of OnLogin.
     [[nodiscard]] bool Admits(const Account& account);
+    // With m_mutex held, once the login is let in.
+    [[nodiscard]] bool KeepsFirstToken(const Account& account);
     void RouteSigned(const std::string& path, SignedHandler handler);
     HttpServer::Response Login(const json::Value& request);
     HttpServer::Response Auth(const json::Value& request);
@@ -108,7 +111,7 @@ private:
     LoginCheck m_loginCheck;
     std::map<std::pair<std::string, std::string>, std::string> m_players;      // by account type and id
     std::map<std::string, Account> m_logins;                                   // by player
-    std::map<std::pair<std::string, std::string>, std::string> m_firstTokens;  // by account type and id
+    std::map<std::pair<std::string, std::string>, std::string> m_firstTokens;  // by account type and id, of m_players
     int m_tokenGeneration = 1;
     HttpServer m_http;  // last, so that it stops first
 };

@@ -603,6 +603,51 @@ TEST_F(ServerLimitsTest, AServerKeepsNothingOfANameThatIsNoCommand) {
     }
 }
 
+// A login that is refused, by the platform's check or for want of room for another player, leaves nothing behind: each
+// would cost its 500 bytes of id and token, and more, 5 MB or more for the logins after the first, which fill the
+// records of what came. An account whose first login tells its token is told by the first that is let in.
+TEST_F(ServerLimitsTest, ACommandServerKeepsNothingOfARefusedLogin) {
+    constexpr long kMostGrowth = 2L << 20;
+    constexpr int kFirstLogins = 2'000;
+    constexpr int kLogins = 18'000;
+    const std::string filler(240, 'f');
+    const struct {
+        const char* what;
+        const char* mostPlayers;
+        bool isChecked;  // by a check that refuses
+        int status;
+    } cases[] = {
+        {"refused by the platform's check", "100000", true, 403},
+        {"no room for another player", "1", false, 503},
+    };
+    for (const auto& [what, mostPlayers, isChecked, status] : cases) {
+        SCOPED_TRACE(what);
+        morva::Settings::set(CommandServer::kMaxPlayersSetting, mostPlayers);
+        CommandServer server;
+        bool refuses = isChecked;
+        server.OnLogin([&](const CommandServer::Account&) { return !refuses; });
+        const auto login = [&](const std::string& id, const std::string& token) {
+            json::ObjectBuilder content;
+            content.Add("from_type", CommandServer::kFacebookLogin).Add("from_id", id).Add("from_token", token);
+            return test::SendSigned(server.Http().Port(), "/login", content).status;
+        };
+        ASSERT_EQ(login("first", "token"), isChecked ? status : 200);
+        long before = 0;
+        for (int i = 0; i < kLogins; ++i) {
+            if (i == kFirstLogins) {
+                before = ResidentBytes();
+            }
+            const std::string id = filler + std::to_string(i);
+            ASSERT_EQ(login(id, id), status);
+        }
+        EXPECT_LT(ResidentBytes() - before, kMostGrowth);
+        if (isChecked) {
+            refuses = false;
+            EXPECT_EQ(login(filler + "0", "another token"), 200) << "a refused login told the token";
+        }
+    }
+}
+
 TEST_F(ServerLimitsTest, AnHttpServerKeepsItsLatestRecordsAndNoLongBody) {
     morva::Settings::set("servers.maxRecords", "3");
     morva::Settings::set("servers.maxRecordedContentBytes", "10");
