@@ -119,6 +119,15 @@ public:
     // What has come so far.
     [[nodiscard]] const std::string& Read() const { return m_read; }
 
+    // Takes what has come by now, without waiting, and gives all that has come.
+    const std::string& ReadWhatCame() {
+        char bytes[4096];
+        for (ssize_t size = 0; (size = ::recv(m_socket, bytes, sizeof bytes, MSG_DONTWAIT)) > 0;) {
+            m_read.append(bytes, static_cast<std::size_t>(size));
+        }
+        return m_read;
+    }
+
     // Whether the server has left the connection open, as far as has come: nothing to read, and no close.
     [[nodiscard]] bool IsOpen() const {
         char byte = 0;
@@ -879,32 +888,46 @@ TEST_F(ServerLimitsTest, AnHttpServerHoldsWhatCameOfABodyNotWhatWasDeclared) {
 }
 
 // A reply that its client does not take is held within what the server may hold, and closes after the idle time,
-// which gives back what it held.
+// which gives back what it held. The hold is shown by a server whose idle time no load on the machine passes.
 TEST_F(ServerLimitsTest, AnHttpReplyThatItsClientDoesNotTakeClosesAfterTheIdleTime) {
     constexpr std::size_t kReply = 8 << 20;
     morva::Settings::set("servers.maxHeldBytes", std::to_string(kReply + kReply / 2));
-    morva::Settings::set("servers.idleMs", "500");
-    HttpServer server;
-    server.Answer("/avatar", {.body = std::string(kReply, 'a')});
     const std::string get = "GET /avatar HTTP/1.1\r\nHost: loopback\r\n\r\n";
-    RawClient neverReads(1024);
-    ASSERT_TRUE(neverReads.Connect(server.Port()) && neverReads.Write(get));
-    ASSERT_TRUE(test::WaitUntil([&] { return server.Requests().size() == 1; }));
-    RawClient meanwhile(server.Port());
-    ASSERT_TRUE(meanwhile.Write(get) && meanwhile.AwaitClose());
-    EXPECT_THAT(meanwhile.Read(), testing::StartsWith("HTTP/1.1 503")) << "the unread reply is not held";
-    // Once the idle time is over, the reply that was not taken has closed, and the next is served whole.
-    const auto taken = [&] {
-        RawClient later(server.Port());
-        return later.Write(get) && later.AwaitClose() && later.Read().starts_with("HTTP/1.1 200") &&
-               later.Read().size() > kReply;
+    // A server with that idle time, and a client that asked it for a reply and reads none of it.
+    const auto holdAReply = [&](const std::string& idleMs) {
+        morva::Settings::set("servers.idleMs", idleMs);
+        auto server = std::make_unique<HttpServer>();
+        server->Answer("/avatar", {.body = std::string(kReply, 'a')});
+        auto neverReads = std::make_unique<RawClient>(1024);
+        EXPECT_TRUE(neverReads->Connect(server->Port()) && neverReads->Write(get));
+        EXPECT_TRUE(test::WaitUntil([&] { return server->Requests().size() == 1; }));
+        return std::pair(std::move(server), std::move(neverReads));
     };
-    EXPECT_TRUE(test::WaitUntil(taken));
-    EXPECT_TRUE(neverReads.AwaitClose()) << "the reply that was not taken stays open";
+    const auto answer = [&](HttpServer& server) {
+        RawClient later(server.Port());
+        return later.Write(get) && later.AwaitClose() ? later.Read() : "";
+    };
+    {
+        SCOPED_TRACE("held");
+        const auto [server, neverReads] = holdAReply(std::to_string(morva::Settings::kLongestMilliseconds));
+        EXPECT_THAT(answer(*server), testing::StartsWith("HTTP/1.1 503")) << "the unread reply is not held";
+    }
+    {
+        SCOPED_TRACE("closed");
+        const auto [server, neverReads] = holdAReply("500");
+        // Once the idle time is over, the reply that was not taken has closed, and the next is served whole.
+        EXPECT_TRUE(test::WaitUntil([&] {
+            const std::string reply = answer(*server);
+            return reply.starts_with("HTTP/1.1 200") && reply.size() > kReply;
+        }));
+        EXPECT_TRUE(neverReads->AwaitClose()) << "the reply that was not taken stays open";
+    }
 }
 
 // Bodies that come, far more than the process may have, within what the server may hold: an allocation fails, which
 // fails its request at once with 500, and the server goes on. So too for a chunked body, whose length nobody declared.
+// None of the connections is idle for as long as the server waits, however slowly a loaded machine sends the bodies,
+// so that no memory is given back before the allocation fails; the test waits for the refusal and then ends them.
 TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheServerGoesOn) {
     if (!test::CanBoundMemory()) {
         GTEST_SKIP() << "no bound of the address space holds here";
@@ -927,8 +950,7 @@ TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheSer
         SCOPED_TRACE(what);
         EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
             morva::Settings::set("servers.maxHeldBytes", std::to_string(morva::Settings::kMostHeldBytes));
-            // So that those held end soon, unanswered.
-            morva::Settings::set("servers.idleMs", "2000");
+            morva::Settings::set("servers.idleMs", std::to_string(morva::Settings::kLongestMilliseconds));
             HttpServer server;
             std::vector<std::unique_ptr<RawClient>> clients;
             for (int i = 0; i < kClients; ++i) {
@@ -939,12 +961,13 @@ TEST_F(ServerLimitsTest, AnHttpRequestThatTheProcessHasNoMemoryForFailsAndTheSer
                     sent = client.Write(bodyPiece);
                 }
             }
-            int refused = 0;
-            for (const auto& client : clients) {
-                refused += client->AwaitClose() && client->Read().starts_with("HTTP/1.1 500") ? 1 : 0;
-            }
+            const bool isRefused = test::WaitUntil([&] {
+                return std::ranges::any_of(
+                    clients, [](const auto& client) { return client->ReadWhatCame().starts_with("HTTP/1.1 500"); });
+            });
+            clients.clear();
             RawClient later(server.Port());
-            return refused > 0 && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
+            return isRefused && later.Write("GET /missing HTTP/1.1\r\nHost: loopback\r\n\r\n") &&
                    later.ReadUntil("HTTP/1.1 404");
         }));
     }
