@@ -1144,9 +1144,18 @@ TEST_F(ServerLimitsTest, AtTheDescriptorLimitAServerClosesSilentConnectionsUntil
         RawClient client;
         LoweredDescriptorLimit lowered(holes[3]);
         ASSERT_TRUE(lowered.IsLowered());
+        // The descriptors are not always given in that order: one below the limit that is free all the same, which
+        // would take the new connection at once, is taken here.
+        std::vector<int> strays;
+        for (int descriptor = ::dup(0); descriptor >= 0; descriptor = ::dup(0)) {
+            strays.push_back(descriptor);
+        }
         ASSERT_TRUE(client.Connect(port));
         const bool isAnswered = client.Write(kind.request) && client.ReadUntil(kind.answer);
         lowered.Restore();
+        for (const int descriptor : strays) {
+            ::close(descriptor);
+        }
         EXPECT_TRUE(isAnswered);
         EXPECT_TRUE(high.AwaitClose());
     }
