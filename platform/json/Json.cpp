@@ -100,6 +100,30 @@ bool IsBeyondDoubles(std::string_view number) {
            rapidjson::kParseErrorNumberTooBig;
 }
 
+// Where the number that begins at `at` ends, by JSON's grammar of one: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?.
+// What follows it is the parser's to judge, so that "1e400-1" is refused as the library refuses "1e4-1".
+std::size_t NumberEnd(std::string_view text, std::size_t at) {
+    const auto digits = [&](std::size_t from) {
+        while (from < text.size() && text[from] >= '0' && text[from] <= '9') {
+            ++from;
+        }
+        return from;
+    };
+    // A part that needs digits ends the number where it has none.
+    const auto part = [&](std::size_t from, std::string_view opening, std::string_view sign) {
+        if (from >= text.size() || opening.find(text[from]) == std::string_view::npos) {
+            return from;
+        }
+        std::size_t after = from + 1;
+        after += after < text.size() && sign.find(text[after]) != std::string_view::npos ? 1 : 0;
+        const std::size_t end = digits(after);
+        return end > after ? end : from;
+    };
+    std::size_t end = at + (text[at] == '-' ? 1 : 0);
+    end = end < text.size() && text[end] == '0' ? end + 1 : digits(end);
+    return part(part(end, ".", ""), "eE", "+-");
+}
+
 // The text with each number that the library refuses as past a double's range, from `from` on, where it found the
 // first of them, replaced by one of the same length that it takes (0e000...): its text stays in the text as given.
 std::string WithinDoubles(std::string_view text, std::size_t from) {
@@ -113,7 +137,7 @@ std::string WithinDoubles(std::string_view text, std::size_t from) {
         } else if (letter == '"') {
             inString = true;
         } else if (letter == '-' || (letter >= '0' && letter <= '9')) {
-            const std::size_t end = std::min(read.find_first_not_of("0123456789+-.eE", index), read.size());
+            const std::size_t end = NumberEnd(read, index);
             if (IsBeyondDoubles(std::string_view(read).substr(index, end - index))) {
                 read.replace(index, end - index, "0e" + std::string(end - index - 2, '0'));
             }

@@ -107,6 +107,15 @@ TEST(Json, NumbersAreKeptAsWrittenEvenPastADoublesRange) {
         EXPECT_FALSE(json::ParseWritten(bad, fault));
         EXPECT_EQ(fault, cause) << bad.substr(0, 20);
     }
+    // Nor does such a number take in the text that follows it: that is judged as it would be after any number.
+    for (const char* bad :
+         {R"({"a":"100","t.z":1e400-1})", "[1e400e5]", "[1e400.5]", "[1e400+]", "[-1e400-]", "[12e400.]", "[01e400]"}) {
+        EXPECT_FALSE(json::ParseWritten(bad, fault)) << bad;
+        EXPECT_EQ(fault.rfind("it is not JSON: ", 0), 0U) << bad;
+    }
+    const std::optional<json::Written> kept = json::ParseWritten("[-1e400,0.5E+400,-0,1e-400]", fault);
+    ASSERT_TRUE(kept) << fault;
+    EXPECT_EQ(kept->Write(kept->Root()), "[-1e400,0.5E+400,-0,1e-400]");
 }
 
 }  // namespace
