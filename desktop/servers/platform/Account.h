@@ -9,7 +9,6 @@
 
 #include "Brel2/Types/UserTypes.h"
 #include "desktop/servers/CoinHold.h"
-#include "platform/json/Json.h"
 
 namespace desktop {
 
@@ -55,10 +54,17 @@ struct Account {
     std::optional<BankPost> paid{};    // of earlier versions, kept as stored
 };
 
+// An entry that cannot be read, kept aside as the store holds it, with what the other accounts must not take of it.
+struct UnreadableEntry {
+    std::string written;  // its JSON text, each number as the store writes it
+    std::string name;     // empty when it gives none as a text
+    std::int64_t id = 0;  // 0 when it gives none as a whole number
+};
+
 // What a file holds: the accounts, the entries that cannot be read, and the last order number that the bank gave.
 struct StoredAccounts {
     std::map<std::string, Account> accounts;
-    json::Document unreadable{rapidjson::kArrayType};  // the entries kept aside, as they were stored
+    std::vector<UnreadableEntry> unreadable;
     std::uint64_t lastOrder = 0;
 };
 

@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <span>
 #include <stdexcept>
 
 #include "Kelmar/Exception.h"
@@ -211,8 +210,8 @@ std::uint64_t OrderIn(const std::string& receipt) {
 }
 
 // Stores of earlier versions keep no count of orders: their receipts tell the last.
-std::uint64_t LastOrderOf(const json::Value& document, const StoredAccounts& stored) {
-    std::uint64_t last = wholeNumber<std::uint64_t>(json::TextOr(document, "lastOrder", "")).value_or(0);
+std::uint64_t LastOrderOf(std::string_view lastOrder, const StoredAccounts& stored) {
+    std::uint64_t last = wholeNumber<std::uint64_t>(lastOrder).value_or(0);
     for (const auto& [name, account] : stored.accounts) {
         for (const Receipt& receipt : account.receipts) {
             last = std::max(last, OrderIn(receipt.body));
@@ -224,17 +223,21 @@ std::uint64_t LastOrderOf(const json::Value& document, const StoredAccounts& sto
     return last;
 }
 
-// Entry `index` of the accounts in the store's text, with its numbers as the text writes them. The text is read so
-// once, at the first entry that is said, however many are.
-std::string AsWritten(std::string_view text, std::optional<json::Written>& written, std::size_t index,
-                      const json::Value& entry) {
-    if (!written) {
-        std::string fault;
-        written = json::ParseWritten(text, fault);
-    }
-    const std::span<const json::Value> entries =
-        written ? json::Elements(json::Member(written->Root(), "accounts")) : std::span<const json::Value>();
-    return index < entries.size() ? written->Write(entries[index]) : json::Write(entry);
+// A value of the text with its numbers as a reader of numbers takes them; empty when one is past a double's range.
+std::optional<json::Document> AsRead(const json::Written& written, const json::Value& value) {
+    return json::Parse(written.Write(value));
+}
+
+// A text that the value is, and not a number that the text writes.
+std::string TextIn(const json::Written& written, const json::Value& value) {
+    return written.IsNumber(value) ? "" : json::TextOr(value, "");
+}
+
+UnreadableEntry KeptAside(const json::Written& written, const json::Value& entry) {
+    const std::optional<json::Document> id = AsRead(written, json::Member(entry, "id"));
+    return {.written = written.Write(entry),
+            .name = TextIn(written, json::Member(entry, "name")),
+            .id = id ? json::Int64Or(*id, 0) : 0};
 }
 
 }  // namespace
@@ -248,25 +251,29 @@ std::optional<std::string> SealPassword(const std::string& name, const std::stri
 }
 
 ReadAccounts ReadStore(std::string_view text, const std::string& file) {
-    const auto document = json::Parse(text);
-    if (!document || json::IntOr(*document, "version", 0) != kStoreVersion ||
-        !json::Member(*document, "accounts").IsArray()) {
+    std::string fault;
+    const std::optional<json::Written> written = json::ParseWritten(text, fault);
+    const std::optional<json::Document> version =
+        written ? AsRead(*written, json::Member(written->Root(), "version")) : std::nullopt;
+    if (!version || json::IntOr(*version, 0) != kStoreVersion || !json::Member(written->Root(), "accounts").IsArray()) {
         throw std::runtime_error("it is not a store of accounts");
     }
+    const json::Value& root = written->Root();
     ReadAccounts read;
-    json::Document& unreadable = read.stored.unreadable;
-    auto& allocator = unreadable.GetAllocator();
-    for (const json::Value& entry : json::Elements(json::Member(*document, kUnreadableMember))) {
-        unreadable.PushBack(json::Value(entry, allocator), allocator);
+    for (const json::Value& entry : json::Elements(json::Member(root, kUnreadableMember))) {
+        read.stored.unreadable.push_back(KeptAside(*written, entry));
     }
     std::set<std::uint32_t> ids;
-    std::optional<json::Written> written;  // the text with its numbers as written, once an entry is said
-    const auto entries = json::Elements(json::Member(*document, "accounts"));
+    const auto entries = json::Elements(json::Member(root, "accounts"));
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const json::Value& entry = entries[index];
         std::string problem;
         try {
-            Account account = ReadAccount(entry, problem);
+            const std::optional<json::Document> asRead = AsRead(*written, entry);
+            if (!asRead) {
+                throw std::runtime_error("it holds a number past a double's range");
+            }
+            Account account = ReadAccount(*asRead, problem);
             if (read.stored.accounts.contains(account.name)) {
                 throw std::runtime_error("the name " + account.name + " is taken by an earlier entry");
             }
@@ -276,18 +283,17 @@ ReadAccounts ReadStore(std::string_view text, const std::string& file) {
             }
             read.stored.accounts.emplace(account.name, std::move(account));
         } catch (const std::exception& failure) {
-            unreadable.PushBack(json::Value(entry, allocator), allocator);
+            const UnreadableEntry& kept = read.stored.unreadable.emplace_back(KeptAside(*written, entry));
             problem = morva::formatText(
                 "cannot read entry %zu of the accounts in %s: %s; it is kept under \"%s\" "
                 "there, to be mended by hand: %s",
-                index + 1, file.c_str(), failure.what(), kUnreadableMember,
-                AsWritten(text, written, index, entry).c_str());
+                index + 1, file.c_str(), failure.what(), kUnreadableMember, kept.written.c_str());
         }
         if (!problem.empty()) {
             read.problems.push_back(std::move(problem));
         }
     }
-    read.stored.lastOrder = LastOrderOf(*document, read.stored);
+    read.stored.lastOrder = LastOrderOf(TextIn(*written, json::Member(root, "lastOrder")), read.stored);
     return read;
 }
 
@@ -301,10 +307,19 @@ std::string WriteStore(const StoredAccounts& stored) {
     if (stored.lastOrder != 0) {
         store.Add("lastOrder", std::to_string(stored.lastOrder));
     }
-    if (!stored.unreadable.Empty()) {
-        store.Add(kUnreadableMember, stored.unreadable);
+    std::string text = json::Write(store);
+    if (!stored.unreadable.empty()) {
+        // In place of the object's closing brace: the entries kept aside follow, each as the store held it.
+        text.pop_back();
+        text += std::string(",\"") + kUnreadableMember + "\":[";
+        for (const UnreadableEntry& entry : stored.unreadable) {
+            text += entry.written;
+            text += ',';
+        }
+        text.back() = ']';
+        text += '}';
     }
-    return json::Write(store);
+    return text;
 }
 
 }  // namespace desktop

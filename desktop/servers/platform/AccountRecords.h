@@ -17,9 +17,10 @@ struct ReadAccounts {
     std::vector<std::string> problems;  // an error line each
 };
 
-// Throws std::runtime_error, naming the cause, when the text is no store of accounts. An entry that cannot be read is
-// kept by itself under "unreadable", with a line in `problems`, while the others load; so is a password that cannot
-// be opened, which stays sealed as it was. `file` names the store in those lines.
+// Throws std::runtime_error, naming the cause, when the text is no store of accounts. An entry that cannot be read, one
+// with a number past a double's range among them, is kept by itself under "unreadable" as the text writes it, each
+// number as written, with a line in `problems`, while the others load; a password that cannot be opened has a line
+// too, and stays sealed as it was. `file` names the store in those lines.
 [[nodiscard]] ReadAccounts ReadStore(std::string_view text, const std::string& file);
 
 [[nodiscard]] std::string WriteStore(const StoredAccounts& stored);

@@ -77,14 +77,13 @@ std::string NameRefusal(const std::string& name, const StoredAccounts& stored) {
     const std::string folded = Folded(name);
     const bool isTaken =
         std::ranges::any_of(stored.accounts, [&](const auto& entry) { return Folded(entry.first) == folded; }) ||
-        std::ranges::any_of(json::Elements(stored.unreadable), [&](const json::Value& entry) {
-            return Folded(json::TextOr(entry, "name", "")) == folded;
-        });
+        std::ranges::any_of(stored.unreadable,
+                            [&](const UnreadableEntry& entry) { return Folded(entry.name) == folded; });
     return isTaken ? "the name is taken" : "";
 }
 
 std::string RoomRefusal(const StoredAccounts& stored, std::size_t most) {
-    const std::size_t held = stored.accounts.size() + json::Elements(stored.unreadable).size();
+    const std::size_t held = stored.accounts.size() + stored.unreadable.size();
     return held < most ? "" : morva::formatText("the store holds %zu accounts, the most that it keeps", held);
 }
 
@@ -93,8 +92,8 @@ std::uint32_t NextId(const StoredAccounts& stored) {
     for (const auto& [name, account] : stored.accounts) {
         last = std::max<std::int64_t>(last, account.profile.accountId);
     }
-    for (const json::Value& entry : json::Elements(stored.unreadable)) {
-        last = std::max<std::int64_t>(last, std::clamp<std::int64_t>(json::Int64Or(entry, "id", 0), 0, kLastId));
+    for (const UnreadableEntry& entry : stored.unreadable) {
+        last = std::max<std::int64_t>(last, std::clamp<std::int64_t>(entry.id, 0, kLastId));
     }
     return static_cast<std::uint32_t>(last + 1);
 }

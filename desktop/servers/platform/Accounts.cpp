@@ -57,7 +57,7 @@ void Accounts::Take(StoredAccounts stored, const std::optional<StoreFile::Identi
         }
     }
     m_stored.accounts = std::move(stored.accounts);
-    m_stored.unreadable.Swap(stored.unreadable);
+    m_stored.unreadable = std::move(stored.unreadable);
     m_stored.lastOrder = stored.lastOrder;
     m_identity = identity;
 }

@@ -191,6 +191,44 @@ TEST_F(AccountsTest, AnEntryThatCannotBeReadIsKeptAsideByItselfAndTheOthersLoad)
     }
 }
 
+// What is kept aside moves with each change as it stands, each number as written; a number past a double's range spoils
+// its own entry alone, and one kept aside earlier keeps its name.
+TEST_F(AccountsTest, AnEntryKeptAsideStaysAsWrittenAndANumberPastADoublesRangeSpoilsItsEntryAlone) {
+    const std::string coins = R"("currencies":[{"type":1,"code":"00020001","balance":5}])";
+    const std::string earlier = R"({"name":"cy","id":1e400,"n":[-0,1e2]})";
+    const struct {
+        std::string entry;
+        const char* cause;
+    } cases[] = {
+        {R"({"name":"bob","id":1002,"currencies":[],"n":[12345678901234567890123,-0,1e2,1E+2,0.10]})",
+         "has no currencies"},
+        {R"({"name":"bob","id":1002,"x":1e400,)" + coins + "}", "it holds a number past a double's range"},
+        {R"({"name":"bob","id":1002,"currencies":[{"type":1,"code":"00020001","balance":-1e999}]})",
+         "it holds a number past a double's range"},
+    };
+    for (const auto& [entry, cause] : cases) {
+        SCOPED_TRACE(entry);
+        WritableFolder().Write(kStore, R"({"version":1,"accounts":[{"name":"ann","id":1001,)" + coins + "}," + entry +
+                                           R"(],"unreadable":[)" + earlier + "]}");
+        testing::internal::CaptureStderr();
+        Accounts accounts(Store());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(errors, HasSubstr("cannot read entry 2 of the accounts in " + Store() + ": "));
+        EXPECT_THAT(errors, HasSubstr(std::string(cause) +
+                                      "; it is kept under \"unreadable\" there, to be mended by "
+                                      "hand: " +
+                                      entry));
+        EXPECT_EQ(Coins(accounts, "ann"), 5);
+        ASSERT_TRUE(accounts.Add("dan", {}, L"Dan"));
+        EXPECT_THAT(WritableFolder().Read(kStore), HasSubstr(R"("unreadable":[)" + earlier + "," + entry + "]}"));
+        EXPECT_FALSE(std::filesystem::exists(Store() + ".damaged"));
+        EXPECT_FALSE(accounts.Add("bob", {}, L"Bob")) << "an entry kept aside keeps its name";
+        EXPECT_FALSE(accounts.Add("cy", {}, L"Cy")) << "and so does one kept aside before";
+        EXPECT_EQ(accounts.Find("dan")->profile.accountId, 1003U) << "and its id";
+        EXPECT_EQ(Coins(Accounts(Store()), "dan"), Accounts::kStartingCoins);
+    }
+}
+
 TEST_F(AccountsTest, APasswordThatCannotBeOpenedKeepsItsAccountAndIsNeverDropped) {
     const std::string key = WritableFolder().Path("install.key");
     {
