@@ -93,13 +93,16 @@ OwnFile readBounded(const std::string& path, int descriptor, std::uint64_t size,
 
 }  // namespace
 
-OwnFile readOwnFile(const std::string& path, std::uint64_t limit) {
+OwnFile readOwnFile(const std::string& path, std::uint64_t limit, Links links) {
     // Without waiting, should a pipe stand in its place.
     int fault = injectedReadFault(path, ReadStep::Open);
-    const Descriptor descriptor(fault != 0 ? failedStep(fault)
-                                           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const Descriptor descriptor(fault != 0 ? failedStep(fault) : ::open(path.c_str(), flags));
     if (descriptor.get() < 0 && errno == ENOENT) {
         return isLink(path) ? OwnFile{OwnFileState::NotAFile, {}, "a link to nothing stands in its place"} : OwnFile{};
+    }
+    if (descriptor.get() < 0 && errno == ELOOP && links == Links::Refuse && isLink(path)) {
+        return {OwnFileState::NotAFile, {}, "a symbolic link stands in its place"};
     }
     if (descriptor.get() < 0) {
         return failed(errno);

@@ -27,8 +27,11 @@ struct OwnFile {
     std::uint64_t size = 0;  // of one too large, as far as it was measured
 };
 
+// Whether a read takes the file that a symbolic link at the path leads to, or takes the link for no file (NotAFile).
+enum class Links { Follow, Refuse };
+
 // Never more than `limit` bytes are held, whatever the file says of its size.
-[[nodiscard]] OwnFile readOwnFile(const std::string& path, std::uint64_t limit);
+[[nodiscard]] OwnFile readOwnFile(const std::string& path, std::uint64_t limit, Links links = Links::Follow);
 
 // Whether what stands at the path is spoiled and should be set aside: a folder in its place, or a size past its limit.
 [[nodiscard]] bool isSpoiled(OwnFileState state);

@@ -68,8 +68,9 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {});
 
 // Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
-// shows, and removes it, with a line for each. One whose plan cannot be read, or names a path outside the folder, is
-// renamed aside (".left" added) and left as it is; one whose undo fails stays, with its cause in the line, for the next
+// shows, and removes it, with a line for each. One whose plan is spoiled (no regular file, larger than any that an
+// unpack writes, no plan) or names a path outside the folder is renamed aside (".left" added) and left as it is, and so
+// is what it moved, which the line says; one whose undo fails stays, with its cause in the line, for the next
 // call. Whether none stays; false, with a line, when the folder's names cannot be read, or the lock cannot be taken,
 // which leaves them all for a later start.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);

@@ -84,4 +84,23 @@ void KillBeforeMove(std::size_t step) {
     });
 }
 
+bool EndsAnswering(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);  // so that what it forks goes with it
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    if (child < 0) {
+        return false;
+    }
+    ::setpgid(child, child);  // before it may fork, whichever of the two runs first
+    if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+        ::kill(-child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
 }  // namespace test

@@ -15,5 +15,8 @@ namespace test {
 void KillChild();
 // Kills the process just before the file of that number moves into place in an extraction.
 void KillBeforeMove(std::size_t step);
+// Runs the work in a child process, which is killed with what it forks once WaitUntil gives up on it, as one that waits
+// for ever would be. Whether it ended by itself, with the work answering true.
+[[nodiscard]] bool EndsAnswering(const std::function<bool()>& work);
 
 }  // namespace test

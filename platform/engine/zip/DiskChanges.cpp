@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -125,28 +123,11 @@ std::optional<bool> isPresent(const fs::path& path, std::error_code& cause) {
     return std::nullopt;
 }
 
-std::optional<std::string> readWhole(const fs::path& path, std::error_code& cause) {
-    if ((cause = injected(DiskChange::Read, path))) {
-        return std::nullopt;
+OwnFile readWhole(const fs::path& path, std::uint64_t bound) {
+    if (const std::error_code error = injected(DiskChange::Read, path)) {
+        return {OwnFileState::Failed, {}, error.message()};
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int opening = errno;  // that of the open, such as EMFILE, which names the cause better than a guess
-        if (isPresent(path, cause) == false) {
-            return std::nullopt;
-        }
-        cause = cause          ? cause
-                : opening != 0 ? std::error_code(opening, std::generic_category())
-                               : std::make_error_code(std::errc::io_error);
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        cause = std::make_error_code(std::errc::io_error);
-    }
-    return bytes.str();
+    return readOwnFile(path.string(), bound, Links::Refuse);
 }
 
 }  // namespace morva::unzip

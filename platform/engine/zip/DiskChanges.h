@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/Zip.h"
 
 // What the files of the unpack share, in namespace morva::unzip: the changes that it makes on the disk, each through
@@ -33,7 +35,9 @@ std::error_code writeAll(int descriptor, const char* bytes, std::size_t size);
 // Whether something stands at the path, without following a link: not when it lies through a file or is too long to
 // be made; nullopt with the cause when that cannot be told.
 std::optional<bool> isPresent(const std::filesystem::path& path, std::error_code& cause);
-// The file's bytes; nullopt when it is missing, and with the cause in `cause` when it cannot be read.
-std::optional<std::string> readWhole(const std::filesystem::path& path, std::error_code& cause);
+// A file that the unpack wrote for itself, such as its plan, within `bound` bytes: opened without following a link and
+// without waiting for a FIFO, and checked on its descriptor to be a regular file, through the hook (DiskChange::Read),
+// whose error makes it Failed.
+OwnFile readWhole(const std::filesystem::path& path, std::uint64_t bound);
 
 }  // namespace morva::unzip

@@ -3,6 +3,8 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -11,7 +13,9 @@
 #include <sys/stat.h>
 
 #include "platform/engine/Descriptor.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/zip/DiskChanges.h"
+#include "platform/engine/zip/Limits.h"
 #include "platform/engine/zip/Names.h"
 
 namespace morva::unzip {
@@ -23,6 +27,9 @@ constexpr char kPlanDraft[] = "plan.draft";
 // The plan's member that, in this form, gives the unpack's folder relative to the folder that holds the staging folder.
 constexpr char kFolderMember[] = "folder";
 constexpr char kSameFolder[] = ".";
+// Of a plan's step or move, beside its names: the brackets, quotes and commas, and a made folder's number of its
+// parent.
+constexpr std::uint64_t kMarkBytes = 32;
 
 // Of a path that a plan of the earlier form names absolutely: relative to the folder, when it lies inside it.
 std::optional<std::string> insideOf(const fs::path& place, const std::string& absolute) {
@@ -88,6 +95,17 @@ bool FolderTree::holds(std::size_t parent, const std::string& step) const {
     return m_children.contains({parent, step});
 }
 
+std::uint64_t planBound(const fs::path& place) {
+    const PathLimits limits = PathLimits::of(place);
+    const std::uint64_t entryBytes = 2 * std::uint64_t{limits.longestPath} + kMarkBytes * (limits.deepest + 1);
+    std::uint64_t bound = 0;
+    if (__builtin_mul_overflow(UnpackLimits::fromSettings().maxEntries, entryBytes, &bound) ||
+        __builtin_add_overflow(bound, limits.longestPath + kMarkBytes, &bound)) {
+        return UINT64_MAX;
+    }
+    return bound;
+}
+
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
                const std::vector<MadeFolder>& made, const std::vector<Move>& moves) {
     const fs::path draft = staging / kPlanDraft;
@@ -100,10 +118,17 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
         }
         // Written as it is made, a piece at a time, so that a plan of many entries takes no room beside them.
         constexpr std::size_t kPiece = 1 << 16;
+        const std::uint64_t bound = planBound(place);
+        std::uint64_t bytes = 0;
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> plan(buffer);
         const auto flush = [&](std::size_t least) {
             if (buffer.GetSize() >= least) {
+                bytes += buffer.GetSize();
+                if (bytes > bound) {
+                    throw std::runtime_error(what + ": it runs past the " + std::to_string(bound) +
+                                             " bytes that a plan may hold, for its names hold many that JSON escapes");
+                }
                 check(writeAll(file.get(), buffer.GetString(), buffer.GetSize()), what);
                 buffer.Clear();
             }

@@ -63,8 +63,15 @@ struct Plan {
     std::vector<Move> moves;
 };
 
+// The most that the plan of an unpack in `place` holds, from "unpack.maxEntries" and "unpack.maxDepth" of
+// settings.json and the longest path of that disk: for each entry, its target and the folders that it makes, within
+// two of the longest paths, and 32 bytes for each of its steps and its move, for the marks around their names; and
+// the unpack's folder. No plan is written past it, and a read of a plan takes none past it.
+std::uint64_t planBound(const std::filesystem::path& place);
+
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
-// before it takes the plan's, so that a plan that is there is whole.
+// before it takes the plan's, so that a plan that is there is whole. One that would run past planBound, as names that
+// JSON escapes can make it, is refused before a file moves.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
                const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
                const std::vector<Move>& moves);

@@ -60,10 +60,12 @@ void logUndo(const fs::path& staging, const UndoOutcome& outcome, bool isSetAsid
             log("removed %s, the staging folder of an unpack that did not end, and put back what it had moved",
                 staging.c_str());
             break;
+        // Nothing of it is undone: what it moved into the folder, if anything, stays there.
         case Undo::Unfollowable:
-            log("cannot undo the unpack of %s: %s; it %s", staging.c_str(), outcome.cause.c_str(),
-                isSetAside ? ("stays as it is, renamed " + staging.filename().string() + kLeftSuffix).c_str()
-                           : "stays as it is");
+            log("cannot undo the unpack of %s: %s; what it may have moved stays in place, and what that replaced "
+                "stays in %s",
+                staging.c_str(), outcome.cause.c_str(),
+                isSetAside ? (staging.string() + kLeftSuffix).c_str() : staging.c_str());
             break;
         case Undo::Failed:
             log("cannot undo the unpack of %s: %s; it stays for the next start to undo", staging.c_str(),
@@ -136,11 +138,12 @@ std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const
     std::vector<std::string> paths;
     for (const fs::path& staging : *stagings) {
         const fs::path planFile = staging / kPlanFile;
-        const std::optional<std::string> bytes = readWhole(planFile, cause);
-        if (cause) {
-            return "cannot read " + planFile.string() + ": " + cause.message();
+        const OwnFile read = readWhole(planFile, planBound(place));
+        if (read.state == OwnFileState::Failed) {
+            return "cannot read " + planFile.string() + ": " + read.cause;
         }
-        const std::optional<json::Document> parsed = bytes ? json::Parse(*bytes) : std::nullopt;
+        const std::optional<json::Document> parsed =
+            read.state == OwnFileState::Whole ? json::Parse(read.bytes) : std::nullopt;
         const std::variant<Plan, std::string> plan = parsed ? readPlan(*parsed, place) : std::string();
         if (const Plan* followed = std::get_if<Plan>(&plan)) {
             for (const Move& move : followed->moves) {

@@ -49,13 +49,17 @@ std::string undoneMoves(const fs::path& staging, const Plan& plan) {
 
 UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
     const fs::path planFile = staging / kPlanFile;
-    std::error_code cause;
-    const std::optional<std::string> bytes = readWhole(planFile, cause);
-    if (cause) {
-        return {Undo::Failed, "cannot read " + planFile.string() + ": " + cause.message()};
+    const OwnFile read = readWhole(planFile, planBound(place));
+    if (read.state == OwnFileState::Failed) {
+        return {Undo::Failed, "cannot read " + planFile.string() + ": " + read.cause};
     }
-    if (bytes) {
-        const std::optional<json::Document> parsed = json::Parse(*bytes);
+    if (isSpoiled(read.state)) {
+        return {Undo::Unfollowable, "its plan is none that an unpack wrote: " + read.cause};
+    }
+    const bool isPlanned = read.state == OwnFileState::Whole;
+    if (isPlanned) {
+        std::error_code cause;
+        const std::optional<json::Document> parsed = json::Parse(read.bytes);
         if (!parsed) {
             return {Undo::Unfollowable, "its plan is not JSON"};
         }
@@ -88,7 +92,7 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
     }
     std::error_code ignored;  // without its plan, what stays goes at the next start
     fs::remove_all(staging, ignored);
-    return {bytes ? Undo::Undone : Undo::Unplanned, {}};
+    return {isPlanned ? Undo::Undone : Undo::Unplanned, {}};
 }
 
 }  // namespace morva::unzip

@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "tests/support/Emulator.h"
 #include "tests/support/EnginePrinters.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Killed.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/Wait.h"
 
@@ -417,6 +419,22 @@ TEST_F(HostTest, TheCheckOfTheWritableFolderNamesNoFileThere) {
     }
     ::close(watch);
     EXPECT_THAT(made, testing::Each(testing::Not(testing::StartsWith(".pelmora-write-check"))));
+}
+
+// The start undoes what unpacks left in the writable folder. A FIFO in the place of a plan is never waited for: it is
+// set aside with its staging folder and a line, and the run goes on.
+TEST_F(HostTest, AStartEndsWhateverStandsInThePlaceOfAnUnpacksPlan) {
+    const std::string staging = m_folder.Path(".unzip-abc123");
+    std::filesystem::create_directory(staging);
+    ASSERT_EQ(::mkfifo((staging + "/plan").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(test::EndsAnswering([&] { return Run({"--headless", "--frames", "3"}) == 0; }));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("cannot undo the unpack of " + staging +
+                          ": its plan is none that an unpack wrote: it is no plain file; what it may have moved stays "
+                          "in place, and what that replaced stays in " +
+                          staging + ".left\n"));
+    EXPECT_TRUE(std::filesystem::is_fifo(staging + ".left/plan"));
 }
 
 TEST_F(HostTest, ABadOptionGivesOneLineAndStatus2) {

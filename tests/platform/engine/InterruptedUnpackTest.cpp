@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -187,6 +189,113 @@ TEST_F(InterruptedUnpack, TheNextStartRemovesStagingFoldersAndTemporariesOfEarli
         "staging "
         "folder\ndeep/\ndeep/.unzip-Ij56Kl/\ndeep/.unzip-Ij56Kl/plan.tmp-Ab12Cd=not the sweep's\nnotes.tmp-kept=not "
         "a temporary\nnotes.tmp-toolong=not a temporary\nrecords.json=whole\n");
+}
+
+// What stands in the place of a killed unpack's plan and is no plan that an unpack writes, which the start's read never
+// waits for or holds whole: the staging folder is set aside with a line that says what it leaves, and the start goes
+// on, as do the unpacks after it.
+TEST_F(InterruptedUnpack, APlanThatIsNoFileOrLargerThanAnUnpackWritesIsSetAsideAndTheStartGoesOn) {
+    constexpr std::size_t kRoom = 64 << 20;
+    constexpr std::uintmax_t kThreeGigabytes = 3ULL << 30;
+    Settings::set("unpack.maxEntries", "8");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}, {"fresh/b.txt", "b"}}));
+    const std::string later = disk.Write("later.zip", test::MakeZip({{"later.txt", "later"}}));
+    const struct {
+        const char* kind;
+        std::function<void(const std::string& plan)> make;
+        std::string cause;
+        bool isLarge;  // read whole, it would take more than kRoom
+    } cases[] = {
+        {"FIFO", [](const std::string& plan) { ::mkfifo(plan.c_str(), 0600); }, "it is no plain file", false},
+        {"folder", [](const std::string& plan) { fs::create_directory(plan); }, "a folder stands in its place", false},
+        {"link to its own plan",
+         [&](const std::string& plan) {
+             fs::rename(plan + ".own", disk.Path("own-plan"));
+             fs::create_symlink(disk.Path("own-plan"), plan);
+         },
+         "a symbolic link stands in its place", false},
+        {"link to a device", [](const std::string& plan) { fs::create_symlink("/dev/zero", plan); },
+         "a symbolic link stands in its place", true},
+        {"sparse file of 3 GB",
+         [](const std::string& plan) {
+             std::ofstream(plan).close();
+             fs::resize_file(plan, kThreeGigabytes);
+         },
+         "it is " + std::to_string(kThreeGigabytes) + " bytes, more than the limit of ", true},
+    };
+    for (const auto& [kind, make, cause, isLarge] : cases) {
+        SCOPED_TRACE(kind);
+        if (isLarge && !test::CanBoundMemory()) {
+            continue;  // without the bound of memory, a read that held it whole could take the machine's
+        }
+        fs::remove_all(disk.Path("writable"));
+        Restart();
+        disk.Write("writable/kept/a.txt", "old");
+        ASSERT_TRUE(test::DiesOfKill(
+            [&] { files.unzip(archive, files.getWritablePath(), []() -> bool { test::KillThisProcess(); }); }));
+        std::string staging;
+        for (const fs::directory_entry& each : fs::directory_iterator(disk.Path("writable"))) {
+            staging = isStagingFolderName(each.path().filename().string()) ? each.path().string() : staging;
+        }
+        ASSERT_FALSE(staging.empty());
+        fs::rename(staging + "/plan", staging + "/plan.own");
+        make(staging + "/plan");
+        fs::remove(staging + "/plan.own");
+
+        testing::internal::CaptureStderr();
+        const auto start = [&] {
+            Restart();
+            return true;
+        };
+        EXPECT_TRUE(
+            test::EndsAnswering([&] { return test::CanBoundMemory() ? test::HoldsWithin(kRoom, start) : start(); }));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr("cannot undo the unpack of " + staging +
+                                       ": its plan is none that an unpack wrote: " + cause));
+        EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/fresh/b.txt"), "newb")
+            << "what it moved stays, as the line says";
+        EXPECT_FALSE(HasStagingFolder());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(staging + ".left/plan")));
+        EXPECT_TRUE(files.unzip(later, files.getWritablePath()));
+        EXPECT_EQ(disk.Read("writable/later.txt"), "later");
+        fs::remove(disk.Path("own-plan"));
+    }
+}
+
+// The plan of an unpack at the limits, of entries as long and as deep as they may be, is read back and followed; one
+// that its names, which JSON escapes, would make larger than that is not written, and the unpack fails before a move.
+TEST_F(InterruptedUnpack, ThePlanOfAnUnpackAtItsLimitsIsFollowedAndOneLargerIsNeverWritten) {
+    constexpr std::size_t kEntries = 4;
+    constexpr std::size_t kStep = 200;
+    Settings::set("unpack.maxEntries", std::to_string(kEntries));
+    Settings::set("unpack.maxDepth", "32");
+    disk.Write("writable/kept/a.txt", "old");
+    const std::size_t room = static_cast<std::size_t>(::pathconf(disk.Path("writable").c_str(), _PC_PATH_MAX)) -
+                             disk.Path("writable").size();
+    const auto entriesOf = [&](char letter) {
+        std::vector<std::pair<std::string, std::string>> entries{{"kept/a.txt", "new"}};
+        for (std::size_t entry = 1; entry < kEntries; ++entry) {
+            std::string name = std::to_string(entry);
+            while (name.size() + kStep + 1 + 16 < room) {
+                name += "/" + std::string(kStep, letter);
+            }
+            entries.emplace_back(name + "/f.txt", "x");
+        }
+        return entries;
+    };
+    const std::string before = disk.Listing("writable");
+    const std::string archive = disk.Write("a.zip", test::MakeZip(entriesOf('n')));
+    ASSERT_TRUE(UnpackDiesBeforeMove(archive, kEntries - 1));
+    testing::internal::CaptureStderr();
+    Restart();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("cannot undo")));
+    EXPECT_EQ(disk.Listing("writable"), before);
+
+    const std::string escaped = disk.Write("escaped.zip", test::MakeZip(entriesOf('"')));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(files.unzip(escaped, files.getWritablePath()));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("bytes that a plan may hold"));
+    EXPECT_EQ(disk.Listing("writable"), before);
 }
 
 // A plan that names anything outside the folder that holds its staging folder is followed in no part, and set aside;
