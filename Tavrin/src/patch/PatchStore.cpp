@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/OwnFile.h"
 #include "platform/engine/OwnPaths.h"
+#include "platform/engine/SetAside.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/ShownName.h"
 #include "platform/engine/WholeNumber.h"
@@ -303,25 +304,25 @@ PatchStore::Trust PatchStore::WholeCopy(const std::string& name) const {
     if (!trust.paths) {
         return trust;
     }
-    const std::optional<bool> isWhole = HasRecordedSizes(name);
-    if (!isWhole) {
+    const Sizes sizes = RecordedSizes(name);
+    if (sizes.state == SizesState::Unreadable) {
         return {std::nullopt, true};
     }
-    return *isWhole ? trust : Trust{};
+    return sizes.state == SizesState::Whole ? trust : Trust{};
 }
 
 // A power cut can leave the files that an update wrote empty, or a disk lose them. Modules installed before sizes were
-// recorded have none to compare. Empty when the sizes cannot be read just now.
-std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const {
+// recorded have none to compare.
+PatchStore::Sizes PatchStore::RecordedSizes(const std::string& name) const {
     const std::string sizesFile = GetCheckFolderPath(SizesFileOf(name));
     const morva::OwnFile file = morva::readOwnFile(sizesFile, morva::recordListLimit());
     if (file.state == morva::OwnFileState::Failed) {
         morva::log("cannot check %s: %s cannot be read: %s; it stays where it is", name.c_str(), sizesFile.c_str(),
                    file.cause.c_str());
-        return std::nullopt;
+        return {SizesState::Unreadable, {}};
     }
     if (file.state == morva::OwnFileState::Missing) {
-        return true;
+        return {SizesState::Whole, {}};
     }
     std::string fault = file.cause;
     // A count past a double's range is refused alone, as is any other that is no count of bytes.
@@ -331,9 +332,9 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
         written.reset();
     }
     if (!written) {
-        morva::log("cannot check the sizes of %s: %s cannot be read: %s; it is checked as a copy that records none",
-                   name.c_str(), sizesFile.c_str(), fault.c_str());
-        return true;
+        morva::log("%s counts as not installed: its record of sizes %s is spoiled: %s", name.c_str(), sizesFile.c_str(),
+                   fault.c_str());
+        return {SizesState::Spoiled, fault};
     }
     const std::string folder = GetSaveFolderPath("");
     for (const auto& member : json::Members(written->Root())) {
@@ -354,14 +355,15 @@ std::optional<bool> PatchStore::HasRecordedSizes(const std::string& name) const 
                               : morva::CutShort(written->Write(member.value)) + ", which is no count of bytes";
             morva::log("%s counts as not installed: %s %s, and %s records %s", name.c_str(), path.c_str(),
                        found.c_str(), sizesFile.c_str(), record.c_str());
-            return false;
+            return {SizesState::NotWhole, {}};
         }
     }
-    return true;
+    return {SizesState::Whole, {}};
 }
 
 // A module whose files differ from their sizes keeps its check file, so that the copy fetched again deletes what it no
-// longer lists.
+// longer lists. A spoiled record of sizes is set aside once its module's record is gone, so that the module is fetched
+// again rather than taken for one installed before sizes were recorded.
 void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
     const RecordsLock lock(VersionFilePath());
     if (lock.IsRefused()) {
@@ -373,6 +375,7 @@ void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
     }
     std::vector<std::string> untrusted;
     std::vector<std::string> spoiled;
+    std::vector<std::pair<std::string, std::string>> spoiledSizes;  // each record's path and its cause
     for (const std::string& name : names) {
         if (!installed->contains(name)) {
             continue;
@@ -384,15 +387,23 @@ void PatchStore::ForgetUntrusted(const std::vector<std::string>& names) {
         }
         if (!trust.paths) {
             untrusted.push_back(name);
-        } else if (const std::optional<bool> isWhole = HasRecordedSizes(name); isWhole && !*isWhole) {
+            continue;
+        }
+        const Sizes sizes = RecordedSizes(name);
+        if (sizes.state == SizesState::NotWhole || sizes.state == SizesState::Spoiled) {
             spoiled.push_back(name);
+        }
+        if (sizes.state == SizesState::Spoiled) {
+            spoiledSizes.emplace_back(GetCheckFolderPath(SizesFileOf(name)), sizes.cause);
         }
     }
     if (!untrusted.empty() && RemoveRecords(untrusted)) {
         RemoveCheckFiles(untrusted);
     }
-    if (!spoiled.empty()) {
-        RemoveRecords(spoiled);
+    if (!spoiled.empty() && RemoveRecords(spoiled)) {
+        for (const auto& [path, cause] : spoiledSizes) {
+            morva::setAside(path, cause);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <fcntl.h>
@@ -344,26 +345,49 @@ TEST_F(DownloadMgrTest, ASizeRecordThatIsNoCountOfBytesIsLoggedAsItStands) {
     }
 }
 
-// A sizes record that cannot be read is no record, as for a module installed before sizes were recorded, and says so.
-TEST_F(DownloadMgrTest, ASizesRecordThatCannotBeReadIsNamedWithItsCauseAndCountsAsNone) {
+// A sizes record that is spoiled says nothing of the module's files: it is set aside with a line, and the module is
+// fetched again, with a record of its own.
+TEST_F(DownloadMgrTest, ASpoiledSizesRecordIsSetAsideAndItsModuleFetchedAgain) {
     Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
-    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     const std::string sizes = Path("checkList/ui_sizes.json");
     const struct {
-        std::string bytes;
+        std::function<void()> spoil;
         const char* cause;
     } cases[] = {
-        {"{damaged", "it is not JSON: "},
-        {std::string(200'000, '['), "it nests arrays or objects more than "},
-        {"[5]", "it is no JSON object"},
+        {[&] { Write("checkList/ui_sizes.json", "{damaged"); }, "it is not JSON: "},
+        {[&] { Write("checkList/ui_sizes.json", std::string(200'000, '[')); }, "it nests arrays or objects more than "},
+        {[&] { Write("checkList/ui_sizes.json", "[5]"); }, "it is no JSON object"},
+        {[&] { fs::resize_file(sizes, (64 << 20) + 1); }, "it is 67108865 bytes, more than the limit of 67108864"},
+        {[&] {
+             fs::remove(sizes);
+             fs::create_directory(sizes);
+         },
+         "a folder stands in its place"},
+        {[&] {
+             fs::remove(sizes);
+             ::mkfifo(sizes.c_str(), 0600);
+         },
+         "it is no plain file"},
     };
-    for (const auto& [bytes, cause] : cases) {
+    for (const auto& [spoil, cause] : cases) {
         SCOPED_TRACE(cause);
-        Write("checkList/ui_sizes.json", bytes);
+        Wipe();
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        spoil();
         testing::internal::CaptureStderr();
         Relaunch();
-        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::UpToDate);
-        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(sizes + " cannot be read: " + cause));
+        EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::NotInstalled);
+        EXPECT_TRUE(Update({"ui.zip"}));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, testing::HasSubstr("ui.zip counts as not installed: its record of sizes " + sizes +
+                                             " is spoiled: " + cause));
+        EXPECT_THAT(said, testing::HasSubstr("cannot read " + sizes + ": " + cause));
+        EXPECT_THAT(said, testing::HasSubstr("; it is set aside as " + sizes + ".damaged"));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
+        EXPECT_EQ(Read("checkList/ui_sizes.json"), R"({"ui/a":5})");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(sizes + ".damaged")));
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
     }
 }
 

@@ -100,7 +100,15 @@ private:
     // Empty paths also when a file that it lists is missing or differs in size from what was recorded when it was
     // installed.
     [[nodiscard]] Trust WholeCopy(const std::string& name) const;
-    [[nodiscard]] std::optional<bool> HasRecordedSizes(const std::string& name) const;
+    // What the record of a module's sizes says of its copy, with a line for all but Whole. A copy without a record, as
+    // one that an earlier version installed, is Whole and not measured. A record that is spoiled itself (no file, past
+    // its limit, no JSON object) says nothing of the copy, which counts as not whole, to be fetched again.
+    enum class SizesState { Whole, NotWhole, Spoiled, Unreadable };
+    struct Sizes {
+        SizesState state;
+        std::string cause;  // of a spoiled record
+    };
+    [[nodiscard]] Sizes RecordedSizes(const std::string& name) const;
 
     // A copy that is in place, and on the disk.
     struct NewCopy {
