@@ -1,17 +1,18 @@
 #include "desktop/servers/Cdn.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/SettingXML.h"
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/ReadBounds.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/Json.h"
 #include "platform/json/ObjectBuilder.h"
 
@@ -30,35 +31,43 @@ morva::FileUtils& Files() {
     return *morva::FileUtils::getInstance();
 }
 
-// Throws std::system_error that names the folder, or the file, and the step that failed.
-ZipEntries ReadFolder(const fs::path& folder) {
+// What the files of one module's folder may hold together, which are held in memory with their archive.
+constexpr char kMaxModuleBytesSetting[] = "servers.maxModuleBytes";
+constexpr std::int64_t kDefaultMaxModuleBytes = 256 << 20;
+
+// A module past it is left out, and the others are published.
+class ModuleTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Each file within what is left of `most` bytes, measured before it is read. Throws ModuleTooLarge past it, and
+// std::runtime_error that names the folder, or the file, and the step that failed.
+ZipEntries ReadFolder(const fs::path& folder, std::uint64_t most) {
     ZipEntries files;
     std::error_code error;
-    const auto fail = [&](const char* step, const fs::path& path) {
-        throw std::system_error(error, "cannot " + std::string(step) + " " + path.string() + " to publish it");
-    };
+    std::uint64_t held = 0;
     for (auto entry = fs::recursive_directory_iterator(folder, error); entry != fs::recursive_directory_iterator();
          entry.increment(error)) {
         if (error) {
-            fail("list", folder);
+            throw std::system_error(error, "cannot list " + folder.string() + " to publish it");
         }
         if (entry->is_regular_file()) {
-            const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(entry->path().c_str(), "rb"),
-                                                                          &std::fclose);
-            std::string bytes;
-            std::array<char, 1 << 16> piece;
-            while (file && !std::ferror(file.get()) && !std::feof(file.get())) {
-                bytes.append(piece.data(), std::fread(piece.data(), 1, piece.size(), file.get()));
+            morva::OwnFile file = morva::readOwnFile(entry->path().string(), most - held);
+            if (file.state == morva::OwnFileState::TooLarge) {
+                throw ModuleTooLarge(morva::formatText("its files hold more than the %llu bytes of %s",
+                                                       static_cast<unsigned long long>(most), kMaxModuleBytesSetting));
             }
-            if (!file || std::ferror(file.get())) {
-                error = std::error_code(errno, std::generic_category());
-                fail("read", entry->path());
+            if (file.state != morva::OwnFileState::Whole) {
+                throw std::runtime_error("cannot read " + entry->path().string() +
+                                         " to publish it: " + (file.cause.empty() ? "it is gone" : file.cause));
             }
-            files.emplace_back(entry->path().lexically_relative(folder), std::move(bytes));
+            held += file.bytes.size();
+            files.emplace_back(entry->path().lexically_relative(folder), std::move(file.bytes));
         }
     }
     if (error) {
-        fail("list", folder);
+        throw std::system_error(error, "cannot list " + folder.string() + " to publish it");
     }
     std::ranges::sort(files);
     return files;
@@ -66,14 +75,21 @@ ZipEntries ReadFolder(const fs::path& folder) {
 
 // The earlier root wins.
 void PublishFolders(Cdn& cdn, Cdn::Shelf shelf, const char* folder) {
+    const auto most = static_cast<std::uint64_t>(
+        morva::Settings::number(kMaxModuleBytesSetting, kDefaultMaxModuleBytes, morva::Settings::kMostHeldBytes));
     const std::vector<std::string> roots = Files().getResourceRoots();
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
         // A root without the folder has nothing to publish; one that cannot be listed is no such root.
         const fs::path modules = fs::absolute(*root) / folder;
         std::error_code error;
         for (const auto& module : fs::directory_iterator(modules, error)) {
-            if (module.is_directory()) {
-                cdn.PublishModule(shelf, module.path().filename(), ReadFolder(module));
+            if (!module.is_directory()) {
+                continue;
+            }
+            try {
+                cdn.PublishModule(shelf, module.path().filename(), ReadFolder(module, most));
+            } catch (const ModuleTooLarge& refusal) {
+                morva::log("cannot publish the module %s: %s; it is left out", module.path().c_str(), refusal.what());
             }
         }
         if (error && error != std::errc::no_such_file_or_directory) {

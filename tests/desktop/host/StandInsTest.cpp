@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -6,6 +7,10 @@
 
 #include "Tavrin/device/DeviceUtility.h"
 #include "Tavrin/device/Environment.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Settings.h"
+#include "platform/json/Json.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/Emulator.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -63,6 +68,46 @@ TEST_F(StandInsTest, TwoHostsOnOneFolderEachReachTheirOwnServers) {
     ASSERT_EQ(::waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other host's client reaches its own servers";
     ::close(started[0]);
+}
+
+// Each file is measured before it is read, and a module whose files hold more than the limit together is left out with
+// a line, while the others are published.
+TEST_F(StandInsTest, TheContentServerPublishesNoModuleLargerThanItsLimit) {
+    const auto folderOf = [](const std::string& file) {
+        return std::filesystem::path(morva::FileUtils::getInstance()->fullPathForFilename(file)).parent_path().string();
+    };
+    const auto isPublished = [&](const std::string& module) {
+        return json::Has(*json::Parse(Outside().cdn.VersionList(Cdn::Shelf::Scenes)), "/" + module + ".zip");
+    };
+    morva::Settings::set("servers.maxModuleBytes", "1000");
+    WriteResource("cdn/scenes/small/a.txt", std::string(1000, 'a'));
+    WriteResource("cdn/scenes/large/a.txt", std::string(1001, 'a'));
+    WriteResource("cdn/scenes/split/a.txt", std::string(600, 'a'));
+    WriteResource("cdn/scenes/split/b.txt", std::string(600, 'b'));
+    testing::internal::CaptureStderr();
+    ServePackedContent(Outside().cdn, Outside().settings);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* module : {"large", "split"}) {
+        EXPECT_THAT(said, testing::HasSubstr("cannot publish the module " +
+                                             folderOf(std::string("cdn/scenes/") + module + "/a.txt") +
+                                             ": its files hold more than the 1000 bytes of servers.maxModuleBytes; it "
+                                             "is left out\n"));
+        EXPECT_FALSE(isPublished(module)) << module;
+    }
+    EXPECT_TRUE(isPublished("small"));
+    morva::Settings::set("servers.maxModuleBytes", "268435456");  // its default, as the sample's settings give it
+
+    // A file of 3 GB, sparse, is never held.
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than a bound leaves";
+    }
+    WriteResource("cdn/scenes/huge/a.bin", "");
+    std::filesystem::resize_file(morva::FileUtils::getInstance()->fullPathForFilename("cdn/scenes/huge/a.bin"),
+                                 3ULL << 30);
+    EXPECT_TRUE(test::HoldsWithin(64 << 20, [&] {
+        ServePackedContent(Outside().cdn, Outside().settings);
+        return !isPublished("huge") && isPublished("small");
+    }));
 }
 
 }  // namespace
