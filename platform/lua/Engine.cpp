@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include <lua.hpp>
@@ -10,6 +13,7 @@
 #include "platform/crypto/Xxtea.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/ReadBounds.h"
 
 namespace lua {
@@ -87,7 +91,7 @@ int Print(lua_State* state) {
     return 0;
 }
 
-// The base library's load, loadstring and loadfile, called with their mode argument, at MODE_AT, set to source only.
+// The base library's load and loadstring, called with their mode argument, at MODE_AT, set to source only.
 template <int kModeAt>
 int LoadSourceOnly(lua_State* state) {
     lua_settop(state, std::max(lua_gettop(state), kModeAt));
@@ -99,11 +103,54 @@ int LoadSourceOnly(lua_State* state) {
     return lua_gettop(state);
 }
 
+// Pushes the file that a script loads by itself as a function, or the text of an error: its text within
+// lua.maxScriptBytes, measured on its opened descriptor, so that neither a large file nor a FIFO holds the program, and
+// loaded as source under its name, as the base library loads it. Without a name, standard input, as there.
+int LoadFileText(lua_State* state, const char* name) {
+    if (!name) {
+        return luaL_loadfilex(state, nullptr, kSourceOnly);
+    }
+    const morva::ReadBound bound = morva::scriptBound();
+    const morva::OwnFile file = morva::readOwnFile(name, bound.bytes);
+    if (file.state == morva::OwnFileState::Missing) {
+        lua_pushfstring(state, "cannot open %s: %s", name, std::strerror(ENOENT));
+        return LUA_ERRFILE;
+    }
+    if (file.state != morva::OwnFileState::Whole) {
+        const std::string cause = file.state == morva::OwnFileState::TooLarge
+                                      ? morva::formatText("it is %llu bytes, more than the %llu that %s may hold",
+                                                          static_cast<unsigned long long>(file.size),
+                                                          static_cast<unsigned long long>(bound.bytes), bound.kind)
+                                      : file.cause;
+        lua_pushfstring(state, "cannot read %s: %s", name, cause.c_str());
+        return LUA_ERRFILE;
+    }
+    const std::string chunkName = std::string("@") + name;
+    return luaL_loadbufferx(state, file.bytes.data(), file.bytes.size(), chunkName.c_str(), kSourceOnly);
+}
+
+// The base library's loadfile (name, mode, environment), whatever the mode source only.
+int LoadFile(lua_State* state) {
+    constexpr int kEnvironmentAt = 3;
+    const char* name = luaL_optstring(state, 1, nullptr);
+    lua_settop(state, kEnvironmentAt);
+    if (LoadFileText(state, name) != LUA_OK) {
+        lua_pushnil(state);
+        lua_insert(state, -2);
+        return 2;
+    }
+    if (lua_istable(state, kEnvironmentAt)) {
+        lua_pushvalue(state, kEnvironmentAt);
+        lua_setfenv(state, -2);
+    }
+    return 1;
+}
+
 // The base library's dofile, which takes no mode.
 int DoSourceFile(lua_State* state) {
     const char* name = luaL_optstring(state, 1, nullptr);
     lua_settop(state, 1);
-    if (luaL_loadfilex(state, name, kSourceOnly) != LUA_OK) {
+    if (LoadFileText(state, name) != LUA_OK) {
         return lua_error(state);
     }
     lua_call(state, 0, LUA_MULTRET);
@@ -113,17 +160,16 @@ int DoSourceFile(lua_State* state) {
 // What a script loads by itself, from a text it was given or a file, is source only too.
 void LoadOnlySource(lua_State* state) {
     constexpr int kLoadModeAt = 3;
-    constexpr int kLoadFileModeAt = 2;
     const std::pair<const char*, lua_CFunction> kLoaders[] = {
         {"load", &LoadSourceOnly<kLoadModeAt>},
         {"loadstring", &LoadSourceOnly<kLoadModeAt>},
-        {"loadfile", &LoadSourceOnly<kLoadFileModeAt>},
     };
     for (const auto& [name, loader] : kLoaders) {
         lua_getglobal(state, name);
         lua_pushcclosure(state, loader, 1);
         lua_setglobal(state, name);
     }
+    lua_register(state, "loadfile", &LoadFile);
     lua_register(state, "dofile", &DoSourceFile);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/lua/Libraries.h"
 #include "tests/support/BoundedMemory.h"
+#include "tests/support/Killed.h"
 #include "tests/support/LuaTest.h"
 #include "tests/support/Wait.h"
 
@@ -90,6 +91,32 @@ TEST_F(Script, AScriptPastItsBoundIsRefusedBeforeItIsRead) {
                testing::Matches(ElementsAre(HasSubstr(refusal)))(TakeLuaErrors()) &&
                Show("ok, refusal").find(refusal) != std::string::npos;
     }));
+}
+
+// A script's own loadfile and dofile read within lua.maxScriptBytes, as every script is read, and wait for no FIFO;
+// what they load keeps its file's name, and loadfile's environment.
+TEST_F(Script, AScriptsLoadfileAndDofileReadWithinTheBoundOfAScript) {
+    morva::Settings::set("lua.maxScriptBytes", "1000");
+    const std::string path = WritableFolder().Path("own.lua");
+    Run("path = '" + path + "'");
+    const std::string source = "return 'own', x";
+    WritableFolder().Write("own.lua", source + std::string(1000 - source.size(), ' '));
+    EXPECT_EQ(Show("loadfile(path)()"), "own nil");
+    EXPECT_EQ(Show("loadfile(path, 'bt', {x = 7})()"), "own 7");
+    EXPECT_EQ(Show("dofile(path)"), "own nil");
+    WritableFolder().Write("own.lua", source + std::string(1001 - source.size(), ' '));
+    const std::string refusal = "cannot read " + path + ": it is 1001 bytes, more than the 1000 that a script may hold";
+    EXPECT_EQ(Show("loadfile(path)"), "nil " + refusal);
+    EXPECT_EQ(Show("pcall(dofile, path)"), "false " + refusal);
+    WritableFolder().Write("own.lua", "return (");
+    EXPECT_THAT(Show("loadfile(path)"), HasSubstr("nil " + path + ":1: "));
+    EXPECT_EQ(Show("loadfile(path .. '.absent')"), "nil cannot open " + path + ".absent: No such file or directory");
+
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string noFile = "cannot read " + path + ": it is no plain file";
+    EXPECT_TRUE(test::EndsAnswering(
+        [&] { return Show("loadfile(path)") == "nil " + noFile && Show("pcall(dofile, path)") == "false " + noFile; }));
 }
 
 // A script's own loaders take source too, and refuse bytecode, from a text or a file.
