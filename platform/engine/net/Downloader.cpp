@@ -36,19 +36,6 @@ constexpr char kTemporaryMark[] = ".tmp-";
 constexpr char kTemporaryLetters[] = "XXXXXX";
 constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// The whole piece, or false.
-bool writeAll(int descriptor, std::string_view piece) {
-    while (!piece.empty()) {
-        const ssize_t written = ::write(descriptor, piece.data(), piece.size());
-        if (written < 0 && errno != EINTR) {
-            noteWriteFailure({errno, std::generic_category()});
-            return false;
-        }
-        piece.remove_prefix(std::max<ssize_t>(written, 0));
-    }
-    return true;
-}
-
 // Its content, through the hook of the disk's changes, so that a power cut cannot leave the name without it.
 std::error_code syncedContent(int descriptor, const std::string& path) {
     if (const std::error_code error = unzip::injected(DiskChange::Sync, path)) {
@@ -76,6 +63,8 @@ struct Job {
     std::string temporaryPath;
     int file = -1;
     std::atomic<bool> isWritten = true;
+    // Set by the network thread before isWritten is cleared.
+    std::error_code writeFailure;
     std::atomic<std::int64_t> received = 0;
     std::atomic<std::int64_t> total = 0;
     std::atomic<bool> isProgressPosted = false;
@@ -165,7 +154,18 @@ private:
                           .rateFloor = RateFloor::forDownloads(),
                           .maxBodyBytes = Settings::number(kMaxFileSetting, kDefaultMaxFileBytes)};
         transfer.onData = [job](std::string_view piece) {
-            job->isWritten = job->isWritten && writeAll(job->file, piece);
+            if (job->isWritten && !job->isCancelled) {
+                std::error_code failure = unzip::injected(DiskChange::Write, job->temporaryPath);
+                if (!failure) {
+                    failure = unzip::writeAll(job->file, piece.data(), piece.size());
+                } else {
+                    noteWriteFailure(failure);
+                }
+                if (failure) {
+                    job->writeFailure = failure;
+                    job->isWritten = false;
+                }
+            }
             return !job->isCancelled && job->isWritten;
         };
         transfer.onProgress = [this, job](std::int64_t received, std::int64_t total) {
@@ -177,7 +177,9 @@ private:
         };
         // The content is synced here, so that the main thread does not wait for the disk.
         transfer.onDone = [this, job](const Transfer::Result& result) {
-            std::string error = job->isWritten ? result.error : "cannot write " + job->temporaryPath;
+            std::string error = job->isWritten
+                                    ? result.error
+                                    : "cannot write " + job->temporaryPath + ": " + job->writeFailure.message();
             if (const std::error_code unsynced = error.empty() && !job->isCancelled
                                                      ? syncedContent(job->file, job->temporaryPath)
                                                      : std::error_code()) {

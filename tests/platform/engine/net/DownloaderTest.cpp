@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -129,8 +130,9 @@ TEST_F(DownloaderTest, ADownloadIsSyncedWithItsFolderBeforeItIsReported) {
         const std::lock_guard lock(mutex);
         if (change == DiskChange::Sync) {
             synced.push_back(path.lexically_relative(WritableFolder().Path()).generic_string());
+            return failure;
         }
-        return failure;
+        return std::error_code();
     });
     std::vector<std::string> outcomes;
     std::string cause;
@@ -158,6 +160,26 @@ TEST_F(DownloaderTest, ADownloadIsSyncedWithItsFolderBeforeItIsReported) {
     setDiskHook({});
     EXPECT_THAT(outcomes, ElementsAre("lost"));
     EXPECT_THAT(cause, testing::MatchesRegex("cannot sync .*/folder/b\\.tmp-[[:alnum:]]{6}: Input/output error"));
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path("folder"))), 1);
+}
+
+// A full disk, say: the cause is the system's, and the old file stays.
+TEST_F(DownloaderTest, AWriteThatFailsNamesItsCause) {
+    m_server.Answer("/whole", {.body = "new"});
+    WritableFolder().Write("folder/a", "old");
+    setDiskHook([](DiskChange change, const std::filesystem::path&, const std::filesystem::path&) {
+        return change == DiskChange::Write ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+    });
+    std::optional<std::string> cause;
+    Downloader downloader({}, {.onProgress = [](const DownloadTask&, auto, auto) {},
+                               .onSuccess = [&](const DownloadTask&, Descriptor) { cause = "got"; },
+                               .onError = [&](const DownloadTask&, const std::string& error) { cause = error; }});
+    downloader.download({m_server.Url("/whole"), WritableFolder().Path("folder/a"), "/whole"});
+    ASSERT_TRUE(StepWhileWaiting([&] { return cause.has_value(); }));
+    setDiskHook({});
+    EXPECT_THAT(*cause,
+                testing::MatchesRegex("cannot write .*/folder/a\\.tmp-[[:alnum:]]{6}: No space left on device"));
+    EXPECT_EQ(WritableFolder().Read("folder/a"), "old");
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path("folder"))), 1);
 }
 
