@@ -71,15 +71,16 @@ std::string ReadConfiguredName() {
     return element && element->GetText() ? element->GetText() : Environment::ENV_PRODUCTION;
 }
 
-// The writable copy wins. One that is no settings file, as a cut can leave it, is set aside with a line and the packed
-// one read in its place, so that no start goes on without settings; one that cannot be read just now stays where it is.
-std::string ReadSettingFile() {
+// The writable copy wins. One that is no settings file, as a cut can leave it, or that has no section for the
+// configured environment, is set aside with a line and the packed one read in its place, so that no start goes on
+// without settings; one that cannot be read just now stays where it is.
+std::string ReadSettingFile(const std::string& configured) {
     const std::string path = morva::FileUtils::getInstance()->getWritablePath() + SETTING_FILE;
     morva::OwnFile copy = morva::FileUtils::getInstance()->readWithCause(path, morva::scriptReadBound());
     std::string fault;
     switch (copy.state) {
         case morva::OwnFileState::Whole:
-            fault = SettingXML::FaultOf(copy.bytes);
+            fault = SettingXML::FaultOf(copy.bytes, configured);
             if (fault.empty()) {
                 return std::move(copy.bytes);
             }
@@ -136,7 +137,7 @@ void Environment::LoadConfigured() {
 }
 
 void Environment::SetEnvironment(const std::string& name) {
-    if (const std::string text = ReadSettingFile(); !text.empty()) {
+    if (const std::string text = ReadSettingFile(m_configuredName); !text.empty()) {
         m_setting.LoadSetting(text, name);
     }
 }
@@ -157,12 +158,30 @@ void Environment::DownloadSetting() {
         });
     m_downloader->download({
         .url = Kelmar::Sprintf(format, DeviceCross::GetVersion(), TimeStamp()),
-        .storagePath = morva::FileUtils::getInstance()->getWritablePath() + kMainSettingFile,
+        .storagePath =
+            morva::Downloader::ownPath(morva::FileUtils::getInstance()->getWritablePath() + kMainSettingFile),
         .identifier = "Setting.xml",
     });
 }
 
-void Environment::onDownloadSettingFileSuccess(const morva::DownloadTask&) {
+// Downloaded beside the writable copy, which it replaces only once it has been read as the start will read it: an
+// answer that is no settings file, or none for this environment, is removed with a line and the copy before it stays.
+void Environment::onDownloadSettingFileSuccess(const morva::DownloadTask& task) {
+    morva::FileUtils* files = morva::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + kMainSettingFile;
+    morva::OwnFile download = files->readWithCause(task.storagePath, morva::scriptReadBound());
+    std::string fault = download.state == morva::OwnFileState::Whole
+                            ? SettingXML::FaultOf(download.bytes, m_configuredName)
+                            : (download.cause.empty() ? std::string("it is gone") : download.cause);
+    if (fault.empty() && !files->writeFile(path, download.bytes)) {
+        fault = "it cannot be written";
+    }
+    if (!fault.empty()) {
+        const std::string& url = task.url;
+        morva::log("cannot take the settings file downloaded from %s: %s; %s stays as it was",
+                   url.substr(0, url.find('?')).c_str(), fault.c_str(), path.c_str());
+    }
+    files->removeFile(task.storagePath);
     LoadConfigured();
 }
 

@@ -46,7 +46,7 @@ std::string ValueOf(const Values& values, std::string_view tag) {
 
 }  // namespace
 
-std::string SettingXML::FaultOf(std::string_view text) {
+std::string SettingXML::FaultOf(std::string_view text, std::string_view environment) {
     if (text.empty()) {
         return "it is empty";
     }
@@ -55,7 +55,14 @@ std::string SettingXML::FaultOf(std::string_view text) {
         return "it is no XML document: " + std::string(tinyxml2::XMLDocument::ErrorIDToName(document.ErrorID())) +
                " at line " + std::to_string(document.ErrorLineNum());
     }
-    return document.RootElement() ? "" : "it is no XML document: it has no element";
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (!root) {
+        return "it is no XML document: it has no element";
+    }
+    if (!environment.empty() && !root->FirstChildElement(std::string(environment).c_str())) {
+        return "it has no section for the environment \"" + std::string(environment) + "\"";
+    }
+    return "";
 }
 
 void SettingXML::LoadSetting(std::string_view text, const std::string& environment) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "Tavrin/core/Baal.h"
 #include "Tavrin/device/DeviceCross.h"
 #include "Tavrin/device/Environment.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
@@ -87,6 +89,7 @@ TEST_F(EnvironmentTest, AWritableCopyThatIsNoSettingsFileIsSetAsideAndThePackedO
         {earlier.substr(0, earlier.size() - 3), "it is no XML document: XML_ERROR_PARSING_ELEMENT at line 1"},
         {R"({"patch": "json"})", "it is no XML document: XML_ERROR_PARSING_TEXT at line 1"},
         {"<!-- only a comment -->", "it is no XML document: it has no element"},
+        {"<html><body>Bad gateway</body></html>", R"(it has no section for the environment "production")"},
     };
     WriteResource(kMainSettingFile, withNote("packed"));
     const std::string path = WritableFolder().Path(kMainSettingFile);
@@ -185,6 +188,35 @@ TEST_F(EnvironmentTest, ADownloadReplacesTheWritableCopyAndAFailedOneKeepsIt) {
     Comp<Environment>().SetEnvironment("no such section");
     Comp<Environment>().DownloadSetting();
     EXPECT_TRUE(StepWhileWaiting([] { return GetSettingTag("patch") == "fresh"; }));
+}
+
+// A server's error page, a body cut short or one for another environment: the copy before it stays, with a line.
+TEST_F(EnvironmentTest, ADownloadThatIsNoSettingsFileForTheEnvironmentLeavesTheWritableCopy) {
+    const std::string path = "/app/qvrt/patch/1.0.0/Tavrin/TavrinLua/Setting.xml";
+    const std::string fresh = Settings(Section("production", "fresh"));
+    const std::pair<std::string, std::string> answers[] = {
+        {"", "it is empty"},
+        {fresh.substr(0, fresh.size() - 3), "it is no XML document: XML_ERROR_PARSING_ELEMENT at line 1"},
+        {"<html><body>Bad gateway</body></html>", R"(it has no section for the environment "production")"},
+        {Settings(Section("testing", "fresh")), R"(it has no section for the environment "production")"},
+    };
+    morva::Settings::set("origin.production", Http().Url());
+    const std::string earlier = Settings(Section("production", "earlier"));
+    WriteResource(kMainSettingFile, Settings(Section("production", "packed")));
+    WritableFolder().Write(kMainSettingFile, earlier);
+    StartFramework();
+    for (const auto& [body, cause] : answers) {
+        SCOPED_TRACE(body);
+        Http().Answer(path, {.body = body});
+        morva::forgetRecentErrorLines();
+        Comp<Environment>().DownloadSetting();
+        const std::string line = "cannot take the settings file downloaded from " + Http().Url() + path + ": " + cause +
+                                 "; " + WritableFolder().Path(kMainSettingFile) + " stays as it was";
+        EXPECT_TRUE(StepWhileWaiting([&] { return std::ranges::count(morva::recentErrorLines(), line) == 1; }));
+        EXPECT_EQ(WritableFolder().Read(kMainSettingFile), earlier);
+        EXPECT_EQ(GetSettingTag("patch"), "earlier");
+        EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(WritableFolder().Path("TavrinLua"))), 1);
+    }
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ public:
     static constexpr char QVRT_ID_FILE_NAME[] = "/QVRTIDFile.xml";
 
     // Why the text is no settings file, as a cut can leave one: empty, or no XML document with a root element, cut
-    // short say. Empty when it is one.
-    [[nodiscard]] static std::string FaultOf(std::string_view text);
+    // short say; or, for a named environment, one without its section. Empty when it is one.
+    [[nodiscard]] static std::string FaultOf(std::string_view text, std::string_view environment = {});
     // Replaces every value, with this process's own values of the section over the text's (SetProcessSettings).
     // Without a section of that name none remain, but the environment keeps its former name.
     void LoadSetting(std::string_view text, const std::string& environment);
