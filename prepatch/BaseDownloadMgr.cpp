@@ -11,6 +11,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ShownName.h"
 
 namespace Pembry {
 namespace {
@@ -33,9 +34,7 @@ constexpr char kMilestonePrefix[] = "60049";
 }  // namespace Event
 
 bool HasCode(std::string_view entry) {
-    return entry.size() > kCodeLength && std::ranges::all_of(entry.substr(0, kCodeLength), [](unsigned char each) {
-               return std::isalnum(each) != 0;
-           });
+    return entry.size() > kCodeLength && morva::isMd5Hex(entry.substr(0, kCodeLength));
 }
 
 // An entry that would lead out of the writable folder is left out.
@@ -74,7 +73,7 @@ BaseDownloadMgr::BaseDownloadMgr()
                     .onError = std::bind_front(&BaseDownloadMgr::onError, this)}) {}
 
 void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std::string>& entries,
-                                   FailCallback onFailure) {
+                                   FailCallback onFailure, const PatchStore::Codes& faulty) {
     m_downloader.cancelAll();
     m_change.LetGo();
     m_isDownloading = true;
@@ -90,6 +89,12 @@ void BaseDownloadMgr::DownloadData(const std::string& url, const std::vector<std
     }
     m_change.Drop(kept);
     m_offered = std::move(offered);
+    m_faulty.clear();
+    for (const auto& [name, code] : faulty) {
+        if (morva::staysInsideFolder(name) && !m_offered.contains(name)) {
+            m_faulty.emplace(name, code);
+        }
+    }
     if (onFailure) {
         m_failCB = std::move(onFailure);
     }
@@ -153,11 +158,16 @@ void BaseDownloadMgr::LogPlan(const std::vector<std::string>& changed) {
     }
     m_loggedPlan = std::move(plan);
     m_loggedDownloads.clear();
-    for (const auto& [name, code] : m_offered) {
-        morva::log("StartRequestFile(): file = %s, remoteCode = %s. isMD5 = %d", name.c_str(), code.c_str(),
-                   !code.empty());
+    morva::log("StartRequestFile(): %zu files listed, DownloadList size = %d", m_offered.size() + m_faulty.size(),
+               static_cast<int>(changed.size()));
+    if (!m_faulty.empty()) {
+        const auto& [name, code] = *m_faulty.begin();
+        morva::log(
+            "cannot download %s%s: the server lists it with \"%s\", which is no code of an archive; what is "
+            "installed of it stays",
+            name.c_str(), m_faulty.size() > 1 ? morva::formatText(" and %zu more", m_faulty.size() - 1).c_str() : "",
+            morva::CutShort(code).c_str());
     }
-    morva::log("StartRequestFile(): DownloadList size = %d", static_cast<int>(changed.size()));
 }
 
 void BaseDownloadMgr::Fetch(const std::vector<std::string>& names) {
@@ -255,10 +265,17 @@ void BaseDownloadMgr::ShowFailedMsg(const std::string& message) const {
     }
 }
 
+// What the run offers is installed; one that the server lists with a faulty code keeps what is installed of it, and so
+// do those that the run does not offer.
 void BaseDownloadMgr::CheckAllFile() {
     if (m_errorType != ErrorType::None) {
         m_change.LetGo();
         return ShowFailedMsg("");
+    }
+    if (!m_faulty.empty()) {
+        m_errorType = ErrorType::FaultyCode;
+        m_change.LetGo();
+        return ShowFailedMsg("the server lists " + m_faulty.begin()->first + " with a code that is no archive's");
     }
     m_store.RemoveAllExcept([this](const std::string& name) { return m_offered.contains(name); });
     m_change.LetGo();

@@ -26,8 +26,9 @@ inline constexpr char kCheckVersionFile[] = "CheckVersionFile.json";
 class BaseDownloadMgr {
 public:
     // ContentLocked: the lock could not be taken, and what had arrived is removed; the content is left for a later
-    // start.
-    enum class ErrorType { None = 0, Download = 9, BadArchive = 10, ContentLocked = 11 };
+    // start. FaultyCode: the run listed an archive with a code that is no archive's, which another try cannot mend;
+    // that archive is not fetched, and what is installed of it stays.
+    enum class ErrorType { None = 0, Download = 9, BadArchive = 10, ContentLocked = 11, FaultyCode = 12 };
     // It must not start a run before it has returned.
     using FailCallback = std::function<void(const std::string& message)>;
 
@@ -36,8 +37,10 @@ public:
 
     // An entry is a code followed by an archive's path, or the bare path of one that is to be deleted. The run
     // supersedes an open one, and installs what the one before downloaded of the same codes as it is. An empty callback
-    // keeps the previous one.
-    void DownloadData(const std::string& url, const std::vector<std::string>& entries, FailCallback onFailure);
+    // keeps the previous one. `faulty`, by path, are the archives that the server lists with a code that is no
+    // archive's: the others are installed, and then the run fails.
+    void DownloadData(const std::string& url, const std::vector<std::string>& entries, FailCallback onFailure,
+                      const Tavrin::PatchStore::Codes& faulty = {});
     // A run that offers nothing.
     void ClearAllPatch(FailCallback onFailure) { DownloadData("", {}, std::move(onFailure)); }
     [[nodiscard]] Tavrin::PatchState GetPatchState(const std::vector<std::string>& entries) const;
@@ -79,6 +82,7 @@ private:
     bool m_isDownloading = false;
     std::string m_baseUrl;
     Tavrin::PatchStore::Codes m_offered;
+    Tavrin::PatchStore::Codes m_faulty;
     Tavrin::DownloadQueue m_queue;
     // The verified downloads, which wait to be installed, and the lock, held from the look at what is installed to the
     // last record of the run.

@@ -11,6 +11,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OwnFile.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/json/Json.h"
@@ -216,14 +217,23 @@ void BasePatchMgr::GetVersionJson() {
           &BasePatchMgr::OnVersionResponse, Event::kListRequested);
 }
 
+// A list longer than a saved one may be is not parsed.
 void BasePatchMgr::OnVersionResponse(const Reply& reply) {
-    auto entries = reply.body ? ParseDownloadList(*reply.body, Tavrin::DeviceUtility().GetAPPName()) : std::nullopt;
+    const std::uint64_t limit = morva::recordListLimit();
+    const bool isTooLong = reply.body && reply.body->size() > limit;
+    auto entries =
+        reply.body && !isTooLong ? ParseDownloadList(*reply.body, Tavrin::DeviceUtility().GetAPPName()) : std::nullopt;
     if (!entries) {
         if (m_versionSiteIndex++ == 0) {
             SendFailureEvent(Event::kListFailed, reply.body.has_value());
         }
-        return RetryLater(PATCH_STATE::FetchingVersionList, PATCH_STATE::FetchingVersionList,
-                          reply.body ? "the base version list is damaged" : reply.cause);
+        const std::string cause = !reply.body ? reply.cause
+                                  : isTooLong ? morva::formatText(
+                                                    "the base version list is %zu bytes, more than the limit of %llu "
+                                                    "(files.maxRecordListBytes)",
+                                                    reply.body->size(), static_cast<unsigned long long>(limit))
+                                              : "the base version list is damaged";
+        return RetryLater(PATCH_STATE::FetchingVersionList, PATCH_STATE::FetchingVersionList, cause);
     }
     Succeeded(PATCH_STATE::FetchingVersionList);
     m_downloadList = std::move(*entries);
@@ -233,19 +243,25 @@ void BasePatchMgr::OnVersionResponse(const Reply& reply) {
 
 void BasePatchMgr::DownloadData() {
     SendGameEvent(Event::kDownloadEntered, "0");
-    if (m_downloadList.empty()) {
+    if (m_downloadList.entries.empty() && m_downloadList.faulty.empty()) {
         SendGameEvent(Event::kNothingListed, "0");
         return m_downloadMgr.ClearAllPatch([this](const std::string& message) { OnDownloadFailed(message); });
     }
     SendGameEvent(Event::kDownloadStarted, "0");
-    m_downloadMgr.DownloadData(InTurn(m_sites.download, m_cdnSiteIndex), m_downloadList,
-                               [this](const std::string& message) { OnDownloadFailed(message); });
+    m_downloadMgr.DownloadData(
+        InTurn(m_sites.download, m_cdnSiteIndex), m_downloadList.entries,
+        [this](const std::string& message) { OnDownloadFailed(message); }, m_downloadList.faulty);
 }
 
 // A run that fails without a cause of its own had an error recorded by an earlier failure.
 void BasePatchMgr::OnDownloadFailed(const std::string& cause) {
     // Another program changes the content: a retry would only wait for it again.
     if (m_downloadMgr.GetErrorType() == BaseDownloadMgr::ErrorType::ContentLocked) {
+        return m_patchState.RequestState(PATCH_STATE::Finished);
+    }
+    // The server's list is at fault, and another try of it would only fail again.
+    if (m_downloadMgr.GetErrorType() == BaseDownloadMgr::ErrorType::FaultyCode) {
+        morva::log("cannot patch the base content: %s; the run goes on with what is installed", cause.c_str());
         return m_patchState.RequestState(PATCH_STATE::Finished);
     }
     ++m_cdnSiteIndex;

@@ -96,7 +96,7 @@ private:
     std::optional<morva::Clock::SteadyTime> m_retryAt;
     PATCH_STATE m_retryState = PATCH_STATE::ReadingSettings;
 
-    std::vector<std::string> m_downloadList;
+    DownloadList m_downloadList;
     BaseDownloadMgr m_downloadMgr;
     // Of the sites' addresses, which the scripts read, saved under the lock of the writable folder's unpacks.
     Tavrin::LockedChange m_sitesSaving;

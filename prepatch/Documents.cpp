@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Tavrin/patch/VersionFile.h"
+#include "platform/crypto/Digest.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/ReadBounds.h"
 #include "platform/json/Json.h"
@@ -69,19 +70,24 @@ std::optional<Sites> ParseCdnSites(std::string_view text, const std::string& acc
     return sites;
 }
 
-std::optional<std::vector<std::string>> ParseDownloadList(std::string_view text, const std::string& appName) {
-    const auto list = Tavrin::ParseVersionList(text);
-    if (!list) {
+// Read in place, without a copy of the whole list beside the entries.
+std::optional<DownloadList> ParseDownloadList(std::string_view text, const std::string& appName) {
+    if (!Tavrin::ForEachVersion(text)) {
         return std::nullopt;
     }
     const std::vector<std::string> otherEditions = ReadOtherEditions();
-    std::vector<std::string> entries;
-    for (const auto& [key, code] : *list) {
-        if (IsForEdition(key, appName, otherEditions)) {
-            entries.push_back(code + key.substr(1));
+    DownloadList list;
+    Tavrin::ForEachVersion(text, [&](std::string_view key, std::string_view code) {
+        if (!IsForEdition(key, appName, otherEditions)) {
+            return;
         }
-    }
-    return entries;
+        if (code.empty() || morva::isMd5Hex(code)) {
+            list.entries.push_back(std::string(code).append(key.substr(1)));
+        } else {
+            list.faulty.try_emplace(std::string(key.substr(1)), code);
+        }
+    });
+    return list;
 }
 
 }  // namespace Pembry

@@ -1,6 +1,7 @@
 // What the pre-patch servers say.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,14 @@ struct Sites {
 // The developers' sites, if the document names the account among theirs. Empty when one is missing or is no text.
 [[nodiscard]] std::optional<Sites> ParseCdnSites(std::string_view text, const std::string& accountId);
 
-// The archives of the base version list that this edition takes, each as its code followed by its path. Empty when
-// the list is damaged.
-[[nodiscard]] std::optional<std::vector<std::string>> ParseDownloadList(std::string_view text,
-                                                                        const std::string& appName);
+// The archives of the base version list that this edition takes.
+struct DownloadList {
+    // Each as its code followed by its path, or the bare path of one that is withdrawn.
+    std::vector<std::string> entries;
+    // By path, those whose code is no archive's, as listed: the server's fault.
+    std::map<std::string, std::string> faulty;
+};
+// Empty when the list is damaged.
+[[nodiscard]] std::optional<DownloadList> ParseDownloadList(std::string_view text, const std::string& appName);
 
 }  // namespace Pembry

@@ -1,5 +1,6 @@
 #include "platform/crypto/Digest.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -27,6 +28,13 @@ std::string finish(CryptoPP::HashTransformation& hash, std::string_view lastByte
 std::string md5Hex(std::string_view bytes) {
     CryptoPP::Weak::MD5 hash;
     return finish(hash, bytes);
+}
+
+bool isMd5Hex(std::string_view text) {
+    constexpr std::size_t kDigits = 32;
+    return text.size() == kDigits && std::ranges::all_of(text, [](char digit) {
+               return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
+           });
 }
 
 std::optional<std::string> md5HexOfFile(const std::string& path) {

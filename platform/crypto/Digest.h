@@ -9,6 +9,8 @@ namespace morva {
 
 // Digests are answered as lower-case hexadecimal text.
 [[nodiscard]] std::string md5Hex(std::string_view bytes);
+// Whether the text is an MD5 digest as md5Hex answers it: 32 lower-case hexadecimal digits.
+[[nodiscard]] bool isMd5Hex(std::string_view text);
 // Of the file at exactly this path, read in pieces. Empty when it cannot be read.
 [[nodiscard]] std::optional<std::string> md5HexOfFile(const std::string& path);
 [[nodiscard]] std::string hmacSha1Hex(std::string_view bytes, std::string_view key);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto strings = morva::readTextDictionary(text);
 
     const bool hasSites = !sites || (!sites->download.empty() && !sites->versionList.empty());
-    const bool listsAgree = list ? entries && entries->size() == list->size() : !entries;
+    const bool listsAgree =
+        list ? entries && entries->entries.size() + entries->faulty.size() <= list->size() : !entries;
     if (!hasSites || !listsAgree || (strings && strings->size() > size)) {
         std::abort();
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -169,7 +171,7 @@ TEST_F(FailingServerTest, AnArchiveThatNeverComes) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(log, "cannot patch the base content: cannot download the base content: "), 1) << log;
     EXPECT_EQ(Count(log, "cannot download"), 1) << log;
-    for (const char* plan : {"file = a.zip", "DownloadList size = 1", "download data from"}) {
+    for (const char* plan : {"1 files listed, DownloadList size = 1", "download data from"}) {
         EXPECT_EQ(Count(log, plan), 1) << plan;
     }
     EXPECT_THAT(Http().RequestsTo(paths[0]), SizeIs(4));
@@ -238,14 +240,12 @@ TEST_F(BasePatchMgrTest, ARunLogsItsPlanOnlyWhenItMoves) {
     };
     const std::string b = Server().EntryOf(kShelf, "b.zip");
     const std::string first = run({b});
-    EXPECT_THAT(first, testing::HasSubstr("file = b.zip"));
-    EXPECT_THAT(first, testing::HasSubstr("DownloadList size = 1"));
+    EXPECT_THAT(first, testing::HasSubstr("1 files listed, DownloadList size = 1"));
     EXPECT_THAT(first, testing::HasSubstr("download data from " + Server().SiteUrl(0) + b));
     EXPECT_THAT(run({b}), testing::Not(testing::AnyOf(testing::HasSubstr("StartRequestFile"),
                                                       testing::HasSubstr("download data from"))));
     const std::string moved = run({Server().EntryOf(kShelf, "a.zip"), b});
-    EXPECT_THAT(moved, testing::HasSubstr("file = a.zip"));
-    EXPECT_THAT(moved, testing::HasSubstr("DownloadList size = 2"));
+    EXPECT_THAT(moved, testing::HasSubstr("2 files listed, DownloadList size = 2"));
 }
 
 TEST_F(BasePatchMgrTest, AnEmptyCodeDeletesAModuleAndAnEmptyListDeletesAll) {
@@ -511,6 +511,60 @@ TEST_F(BasePatchMgrTest, WhicheverStepFailsTheRunStaysOpenAndTheNextCompletesThe
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(disk.Path())), 2);
 }
 
+// A list longer than a saved one may be is not parsed, and the step is tried again.
+TEST_F(BasePatchMgrTest, ABaseVersionListPastItsLimitIsRefusedBeforeItIsParsed) {
+    Server().PublishModule(kShelf, "a", {{"a.txt", "1"}});
+    const std::string list = Server().VersionList(kShelf);
+    morva::Settings::set("files.maxRecordListBytes", std::to_string(list.size()));
+    std::string longer = "{";
+    for (int entry = 0; longer.size() <= list.size(); ++entry) {
+        longer += R"("/m)" + std::to_string(entry) + R"(.zip": "",)";
+    }
+    longer.back() = '}';
+    Http().AnswerOnce("/cdn0/1.0.0/BaseVersion/VersionBase.json", {.body = longer});
+    testing::internal::CaptureStderr();
+    RunScene();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, testing::HasSubstr("cannot patch the base content: the base version list is " +
+                                        std::to_string(longer.size()) + " bytes, more than the limit of " +
+                                        std::to_string(list.size()) + " (files.maxRecordListBytes)"));
+    EXPECT_EQ(WritableFolder().Read("a.txt"), "1");
+    EXPECT_THAT(Http().RequestsTo("/cdn1/1.0.0/BaseVersion/VersionBase.json"), SizeIs(1));
+}
+
+// The server's fault, which another try cannot mend: the archive is not fetched, what is installed of it stays, the
+// others are installed, and the run ends without success, once.
+TEST_F(BasePatchMgrTest, ACodeThatIsNoArchivesKeepsTheInstalledOneAndEndsTheRun) {
+    Server().PublishModule(kShelf, "base", {{"base.txt", "1"}});
+    RunScene();
+    std::string upper = Server().EntryOf(kShelf, "base.zip").substr(0, 32);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char digit) { return std::toupper(digit); });
+    for (const std::string& faulty : {std::string("not-a-code"), upper}) {
+        SCOPED_TRACE(faulty);
+        Server().PublishModule(kShelf, "other", {{"other.txt", faulty}});
+        std::string list = Server().VersionList(kShelf);
+        const std::string code = Server().EntryOf(kShelf, "base.zip").substr(0, 32);
+        list.replace(list.find(code), code.size(), faulty);
+        Http().AnswerOnce("/cdn0/1.0.0/BaseVersion/VersionBase.json", {.body = list});
+        Http().ClearRequests();
+        const std::size_t finished = EventValues("60048").size();
+        testing::internal::CaptureStderr();
+        RunScene();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, testing::HasSubstr("cannot download base.zip: the server lists it with \"" + faulty +
+                                            "\", which is no code of an archive; what is installed of it stays"));
+        EXPECT_THAT(log, testing::HasSubstr("cannot patch the base content: the server lists base.zip with a code "
+                                            "that is no archive's; the run goes on with what is installed"));
+        EXPECT_EQ(WritableFolder().Read("base.txt"), "1");
+        EXPECT_EQ(WritableFolder().Read("other.txt"), faulty);
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("base.zip")), IsEmpty());
+        EXPECT_THAT(Http().RequestsTo("/cdn0/" + upper + "base.zip"), IsEmpty());
+        EXPECT_THAT(EventValues("60048"), SizeIs(finished));
+        EXPECT_THAT(WritableFolder().Read("LocalVersionBase.json"),
+                    testing::HasSubstr(Server().EntryOf(kShelf, "base.zip").substr(0, 32)));
+    }
+}
+
 TEST_F(BasePatchMgrTest, ARunWithARecordedErrorDoesNotFinish) {
     Server().PublishModule(kShelf, "good", {{"good.txt", "1"}});
     BaseDownloadMgr downloader;
@@ -530,9 +584,12 @@ TEST_F(BasePatchMgrTest, DevelopersGetTheirSitesAndEditionsTheirArchives) {
     EXPECT_THAT(ParseCdnSites(kSites, "7").value(), testing::FieldsAre(ElementsAre("dc"), ElementsAre("dv"), "dk"));
 
     WriteResource("TavrinLua/CrossReference.json", R"({"KoRd": "_KoRd"})");
-    constexpr char kList[] = R"({"/all.zip": "1", "/Tavrin_main.zip": "2", "/TavrinResource_KoRd.zip": ""})";
-    EXPECT_THAT(ParseDownloadList(kList, "Velt"), Optional(ElementsAre("1all.zip", "2Tavrin_main.zip")));
-    EXPECT_THAT(ParseDownloadList(kList, "KoRd"), Optional(ElementsAre("1all.zip", "TavrinResource_KoRd.zip")));
+    const std::string one(32, '1');
+    const std::string two(32, 'e');
+    const std::string list =
+        R"({"/all.zip": ")" + one + R"(", "/Tavrin_main.zip": ")" + two + R"(", "/TavrinResource_KoRd.zip": ""})";
+    EXPECT_THAT(ParseDownloadList(list, "Velt")->entries, ElementsAre(one + "all.zip", two + "Tavrin_main.zip"));
+    EXPECT_THAT(ParseDownloadList(list, "KoRd")->entries, ElementsAre(one + "all.zip", "TavrinResource_KoRd.zip"));
 }
 
 }  // namespace

@@ -59,10 +59,7 @@ morva::OwnFile ReadSavedList() {
 
 // The MD5 digest of an archive, as the server lists it and the download is checked against it.
 bool IsArchiveCode(std::string_view code) {
-    constexpr std::size_t kDigits = 32;
-    return code.size() == kDigits && std::ranges::all_of(code, [](char digit) {
-               return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
-           });
+    return morva::isMd5Hex(code);
 }
 
 // Where a run of an earlier version, which downloaded under fixed names, may have left a download. A plain file waited
