@@ -178,8 +178,16 @@ void LoadOnlySource(lua_State* state) {
 Engine::Engine() : m_state(luaL_newstate(), &lua_close) {
     lua_State* state = State();
     luaL_openlibs(state);
-    // Compiled code never calls a hook, and a loop that a signal must stop would go on.
+    // Compiled code never calls a hook, and a loop that a signal must stop would go on; so the compiler is off, and no
+    // script can reach the library that would turn it on again.
     luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    lua_pushnil(state);
+    lua_setglobal(state, "jit");
+    lua_getglobal(state, "package");
+    lua_getfield(state, -1, "loaded");
+    lua_pushnil(state);
+    lua_setfield(state, -2, "jit");
+    lua_pop(state, 2);
     lua_register(state, "print", &Print);
     LoadOnlySource(state);
 

@@ -80,7 +80,8 @@ public:
         scene->addChild(LayerColor::create({10, 50, 90, 255}));
         scene->scheduleOnce("loop", 0, [](float) {
             lua::Engine::Get().ExecuteString(
-                "print('looping') while true do pcall(function() while true do end end) end");
+                "print('looping') local on = jit and jit.on or function() end on() "
+                "while true do pcall(function() while true do end end) end");
         });
         Director::getInstance().runWithScene(scene);
         return true;
