@@ -24,6 +24,7 @@ constexpr std::int64_t kDefaultRecords = 1024;
 constexpr std::int64_t kDefaultRecordedContentBytes = 16 << 10;
 constexpr std::int64_t kDefaultOrders = 1024;
 constexpr std::int64_t kDefaultOrdersPerPlayer = 16;
+constexpr std::int64_t kDefaultPayments = 65'536;
 constexpr std::int64_t kDefaultUnsignedPercent = 50;
 constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
 constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
@@ -51,6 +52,7 @@ ServerLimits ServerLimits::Read() {
         .recordedContentBytes = SizeSetting("servers.maxRecordedContentBytes", kDefaultRecordedContentBytes),
         .orders = SizeSetting("servers.maxOrders", kDefaultOrders),
         .ordersPerPlayer = SizeSetting("servers.maxOrdersPerPlayer", kDefaultOrdersPerPlayer),
+        .payments = SizeSetting("servers.maxPayments", kDefaultPayments),
         .unsignedPercent = static_cast<std::size_t>(
             morva::Settings::number("servers.unsignedConnectionsPercent", kDefaultUnsignedPercent, kWholePercent)),
         .requestBodyBytes = static_cast<std::size_t>(morva::Settings::number(

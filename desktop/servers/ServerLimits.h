@@ -24,6 +24,7 @@ struct ServerLimits {
     std::size_t recordedContentBytes;  // of one record; a longer content is recorded without it
     std::size_t orders;                // of the store's, kept for their receipts
     std::size_t ordersPerPlayer;       // of those, of one player
+    std::size_t payments;              // store tokens that the store has verified, each bound to its order
     std::size_t unsignedPercent;       // of the cap, that connections which have not signed in may take together
     std::size_t requestBodyBytes;      // of one HTTP request
     std::size_t unsignedFrameBytes;    // of a table frame from a connection that has not signed in

@@ -29,14 +29,16 @@ constexpr int kRejected = 1;
 
 // The latest orders and their players, which receipts name: at most the limit of one player's, whose oldest goes
 // first, and of all. Ids are "order-<run>-<N>", N counting from 1, under a part of each run's own, so that a receipt
-// kept from another run names no order of this one. A payment's data verify one order of them, and an order is verified
-// by one payment's data, as often as its client asks. Only the server's thread touches it.
+// kept from another run names no order of this one. A payment is known by its store token, which verifies one order for
+// as long as the server runs, and an order is verified by one token, as often as its client asks; once the limit of
+// tokens is reached a new one verifies nothing. Only the server's thread touches it.
 class Orders {
 public:
     explicit Orders(const ServerLimits& limits)
         : m_prefix("order-" + morva::toHex(morva::randomBytes(kRunBytes)) + "-"),
           m_limit(std::max<std::size_t>(limits.orders, 1)),
-          m_limitOfPlayer(std::max<std::size_t>(limits.ordersPerPlayer, 1)) {}
+          m_limitOfPlayer(std::max<std::size_t>(limits.ordersPerPlayer, 1)),
+          m_limitOfPayments(limits.payments) {}
 
     std::string Add(const std::string& player) {
         if (const auto own = m_ofPlayer.find(player);
@@ -56,23 +58,20 @@ public:
         return NumberOf(id, player).has_value();
     }
 
-    // Whether the payment verifies that order of the player's, which it then does for good.
-    bool Verify(std::string_view id, const std::string& player, const std::string& payment) {
+    // Whether the store token verifies that order of the player's, which it then does for good.
+    bool Verify(std::string_view id, const std::string& player, const std::string& token) {
         const std::optional<std::uint64_t> number = NumberOf(id, player);
         if (!number) {
             return false;
         }
-        const auto [paid, isNew] = m_payments.try_emplace(payment, *number);
-        if (paid->second != *number) {
+        if (const auto paid = m_payments.find(token); paid != m_payments.end()) {
+            return paid->second == *number;
+        }
+        if (m_verified.contains(*number) || m_payments.size() >= m_limitOfPayments) {
             return false;
         }
-        const auto verified = m_verified.try_emplace(*number, payment).first;
-        if (verified->second != payment) {
-            if (isNew) {
-                m_payments.erase(paid);
-            }
-            return false;
-        }
+        m_payments.emplace(token, *number);
+        m_verified.emplace(*number, token);
         return true;
     }
 
@@ -88,10 +87,7 @@ private:
 
     // The oldest of its player's, for numbers only grow.
     void Drop(std::uint64_t number) {
-        if (const auto verified = m_verified.find(number); verified != m_verified.end()) {
-            m_payments.erase(verified->second);
-            m_verified.erase(verified);
-        }
+        m_verified.erase(number);
         const auto order = m_players.find(number);
         const auto own = m_ofPlayer.find(order->second);
         own->second.pop_front();
@@ -104,11 +100,12 @@ private:
     const std::string m_prefix;
     const std::size_t m_limit;
     const std::size_t m_limitOfPlayer;
+    const std::size_t m_limitOfPayments;
     std::uint64_t m_last = 0;
     std::map<std::uint64_t, std::string> m_players;               // of each order kept, by number
     std::map<std::string, std::deque<std::uint64_t>> m_ofPlayer;  // the numbers of each player's, oldest first
-    std::map<std::uint64_t, std::string> m_verified;              // the payment of each verified order kept
-    std::map<std::string, std::uint64_t> m_payments;              // the order that each of those verified
+    std::map<std::uint64_t, std::string> m_verified;              // the token of each verified order kept
+    std::map<std::string, std::uint64_t> m_payments;              // the order that each token verified, for good
 };
 
 bool IsOwnOrder(const Orders& orders, const Command& command) {
@@ -121,10 +118,16 @@ std::string CreateOrder(Orders& orders, const Command& command) {
     return json::Write(json::ObjectBuilder().Add("purchase_id", id).Add("CreateTime", now));
 }
 
+// The token that the store gave the payment, as the SDK reports it in the receipt's payment data; empty when there is
+// none, which verifies nothing.
+std::string TokenOf(const json::Value& receipt) {
+    const json::Value& payment = json::Member(receipt, "pay_data");
+    return payment.IsObject() ? json::TextOr(payment, "Token", "") : "";
+}
+
 std::string ReceiveReceipt(Orders& orders, const Command& command) {
-    const json::Value* payment = json::Find(command.data, "pay_data");
-    if (payment == nullptr ||
-        !orders.Verify(json::TextOr(command.data, "purchase_id", ""), command.orbekId, json::Write(*payment))) {
+    const std::string token = TokenOf(command.data);
+    if (token.empty() || !orders.Verify(json::TextOr(command.data, "purchase_id", ""), command.orbekId, token)) {
         return json::Write(json::ObjectBuilder().Add("status", kRejected));
     }
     const std::string vendorId = "vendor-" + json::TextOr(command.data, "purchase_id", "");

@@ -213,10 +213,20 @@ public:
         return json::TextOr(json::Member(reply.content, "cmd_data"), "purchase_id", "");
     }
 
-    // Each order's own payment, unless another is given.
-    int Receipt(const std::string& player, const std::string& id, const std::string& payment = {}) {
+    // Paid with each order's own store token, unless another is given, as the SDK reports a store's payment.
+    int Receipt(const std::string& player, const std::string& id, const std::string& token = {}) {
+        const std::string payment = json::Write(
+            json::ObjectBuilder().Add("Sku", "sku.gold").Add("Token", token.empty() ? "paid " + id : token));
+        return ReceiptPaidWith(player, id, payment);
+    }
+
+    // `payment` is the JSON text of the receipt's "pay_data", or empty for none.
+    int ReceiptPaidWith(const std::string& player, const std::string& id, const std::string& payment) {
         json::ObjectBuilder receipt;
-        receipt.Add("purchase_id", id).Add("pay_data", payment.empty() ? "paid " + id : payment);
+        receipt.Add("purchase_id", id);
+        if (!payment.empty()) {
+            receipt.Add("pay_data", json::Parse(payment).value_or(json::Document()));
+        }
         const Reply reply = SendCommand(m_server, player, "store", "receive_receipt", receipt);
         return json::IntOr(json::Member(reply.content, "cmd_data"), "status", -1);
     }
@@ -264,8 +274,8 @@ TEST(CommandServerLimitsTest, TheStoreKeepsTheLatestOrdersOfEachPlayerAndOfAll) 
     }
 }
 
-// A payment verifies one order, and an order one payment, however often a client asks again after a lost reply; the
-// payment of an order that the store has let go verifies another.
+// A store token verifies one order, and an order one token, however often a client asks again after a lost reply, and
+// still once the store has let that order go; payment data with other members or no token verify nothing new.
 TEST(CommandServerLimitsTest, APaymentVerifiesOneOrder) {
     morva::Settings::set("servers.maxOrdersPerPlayer", "2");
     StoreOf store;
@@ -273,16 +283,39 @@ TEST(CommandServerLimitsTest, APaymentVerifiesOneOrder) {
     const std::string first = store.Order("10001");
     const std::string second = store.Order("10001");
     const std::tuple<std::string, std::string, int> receipts[] = {
-        {first, "token-1", StoreOf::kAccepted},           {first, "token-1", StoreOf::kAccepted},
-        {second, "token-1", StoreOf::kRejected},          {first, "token-2", StoreOf::kRejected},
-        {second, "token-2", StoreOf::kAccepted},          {second, "token-2", StoreOf::kAccepted},
-        {second, R"({"Token":"t"})", StoreOf::kRejected},
+        {first, "token-1", StoreOf::kAccepted},  {first, "token-1", StoreOf::kAccepted},
+        {second, "token-1", StoreOf::kRejected}, {first, "token-2", StoreOf::kRejected},
+        {second, "token-2", StoreOf::kAccepted}, {second, "token-2", StoreOf::kAccepted},
+        {second, "t", StoreOf::kRejected},
     };
     for (const auto& [order, payment, status] : receipts) {
         EXPECT_EQ(store.Receipt("10001", order, payment), status) << order << " " << payment;
     }
     const std::string third = store.Order("10001");
-    EXPECT_EQ(store.Receipt("10001", third, "token-1"), StoreOf::kAccepted) << "the first order went";
+    EXPECT_EQ(store.Receipt("10001", first), StoreOf::kRejected) << "the first order went";
+    EXPECT_EQ(store.Receipt("10001", third, "token-1"), StoreOf::kRejected) << "its token still names it";
+    const std::string payments[] = {
+        "", "null", "{}", R"("")", R"("token-3")", R"({"Token":""})", R"({"Token":7})", R"(["token-3"])"};
+    for (const std::string& payment : payments) {
+        EXPECT_EQ(store.ReceiptPaidWith("10001", third, payment), StoreOf::kRejected) << payment;
+    }
+    EXPECT_EQ(store.ReceiptPaidWith("10001", third, R"({"Token":"token-2","Sku":"sku.gold","Extra":1})"),
+              StoreOf::kRejected)
+        << "the same token with another member";
+    EXPECT_EQ(store.ReceiptPaidWith("10001", third, R"({"Token":"token-3"})"), StoreOf::kAccepted);
+}
+
+// Once the store has bound as many tokens as its limit allows, a new one verifies nothing, and the bound ones still
+// verify their own orders.
+TEST(CommandServerLimitsTest, TheStoreBindsTokensUpToItsLimit) {
+    morva::Settings::set("servers.maxPayments", "1");
+    StoreOf store;
+    morva::Settings::reset();
+    const std::string first = store.Order("10001");
+    const std::string second = store.Order("10001");
+    EXPECT_EQ(store.Receipt("10001", first), StoreOf::kAccepted);
+    EXPECT_EQ(store.Receipt("10001", second), StoreOf::kRejected);
+    EXPECT_EQ(store.Receipt("10001", first), StoreOf::kAccepted);
 }
 
 // Each start numbers its orders under a part of its own, so that a receipt kept from an earlier run names no order of
