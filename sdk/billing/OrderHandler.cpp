@@ -151,17 +151,16 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     if (orderId.empty()) {
         key = receipts.getLastOrderKey(json::TextOr(product, "pay_id", json::TextOr(payment, "Sku", "")));
         refusal = key.empty() ? "no order of its product waits for a payment" : nullptr;
-    } else if (billing.m_endedOrders.contains(orderId)) {
-        refusal = "that order has ended";
-    } else {
+    } else if (!billing.m_endedOrders.contains(orderId)) {
         key = receipts.findKey([&](const json::Value& record) {
-            return json::Member(record, "purchase_id").IsString() && json::TextOr(record, "purchase_id", "") == orderId;
+            return json::Member(record, "purchase_id").IsString() &&
+                   json::TextOr(record, "purchase_id", "") == orderId &&
+                   json::TextOr(record, "State", "") == kOrderCreated;
         });
     }
+    // A payment of an order that has ended or has another payment is the player's all the same: it gets a record of
+    // its own.
     json::Document record = ParseObject(OrbekStorage::load(key));
-    if (!key.empty() && json::TextOr(record, "State", "") != kOrderCreated) {
-        refusal = "that order has another payment";
-    }
     if (refusal != nullptr) {
         morva::log("cannot take the store's payment %s for order \"%s\" of \"%s\": %s",
                    morva::CutShort(morva::OneLine(paid)).c_str(), orderId.c_str(), productId.c_str(), refusal);

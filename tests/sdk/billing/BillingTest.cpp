@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -28,6 +29,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 
@@ -196,7 +198,8 @@ TEST_F(BillingTest, OneSynchronousPaymentIsOneSuccess) {
 }
 
 // A report that finds no order changes no state, so that the next purchase can start. A payment among them is kept for
-// the receipt pass, unless its order has ended: after a cancel in a record of its own, after release() in its order's.
+// the receipt pass, unless its item was given already; after a cancel in a record of its own, after release() in its
+// order's.
 TEST_F(BillingTest, APaymentThatFindsNoOrderIsKeptAndTheNextPurchaseStarts) {
     const auto billing = Open();
     ASSERT_TRUE(billing->doPay());
@@ -614,6 +617,41 @@ TEST_F(BillingTest, AFailedSynchronousPaymentEndsItsOrder) {
     EXPECT_EQ(Receipts().count(), 0U);
     EXPECT_EQ(m_billing->getState(), BillingState::Idle);
     m_store->callback(0, kPayment, true);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
+// A cancelled order's late payment that names the next order goes to it; that order's own payment, told after it, is
+// kept in a record of its own for the receipt pass, however often the store tells it again, and before and after the
+// item is given.
+TEST_F(BillingTest, ASecondPaymentOfAnOrderIsKeptInARecordOfItsOwn) {
+    const auto billing = Open();
+    ASSERT_TRUE(billing->doPay());
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(3, R"({"Msg":"cancelled","Code":7})", true);
+    ASSERT_THAT(Reports(), SizeIs(1));
+    ASSERT_TRUE(billing->doPay());
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    m_store->callback(0, Payment(1), true);
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    const auto holding = [&](const std::string& payment) {
+        return Receipts().findKey([&](const json::Value& record) {
+            return json::Write(json::Member(record, "pay_data")) == payment &&
+                   json::TextOr(record, "State", "") == kOrderPaid &&
+                   std::regex_match(json::TextOr(record, "purchase_id", ""), std::regex(kSecondOrder));
+        });
+    };
+    for (int told = 0; told < 2; ++told) {
+        m_store->callback(0, Payment(2), true);
+    }
+    EXPECT_THAT(holding(Payment(2)), Not(IsEmpty()));
+    EXPECT_EQ(Receipts().count(), 2U);
+    billing->notifyItemGivenToServer(m_message);
+    ASSERT_TRUE(DeliverUntil([&] { return Receipts().count() == 1; }));
+    m_store->callback(0, Payment(3), true);
+    EXPECT_THAT(holding(Payment(3)), Not(IsEmpty()));
+    EXPECT_EQ(Receipts().count(), 2U) << "the second payment's record and the third's";
     EXPECT_THAT(m_journal.Read(), IsEmpty());
 }
 
