@@ -129,7 +129,8 @@ void BaseDownloadMgr::WriteCheckVersionFile(const std::map<std::string, std::str
     }
 }
 
-// Without the lock, by what is installed now: what another program changes meanwhile is looked at again under it.
+// Without the lock, by the records of what is installed now: what another program changes meanwhile, and whether the
+// files of what they name are whole, is looked at under it, once.
 void BaseDownloadMgr::StartRequestFile() {
     // A list that cannot be read just now must not count as empty, which would download every module again.
     if (!m_store.ReadInstalledCodes()) {
@@ -139,7 +140,7 @@ void BaseDownloadMgr::StartRequestFile() {
     const PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
     for (const auto& [name, code] : m_offered) {
-        if (!code.empty() && !m_change.HasArrived(name) && !m_store.HasCopy(name, code, installed)) {
+        if (!code.empty() && !m_change.HasArrived(name) && !PatchStore::IsRecorded(installed, name, code)) {
             changed.push_back(name);
         }
         if (!code.empty()) {

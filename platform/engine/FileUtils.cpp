@@ -501,12 +501,16 @@ bool staysInsideFolder(std::string_view name) {
     if (isAbsolute(name) || name.find('\0') != std::string_view::npos) {
         return false;
     }
+    // Split by hand, since a start asks it of every path of every module's check file.
     bool namesSomething = false;
-    for (const fs::path& step : fs::path(name)) {
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find('/', at), name.size());
+        const std::string_view step = name.substr(at, end - at);
         if (step == "..") {
             return false;
         }
         namesSomething |= !step.empty() && step != ".";
+        at = end + 1;
     }
     return namesSomething;
 }

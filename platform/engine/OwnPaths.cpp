@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Zip.h"
@@ -45,13 +45,43 @@ std::string folded(std::string_view name) {
     return lower;
 }
 
-// The path in lower case, each step as it is written, with no trailing slash: "" for the folder itself.
-std::string normalized(std::string_view relative) {
-    std::string path = std::filesystem::path(folded(relative)).lexically_normal().generic_string();
-    while (path.ends_with('/')) {
-        path.pop_back();
+// A relative path in lower case, as lexically_normal makes it but without its trailing slash ("" for the folder
+// itself), and whether one of its steps is named as a staging folder or a temporary. Split by hand, since a start
+// asks it of every path of every module's check file.
+struct Normalized {
+    std::string path;
+    bool hasHalfDoneStep = false;
+};
+Normalized normalized(std::string_view relative) {
+    const std::string lower = folded(relative);
+    const std::string_view whole = lower;
+    const bool isAbsolute = whole.starts_with('/');
+    std::vector<std::string_view> steps;
+    for (std::size_t at = 0; at <= whole.size();) {
+        const std::size_t end = std::min(whole.find('/', at), whole.size());
+        const std::string_view step = whole.substr(at, end - at);
+        at = end + 1;
+        if (step.empty() || step == ".") {
+            continue;
+        }
+        if (step != "..") {
+            steps.push_back(step);
+        } else if (!steps.empty() && steps.back() != "..") {
+            steps.pop_back();
+        } else if (!isAbsolute) {
+            steps.push_back(step);  // what lies above the folder, which the root has not
+        }
     }
-    return path == "." ? "" : path;
+    Normalized made;
+    made.path.reserve(whole.size());
+    for (const std::string_view step : steps) {
+        if (!made.path.empty() || isAbsolute) {
+            made.path += '/';
+        }
+        made.path += step;
+        made.hasHalfDoneStep |= isStagingFolderName(step) || isTemporaryName(step);
+    }
+    return made;
 }
 
 bool isOrLiesIn(std::string_view path, std::string_view own) {
@@ -72,14 +102,14 @@ bool isOwnNormalized(std::string_view path) {
 }  // namespace
 
 bool isOwnPath(std::string_view relative) {
-    const std::filesystem::path path = std::filesystem::path(folded(relative)).lexically_normal();
-    return isOwnNormalized(normalized(relative)) ||
-           std::ranges::any_of(path, [](const std::filesystem::path& step) { return isHalfDoneStep(step.native()); });
+    const Normalized path = normalized(relative);
+    return path.hasHalfDoneStep || isOwnNormalized(path.path);
 }
 
 bool holdsOwnPath(std::string_view relative) {
-    const std::string path = normalized(relative);
-    return isOwnPath(relative) || path.empty() || path.starts_with("../") || path == ".." ||
+    const Normalized normal = normalized(relative);
+    const std::string& path = normal.path;
+    return normal.hasHalfDoneStep || isOwnNormalized(path) || path.empty() || path.starts_with("../") || path == ".." ||
            std::ranges::any_of(kOwn, [&path](const Own& own) { return isOrLiesIn(own.path, path); });
 }
 

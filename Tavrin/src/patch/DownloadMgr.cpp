@@ -234,7 +234,8 @@ void DownloadMgr::UpdateVersion(const std::string& baseUrl, const std::vector<st
     }
 }
 
-// Without the lock, by what is installed now: what another program changes meanwhile is looked at again under it.
+// Without the lock, by the records of what is installed now: what another program changes meanwhile, and whether the
+// files of what they name are whole, is looked at under it, once.
 void DownloadMgr::StartRequestFile() {
     const PatchStore::Codes installed = m_store.GetInstalledCodes();
     std::vector<std::string> changed;
@@ -246,7 +247,7 @@ void DownloadMgr::StartRequestFile() {
                 name.c_str(), morva::CutShort(m_offers.find(name)->second.code).c_str());
         } else if (code.empty()) {
             morva::log("cannot download %s: the server does not list it", name.c_str());
-        } else if (!m_change.HasArrived(name) && !m_store.HasCopy(name, code, installed)) {
+        } else if (!m_change.HasArrived(name) && !PatchStore::IsRecorded(installed, name, code)) {
             changed.push_back(name);
         }
         if (morva::staysInsideFolder(name)) {

@@ -201,13 +201,9 @@ std::string PatchStore::GetCodeFromFile(const std::string& file, const std::stri
     return CodesOf(ReadRepaired(GetSaveFolderPath(file)).value_or(VersionList()))[name];
 }
 
-bool PatchStore::HasCopy(const std::string& name, const std::string& code, const Codes& installed) const {
+bool PatchStore::IsRecorded(const Codes& installed, const std::string& name, const std::string& code) {
     const auto found = installed.find(name);
-    if (found == installed.end() || found->second != code) {
-        return false;
-    }
-    const Trust trust = WholeCopy(name);
-    return trust.paths || trust.isUnreadable;
+    return found != installed.end() && found->second == code;
 }
 
 PatchState PatchStore::GetPatchState(const Codes& offered) const {

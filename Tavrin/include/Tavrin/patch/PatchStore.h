@@ -54,9 +54,9 @@ public:
     // From a version file in the writable folder, which is set aside and begun anew if it is spoiled. Empty when it has
     // none.
     [[nodiscard]] std::string GetCodeFromFile(const std::string& file, const std::string& name) const;
-    // Whether the module of that name is installed in that version, of those `installed`, with its files whole, or
-    // whether they cannot be checked just now, which ForgetUntrusted leaves as they are. It changes nothing.
-    [[nodiscard]] bool HasCopy(const std::string& name, const std::string& code, const Codes& installed) const;
+    // Whether the records of those `installed` name the module in that version; what its files hold is checked under
+    // the lock (ForgetUntrusted).
+    [[nodiscard]] static bool IsRecorded(const Codes& installed, const std::string& name, const std::string& code);
     // `offered` holds an empty code for what the server does not offer.
     [[nodiscard]] PatchState GetPatchState(const Codes& offered) const;
 
