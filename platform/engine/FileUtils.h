@@ -105,8 +105,10 @@ public:
     // `beforeKeeping` is called once every file is in place, while they can still be taken back: false takes them back.
     // `afterKeeping`, which must not throw, is called once they are kept, before the staging folder, which may take a
     // while, is removed. A failure that repeats the last one word for word is not logged again.
+    // What the archive replaces beyond its own files, `supersedes`, is set aside where it stands in the way
+    // (extractZip).
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
-               const std::function<void()>& afterKeeping = {});
+               const std::function<void()>& afterKeeping = {}, const std::vector<std::string>& supersedes = {});
 
 private:
     FileUtils() = default;

@@ -63,9 +63,15 @@ inline constexpr char kUnpackLockFile[] = ".unpack.lock";
 // disk, while they can still be taken back: false takes them back. `afterKeeping`, which must not throw, is called
 // once the files are kept and that is on the disk, and before the staging folder, which holds all that they replaced,
 // is removed. An earlier unpack in the same staging place that is still to be undone is undone first; while it cannot
-// be, no other unpack there begins.
+// be, no other unpack there begins. `supersedes` names, as absolute paths, what the archive replaces beyond its own
+// files: where one of them, what lies in one, or a folder that holds nothing but them and folders stands where a file
+// or a folder of the archive must go, it is set aside whole in the staging folder before the folders are made, so
+// that an undo puts it back and the keep removes it; anything else that stands so, or one of them that is or holds
+// what the program keeps for itself, is refused before the first write. The folders that the names make count against
+// "unpack.maxFolders" and, a block each, against the room of the disk.
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {});
+                const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {},
+                const std::vector<std::string>& supersedes = {});
 
 // Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
 // shows, and removes it, with a line for each. One whose plan is spoiled (no regular file, larger than any that an
@@ -82,14 +88,17 @@ bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
 [[nodiscard]] std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(
     const std::filesystem::path& folder);
 
-// What an archive declares that it unpacks to.
+// What an archive declares that it unpacks to, and the folders that it makes, which are known once its names have
+// been looked at on the disk.
 struct UnpackSize {
     std::uint64_t entries = 0;
     std::uint64_t declaredBytes = 0;
+    std::uint64_t folders = 0;
 };
 struct UnpackLimits {
     std::uint64_t maxEntries;
     std::uint64_t maxBytes;
+    std::uint64_t maxFolders;  // "unpack.maxFolders": each takes at least a block of the disk
     [[nodiscard]] static UnpackLimits fromSettings();
 };
 struct DiskRoom {
@@ -99,14 +108,14 @@ struct DiskRoom {
 // Left free on the disk beyond what an archive takes: for its folders, its plan, and whatever else writes meanwhile.
 inline constexpr std::uint64_t kUnpackSpareBytes = std::uint64_t{16} << 20;
 // Why an archive of that size is not unpacked under the limits onto a disk with that room, which is not asked when
-// unknown; empty when it may be.
+// unknown; empty when it may be. On the disk each entry and each folder that it makes takes whole blocks.
 [[nodiscard]] std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits,
                                         const std::optional<DiskRoom>& disk);
 [[nodiscard]] bool isStagingFolderName(std::string_view name);
 
-// Called with the number of each file before it moves into place, and before an undo takes it back, and with the number
-// of files once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its
-// undo there.
+// Called with the number of each step before it is made, and before an undo takes it back, and with the number of steps
+// once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its undo
+// there. The steps are what is set aside, and then each file, which moves into place.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

@@ -1,9 +1,13 @@
 // An update of 20 and of 200 archives from the loopback CDN. The larger should cost about ten times the smaller. A
-// start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none. And
-// a start with one module of 12,001 files that is up to date, with the sizes of its files compared and without. And the
-// server's list of 1,100,000 archives, 67 MB, loaded and followed by an update that downloads nothing: the peak of
-// the process's memory, "peak_MiB", is its figure.
+// start whose record files hold 20,000 modules that the server no longer lists, against one whose files hold none. A
+// start with one module of 12,001 files that is up to date, with the sizes of its files compared and without. The
+// server's list of 1,100,000 archives, 67 MB, loaded and followed by an update that downloads nothing: the peak of the
+// process's memory, "peak_MiB", is its figure. An update whose files all move to another folder, of 5,000 and of 20,000
+// files: the larger should cost about four times the smaller. And the frames while a module of 12,001 files installs:
+// the longest should be a few of the others.
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -165,5 +169,86 @@ void LoadLargeVersionList(benchmark::State& state) {
 BENCHMARK(LoadLargeVersionList)->Arg(1'100'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(StartWithLargeModule)->Args({12001, 0})->Args({12001, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+desktop::ZipEntries FilesIn(const std::string& folder, std::int64_t count) {
+    desktop::ZipEntries files;
+    for (std::int64_t number = 0; number < count; ++number) {
+        files.emplace_back(folder + std::to_string(number), std::to_string(number));
+    }
+    return files;
+}
+
+// Each iteration installs the module with its files in one folder, untimed, and then times the update that moves them
+// all to another, which removes every file of the old copy.
+void ReplaceMovedModule(benchmark::State& state) {
+    desktop::HttpServer server;
+    Cdn cdn(server);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const test::TempFolder folder;
+        morva::FileUtils::getInstance()->setWritablePath(folder.Path());
+        cdn.PublishModule(Cdn::Shelf::Scenes, "lobby", FilesIn("lobby/before/", state.range()));
+        folder.Write("Version.json", cdn.VersionList(Cdn::Shelf::Scenes));
+        std::optional<Tavrin::DownloadMgr> manager(std::in_place);
+        manager->LoadVersionData();
+        const bool isInstalled = Update(*manager, cdn.SiteUrl(0), {"lobby.zip"});
+        cdn.PublishModule(Cdn::Shelf::Scenes, "lobby", FilesIn("lobby/after/", state.range()));
+        folder.Write("Version.json", cdn.VersionList(Cdn::Shelf::Scenes));
+        manager.emplace();
+        manager->LoadVersionData();
+        state.ResumeTiming();
+        if (!isInstalled || !Update(*manager, cdn.SiteUrl(0), {"lobby.zip"}) ||
+            std::filesystem::exists(folder.Path("lobby/before/0"))) {
+            state.SkipWithError("cannot replace the module");
+            break;
+        }
+        state.PauseTiming();
+        manager.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+    server.Stop();
+}
+
+BENCHMARK(ReplaceMovedModule)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The frames from the first download to the end of the update, as a host runs them: the longest, the median and how
+// many, in milliseconds.
+void FramesDuringALargeInstall(benchmark::State& state) {
+    desktop::HttpServer server;
+    Cdn cdn(server);
+    cdn.PublishModule(Cdn::Shelf::Scenes, "lobby", FilesIn("lobby/", state.range()));
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const test::TempFolder folder;
+        morva::FileUtils::getInstance()->setWritablePath(folder.Path());
+        folder.Write("Version.json", cdn.VersionList(Cdn::Shelf::Scenes));
+        Tavrin::DownloadMgr manager;
+        manager.LoadVersionData();
+        std::string failure;
+        manager.UpdateVersion(
+            cdn.SiteUrl(0), {"lobby.zip"}, [&](auto, const std::string& text) { failure = text; }, 0);
+        frames.clear();
+        while (!manager.IsFinish() && failure.empty()) {
+            const auto start = std::chrono::steady_clock::now();
+            morva::Director::getInstance().runFrame();
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (!failure.empty() || frames.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+    }
+    if (!frames.empty()) {
+        std::ranges::sort(frames);
+        state.counters["longest_ms"] = frames.back();
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["frames"] = static_cast<double>(frames.size());
+    }
+    server.Stop();
+}
+
+BENCHMARK(FramesDuringALargeInstall)->Arg(12001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

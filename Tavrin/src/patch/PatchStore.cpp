@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -91,16 +92,39 @@ std::optional<std::uintmax_t> SizeOf(const std::string& path) {
     return static_cast<std::uintmax_t>(status.st_size);
 }
 
-// Whether one path is the other or lies in it.
-bool Overlap(std::string_view first, std::string_view second) {
-    const auto trimmed = [](std::string_view path) { return path.substr(0, path.find_last_not_of('/') + 1); };
-    first = trimmed(first);
-    second = trimmed(second);
-    const auto nests = [](std::string_view outer, std::string_view inner) {
-        return inner.starts_with(outer) && (inner.size() == outer.size() || inner[outer.size()] == '/');
-    };
-    return nests(first, second) || nests(second, first);
+std::string_view Trimmed(std::string_view path) {
+    return path.substr(0, path.find_last_not_of('/') + 1);
 }
+
+// The folders that a path lies in, as it writes them: each part of it that ends before a "/".
+template <typename Each>
+void ForEachFolderOf(std::string_view path, const Each& each) {
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+        each(path.substr(0, slash));
+    }
+}
+
+// Whether a path is one of some paths, or lies in or around one of them, as they are written; each asked in a time
+// that grows with its own length, not with how many they are.
+class Overlaps {
+public:
+    explicit Overlaps(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            m_paths.insert(Trimmed(path));
+            ForEachFolderOf(Trimmed(path), [&](std::string_view folder) { m_around.insert(folder); });
+        }
+    }
+    [[nodiscard]] bool Overlap(std::string_view path) const {
+        path = Trimmed(path);
+        bool isInOne = false;
+        ForEachFolderOf(path, [&](std::string_view folder) { isInOne |= m_paths.contains(folder); });
+        return isInOne || m_paths.contains(path) || m_around.contains(path);
+    }
+
+private:
+    std::unordered_set<std::string_view> m_paths;   // trimmed of a trailing "/"
+    std::unordered_set<std::string_view> m_around;  // the folders that they lie in
+};
 
 PatchStore::Codes CodesOf(VersionList list) {
     PatchStore::Codes codes;
@@ -436,9 +460,17 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
         return false;
     }
     const std::vector<std::string> oldPaths = std::move(oldListed).value_or(std::vector<std::string>());
+    // What of the old copy stands where the new one's files or folders must go is set aside by the unpack, in its
+    // undo; the rest goes once it has returned.
+    std::vector<std::string> removable;
+    for (const std::string& listed : oldPaths) {
+        if (IsRemovable(name, listed)) {
+            removable.push_back(GetSaveFolderPath(listed));
+        }
+    }
     const auto removeRecord = [&] { return RemoveRecord(name); };
     const std::optional<NewCopy> newCopy = IsArchive(name)
-                                               ? UncompressedFile(name, downloadPath, removeRecord)
+                                               ? UncompressedFile(name, downloadPath, removeRecord, removable)
                                                : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
     if (!newCopy) {
         if (!installedCode.empty()) {
@@ -460,7 +492,8 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
 // The archive's own check files are read before it is unpacked: those that it leaves in the folder may be another
 // program's by the time they are adopted, or gone.
 std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath,
-                                                                const std::function<bool()>& beforeKeeping) const {
+                                                                const std::function<bool()>& beforeKeeping,
+                                                                const std::vector<std::string>& supersedes) const {
     std::optional<std::string> checkFile;
     std::optional<std::string> folderFile;
     try {
@@ -470,7 +503,7 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
         morva::log("cannot unpack %s: %s", archivePath.c_str(), error.what());
         return std::nullopt;
     }
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping)) {
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, {}, supersedes)) {
         return std::nullopt;
     }
     // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now be
@@ -605,21 +638,27 @@ bool PatchStore::RemoveRecords(const std::vector<std::string>& names) const {
 // Of the old copy's paths, those that the new copy neither lists nor lies in or around.
 void PatchStore::DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
                                   const std::vector<std::string>& newPaths) const {
+    const Overlaps overlaps(newPaths);
     std::vector<std::string> superseded;
-    std::ranges::copy_if(oldPaths, std::back_inserter(superseded), [&](const std::string& old) {
-        return std::ranges::none_of(newPaths, [&](const std::string& path) { return Overlap(old, path); });
-    });
+    std::ranges::copy_if(oldPaths, std::back_inserter(superseded),
+                         [&](const std::string& old) { return !overlaps.Overlap(old); });
     DeleteNoUsedFiles(name, superseded);
 }
 
-// A listed path that is or holds what the program keeps for itself stays, whoever lists it.
+// A listed path that is or holds what the program keeps for itself stays, whoever lists it, and so does one that
+// another module installed since.
+bool PatchStore::IsRemovable(const std::string& name, const std::string& listed) const {
+    const auto owner = m_owners.find(listed);
+    return !morva::holdsOwnPath(listed) && (owner == m_owners.end() || owner->second == name);
+}
+
 bool PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const {
     bool isDone = true;
     for (const std::string& listed : paths) {
         if (morva::holdsOwnPath(listed)) {
             morva::log("cannot remove %s of %s: it holds what the program keeps for itself in the writable folder",
                        GetSaveFolderPath(listed).c_str(), name.c_str());
-        } else if (const auto owner = m_owners.find(listed); owner == m_owners.end() || owner->second == name) {
+        } else if (IsRemovable(name, listed)) {
             const std::string path = GetSaveFolderPath(listed);
             morva::log("removeFile:%s", path.c_str());
             isDone = Files().removeDirectory(path) && isDone;

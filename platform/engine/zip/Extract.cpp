@@ -52,13 +52,79 @@ private:
     bool m_waitsForUndo = false;
 };
 
+// What the unpack replaces beyond its own files, as the caller names it: the paths, relative to `place`, that it may
+// set aside when one stands where a file or a folder of the archive must go. Not one that the program keeps for itself,
+// or that holds what it keeps.
+class Superseded {
+public:
+    Superseded(const fs::path& place, const std::vector<std::string>& paths) : m_top(place.native()) {
+        for (const std::string& each : paths) {
+            std::string relative = fs::path(each).lexically_normal().lexically_relative(place).generic_string();
+            while (relative.ends_with('/')) {
+                relative.pop_back();
+            }
+            if (isPlainInside(relative) && !isKeptName(place, relative) && !blocksKeptName(place, relative)) {
+                m_paths.insert(std::move(relative));
+            }
+        }
+    }
+
+    // Whether what stands at `standing`, below the place, is one of them, lies in one, or is a folder that holds one
+    // and nothing else but folders, so that setting it aside takes nothing but what the unpack replaces.
+    [[nodiscard]] bool maySetAside(const std::string& standing) const {
+        if (m_paths.empty()) {
+            return false;
+        }
+        const std::string relative = standing.substr(m_top.size() + 1);
+        if (covers(relative)) {
+            return true;
+        }
+        bool holdsOne = false;
+        std::error_code error;
+        for (auto entry = fs::recursive_directory_iterator(standing, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+            const fs::file_status status = entry->symlink_status(error);
+            if (error) {
+                break;
+            }
+            if (covers(entry->path().native().substr(m_top.size() + 1))) {
+                holdsOne = true;
+                entry.disable_recursion_pending();
+            } else if (!fs::is_directory(status)) {
+                return false;
+            }
+        }
+        return holdsOne && !error;
+    }
+
+private:
+    // It, or a folder that it lies in.
+    [[nodiscard]] bool covers(std::string_view relative) const {
+        for (std::size_t end = relative.size(); end != std::string_view::npos; end = relative.rfind('/', end - 1)) {
+            if (m_paths.contains(std::string(relative.substr(0, end)))) {
+                return true;
+            }
+            if (end == 0) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    std::string m_top;
+    std::unordered_set<std::string> m_paths;
+};
+
 // The folders that an unpack needs and that are missing, parents first, each looked at once. A step below the top one
 // that is a symbolic link is refused, as the unpack, and an undo after it, would write where it leads. Each folder is
 // kept as its last step below its parent, so that many deep ones take the room of the archive's names.
+// What of the superseded stands in the way, as a file where a folder must go or a folder where a file must, is set
+// aside; anything else that does is refused.
 class MissingFolders {
 public:
     // The top one, which exists, and may itself be reached through a link.
-    explicit MissingFolders(const fs::path& place) : m_top(place.native()) {}
+    MissingFolders(const fs::path& place, const Superseded& superseded)
+        : m_top(place.native()), m_superseded(superseded) {}
 
     // Of an entry whose target is `target`, a file unless it ends in "/". The archive's entries may not use one name
     // as a file and as a folder, which could not both be placed: refused here, before anything is written.
@@ -78,11 +144,15 @@ public:
                 throw std::runtime_error("the entry \"" + entry + "\" names the file " + target.string() +
                                          ", which an earlier entry needs as a folder");
             }
-            m_files.insert({folder, target.filename().native()});
+            if (m_files.insert({folder, target.filename().native()}).second && m_madeOf[folder] == MadeFolder::kTop) {
+                lookAtFile(target.native());
+            }
         }
     }
 
     [[nodiscard]] const std::vector<MadeFolder>& missing() const { return m_missing; }
+    // Relative to the top one, in the order found.
+    [[nodiscard]] const std::vector<std::string>& setAside() const { return m_setAside; }
 
 private:
     // The number of the made folder at `standing`, whose parent's is `parent`; kTop when it exists.
@@ -95,11 +165,14 @@ private:
                 throw std::runtime_error("the entry \"" + entry + "\" would be written through the symbolic link " +
                                          standing);
             }
-            if (fs::exists(status) && !fs::is_directory(status)) {
-                throw std::runtime_error("a file stands where the folder " + standing + " must go");
+            if (fs::is_directory(status)) {
+                return MadeFolder::kTop;
             }
             if (fs::exists(status)) {
-                return MadeFolder::kTop;
+                if (!m_superseded.maySetAside(standing)) {
+                    throw std::runtime_error("a file stands where the folder " + standing + " must go");
+                }
+                m_setAside.push_back(standing.substr(m_top.size() + 1));
             }
             m_missing.push_back({.name = standing.substr(m_top.size() + 1)});
         } else {
@@ -108,10 +181,25 @@ private:
         return m_missing.size() - 1;
     }
 
+    // Of a file target in a folder that is there: a folder that stands in its place.
+    void lookAtFile(const std::string& target) {
+        std::error_code unknown;
+        const fs::file_status status = fs::symlink_status(target, unknown);
+        if (!fs::is_directory(status)) {
+            return;
+        }
+        if (!m_superseded.maySetAside(target)) {
+            throw std::runtime_error("a folder stands where the file " + target + " must go");
+        }
+        m_setAside.push_back(target.substr(m_top.size() + 1));
+    }
+
     std::string m_top;
+    const Superseded& m_superseded;
     FolderTree m_tree;
     std::vector<std::size_t> m_madeOf{MadeFolder::kTop};  // of each folder in the tree: its made folder, or kTop
     std::vector<MadeFolder> m_missing;
+    std::vector<std::string> m_setAside;
     // Each file of the archive as its folder's number in the tree and its name.
     std::unordered_set<std::pair<std::size_t, std::string>, FolderTree::Hash> m_files;
 };
@@ -179,7 +267,8 @@ void placeFile(const fs::path& staged, const fs::path& target, const fs::path& a
 namespace morva {
 
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping) {
+                const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping,
+                const std::vector<std::string>& supersedes) {
     using namespace unzip;
     const Archive opened = openArchive(archive);
     const Contents contents = checkedContents(opened.get());
@@ -190,13 +279,13 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (const std::string left = unpacksLeftIn(place); !left.empty()) {
         throw std::runtime_error(left);
     }
-    if (const std::string refusal = unpackRefusal(contents.size, UnpackLimits::fromSettings(), roomOf(place));
-        !refusal.empty()) {
-        throw std::runtime_error(refusal);
-    }
-    // Every name is looked at before the first write, so that one that can never be made leaves nothing to undo.
+    // Every name is looked at before the first write, so that one that can never be made leaves nothing to undo, and
+    // so are the folders that they make, which count against the limits as they are found.
+    const UnpackLimits unpackLimits = UnpackLimits::fromSettings();
+    UnpackSize size = contents.size;
     const PathLimits limits = PathLimits::of(place);
-    MissingFolders folders(place);
+    const Superseded superseded(place, supersedes);
+    MissingFolders folders(place, superseded);
     std::vector<Move> moves;
     std::vector<std::size_t> entries;  // of each move
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
@@ -213,11 +302,23 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
                                      place.string());
         }
         folders.add(target, name);
+        size.folders = folders.missing().size();
+        if (const std::string refusal = unpackRefusal(size, unpackLimits, {}); !refusal.empty()) {
+            throw std::runtime_error(refusal);
+        }
         if (target.has_filename()) {
             moves.push_back(
                 {.target = target.lexically_relative(destination).native(), .staged = std::to_string(index)});
             entries.push_back(index);
         }
+    }
+    if (const std::string refusal = unpackRefusal(size, unpackLimits, roomOf(place)); !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    // Each under a number past those of the entries.
+    std::vector<Move> asides;
+    for (const std::string& path : folders.setAside()) {
+        asides.push_back({.target = path, .staged = std::to_string(contents.names.size() + asides.size())});
     }
     Staging staging(place);
     for (std::size_t each = 0; each < moves.size(); ++each) {
@@ -225,8 +326,14 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
                   staging.path() / moves[each].staged);
     }
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
-    writePlan(staging.path(), place, destination, folders.missing(), moves);
+    writePlan(staging.path(), place, destination, folders.missing(), moves, asides);
     try {
+        // Before the folders are made, since one may take the place of a file set aside.
+        for (std::size_t step = 0; step < asides.size(); ++step) {
+            reachStep(step);
+            const fs::path standing = place / asides[step].target;
+            check(renamed(standing, staging.path() / asides[step].staged), "cannot set aside " + standing.string());
+        }
         for (std::size_t made = 0; made < folders.missing().size(); ++made) {
             const std::string missing = madePath(folders.missing(), made, place.native()).value_or("");
             std::error_code error;
@@ -235,7 +342,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             }
         }
         for (std::size_t step = 0; step < moves.size(); ++step) {
-            reachStep(step);
+            reachStep(asides.size() + step);
             const auto& [target, staged] = moves[step];
             placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
         }
@@ -259,7 +366,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (afterKeeping) {
         afterKeeping();
     }
-    reachStep(moves.size());
+    reachStep(asides.size() + moves.size());
 }
 
 }  // namespace morva

@@ -16,6 +16,8 @@ constexpr char kMaxBytesSetting[] = "unpack.maxBytes";
 constexpr std::int64_t kDefaultMaxBytes = std::int64_t{4} << 30;
 constexpr char kMaxEntriesSetting[] = "unpack.maxEntries";
 constexpr std::int64_t kDefaultMaxEntries = 100'000;
+constexpr char kMaxFoldersSetting[] = "unpack.maxFolders";
+constexpr std::int64_t kDefaultMaxFolders = 100'000;
 constexpr char kMaxDepthSetting[] = "unpack.maxDepth";
 constexpr std::int64_t kDefaultMaxDepth = 64;
 // What POSIX promises at least, for a file system that does not say.
@@ -28,7 +30,8 @@ constexpr std::size_t kQuotedBytes = 80;
 
 UnpackLimits UnpackLimits::fromSettings() {
     return {.maxEntries = static_cast<std::uint64_t>(Settings::number(kMaxEntriesSetting, kDefaultMaxEntries)),
-            .maxBytes = static_cast<std::uint64_t>(Settings::number(kMaxBytesSetting, kDefaultMaxBytes))};
+            .maxBytes = static_cast<std::uint64_t>(Settings::number(kMaxBytesSetting, kDefaultMaxBytes)),
+            .maxFolders = static_cast<std::uint64_t>(Settings::number(kMaxFoldersSetting, kDefaultMaxFolders))};
 }
 
 std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits, const std::optional<DiskRoom>& disk) {
@@ -40,16 +43,24 @@ std::string unpackRefusal(const UnpackSize& size, const UnpackLimits& limits, co
         return "its entries declare " + std::to_string(size.declaredBytes) + " bytes, more than the limit of " +
                std::to_string(limits.maxBytes);
     }
+    if (size.folders > limits.maxFolders) {
+        return "it makes " + std::to_string(size.folders) + " folders, more than the limit of " +
+               std::to_string(limits.maxFolders);
+    }
     if (!disk) {
         return {};
     }
-    // Each file takes whole blocks.
+    // Each file and each folder takes whole blocks.
+    std::uint64_t blocks = 0;
     std::uint64_t needed = 0;
-    if (__builtin_mul_overflow(size.entries, disk->blockBytes, &needed) ||
+    if (__builtin_add_overflow(size.entries, size.folders, &blocks) ||
+        __builtin_mul_overflow(blocks, disk->blockBytes, &needed) ||
         __builtin_add_overflow(needed, size.declaredBytes, &needed) ||
         __builtin_add_overflow(needed, kUnpackSpareBytes, &needed) || needed > disk->freeBytes) {
-        return "its entries take " + std::to_string(size.declaredBytes) + " bytes and the disk has " +
-               std::to_string(disk->freeBytes) + " free, of which it leaves " + std::to_string(kUnpackSpareBytes);
+        return "its entries take " + std::to_string(size.declaredBytes) + " bytes and, with the " +
+               std::to_string(size.folders) + " folders that it makes, a block of " + std::to_string(disk->blockBytes) +
+               " bytes each, and the disk has " + std::to_string(disk->freeBytes) + " free, of which it leaves " +
+               std::to_string(kUnpackSpareBytes);
     }
     return {};
 }

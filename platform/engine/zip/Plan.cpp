@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ constexpr char kSameFolder[] = ".";
 // Of a plan's step or move, beside its names: the brackets, quotes and commas, and a made folder's number of its
 // parent.
 constexpr std::uint64_t kMarkBytes = 32;
+constexpr char kMovesMember[] = "moves";
+// Relative to the folder that holds the staging folder; plans of the earlier forms have none.
+constexpr char kAsidesMember[] = "aside";
 
 // Of a path that a plan of the earlier form names absolutely: relative to the folder, when it lies inside it.
 std::optional<std::string> insideOf(const fs::path& place, const std::string& absolute) {
@@ -97,7 +101,7 @@ bool FolderTree::holds(std::size_t parent, const std::string& step) const {
 
 std::uint64_t planBound(const fs::path& place) {
     const PathLimits limits = PathLimits::of(place);
-    const std::uint64_t entryBytes = 2 * std::uint64_t{limits.longestPath} + kMarkBytes * (limits.deepest + 1);
+    const std::uint64_t entryBytes = 3 * std::uint64_t{limits.longestPath} + kMarkBytes * (limits.deepest + 2);
     std::uint64_t bound = 0;
     if (__builtin_mul_overflow(UnpackLimits::fromSettings().maxEntries, entryBytes, &bound) ||
         __builtin_add_overflow(bound, limits.longestPath + kMarkBytes, &bound)) {
@@ -107,7 +111,7 @@ std::uint64_t planBound(const fs::path& place) {
 }
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<MadeFolder>& made, const std::vector<Move>& moves) {
+               const std::vector<MadeFolder>& made, const std::vector<Move>& moves, const std::vector<Move>& asides) {
     const fs::path draft = staging / kPlanDraft;
     const std::string what = "cannot write the plan " + draft.string();
     check(injected(DiskChange::Write, draft), what);
@@ -154,16 +158,22 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
             flush(kPiece);
         }
         plan.EndArray();
-        plan.Key("moves");
-        plan.StartArray();
-        for (const auto& [target, staged] : moves) {
+        const auto pairs = [&](const char* key, const std::vector<Move>& each) {
+            plan.Key(key);
             plan.StartArray();
-            text(target);
-            text(staged);
+            for (const auto& [target, staged] : each) {
+                plan.StartArray();
+                text(target);
+                text(staged);
+                plan.EndArray();
+                flush(kPiece);
+            }
             plan.EndArray();
-            flush(kPiece);
+        };
+        pairs(kMovesMember, moves);
+        if (!asides.empty()) {
+            pairs(kAsidesMember, asides);
         }
-        plan.EndArray();
         plan.EndObject();
         flush(0);
     }
@@ -174,8 +184,9 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
 
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path& place) {
     const json::Value& made = json::Member(plan, "made");
-    const json::Value& moves = json::Member(plan, "moves");
-    if (!plan.IsObject() || !made.IsArray() || !moves.IsArray()) {
+    const json::Value& moves = json::Member(plan, kMovesMember);
+    const json::Value* asides = json::Find(plan, kAsidesMember);
+    if (!plan.IsObject() || !made.IsArray() || !moves.IsArray() || (asides && !asides->IsArray())) {
         return "it is not a plan of this program's";
     }
     const json::Value* folderMember = json::Find(plan, kFolderMember);
@@ -236,6 +247,20 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         }
         followed.moves.push_back({.target = *relative, .staged = staged});
     }
+    for (const json::Value& aside : asides ? json::Elements(*asides) : std::span<const json::Value>()) {
+        const std::string target = json::TextOr(json::Element(aside, 0), "");
+        const std::string staged = json::TextOr(json::Element(aside, 1), "");
+        if (!isRelative || !isPlainInside(target)) {
+            return "it sets aside \"" + target + "\", which lies outside " + place.string();
+        }
+        if (isKept(place, target) || blocksKeptName(place, target)) {
+            return "it sets aside \"" + target + "\"" + ownLine;
+        }
+        if (!isStagedName(staged)) {
+            return "it names the staged file \"" + staged + "\", which is no plain name";
+        }
+        followed.asides.push_back({.target = fs::path(target).lexically_normal().generic_string(), .staged = staged});
+    }
     return followed;
 }
 
@@ -282,6 +307,13 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
     }
     for (std::size_t index = 0; index < plan.moves.size() && !cause; ++index) {
         const fs::path target = (plan.folder / plan.moves[index].target).lexically_normal().lexically_relative(place);
+        if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    // What is set aside comes back to its place, which is reached as a move's target is.
+    for (std::size_t index = 0; index < plan.asides.size() && !cause; ++index) {
+        const fs::path target(plan.asides[index].target);
         if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
             return refusal;
         }

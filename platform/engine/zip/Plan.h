@@ -56,17 +56,21 @@ private:
     std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, Hash> m_children;
 };
 
-// With every path absolute, and checked to lie inside the folder that holds the staging folder.
+// With every path absolute, and checked to lie inside the folder that holds the staging folder. What the unpack sets
+// aside, before it makes its folders, stands where a file or a folder of its own must go; each is named relative to
+// that folder, and moves whole into the staging folder under its staged name, where it stays until the staging folder
+// goes.
 struct Plan {
     std::filesystem::path folder;
     std::vector<MadeFolder> made;
     std::vector<Move> moves;
+    std::vector<Move> asides;
 };
 
 // The most that the plan of an unpack in `place` holds, from "unpack.maxEntries" and "unpack.maxDepth" of
-// settings.json and the longest path of that disk: for each entry, its target and the folders that it makes, within
-// two of the longest paths, and 32 bytes for each of its steps and its move, for the marks around their names; and
-// the unpack's folder. No plan is written past it, and a read of a plan takes none past it.
+// settings.json and the longest path of that disk: for each entry, its target, the folders that it makes and what it
+// sets aside, within three of the longest paths, and 32 bytes for each of its steps, its move and what it sets aside,
+// for the marks around their names; and the unpack's folder. No plan is written past it, and a read of a plan takes none past it.
 std::uint64_t planBound(const std::filesystem::path& place);
 
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
@@ -74,11 +78,12 @@ std::uint64_t planBound(const std::filesystem::path& place);
 // JSON escapes can make it, is refused before a file moves.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
                const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
-               const std::vector<Move>& moves);
+               const std::vector<Move>& moves, const std::vector<Move>& asides);
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
 // temporary, and each staged name must be a plain one. Plans of the earlier forms, which name each made folder by
-// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder.
+// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder,
+// and so are those without what is set aside.
 // The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // which it stops, so that what it has not taken back stays for the next undo.
 std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     for (std::size_t step = plan.moves.size(); step-- > 0;) {
-        reachStep(step);
+        reachStep(plan.asides.size() + step);
         const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
         const fs::path staged = staging / plan.moves[step].staged;
         const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
@@ -37,6 +37,23 @@ std::string undoneMoves(const fs::path& staging, const Plan& plan) {
         const std::optional<bool> isAside = cause ? std::nullopt : isPresent(aside, cause);
         if (isAside == true) {
             cause = renamed(aside, target);
+        }
+        if (cause) {
+            return "cannot put back " + target.string() + ": " + cause.message();
+        }
+    }
+    return {};
+}
+
+// Once the made folders are gone: what was set aside is still in the staging folder until it is back in its place.
+std::string undoneAsides(const fs::path& staging, const fs::path& place, const Plan& plan) {
+    for (std::size_t step = plan.asides.size(); step-- > 0;) {
+        reachStep(step);
+        const fs::path target = place / plan.asides[step].target;
+        const fs::path staged = staging / plan.asides[step].staged;
+        std::error_code cause;
+        if (isPresent(staged, cause) == true) {
+            cause = renamed(staged, target);
         }
         if (cause) {
             return "cannot put back " + target.string() + ": " + cause.message();
@@ -85,10 +102,18 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
                 ::rmdir(path->c_str());  // only while it is empty
             }
         }
+        if (std::string failed = undoneAsides(staging, place, followed); !failed.empty()) {
+            return {Undo::Failed, std::move(failed)};
+        }
+        if (!followed.asides.empty()) {
+            if (const std::error_code error = syncedDisk(staging)) {
+                return {Undo::Failed, "cannot sync " + staging.string() + ": " + error.message()};
+            }
+        }
         if (const std::error_code error = removed(planFile)) {
             return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
         }
-        reachStep(followed.moves.size());
+        reachStep(followed.asides.size() + followed.moves.size());
     }
     std::error_code ignored;  // without its plan, what stays goes at the next start
     fs::remove_all(staging, ignored);

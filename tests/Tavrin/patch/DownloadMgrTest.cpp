@@ -680,6 +680,43 @@ TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
     }
 }
 
+// A next version that turns a folder into a file and a file into a folder lands. Killed before any step of its unpack,
+// its setting aside of what stands in the way among them, the old copy stays installed and whole.
+TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLandsAndAKillLeavesTheOldCopy) {
+    constexpr PatchStore::Layout kLayout{
+        .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+    Server().PublishModule(kShelf, "ui", {{"ui/x/a.png", "old a"}, {"ui/y", "old y"}, {"ui/z.png", "old z"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const PatchStore::Codes installed = PatchStore(kLayout).GetInstalledCodes();
+    const std::string before = m_disk.Listing("save");
+    const desktop::ZipEntries update = {{"ui/x", "new x"}, {"ui/y/b.png", "new b"}, {"ui/z.png", "new z"}};
+    constexpr std::size_t kSteps = 6;  // two set aside, and the check file and three files moved in
+    for (std::size_t step = 0; step < kSteps; ++step) {
+        SCOPED_TRACE(step);
+        Write("ui.zip",
+              MakeZip({{"ui.json", R"({"ui/x":"","ui/y/b.png":"","ui/z.png":""})"}, update[0], update[1], update[2]}));
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            PatchStore(kLayout).Install("ui.zip", "0123", Path("ui.zip"));
+        }));
+        morva::FileUtils::getInstance()->setWritablePath(Path(""));
+        PatchStore store(kLayout);
+        EXPECT_EQ(store.GetInstalledCodes(), installed);
+        EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().Requests(), SizeIs(0));
+        EXPECT_EQ(m_disk.Listing("save"), before);
+    }
+    Server().PublishModule(kShelf, "ui", update);
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_EQ(Read("ui/x") + Read("ui/y/b.png") + Read("ui/z.png"), "new xnew bnew z");
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::UpToDate);
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(Http().Requests(), SizeIs(0));
+    const std::string listing = m_disk.Listing("save");
+    EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
+}
+
 // The records are written only once the unpack has returned, when all it wrote is on the disk: a kill while it removes
 // its staging folder, which holds all that the new copy replaced, leaves the module unrecorded, to be fetched again.
 TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {

@@ -114,6 +114,59 @@ TEST_F(InterruptedUnpack, AnUnpackThatMakesDeepFoldersIsUndoneWhereverItOrItsUnd
     EXPECT_TRUE(fs::is_directory(disk.Path("writable/fresh/a/b/empty")));
 }
 
+// A next version that turns a folder into a file and a file into a folder: what it supersedes is set aside where it
+// stands in the way, as a step of the unpack before its folders are made. It is killed before each step in turn, and
+// its undo before each of its own; the start after puts the folder back as it was.
+TEST_F(InterruptedUnpack, WhatAnUnpackSupersedesInItsWayIsSetAsideAndPutBackWhereverItOrItsUndoIsKilled) {
+    disk.Write("writable/ui/x/a.png", "old a");
+    fs::create_directory(disk.Path("writable/ui/x/empty"));
+    disk.Write("writable/ui/y", "old y");
+    disk.Write("writable/ui/kept.png", "old kept");
+    const std::string archive =
+        disk.Write("a.zip", test::MakeZip({{"ui/x", "new x"}, {"ui/y/b.png", "new b"}, {"ui/kept.png", "new kept"}}));
+    const std::vector<std::string> supersedes = {disk.Path("writable/ui/x/a.png"), disk.Path("writable/ui/y"),
+                                                 disk.Path("writable/ui/kept.png")};
+    const auto unpack = [&](const std::function<bool()>& beforeKeeping = {}) {
+        return files.unzip(archive, files.getWritablePath(), beforeKeeping, {}, supersedes);
+    };
+    const std::string before = disk.Listing("writable");
+    constexpr std::size_t kSteps = 5;  // two set aside, three moves
+    for (std::size_t step = 0; step <= kSteps; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            unpack([]() -> bool { test::KillThisProcess(); });
+        }));
+        EXPECT_TRUE(HasStagingFolder());
+        if (step < kSteps) {
+            ASSERT_TRUE(test::DiesOfKill([&] {
+                test::KillBeforeMove(step);
+                Restart();
+            }));
+        }
+        Restart();
+        EXPECT_EQ(disk.Listing("writable"), before);
+    }
+    EXPECT_TRUE(unpack());
+    EXPECT_EQ(disk.Listing("writable"),
+              ".unpack.lock=\nui/\nui/kept.png=new kept\nui/x=new x\nui/y/\nui/y/b.png=new b\n");
+
+    // A folder in the way that holds what is not superseded, and a file that is not, are refused before the first
+    // write, and stay.
+    for (const auto& [entries, refusal] : std::vector<std::pair<desktop::ZipEntries, std::string>>{
+             {{{"ui/y", "z"}}, "a folder stands where the file " + disk.Path("writable/ui/y") + " must go"},
+             {{{"ui/x/c.png", "c"}}, "a file stands where the folder " + disk.Path("writable/ui/x") + " must go"}}) {
+        SCOPED_TRACE(refusal);
+        disk.Write("writable/ui/y/mine.png", "mine");
+        const std::string kept = disk.Listing("writable");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(files.unzip(disk.Write("b.zip", test::MakeZip(entries)), files.getWritablePath(), {}, {},
+                                 {disk.Path("writable/ui/y/b.png"), disk.Path("writable/ui/z")}));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(refusal));
+        EXPECT_EQ(disk.Listing("writable"), kept);
+    }
+}
+
 // Many entries, each below a chain of long folders of its own that the unpack makes: the unpack, its plan, and the
 // undo of one killed part way take a room that grows with the archive's directory, not with its folders times their
 // paths.

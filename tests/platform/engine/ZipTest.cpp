@@ -97,6 +97,7 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
     const std::string before = disk.Listing("writable");
     Settings::set("unpack.maxBytes", "1000");
     Settings::set("unpack.maxEntries", "3");
+    Settings::set("unpack.maxFolders", "5");
     const std::string zeros(1001, '\0');
     const std::string many = test::MakeZip({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}});
     const std::pair<std::string, std::string> cases[] = {
@@ -104,6 +105,9 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
         {test::MakeZip({{"kept.txt", "new"}, {"b", zeros.substr(500)}, {"c", zeros.substr(500)}}),
          "its entries declare 1005 bytes"},
         {many, "it holds 4 entries, more than the limit of 3"},
+        // Below a folder that is there, only the folders that are not count.
+        {test::MakeZip({{"kept.txt", "new"}, {"fresh/a/b/c/d/e.txt", ""}, {"fresh/a/x/y.txt", ""}}),
+         "it makes 6 folders, more than the limit of 5"},
         {WithDeclaredSize(test::MakeZip({{"kept.txt", std::string(100'000, '\0')}}), 10),
          "the entry \"kept.txt\" holds more than the 10 bytes that it declares"},
     };
@@ -121,6 +125,8 @@ TEST_F(Unpacking, AnArchiveBeyondItsLimitsIsRefusedBeforeItWritesAndLeavesNothin
     EXPECT_EQ(writes, 1);  // only the entry that lied about its size
     Settings::set("unpack.maxEntries", "4");
     EXPECT_EQ(Unpack(many), "unpacked");
+    disk.Write("writable/fresh/a/b/kept.txt", "");
+    EXPECT_EQ(Unpack(test::MakeZip({{"fresh/a/b/c/d/e.txt", ""}, {"fresh/a/x/y.txt", ""}})), "unpacked");
 }
 
 // The directory of an archive takes memory and time for each entry as it is read, so a count past the limit is refused
@@ -186,7 +192,7 @@ TEST_F(Unpacking, AnArchiveThatCountsOneEntryBesideAZip64CountOfManyIsRefusedInA
 }
 
 TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {
-    constexpr UnpackLimits kLimits{.maxEntries = 10, .maxBytes = 1 << 30};
+    constexpr UnpackLimits kLimits{.maxEntries = 10, .maxBytes = 1 << 30, .maxFolders = 10};
     constexpr std::uint64_t kBlock = 4096;
     constexpr std::uint64_t kRoom = (std::uint64_t{128} << 20) + kUnpackSpareBytes;
     struct Case {
@@ -201,9 +207,18 @@ TEST_F(Unpacking, AnArchiveFitsWithinItsLimitsAndTheRoomOfItsDisk) {
         {{.entries = 1, .declaredBytes = (std::uint64_t{128} << 20) - kBlock}, DiskRoom{kRoom, kBlock}, ""},
         {{.entries = 2, .declaredBytes = (std::uint64_t{128} << 20) - kBlock},
          DiskRoom{kRoom, kBlock},
-         "its entries take 134213632 bytes and the disk has 150994944 free, of which it leaves 16777216"},
+         "its entries take 134213632 bytes and, with the 0 folders that it makes, a block of 4096 bytes each, and the "
+         "disk has 150994944 free, of which it leaves 16777216"},
         {{.entries = 1, .declaredBytes = 1 << 30}, DiskRoom{kRoom, kBlock}, "its entries take 1073741824 bytes"},
         {{.entries = 10, .declaredBytes = 0}, DiskRoom{kRoom, ~std::uint64_t{0}}, "its entries take 0 bytes"},
+        // A folder takes a block as a file does.
+        {{.entries = 1, .declaredBytes = 0, .folders = 11}, std::nullopt, "it makes 11 folders, more than the limit"},
+        {{.entries = 1, .declaredBytes = (std::uint64_t{128} << 20) - 3 * kBlock, .folders = 2},
+         DiskRoom{kRoom, kBlock},
+         ""},
+        {{.entries = 1, .declaredBytes = (std::uint64_t{128} << 20) - 3 * kBlock, .folders = 3},
+         DiskRoom{kRoom, kBlock},
+         "with the 3 folders that it makes, a block of 4096 bytes each"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.refusal);

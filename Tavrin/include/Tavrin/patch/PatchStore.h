@@ -119,8 +119,10 @@ private:
         std::string folderFile;
     };
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
+    // `supersedes`: what the unpack may set aside where it stands in the way, as absolute paths.
     std::optional<NewCopy> UncompressedFile(const std::string& name, const std::string& archivePath,
-                                            const std::function<bool()>& beforeKeeping) const;
+                                            const std::function<bool()>& beforeKeeping,
+                                            const std::vector<std::string>& supersedes) const;
     static std::optional<NewCopy> KeepPlainFile(const std::string& name, const std::string& downloadPath);
     bool AdoptCheckFiles(const std::string& name, const NewCopy& copy) const;
     bool RecordSizes(const std::string& name) const;
@@ -131,6 +133,7 @@ private:
     bool RemoveRecords(const std::vector<std::string>& names) const;
     void DeleteSuperseded(const std::string& name, const std::vector<std::string>& oldPaths,
                           const std::vector<std::string>& newPaths) const;
+    [[nodiscard]] bool IsRemovable(const std::string& name, const std::string& listed) const;
     // False when one could not be removed.
     bool DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
     // `present` holds the names at the top of the check folder, when known: only those are removed.
