@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "Tavrin/device/DeviceUtility.h"
@@ -218,7 +220,7 @@ void BaseDownloadMgr::onSuccess(const morva::DownloadTask& task, morva::Descript
 
 // Under the lock. What another program installed since the downloads were planned is looked at again: an arrival of
 // what is installed already is not unpacked again, and what is no longer installed is downloaded again without the
-// lock.
+// lock. The arrivals are installed on a thread of their own while the frames go on.
 void BaseDownloadMgr::Change() {
     m_store.ForgetUntrusted(NamesOf(m_offered));
     PatchStore::Codes installed = m_store.GetInstalledCodes();
@@ -234,23 +236,29 @@ void BaseDownloadMgr::Change() {
         return Fetch(missing);
     }
     m_store.Remove(withdrawn);
-    std::optional<morva::DownloadTask> failed;
-    m_change.Install([&](const morva::DownloadTask& task) {
-        const std::string& name = task.identifier;
-        const std::string& code = m_offered.at(name);
-        if (installed[name] == code || m_store.Install(name, code, task.storagePath)) {
-            return true;
-        }
-        failed = task;
-        return false;
-    });
-    if (failed) {
-        m_change.LetGo();
-        SendGameEvent(Event::kUnpackFailed, "0");
-        SetErrorType(ErrorType::BadArchive);
-        return onError(*failed, "UNZIP Fail");
-    }
-    CheckAllFile();
+    // The install's thread gets copies of what it needs.
+    const auto failed = std::make_shared<std::optional<morva::DownloadTask>>();
+    m_change.Install(
+        [this, offered = m_offered, installed = std::move(installed)](const morva::DownloadTask& task) {
+            const auto code = offered.find(task.identifier);
+            return code != offered.end() && (PatchStore::IsRecorded(installed, code->first, code->second) ||
+                                             m_store.Install(code->first, code->second, task.storagePath));
+        },
+        [failed](const morva::DownloadTask& task, bool isInstalled) {
+            if (!isInstalled) {
+                *failed = task;
+            }
+            return isInstalled;
+        },
+        [this, failed] {
+            if (!*failed) {
+                return CheckAllFile();
+            }
+            m_change.LetGo();
+            SendGameEvent(Event::kUnpackFailed, "0");
+            SetErrorType(ErrorType::BadArchive);
+            onError(**failed, "UNZIP Fail");
+        });
 }
 
 void BaseDownloadMgr::onError(const morva::DownloadTask& task, const std::string& message) {

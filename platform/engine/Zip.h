@@ -42,6 +42,11 @@ public:
 
     // Absolute and without a trailing "/".
     [[nodiscard]] const std::filesystem::path& place() const { return m_place; }
+    // Makes the calling thread the holder of this take, which must be the only one: it may then take the lock again as
+    // the thread that took it could, while that thread waits for it as for any other holder. For file work on a thread
+    // of its own under a lock that the main thread took, and that passes back to it once the work is done. Throws
+    // std::logic_error when the lock has other takes.
+    void passToThisThread();
 
 private:
     UnpackLock(const std::filesystem::path& place, std::chrono::steady_clock::time_point firstTry, bool isTry);

@@ -279,7 +279,8 @@ void DownloadMgr::RequestFileNew() {
 
 // Under the lock. What another program installed since the downloads were planned is looked at again: an arrival of
 // what is installed already is not unpacked again, and what this list names that is no longer installed, or failed to
-// install, is downloaded again without the lock.
+// install, is downloaded again without the lock. The arrivals are installed on a thread of their own while the frames
+// go on, each told of in turn here.
 void DownloadMgr::Change() {
     if (!m_store.RepairVersionFile()) {
         return;
@@ -298,26 +299,45 @@ void DownloadMgr::Change() {
         return Fetch(missing);
     }
     const bool hasArrivals = m_change.HasArrivals();
-    std::vector<std::string> failed;
-    bool isGivenUp = false;
-    m_change.Install([&](const morva::DownloadTask& task) {
-        const std::string& name = task.identifier;
-        const std::string code = GetVersionCode(name);
-        if (installed[name] == code || m_store.Install(name, code, task.storagePath)) {
-            m_downloadFiles.AddNum();
-            return true;
+    // The install's thread gets copies of what it needs; what could not be written is told here, before the rest.
+    PatchStore::Codes arrived;
+    for (const std::string& name : m_requestList) {
+        if (m_change.HasArrived(name)) {
+            arrived[name] = GetVersionCode(name);
         }
-        SendTrackedEvent(Event::kUnpackFailed, "0");
-        isGivenUp = !IsRetried(task, "UncompressedFile Fail ->" + name);
-        failed.push_back(name);
-        return !isGivenUp;
-    });
-    if (isGivenUp) {
+    }
+    const auto install = std::make_shared<Installing>();
+    m_change.Install(
+        [this, arrived = std::move(arrived), installed = std::move(installed),
+         install](const morva::DownloadTask& task) {
+            const auto code = arrived.find(task.identifier);
+            return code != arrived.end() &&
+                   (PatchStore::IsRecorded(installed, code->first, code->second) ||
+                    m_store.Install(code->first, code->second, task.storagePath, install->unwritten));
+        },
+        [this, install](const morva::DownloadTask& task, bool isInstalled) {
+            for (const std::string& path : std::exchange(install->unwritten, {})) {
+                OnParseError(path);
+            }
+            if (isInstalled) {
+                m_downloadFiles.AddNum();
+                return true;
+            }
+            SendTrackedEvent(Event::kUnpackFailed, "0");
+            install->isGivenUp = !IsRetried(task, "UncompressedFile Fail ->" + task.identifier);
+            install->failed.push_back(task.identifier);
+            return !install->isGivenUp;
+        },
+        [this, install, hasArrivals] { Installed(*install, hasArrivals); });
+}
+
+void DownloadMgr::Installed(const Installing& install, bool hasArrivals) {
+    if (install.isGivenUp) {
         return;
     }
-    if (!failed.empty()) {
+    if (!install.failed.empty()) {
         m_change.LetGo();
-        return Fetch(failed);
+        return Fetch(install.failed);
     }
     // Also a missing code. All that the server lists is in place, and what it does not list counts as withdrawn, as it
     // does for GetPatchState: scripts that still name such an archive must not block every later update. A faulty code

@@ -1,6 +1,8 @@
 #include "Tavrin/patch/LockedChange.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -30,8 +32,16 @@ bool IsHeldAt(const morva::Descriptor& held, const std::string& path, std::strin
 
 }  // namespace
 
+// The install under way ends with its work: its thread touches this no more, and its post finds the job gone.
 LockedChange::~LockedChange() {
     Frames().unscheduleAll(this);
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    if (m_job) {
+        UseUp(m_job->arrival.task.storagePath);
+    }
+    m_job.reset();
     Drop();
 }
 
@@ -60,20 +70,66 @@ void LockedChange::Drop(const std::vector<std::string>& kept) {
     }
 }
 
-void LockedChange::Install(const std::function<bool(const morva::DownloadTask&)>& install) {
-    while (!m_arrivals.empty()) {
-        auto arrival = m_arrivals.begin();
-        const morva::DownloadTask task = arrival->second.task;
-        const bool goesOn = install(task);
-        // `install` may have dropped it already.
-        if (arrival = m_arrivals.find(task.identifier); arrival != m_arrivals.end()) {
-            UseUp(arrival->second.task.storagePath);
-            m_arrivals.erase(arrival);
-        }
-        if (!goesOn) {
-            return;
-        }
+void LockedChange::Install(Work work, Then then, std::function<void()> done) {
+    m_work = std::move(work);
+    m_then = std::move(then);
+    m_done = std::move(done);
+    InstallNext();
+}
+
+// The lock passes to the install's thread with the arrival, and back to the main thread with its outcome.
+void LockedChange::InstallNext() {
+    if (m_arrivals.empty()) {
+        const std::function<void()> done = std::exchange(m_done, {});
+        EndInstall();
+        return done();
     }
+    auto first = m_arrivals.begin();
+    m_job = std::make_shared<Job>(
+        Job{.owner = this, .arrival = std::move(first->second), .lock = std::move(m_lock.value())});
+    m_arrivals.erase(first);
+    m_lock.reset();
+    m_worker = std::thread([job = m_job, work = m_work] {
+        job->lock.passToThisThread();
+        try {
+            job->isInstalled = work(job->arrival.task);
+        } catch (const std::exception& error) {
+            morva::log("cannot install %s: %s", job->arrival.task.identifier.c_str(), error.what());
+        }
+        morva::performOnMainThread([weak = std::weak_ptr(job)] {
+            if (const std::shared_ptr<Job> posted = weak.lock()) {
+                posted->owner->Installed(posted);
+            }
+        });
+    });
+}
+
+void LockedChange::Installed(const std::shared_ptr<Job>& job) {
+    m_worker.join();
+    job->lock.passToThisThread();
+    UseUp(job->arrival.task.storagePath);
+    const std::shared_ptr<Job> ended = std::exchange(m_job, {});
+    if (ended->isEnded) {
+        return;  // and the lock goes with the job
+    }
+    m_lock.emplace(std::move(ended->lock));
+    const Then then = m_then;  // which may let go, and with that forget its own
+    const bool goesOn = then(ended->arrival.task, ended->isInstalled);
+    if (!m_then) {
+        return;  // `then` let go
+    }
+    if (goesOn) {
+        return InstallNext();
+    }
+    const std::function<void()> done = std::exchange(m_done, {});
+    EndInstall();
+    done();
+}
+
+void LockedChange::EndInstall() {
+    m_work = nullptr;
+    m_then = nullptr;
+    m_done = nullptr;
 }
 
 void LockedChange::DropReplaced() {
@@ -145,6 +201,10 @@ void LockedChange::LetGo() {
     m_change = nullptr;
     m_refused = nullptr;
     m_lock.reset();
+    if (m_job) {
+        m_job->isEnded = true;
+    }
+    EndInstall();
 }
 
 }  // namespace Tavrin

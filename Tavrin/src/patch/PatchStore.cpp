@@ -44,6 +44,9 @@ morva::FileUtils& Files() {
     return *morva::FileUtils::getInstance();
 }
 
+// Of an install on a thread of its own: the record files that it could not write, for its caller to tell.
+thread_local std::vector<std::string>* t_unwritten = nullptr;
+
 bool Exists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);
@@ -441,6 +444,14 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
     return isInstalled;
 }
 
+bool PatchStore::Install(const std::string& name, const std::string& code, const std::string& downloadPath,
+                         std::vector<std::string>& unwritten) {
+    t_unwritten = &unwritten;
+    const bool isInstalled = Install(name, code, downloadPath);
+    t_unwritten = nullptr;
+    return isInstalled;
+}
+
 // The record goes while the old copy can still come back: before a plain file takes its place, and once an archive's
 // files are all in place but before the unpack is kept, so that neither a failure nor a crash leaves a record that
 // claims another copy. It comes back when the new copy cannot be placed; the old copy's files go only once the new copy
@@ -714,7 +725,9 @@ bool PatchStore::CheckEssentialFiles(const std::vector<std::string>& names) {
 }
 
 bool PatchStore::Reported(bool wasWritten, const std::string& path) const {
-    if (!wasWritten && m_onWriteError) {
+    if (!wasWritten && t_unwritten) {
+        t_unwritten->push_back(path);
+    } else if (!wasWritten && m_onWriteError) {
         m_onWriteError(path);
     }
     return wasWritten;

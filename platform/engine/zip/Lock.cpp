@@ -144,6 +144,17 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     held.file.emplace(std::move(*file));
 }
 
+void UnpackLock::passToThisThread() {
+    unzip::Holdings& all = unzip::holdings();
+    const std::lock_guard lock(all.mutex);
+    unzip::Holding& held = all.byPlace.at(m_place);
+    if (held.takes != 1) {
+        throw std::logic_error("cannot pass the lock of the unpacks in " + m_place.string() +
+                               " to another thread: it has " + std::to_string(held.takes) + " takes");
+    }
+    held.owner = std::this_thread::get_id();
+}
+
 UnpackLock::UnpackLock(UnpackLock&& other) noexcept : m_place(std::exchange(other.m_place, {})) {}
 
 UnpackLock::~UnpackLock() {

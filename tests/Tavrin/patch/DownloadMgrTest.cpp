@@ -1,8 +1,12 @@
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
+#include <tuple>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -15,6 +19,7 @@
 
 #include "Tavrin/patch/DownloadMgr.h"
 #include "platform/crypto/Digest.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
@@ -26,6 +31,7 @@
 #include "tests/support/Killed.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/SpoiledUpdate.h"
+#include "tests/support/Wait.h"
 #include "tests/support/ZipArchive.h"
 
 namespace Tavrin {
@@ -717,6 +723,73 @@ TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLand
     EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
 }
 
+// The frames that the main thread has run since it was made, as a host's do.
+class FrameCount {
+public:
+    FrameCount() {
+        morva::Director::getInstance().getScheduler().scheduleUpdate(this, 0, [this](float) { ++m_frames; });
+    }
+    FrameCount(const FrameCount&) = delete;
+    FrameCount& operator=(const FrameCount&) = delete;
+    ~FrameCount() { morva::Director::getInstance().getScheduler().unscheduleUpdate(this); }
+    [[nodiscard]] int Frames() const { return m_frames; }
+
+private:
+    std::atomic<int> m_frames = 0;
+};
+
+// Each install stops before its third move until the frames have gone on, which they do only while it runs on a
+// thread of its own; the events and the error callback come as they did, on the main thread: one module installs, the
+// other's archive cannot be unpacked, is fetched again from the next site each time, and is given up on at last.
+TEST_F(DownloadMgrTest, TheFramesGoOnWhileModulesInstallAndTheirCallbacksKeepTheirOrder) {
+    constexpr int kFrames = 100;
+    constexpr std::size_t kPausedMove = 2;
+    desktop::ZipEntries files;
+    for (int number = 0; number < 10; ++number) {
+        files.emplace_back("ui/" + std::to_string(number), "new");
+    }
+    Server().PublishModule(kShelf, "ui", files);
+    Server().Publish(kShelf, "bad.zip", MakeZip({{"bad.json", ""}, {"ok.png", "1"}, {"../outside", "2"}}));
+    Relaunch();
+    const std::thread::id main = std::this_thread::get_id();
+    FrameCount frames;
+    std::atomic<int> paused = 0;
+    std::atomic<int> starved = 0;
+    std::atomic<int> onMain = 0;
+    morva::setExtractionHook([&](std::size_t step) {
+        if (step != kPausedMove) {
+            return;
+        }
+        onMain += std::this_thread::get_id() == main ? 1 : 0;
+        const int from = frames.Frames();
+        ++paused;
+        starved += test::WaitUntil([&] { return frames.Frames() >= from + kFrames; }) ? 0 : 1;
+    });
+    const std::size_t before = Java().CallsTo("SEND_CUSTOM_EVENT").size();
+    EXPECT_FALSE(Update({"ui.zip", "bad.zip"}));
+    morva::setExtractionHook({});
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(starved, 0) << "the frames stopped while the module installed";
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(Read("ui/9"), "new");
+    EXPECT_FALSE(Has("ok.png"));
+    std::vector<std::string> events;
+    const auto calls = Java().CallsTo("SEND_CUSTOM_EVENT");
+    for (auto call = calls.begin() + static_cast<std::ptrdiff_t>(before); call != calls.end(); ++call) {
+        if (const std::string code = std::get<std::string>(call->arguments[0]); !code.starts_with("80040")) {
+            events.push_back(code + " " + std::get<std::string>(call->arguments[1]));
+        }
+    }
+    std::vector<std::string> expected = {"80080 0", "80041 2", "80042 0", "80042 0"};
+    for (int retry = 1; retry <= 5; ++retry) {
+        expected.insert(expected.end(), {"80043 0", "80046 Url=" + Server().SiteUrl(0) + " ,File=bad.zip", "80041 1"});
+    }
+    expected.insert(expected.end(), {"80043 0", "80045 bad.zip"});
+    EXPECT_EQ(events, expected);
+    EXPECT_THAT(m_errors, ElementsAre(testing::StartsWith("9  Version Download Fail.\nFile: bad.zip,")));
+    EXPECT_FALSE(m_manager->IsFinish());
+}
+
 // The records are written only once the unpack has returned, when all it wrote is on the disk: a kill while it removes
 // its staging folder, which holds all that the new copy replaced, leaves the module unrecorded, to be fetched again.
 TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {
@@ -890,6 +963,48 @@ void TwoProgramsTest::PatchTogether(bool isNested) {
     EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
     EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(0));
+}
+
+// The program ends while a module installs: the end waits for the install, which is then whole and recorded. Killed,
+// the program leaves the old copy, as a kill of an install on the main thread did.
+TEST_F(DownloadMgrTest, AnEndWhileAModuleInstallsWaitsForItAndAKillLeavesTheOldCopy) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+    }
+    constexpr std::size_t kPausedMove = 1;
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/b", "old"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "new"}, {"ui/b", "new"}});
+    Write("Version.json", Server().VersionList(kShelf));
+    const std::string before = m_disk.Listing("save");
+    const pid_t killed = StartPatching(Server().SiteUrl(0), [] { test::KillBeforeMove(kPausedMove); });
+    int status = -1;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    morva::FileUtils::getInstance()->setWritablePath(Path(""));
+    Relaunch();
+    EXPECT_EQ(m_manager->GetPatchState({"ui.zip"}), PatchState::Outdated);
+    EXPECT_EQ(m_disk.Listing("save"), before);
+
+    std::atomic<bool> isPaused = false;
+    std::atomic<bool> isEnding = false;
+    morva::setExtractionHook([&](std::size_t step) {
+        if (step == kPausedMove) {
+            isPaused = true;
+            std::ignore = test::WaitUntil([&] { return isEnding.load(); });
+        }
+    });
+    BeginUpdate({"ui.zip"});
+    ASSERT_TRUE(StepWhileWaiting([&] { return isPaused || HasEnded(); }));
+    isEnding = true;
+    m_manager.reset();
+    morva::setExtractionHook({});
+    StepFrames();
+    EXPECT_EQ(Read("ui/a") + Read("ui/b"), "newnew");
+    EXPECT_EQ(Read("LocalVersion.json"), Server().VersionList(kShelf));
+    EXPECT_EQ(m_disk.Listing("save").find(".unzip-"), std::string::npos);
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(Http().Requests(), SizeIs(0));
 }
 
 TEST_F(TwoProgramsTest, OneInsideTheOthersUnpack) {

@@ -94,6 +94,13 @@ private:
     void Fetch(const std::vector<std::string>& names);
     void RequestFileNew();
     void Change();
+    // Of an install under way, on the main thread but `unwritten`, which its thread fills before it posts.
+    struct Installing {
+        std::vector<std::string> failed;
+        bool isGivenUp = false;
+        std::vector<std::string> unwritten;
+    };
+    void Installed(const Installing& install, bool hasArrivals);
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task, morva::Descriptor held);
     void onError(const morva::DownloadTask& task, const std::string& cause);

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Descriptor.h"
@@ -15,11 +17,17 @@ namespace Tavrin {
 
 // A change of the writable folder's content that downloads without the lock of its unpacks and makes its change under
 // it: the verified downloads wait, held as this program's own, and the lock is tried once a frame without waiting, so
-// that the frames go on while another program holds it. Main thread only.
+// that the frames go on while another program holds it. The install of each runs on a thread of its own, which holds
+// the lock meanwhile, so that the frames go on while it does. Main thread only, but the work of an install.
 class LockedChange {
 public:
     // Told the cause.
     using Refused = std::function<void(const std::string& cause)>;
+    // The install of an arrival, on a thread of its own: file work only, touching nothing that the main thread uses
+    // meanwhile. Whether it was installed.
+    using Work = std::function<bool(const morva::DownloadTask&)>;
+    // On the main thread, told whether the work installed it: whether the next is to be installed.
+    using Then = std::function<bool(const morva::DownloadTask&, bool isInstalled)>;
 
     LockedChange() = default;
     ~LockedChange();
@@ -33,16 +41,19 @@ public:
     void Arrive(const morva::DownloadTask& task, morva::Descriptor held);
     [[nodiscard]] bool HasArrived(const std::string& name) const { return m_arrivals.contains(name); }
     [[nodiscard]] bool HasArrivals() const { return !m_arrivals.empty(); }
-    // Removes each but those named.
+    // Removes each but those named, and not the one that is being installed, which its install uses up.
     void Drop(const std::vector<std::string>& kept = {});
-    // Gives each arrival in turn to `install`, until it answers false; each given is used up.
-    void Install(const std::function<bool(const morva::DownloadTask&)>& install);
+    // Under the lock, from the change: gives each arrival in turn to `work` on a thread of its own, which holds the
+    // lock meanwhile while the frames go on, and then to `then` on the main thread, until `then` answers false or none
+    // is left, and then calls `done`; each given is used up. LetGo meanwhile, in `then` too, ends it: nothing more is
+    // called, and the lock goes once the work under way has returned, which it does before this dies.
+    void Install(Work work, Then then, std::function<void()> done);
 
     // Tries to take the lock now, and then once a frame; once it holds it, calls `change`, under it, which ends with
     // LetGo. Past "unpack.lockWaitMilliseconds" since the first try, or when the lock cannot be taken for another cause
     // than a holder, it calls `refused` instead, with a line: the content then stays as it is for a later start.
     void Take(std::function<void()> change, Refused refused);
-    // Stops trying, or lets the lock go.
+    // Stops trying, or lets the lock go, or ends an install.
     void LetGo();
 
     // For a call that answers at once and so cannot wait: the lock, or none, with a line that says that it could not
@@ -59,11 +70,30 @@ private:
         morva::DownloadTask task;
         morva::Descriptor held;
     };
+    // The install of one arrival, which holds the lock while its thread works. What the thread writes the main thread
+    // reads only once the thread has posted it.
+    struct Job {
+        LockedChange* owner;
+        Arrival arrival;
+        morva::UnpackLock lock;
+        bool isInstalled = false;
+        bool isEnded = false;  // by LetGo
+    };
+    void InstallNext();
+    void Installed(const std::shared_ptr<Job>& job);
+    void EndInstall();
+
     std::map<std::string, Arrival> m_arrivals;
     std::function<void()> m_change;
     Refused m_refused;
     std::optional<std::chrono::steady_clock::time_point> m_awaitedSince;
     std::optional<morva::UnpackLock> m_lock;
+    // The install under way: its steps, and its job and thread while one works.
+    Work m_work;
+    Then m_then;
+    std::function<void()> m_done;
+    std::shared_ptr<Job> m_job;
+    std::thread m_worker;
 };
 
 }  // namespace Tavrin

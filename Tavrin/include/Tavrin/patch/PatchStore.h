@@ -22,7 +22,8 @@ enum class PatchState { NotInstalled = 0, Outdated = 1, UpToDate = 2 };
 // goes but only once the new copy's files are in place and can still be taken back, so that neither an interrupted
 // change nor a crash leaves one that claims missing files. Nothing outside the folder is touched. Each change holds the
 // lock of the writable folder's unpacks (RecordsLock) from its first read of a record to its last write, and is
-// refused, with a line, when another program holds it past its wait. Main thread only.
+// refused, with a line, when another program holds it past its wait. Main thread only, but an install that tells what
+// it could not write to its caller, which may run on a thread that holds the lock while the main thread only reads.
 class PatchStore {
 public:
     struct Layout {
@@ -63,6 +64,10 @@ public:
     // Puts a verified download in the place of the module's old copy, and uses the download up. The old copy stays
     // whole until the new one is wholly in place. What is no archive becomes the module's only file.
     bool Install(const std::string& name, const std::string& code, const std::string& downloadPath);
+    // The same, on a thread of its own, which holds the lock: the paths of the record files that it could not write are
+    // added to `unwritten`, for the main thread to tell the callback of, which this does not call.
+    bool Install(const std::string& name, const std::string& code, const std::string& downloadPath,
+                 std::vector<std::string>& unwritten);
     // False when its record stays, and then so do its files. A file that cannot be removed just now keeps the module's
     // check file and its entry in the check list, so that a later removal of what is not offered removes it.
     bool Remove(const std::string& name);
