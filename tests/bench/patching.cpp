@@ -249,6 +249,11 @@ void FramesDuringALargeInstall(benchmark::State& state) {
     server.Stop();
 }
 
-BENCHMARK(FramesDuringALargeInstall)->Arg(12001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FramesDuringALargeInstall)
+    ->Arg(12001)
+    ->Arg(40001)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -1,22 +1,27 @@
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <thread>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Zip.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/SpoiledUpdate.h"
+#include "tests/support/Wait.h"
 
 namespace Pembry {
 namespace {
@@ -196,6 +201,32 @@ TEST_F(BasePatchMgrTest, TheBarShowsHowFarItHasCome) {
     director().replaceScene(morva::Scene::create());
     StepFrames(1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The base content installs on a thread of its own: stopped before its second move, it waits for the scene's frames
+// to go on, which draw the full bar meanwhile, and the scene finishes once it is in.
+TEST_F(BasePatchMgrTest, TheFramesGoOnWhileTheBaseContentInstalls) {
+    Server().PublishModule(kShelf, "a", {{"a/1.txt", "1"}, {"a/2.txt", "2"}});
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> stops = 0;
+    std::atomic<bool> isGoingOn = false;
+    std::atomic<int> onMain = 0;
+    morva::setExtractionHook([&](std::size_t step) {
+        onMain += std::this_thread::get_id() == main ? 1 : 0;
+        if (step == 1 && stops++ == 0) {
+            std::ignore = test::WaitUntil([&] { return isGoingOn.load(); });
+        }
+    });
+    StartScene();
+    ASSERT_TRUE(StepWhileWaiting([&] { return stops > 0 || m_finishes > 0; }));
+    StepFrames(10);
+    EXPECT_EQ(ProgressText(), "100.0%");
+    EXPECT_EQ(m_finishes, 0);
+    isGoingOn = true;
+    ASSERT_TRUE(StepWhileWaiting([&] { return m_finishes > 0; }));
+    morva::setExtractionHook({});
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(WritableFolder().Read("a/1.txt") + WritableFolder().Read("a/2.txt"), "12");
 }
 
 // While it waits to try a failed step again, whichever it is, the text says so in place of a figure, and the next try

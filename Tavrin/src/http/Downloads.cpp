@@ -1,6 +1,7 @@
 // The two ready-made downloads of the HTTP queue: a picture into the image cache, and an archive.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -111,25 +112,44 @@ void ResourceManager::UnpackWhenLocked(const std::string& bytes, const std::stri
         return Report(callback, false, target);
     }
     m_archives.push_back({*written, target, std::move(callback)});
-    if (m_archives.size() == 1) {
-        m_unpacks.Take(std::bind_front(&ResourceManager::UnpackArchives, this),
-                       std::bind_front(&ResourceManager::RefuseArchives, this));
+    if (m_archives.size() == 1 && !m_isUnpacking) {
+        TakeUnpackLock();
     }
 }
 
-// Each is reported once the lock has been let go.
+void ResourceManager::TakeUnpackLock() {
+    m_unpacks.Take(std::bind_front(&ResourceManager::UnpackArchives, this),
+                   std::bind_front(&ResourceManager::RefuseArchives, this));
+}
+
+// On a thread of their own, while the frames go on, which touches only the paths; each is reported on the main thread
+// once the lock has been let go. Those that come meanwhile wait for the next.
 void ResourceManager::UnpackArchives() {
-    morva::FileUtils& files = *morva::FileUtils::getInstance();
-    std::vector<std::pair<Archive, bool>> unpacked;
-    for (Archive& archive : std::exchange(m_archives, {})) {
-        const bool isUnpacked = files.unzip(archive.path, files.getWritablePath());
-        files.removeFile(archive.path);
-        unpacked.emplace_back(std::move(archive), isUnpacked);
+    m_isUnpacking = true;
+    std::vector<Archive> archives = std::exchange(m_archives, {});
+    auto unpacked = std::make_shared<std::vector<std::pair<std::string, bool>>>();
+    for (const Archive& archive : archives) {
+        unpacked->emplace_back(archive.path, false);
     }
-    m_unpacks.LetGo();
-    for (const auto& [archive, isUnpacked] : unpacked) {
-        Report(archive.callback, isUnpacked, archive.target);
-    }
+    m_unpacks.Run(
+        [unpacked] {
+            morva::FileUtils& files = *morva::FileUtils::getInstance();
+            for (auto& [path, isUnpacked] : *unpacked) {
+                isUnpacked = files.unzip(path, files.getWritablePath());
+                files.removeFile(path);
+            }
+            return true;
+        },
+        [this, archives = std::move(archives), unpacked](bool) {
+            m_unpacks.LetGo();
+            m_isUnpacking = false;
+            for (std::size_t each = 0; each < archives.size(); ++each) {
+                Report(archives[each].callback, (*unpacked)[each].second, archives[each].target);
+            }
+            if (!m_archives.empty()) {
+                TakeUnpackLock();
+            }
+        });
 }
 
 ResourceManager::~ResourceManager() {

@@ -38,8 +38,8 @@ LockedChange::~LockedChange() {
     if (m_worker.joinable()) {
         m_worker.join();
     }
-    if (m_job) {
-        UseUp(m_job->arrival.task.storagePath);
+    if (m_job && m_job->arrival) {
+        UseUp(m_job->arrival->task.storagePath);
     }
     m_job.reset();
     Drop();
@@ -77,7 +77,44 @@ void LockedChange::Install(Work work, Then then, std::function<void()> done) {
     InstallNext();
 }
 
-// The lock passes to the install's thread with the arrival, and back to the main thread with its outcome.
+void LockedChange::Run(std::function<bool()> work, std::function<void(bool)> then) {
+    Start(std::make_shared<Job>(
+        Job{.owner = this, .work = std::move(work), .then = std::move(then), .lock = std::move(m_lock.value())}));
+}
+
+// The lock passes to the job's thread, and back to the main thread with its answer.
+void LockedChange::Start(std::shared_ptr<Job> job) {
+    m_lock.reset();
+    m_job = std::move(job);
+    m_worker = std::thread([job = m_job] {
+        job->lock.passToThisThread();
+        try {
+            job->answer = job->work();
+        } catch (const std::exception& error) {
+            morva::log("cannot change the content: %s", error.what());
+        }
+        morva::performOnMainThread([weak = std::weak_ptr(job)] {
+            if (const std::shared_ptr<Job> posted = weak.lock()) {
+                posted->owner->Finished(posted);
+            }
+        });
+    });
+}
+
+void LockedChange::Finished(const std::shared_ptr<Job>& job) {
+    m_worker.join();
+    job->lock.passToThisThread();
+    if (job->arrival) {
+        UseUp(job->arrival->task.storagePath);
+    }
+    const std::shared_ptr<Job> ended = std::exchange(m_job, {});
+    if (ended->isEnded) {
+        return;  // and the lock goes with the job
+    }
+    m_lock.emplace(std::move(ended->lock));
+    ended->then(ended->answer);
+}
+
 void LockedChange::InstallNext() {
     if (m_arrivals.empty()) {
         const std::function<void()> done = std::exchange(m_done, {});
@@ -85,45 +122,28 @@ void LockedChange::InstallNext() {
         return done();
     }
     auto first = m_arrivals.begin();
-    m_job = std::make_shared<Job>(
-        Job{.owner = this, .arrival = std::move(first->second), .lock = std::move(m_lock.value())});
+    const morva::DownloadTask task = first->second.task;
+    auto job = std::make_shared<Job>(Job{.owner = this,
+                                         .work = [work = m_work, task] { return work(task); },
+                                         .then =
+                                             [this, task](bool isInstalled) {
+                                                 const Then then =
+                                                     m_then;  // which may let go, and with that forget its own
+                                                 const bool goesOn = then(task, isInstalled);
+                                                 if (!m_then) {
+                                                     return;  // `then` let go
+                                                 }
+                                                 if (goesOn) {
+                                                     return InstallNext();
+                                                 }
+                                                 const std::function<void()> done = std::exchange(m_done, {});
+                                                 EndInstall();
+                                                 done();
+                                             },
+                                         .lock = std::move(m_lock.value()),
+                                         .arrival = std::move(first->second)});
     m_arrivals.erase(first);
-    m_lock.reset();
-    m_worker = std::thread([job = m_job, work = m_work] {
-        job->lock.passToThisThread();
-        try {
-            job->isInstalled = work(job->arrival.task);
-        } catch (const std::exception& error) {
-            morva::log("cannot install %s: %s", job->arrival.task.identifier.c_str(), error.what());
-        }
-        morva::performOnMainThread([weak = std::weak_ptr(job)] {
-            if (const std::shared_ptr<Job> posted = weak.lock()) {
-                posted->owner->Installed(posted);
-            }
-        });
-    });
-}
-
-void LockedChange::Installed(const std::shared_ptr<Job>& job) {
-    m_worker.join();
-    job->lock.passToThisThread();
-    UseUp(job->arrival.task.storagePath);
-    const std::shared_ptr<Job> ended = std::exchange(m_job, {});
-    if (ended->isEnded) {
-        return;  // and the lock goes with the job
-    }
-    m_lock.emplace(std::move(ended->lock));
-    const Then then = m_then;  // which may let go, and with that forget its own
-    const bool goesOn = then(ended->arrival.task, ended->isInstalled);
-    if (!m_then) {
-        return;  // `then` let go
-    }
-    if (goesOn) {
-        return InstallNext();
-    }
-    const std::function<void()> done = std::exchange(m_done, {});
-    EndInstall();
-    done();
+    Start(std::move(job));
 }
 
 void LockedChange::EndInstall() {

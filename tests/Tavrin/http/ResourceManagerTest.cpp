@@ -1,4 +1,7 @@
+#include <atomic>
 #include <future>
+#include <thread>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -304,6 +307,39 @@ TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterT
         EXPECT_THAT(Sent(), ElementsAre("/pack"));
         files.removeDirectory(files.getWritablePath() + "pack");
     }
+}
+
+// An archive unpacks on a thread of its own: stopped before its second move, it waits for the frames to go on, and one
+// that arrives meanwhile waits for it; each is told of on the main thread, in turn.
+TEST_F(ResourceManagerTest, AnArchiveUnpacksWhileTheFramesGoOnAndOneThatArrivesMeanwhileAfterIt) {
+    Http().Answer("/pack", {.body = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}})});
+    Http().Answer("/other", {.body = test::MakeZip({{"other/a.txt", "a"}, {"other/b.txt", "b"}})});
+    Run(R"(outcomes = ''
+           function noted(succeeded, path) done(succeeded, path) outcomes = outcomes .. outcome .. ';' end)");
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> stops = 0;
+    std::atomic<bool> isGoingOn = false;
+    std::atomic<int> onMain = 0;
+    morva::setExtractionHook([&](std::size_t step) {
+        onMain += std::this_thread::get_id() == main ? 1 : 0;
+        if (step == 1 && stops++ == 0) {
+            std::ignore = test::WaitUntil([&] { return isGoingOn.load(); });
+        }
+    });
+    Run("queue:LoadZipFromURL(server .. '/pack', 'pack', 'pack.zip', noted)");
+    DrainHttpQueue();
+    ASSERT_TRUE(StepWhileWaiting([&] { return stops > 0 || !Show("outcomes").empty(); }));
+    Run("queue:LoadZipFromURL(server .. '/other', 'other', 'other.zip', noted)");
+    DrainHttpQueue();
+    StepFrames(10);
+    EXPECT_EQ(Show("outcomes"), "");
+    EXPECT_FALSE(WritableFolder().Has("other"));
+    isGoingOn = true;
+    EXPECT_TRUE(StepWhileWaiting([] { return Show("outcomes").ends_with("other;"); }));
+    morva::setExtractionHook({});
+    EXPECT_EQ(Show("outcomes"), "true pack;true other;");
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(WritableFolder().Read("pack/b.txt") + WritableFolder().Read("other/b.txt"), "bb");
 }
 
 // While another program holds the lock of the unpacks, a downloaded archive waits for it and the frames go on; it is

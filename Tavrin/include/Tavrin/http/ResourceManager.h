@@ -60,6 +60,7 @@ private:
     void OnHttpResponseHandler(const morva::HttpResponse& response);
     void UnpackWhenLocked(const std::string& bytes, const std::string& archive, const std::string& target,
                           DownloadCallback callback);
+    void TakeUnpackLock();
     void UnpackArchives();
     void RefuseArchives(const std::string& cause);
 
@@ -74,7 +75,8 @@ private:
         std::string target;
         DownloadCallback callback;
     };
-    std::vector<Archive> m_archives;
+    std::vector<Archive> m_archives;  // waiting for the lock, or for the unpacks under way
+    bool m_isUnpacking = false;
     LockedChange m_unpacks;
 };
 

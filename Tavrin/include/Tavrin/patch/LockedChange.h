@@ -48,6 +48,10 @@ public:
     // is left, and then calls `done`; each given is used up. LetGo meanwhile, in `then` too, ends it: nothing more is
     // called, and the lock goes once the work under way has returned, which it does before this dies.
     void Install(Work work, Then then, std::function<void()> done);
+    // Under the lock, from the change: runs `work`, file work only, on a thread of its own that holds the lock
+    // meanwhile while the frames go on, and then `then` on the main thread with its answer. LetGo meanwhile ends it:
+    // `then` is not called, and the lock goes once `work` has returned, which it does before this dies.
+    void Run(std::function<bool()> work, std::function<void(bool)> then);
 
     // Tries to take the lock now, and then once a frame; once it holds it, calls `change`, under it, which ends with
     // LetGo. Past "unpack.lockWaitMilliseconds" since the first try, or when the lock cannot be taken for another cause
@@ -70,17 +74,21 @@ private:
         morva::DownloadTask task;
         morva::Descriptor held;
     };
-    // The install of one arrival, which holds the lock while its thread works. What the thread writes the main thread
-    // reads only once the thread has posted it.
+    // The work of one Run, which holds the lock while its thread works, and the arrival that it installs, if any, which
+    // it uses up. What the thread writes the main thread reads only once the thread has posted it; the thread touches
+    // nothing else of it.
     struct Job {
         LockedChange* owner;
-        Arrival arrival;
+        std::function<bool()> work;
+        std::function<void(bool)> then;
         morva::UnpackLock lock;
-        bool isInstalled = false;
+        std::optional<Arrival> arrival;
+        bool answer = false;
         bool isEnded = false;  // by LetGo
     };
+    void Start(std::shared_ptr<Job> job);
+    void Finished(const std::shared_ptr<Job>& job);
     void InstallNext();
-    void Installed(const std::shared_ptr<Job>& job);
     void EndInstall();
 
     std::map<std::string, Arrival> m_arrivals;
@@ -88,7 +96,7 @@ private:
     Refused m_refused;
     std::optional<std::chrono::steady_clock::time_point> m_awaitedSince;
     std::optional<morva::UnpackLock> m_lock;
-    // The install under way: its steps, and its job and thread while one works.
+    // The install under way, and the job of a Run and its thread while one works.
     Work m_work;
     Then m_then;
     std::function<void()> m_done;
