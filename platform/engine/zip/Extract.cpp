@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -57,25 +58,18 @@ private:
 // or that holds what it keeps.
 class Superseded {
 public:
-    Superseded(const fs::path& place, const std::vector<std::string>& paths) : m_top(place.native()) {
-        for (const std::string& each : paths) {
-            std::string relative = fs::path(each).lexically_normal().lexically_relative(place).generic_string();
-            while (relative.ends_with('/')) {
-                relative.pop_back();
-            }
-            if (isPlainInside(relative) && !isKeptName(place, relative) && !blocksKeptName(place, relative)) {
-                m_paths.insert(std::move(relative));
-            }
-        }
-    }
+    Superseded(const fs::path& place, const std::vector<std::string>& paths) : m_place(place), m_named(paths) {}
 
     // Whether what stands at `standing`, below the place, is one of them, lies in one, or is a folder that holds one
     // and nothing else but folders, so that setting it aside takes nothing but what the unpack replaces.
-    [[nodiscard]] bool maySetAside(const std::string& standing) const {
-        if (m_paths.empty()) {
+    [[nodiscard]] bool maySetAside(const std::string& standing) {
+        if (!m_paths) {
+            m_paths = relativeToPlace();
+        }
+        if (m_paths->empty()) {
             return false;
         }
-        const std::string relative = standing.substr(m_top.size() + 1);
+        const std::string relative = standing.substr(m_place.native().size() + 1);
         if (covers(relative)) {
             return true;
         }
@@ -87,7 +81,7 @@ public:
             if (error) {
                 break;
             }
-            if (covers(entry->path().native().substr(m_top.size() + 1))) {
+            if (covers(entry->path().native().substr(m_place.native().size() + 1))) {
                 holdsOne = true;
                 entry.disable_recursion_pending();
             } else if (!fs::is_directory(status)) {
@@ -98,10 +92,25 @@ public:
     }
 
 private:
+    // Made once something stands in the way, which few unpacks meet.
+    [[nodiscard]] std::unordered_set<std::string> relativeToPlace() const {
+        std::unordered_set<std::string> paths;
+        for (const std::string& each : m_named) {
+            std::string relative = fs::path(each).lexically_normal().lexically_relative(m_place).generic_string();
+            while (relative.ends_with('/')) {
+                relative.pop_back();
+            }
+            if (isPlainInside(relative) && !isKeptName(m_place, relative) && !blocksKeptName(m_place, relative)) {
+                paths.insert(std::move(relative));
+            }
+        }
+        return paths;
+    }
+
     // It, or a folder that it lies in.
     [[nodiscard]] bool covers(std::string_view relative) const {
         for (std::size_t end = relative.size(); end != std::string_view::npos; end = relative.rfind('/', end - 1)) {
-            if (m_paths.contains(std::string(relative.substr(0, end)))) {
+            if (m_paths->contains(std::string(relative.substr(0, end)))) {
                 return true;
             }
             if (end == 0) {
@@ -111,8 +120,9 @@ private:
         return false;
     }
 
-    std::string m_top;
-    std::unordered_set<std::string> m_paths;
+    fs::path m_place;
+    const std::vector<std::string>& m_named;
+    std::optional<std::unordered_set<std::string>> m_paths;
 };
 
 // The folders that an unpack needs and that are missing, parents first, each looked at once. A step below the top one
@@ -123,8 +133,7 @@ private:
 class MissingFolders {
 public:
     // The top one, which exists, and may itself be reached through a link.
-    MissingFolders(const fs::path& place, const Superseded& superseded)
-        : m_top(place.native()), m_superseded(superseded) {}
+    MissingFolders(const fs::path& place, Superseded& superseded) : m_top(place.native()), m_superseded(superseded) {}
 
     // Of an entry whose target is `target`, a file unless it ends in "/". The archive's entries may not use one name
     // as a file and as a folder, which could not both be placed: refused here, before anything is written.
@@ -195,7 +204,7 @@ private:
     }
 
     std::string m_top;
-    const Superseded& m_superseded;
+    Superseded& m_superseded;
     FolderTree m_tree;
     std::vector<std::size_t> m_madeOf{MadeFolder::kTop};  // of each folder in the tree: its made folder, or kTop
     std::vector<MadeFolder> m_missing;
@@ -284,7 +293,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     const UnpackLimits unpackLimits = UnpackLimits::fromSettings();
     UnpackSize size = contents.size;
     const PathLimits limits = PathLimits::of(place);
-    const Superseded superseded(place, supersedes);
+    Superseded superseded(place, supersedes);
     MissingFolders folders(place, superseded);
     std::vector<Move> moves;
     std::vector<std::size_t> entries;  // of each move

@@ -64,6 +64,13 @@ TEST(OwnPathsTest, TheProgramsOwnNamesAreKnownInAnyCase) {
         {"notices/a.txt", false},
         {".unzip-Ab12C", false},
         {"notices/a.tmp-Ab1", false},
+        // As the steps stand once "." and ".." are taken out.
+        {"notices/../Install.key", true},
+        {".//CheckList/./x.json", true},
+        {"deep/./.UNZIP-Ab12Cd/x", true},
+        {"notices/../../install.key", false},
+        {".unzip-Ab12Cd/../a.txt", false},
+        {"/install.key", false},
     };
     ExpectEach(isOwnPath, kCases);
 }
@@ -82,6 +89,10 @@ TEST(OwnPathsTest, AFolderThatHoldsAnOwnPathHoldsOne) {
         {"TavrinLua/lobby", false},
         {"platformer", false},
         {"notices/a.txt", false},
+        {"notices/..", true},
+        {"../notices", true},
+        {"notices/../platform", true},
+        {"/", true},
     };
     ExpectEach(holdsOwnPath, kCases);
 }
