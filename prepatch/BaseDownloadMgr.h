@@ -20,7 +20,8 @@ inline constexpr char kCheckVersionFile[] = "CheckVersionFile.json";
 
 // Installs the base content before the framework exists, and deletes the modules that are no longer listed. It
 // downloads one archive at a time without the lock of the writable folder's unpacks, and changes the content only once
-// all have arrived, under that lock, which it tries to take once a frame: while another program holds it past its
+// all have arrived, under that lock, which it tries to take once a frame, installing each on a thread of its own that
+// holds it meanwhile, while the frames go on: while another program holds it past its
 // wait, the run fails with a line (ContentLocked), what had arrived is removed and the content stays as it is. It does
 // not retry: a failure leaves the run open until the next begins. Main thread only.
 class BaseDownloadMgr {

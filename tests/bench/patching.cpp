@@ -3,8 +3,8 @@
 // start with one module of 12,001 files that is up to date, with the sizes of its files compared and without. The
 // server's list of 1,100,000 archives, 67 MB, loaded and followed by an update that downloads nothing: the peak of the
 // process's memory, "peak_MiB", is its figure. An update whose files all move to another folder, of 5,000 and of 20,000
-// files: the larger should cost about four times the smaller. And the frames while a module of 12,001 files installs:
-// the longest should be a few of the others.
+// files: the larger should cost about four times the smaller. And the frames while a module of 12,001 and of 40,001
+// files installs: the longest should be a few of the others.
 
 #include <algorithm>
 #include <chrono>

@@ -60,11 +60,12 @@ public:
     // Also deletes those of the files that the server no longer lists.
     PatchState GetPatchState(const std::vector<std::string>& files);
 
-    // Supersedes a running update. After a reported download failure or a missing code, it does not finish by itself.
-    // An empty callback keeps the previous one. What it downloads it installs only once every download has arrived,
-    // under the lock of the writable folder's unpacks, which it tries to take once a frame: while another program
-    // holds it past its wait, it reports ERR_CONTENT_LOCKED, with a line, removes what had arrived and leaves the
-    // content as it is.
+    // Supersedes a running update, and ends the install under way once its archive is in. After a reported download
+    // failure or a missing code, it does not finish by itself. An empty callback keeps the previous one. What it
+    // downloads it installs only once every download has arrived, under the lock of the writable folder's unpacks,
+    // which it tries to take once a frame, each on a thread of its own that holds it meanwhile, while the frames go
+    // on: while another program holds it past its wait, it reports ERR_CONTENT_LOCKED, with a line, removes what had
+    // arrived and leaves the content as it is.
     void UpdateVersion(const std::string& baseUrl, const std::vector<std::string>& files, ErrorCallback callback,
                        int sceneId);
     void StopDownload() { Finish(); }
