@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -125,25 +126,25 @@ void LockedChange::InstallNext() {
     const morva::DownloadTask task = first->second.task;
     auto job = std::make_shared<Job>(Job{.owner = this,
                                          .work = [work = m_work, task] { return work(task); },
-                                         .then =
-                                             [this, task](bool isInstalled) {
-                                                 const Then then =
-                                                     m_then;  // which may let go, and with that forget its own
-                                                 const bool goesOn = then(task, isInstalled);
-                                                 if (!m_then) {
-                                                     return;  // `then` let go
-                                                 }
-                                                 if (goesOn) {
-                                                     return InstallNext();
-                                                 }
-                                                 const std::function<void()> done = std::exchange(m_done, {});
-                                                 EndInstall();
-                                                 done();
-                                             },
+                                         .then = std::bind_front(&LockedChange::Installed, this, task),
                                          .lock = std::move(m_lock.value()),
                                          .arrival = std::move(first->second)});
     m_arrivals.erase(first);
     Start(std::move(job));
+}
+
+void LockedChange::Installed(const morva::DownloadTask& task, bool isInstalled) {
+    const Then then = m_then;  // which may let go, and with that forget its own
+    const bool goesOn = then(task, isInstalled);
+    if (!m_then) {
+        return;  // `then` let go
+    }
+    if (goesOn) {
+        return InstallNext();
+    }
+    const std::function<void()> done = std::exchange(m_done, {});
+    EndInstall();
+    done();
 }
 
 void LockedChange::EndInstall() {

@@ -89,6 +89,7 @@ private:
     void Start(std::shared_ptr<Job> job);
     void Finished(const std::shared_ptr<Job>& job);
     void InstallNext();
+    void Installed(const morva::DownloadTask& task, bool isInstalled);
     void EndInstall();
 
     std::map<std::string, Arrival> m_arrivals;
