@@ -70,10 +70,10 @@ inline constexpr char kUnpackLockFile[] = ".unpack.lock";
 // is removed. An earlier unpack in the same staging place that is still to be undone is undone first; while it cannot
 // be, no other unpack there begins. `supersedes` names, as absolute paths, what the archive replaces beyond its own
 // files: where one of them, what lies in one, or a folder that holds nothing but them and folders stands where a file
-// or a folder of the archive must go, it is set aside whole in the staging folder before the folders are made, so
-// that an undo puts it back and the keep removes it; anything else that stands so, or one of them that is or holds
-// what the program keeps for itself, is refused before the first write. The folders that the names make count against
-// "unpack.maxFolders" and, a block each, against the room of the disk.
+// or a folder of the archive must go, it is set aside whole in the staging folder, so that an undo puts it back and the
+// keep removes it; anything else that stands so, or one of them that is or holds what the program keeps for itself, is
+// refused before the first write. The folders that the names make count against "unpack.maxFolders" and, a block each,
+// against the room of the disk.
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {},
                 const std::vector<std::string>& supersedes = {});
@@ -120,7 +120,8 @@ inline constexpr std::uint64_t kUnpackSpareBytes = std::uint64_t{16} << 20;
 
 // Called with the number of each step before it is made, and before an undo takes it back, and with the number of steps
 // once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its undo
-// there. The steps are what is set aside, and then each file, which moves into place.
+// there. The steps are each file that a folder of the archive takes the place of, which is set aside before the folder
+// is made, and then each file, which moves into place.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

@@ -128,12 +128,14 @@ private:
 // The folders that an unpack needs and that are missing, parents first, each looked at once. A step below the top one
 // that is a symbolic link is refused, as the unpack, and an undo after it, would write where it leads. Each folder is
 // kept as its last step below its parent, so that many deep ones take the room of the archive's names.
-// What of the superseded stands in the way, as a file where a folder must go or a folder where a file must, is set
-// aside; anything else that does is refused.
+// What of the superseded stands in the way is set aside: a file where a folder must go, as the made folder's, under a
+// staged name numbered from `firstAside` up, and a folder where a file must go, as the move's. Anything else that does
+// is refused.
 class MissingFolders {
 public:
     // The top one, which exists, and may itself be reached through a link.
-    MissingFolders(const fs::path& place, Superseded& superseded) : m_top(place.native()), m_superseded(superseded) {}
+    MissingFolders(const fs::path& place, Superseded& superseded, std::size_t firstAside)
+        : m_top(place.native()), m_superseded(superseded), m_nextAside(firstAside) {}
 
     // Of an entry whose target is `target`, a file unless it ends in "/". The archive's entries may not use one name
     // as a file and as a folder, which could not both be placed: refused here, before anything is written.
@@ -160,8 +162,8 @@ public:
     }
 
     [[nodiscard]] const std::vector<MadeFolder>& missing() const { return m_missing; }
-    // Relative to the top one, in the order found.
-    [[nodiscard]] const std::vector<std::string>& setAside() const { return m_setAside; }
+    // Whether a folder that the unpack supersedes stands where it places this file, absolute.
+    [[nodiscard]] bool replacesFolder(const std::string& target) const { return m_foldersInTheWay.contains(target); }
 
 private:
     // The number of the made folder at `standing`, whose parent's is `parent`; kTop when it exists.
@@ -181,7 +183,9 @@ private:
                 if (!m_superseded.maySetAside(standing)) {
                     throw std::runtime_error("a file stands where the folder " + standing + " must go");
                 }
-                m_setAside.push_back(standing.substr(m_top.size() + 1));
+                m_missing.push_back(
+                    {.name = standing.substr(m_top.size() + 1), .aside = std::to_string(m_nextAside++)});
+                return m_missing.size() - 1;
             }
             m_missing.push_back({.name = standing.substr(m_top.size() + 1)});
         } else {
@@ -200,7 +204,7 @@ private:
         if (!m_superseded.maySetAside(target)) {
             throw std::runtime_error("a folder stands where the file " + target + " must go");
         }
-        m_setAside.push_back(target.substr(m_top.size() + 1));
+        m_foldersInTheWay.insert(target);
     }
 
     std::string m_top;
@@ -208,7 +212,8 @@ private:
     FolderTree m_tree;
     std::vector<std::size_t> m_madeOf{MadeFolder::kTop};  // of each folder in the tree: its made folder, or kTop
     std::vector<MadeFolder> m_missing;
-    std::vector<std::string> m_setAside;
+    std::size_t m_nextAside;
+    std::unordered_set<std::string> m_foldersInTheWay;
     // Each file of the archive as its folder's number in the tree and its name.
     std::unordered_set<std::pair<std::size_t, std::string>, FolderTree::Hash> m_files;
 };
@@ -257,14 +262,16 @@ private:
 };
 
 // The file that stood there waits in the staging folder under `aside`, linked there first, so that the target names a
-// whole file at every moment, also for another program that reads it or replaces it meanwhile.
-void placeFile(const fs::path& staged, const fs::path& target, const fs::path& aside) {
+// whole file at every moment, also for another program that reads it or replaces it meanwhile. A folder that stood
+// there, which the unpack supersedes, moves there whole.
+void placeFile(const fs::path& staged, const fs::path& target, const fs::path& aside, bool replacesFolder) {
     std::error_code unknown;
     const fs::file_status standing = fs::symlink_status(target, unknown);
-    if (fs::is_directory(standing)) {
+    if (fs::is_directory(standing) && replacesFolder) {
+        check(renamed(target, aside), "cannot set aside " + target.string());
+    } else if (fs::is_directory(standing)) {
         throw std::runtime_error("a folder stands where the file " + target.string() + " must go");
-    }
-    if (fs::exists(standing)) {
+    } else if (fs::exists(standing)) {
         check(linked(target, aside), "cannot set aside " + target.string());
     }
     check(renamed(staged, target), "cannot move " + staged.string() + " to " + target.string());
@@ -294,7 +301,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     UnpackSize size = contents.size;
     const PathLimits limits = PathLimits::of(place);
     Superseded superseded(place, supersedes);
-    MissingFolders folders(place, superseded);
+    MissingFolders folders(place, superseded, contents.names.size());
     std::vector<Move> moves;
     std::vector<std::size_t> entries;  // of each move
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
@@ -324,36 +331,32 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (const std::string refusal = unpackRefusal(size, unpackLimits, roomOf(place)); !refusal.empty()) {
         throw std::runtime_error(refusal);
     }
-    // Each under a number past those of the entries.
-    std::vector<Move> asides;
-    for (const std::string& path : folders.setAside()) {
-        asides.push_back({.target = path, .staged = std::to_string(contents.names.size() + asides.size())});
-    }
     Staging staging(place);
     for (std::size_t each = 0; each < moves.size(); ++each) {
         copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
                   staging.path() / moves[each].staged);
     }
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
-    writePlan(staging.path(), place, destination, folders.missing(), moves, asides);
+    writePlan(staging.path(), place, destination, folders.missing(), moves);
+    const std::size_t asides = setAsideCount(folders.missing());
     try {
-        // Before the folders are made, since one may take the place of a file set aside.
-        for (std::size_t step = 0; step < asides.size(); ++step) {
-            reachStep(step);
-            const fs::path standing = place / asides[step].target;
-            check(renamed(standing, staging.path() / asides[step].staged), "cannot set aside " + standing.string());
-        }
-        for (std::size_t made = 0; made < folders.missing().size(); ++made) {
+        for (std::size_t made = 0, aside = 0; made < folders.missing().size(); ++made) {
             const std::string missing = madePath(folders.missing(), made, place.native()).value_or("");
+            if (const std::string& staged = folders.missing()[made].aside; !staged.empty()) {
+                reachStep(aside++);
+                check(renamed(missing, staging.path() / staged), "cannot set aside " + missing);
+            }
             std::error_code error;
             if (!fs::create_directory(missing, error) && error) {
                 fail("cannot create the folder " + missing, error);
             }
         }
         for (std::size_t step = 0; step < moves.size(); ++step) {
-            reachStep(asides.size() + step);
+            reachStep(asides + step);
             const auto& [target, staged] = moves[step];
-            placeFile(staging.path() / staged, destination / target, staging.path() / (staged + kAsideSuffix));
+            const fs::path path = destination / target;
+            placeFile(staging.path() / staged, path, staging.path() / (staged + kAsideSuffix),
+                      folders.replacesFolder(path.lexically_normal().native()));
         }
         check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
         if (beforeKeeping && !beforeKeeping()) {
@@ -375,7 +378,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (afterKeeping) {
         afterKeeping();
     }
-    reachStep(asides.size() + moves.size());
+    reachStep(asides + moves.size());
 }
 
 }  // namespace morva

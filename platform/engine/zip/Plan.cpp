@@ -1,9 +1,9 @@
 #include "platform/engine/zip/Plan.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,9 +31,6 @@ constexpr char kSameFolder[] = ".";
 // Of a plan's step or move, beside its names: the brackets, quotes and commas, and a made folder's number of its
 // parent.
 constexpr std::uint64_t kMarkBytes = 32;
-constexpr char kMovesMember[] = "moves";
-// Relative to the folder that holds the staging folder; plans of the earlier forms have none.
-constexpr char kAsidesMember[] = "aside";
 
 // Of a path that a plan of the earlier form names absolutely: relative to the folder, when it lies inside it.
 std::optional<std::string> insideOf(const fs::path& place, const std::string& absolute) {
@@ -51,6 +48,11 @@ bool isOneStep(const std::string& name) {
 }
 
 }  // namespace
+
+std::size_t setAsideCount(const std::vector<MadeFolder>& made) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(made, [](const MadeFolder& folder) { return !folder.aside.empty(); }));
+}
 
 std::optional<std::string> madePath(const std::vector<MadeFolder>& made, std::size_t index, const std::string& place) {
     std::vector<std::size_t> chain;
@@ -101,7 +103,7 @@ bool FolderTree::holds(std::size_t parent, const std::string& step) const {
 
 std::uint64_t planBound(const fs::path& place) {
     const PathLimits limits = PathLimits::of(place);
-    const std::uint64_t entryBytes = 3 * std::uint64_t{limits.longestPath} + kMarkBytes * (limits.deepest + 2);
+    const std::uint64_t entryBytes = 2 * std::uint64_t{limits.longestPath} + kMarkBytes * (limits.deepest + 1);
     std::uint64_t bound = 0;
     if (__builtin_mul_overflow(UnpackLimits::fromSettings().maxEntries, entryBytes, &bound) ||
         __builtin_add_overflow(bound, limits.longestPath + kMarkBytes, &bound)) {
@@ -111,7 +113,7 @@ std::uint64_t planBound(const fs::path& place) {
 }
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<MadeFolder>& made, const std::vector<Move>& moves, const std::vector<Move>& asides) {
+               const std::vector<MadeFolder>& made, const std::vector<Move>& moves) {
     const fs::path draft = staging / kPlanDraft;
     const std::string what = "cannot write the plan " + draft.string();
     check(injected(DiskChange::Write, draft), what);
@@ -143,37 +145,38 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
         plan.StartObject();
         plan.Key(kFolderMember);
         text(destination.lexically_relative(place).generic_string());
-        // The top one of a chain of made folders by its path, and each below it as its parent's number and its name.
+        // The top one of a chain of made folders by its path, or as its path and the staged name of the file that it
+        // set aside, and each below it as its parent's number and its name.
         plan.Key("made");
         plan.StartArray();
-        for (const auto& [parent, name] : made) {
-            if (parent != MadeFolder::kTop) {
+        for (const auto& [parent, name, aside] : made) {
+            const bool isPair = parent != MadeFolder::kTop || !aside.empty();
+            if (isPair) {
                 plan.StartArray();
+            }
+            if (parent != MadeFolder::kTop) {
                 plan.Uint64(parent);
             }
             text(name);
-            if (parent != MadeFolder::kTop) {
+            if (!aside.empty()) {
+                text(aside);
+            }
+            if (isPair) {
                 plan.EndArray();
             }
             flush(kPiece);
         }
         plan.EndArray();
-        const auto pairs = [&](const char* key, const std::vector<Move>& each) {
-            plan.Key(key);
+        plan.Key("moves");
+        plan.StartArray();
+        for (const auto& [target, staged] : moves) {
             plan.StartArray();
-            for (const auto& [target, staged] : each) {
-                plan.StartArray();
-                text(target);
-                text(staged);
-                plan.EndArray();
-                flush(kPiece);
-            }
+            text(target);
+            text(staged);
             plan.EndArray();
-        };
-        pairs(kMovesMember, moves);
-        if (!asides.empty()) {
-            pairs(kAsidesMember, asides);
+            flush(kPiece);
         }
+        plan.EndArray();
         plan.EndObject();
         flush(0);
     }
@@ -184,9 +187,8 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
 
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path& place) {
     const json::Value& made = json::Member(plan, "made");
-    const json::Value& moves = json::Member(plan, kMovesMember);
-    const json::Value* asides = json::Find(plan, kAsidesMember);
-    if (!plan.IsObject() || !made.IsArray() || !moves.IsArray() || (asides && !asides->IsArray())) {
+    const json::Value& moves = json::Member(plan, "moves");
+    if (!plan.IsObject() || !made.IsArray() || !moves.IsArray()) {
         return "it is not a plan of this program's";
     }
     const json::Value* folderMember = json::Find(plan, kFolderMember);
@@ -210,7 +212,16 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
     };
     const std::string ownLine = ", which the program keeps for itself in " + place.string();
     for (const json::Value& folder : json::Elements(made)) {
-        if (isRelative && folder.IsArray()) {
+        // The top one of a chain that took the place of a file, which waits in the staging folder.
+        std::string aside;
+        const bool isTopWithAside = isRelative && folder.IsArray() && json::Element(folder, 0).IsString();
+        if (isTopWithAside) {
+            aside = json::TextOr(json::Element(folder, 1), "");
+            if (!isStagedName(aside)) {
+                return "it names the staged file \"" + aside + "\", which is no plain name";
+            }
+        }
+        if (isRelative && folder.IsArray() && !isTopWithAside) {
             const json::Value& parent = json::Element(folder, 0);
             const std::string name = json::TextOr(json::Element(folder, 1), "");
             if (!parent.IsUint64() || parent.GetUint64() >= followed.made.size() || !isOneStep(name)) {
@@ -219,7 +230,7 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
             followed.made.push_back({.parent = parent.GetUint64(), .name = name});
             continue;
         }
-        const std::string text = json::TextOr(folder, "");
+        const std::string text = json::TextOr(isTopWithAside ? json::Element(folder, 0) : folder, "");
         if (!isRelative && fs::path(text).lexically_normal() == place) {
             continue;  // the one that held the staging folder, which stays
         }
@@ -227,10 +238,10 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         if (!relative) {
             return "it names the folder \"" + text + "\", which lies outside " + place.string();
         }
-        if (isKept(place, *relative)) {
+        if (isKept(place, *relative) || (!aside.empty() && blocksKeptName(place, *relative))) {
             return "it names the folder \"" + text + "\"" + ownLine;
         }
-        followed.made.push_back({.name = fs::path(*relative).lexically_normal().generic_string()});
+        followed.made.push_back({.name = fs::path(*relative).lexically_normal().generic_string(), .aside = aside});
     }
     for (const json::Value& move : json::Elements(moves)) {
         const std::string target = json::TextOr(json::Element(move, 0), "");
@@ -246,20 +257,6 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
             return "it names the staged file \"" + staged + "\", which is no plain name";
         }
         followed.moves.push_back({.target = *relative, .staged = staged});
-    }
-    for (const json::Value& aside : asides ? json::Elements(*asides) : std::span<const json::Value>()) {
-        const std::string target = json::TextOr(json::Element(aside, 0), "");
-        const std::string staged = json::TextOr(json::Element(aside, 1), "");
-        if (!isRelative || !isPlainInside(target)) {
-            return "it sets aside \"" + target + "\", which lies outside " + place.string();
-        }
-        if (isKept(place, target) || blocksKeptName(place, target)) {
-            return "it sets aside \"" + target + "\"" + ownLine;
-        }
-        if (!isStagedName(staged)) {
-            return "it names the staged file \"" + staged + "\", which is no plain name";
-        }
-        followed.asides.push_back({.target = fs::path(target).lexically_normal().generic_string(), .staged = staged});
     }
     return followed;
 }
@@ -307,13 +304,6 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
     }
     for (std::size_t index = 0; index < plan.moves.size() && !cause; ++index) {
         const fs::path target = (plan.folder / plan.moves[index].target).lexically_normal().lexically_relative(place);
-        if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
-            return refusal;
-        }
-    }
-    // What is set aside comes back to its place, which is reached as a move's target is.
-    for (std::size_t index = 0; index < plan.asides.size() && !cause; ++index) {
-        const fs::path target(plan.asides[index].target);
         if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
             return refusal;
         }

@@ -24,12 +24,18 @@ struct Move {
 
 // A folder that an unpack made, parents first: the path `name` relative to the folder that holds the staging folder
 // when it is the top one of what the unpack made there, and else the one step `name` below the made folder numbered
-// `parent`. So the made folders take the room of their last names, however deep they lie.
+// `parent`. So the made folders take the room of their last names, however deep they lie. A top one may take the place
+// of a file that the unpack supersedes, which it sets aside, before it makes the folder, under the plain name `aside`
+// in the staging folder, where the file waits until the staging folder goes. (A folder that the unpack supersedes and
+// that stands where a file goes waits where a file that it replaces would: beside the move's staged name.)
 struct MadeFolder {
     static constexpr std::size_t kTop = SIZE_MAX;
     std::size_t parent = kTop;
     std::string name;
+    std::string aside;
 };
+// Of those that set a file aside: made before the moves, each is a step of the unpack (setExtractionHook).
+std::size_t setAsideCount(const std::vector<MadeFolder>& made);
 
 // Absolute, below `place`: nullopt when it is longer than any path can be, so that nothing can stand there. Built one
 // at a time, in steps that grow with its depth.
@@ -56,21 +62,18 @@ private:
     std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, Hash> m_children;
 };
 
-// With every path absolute, and checked to lie inside the folder that holds the staging folder. What the unpack sets
-// aside, before it makes its folders, stands where a file or a folder of its own must go; each is named relative to
-// that folder, and moves whole into the staging folder under its staged name, where it stays until the staging folder
-// goes.
+// With every path absolute, and checked to lie inside the folder that holds the staging folder.
 struct Plan {
     std::filesystem::path folder;
     std::vector<MadeFolder> made;
     std::vector<Move> moves;
-    std::vector<Move> asides;
 };
 
 // The most that the plan of an unpack in `place` holds, from "unpack.maxEntries" and "unpack.maxDepth" of
-// settings.json and the longest path of that disk: for each entry, its target, the folders that it makes and what it
-// sets aside, within three of the longest paths, and 32 bytes for each of its steps, its move and what it sets aside,
-// for the marks around their names; and the unpack's folder. No plan is written past it, and a read of a plan takes none past it.
+// settings.json and the longest path of that disk: for each entry, its target and the folders that it makes, within
+// two of the longest paths, and 32 bytes for each of its steps and its move, for the marks around their names and
+// the staged name of a file set aside; and the unpack's folder. No plan is written past it, and a read of a plan takes
+// none past it.
 std::uint64_t planBound(const std::filesystem::path& place);
 
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
@@ -78,12 +81,11 @@ std::uint64_t planBound(const std::filesystem::path& place);
 // JSON escapes can make it, is refused before a file moves.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
                const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
-               const std::vector<Move>& moves, const std::vector<Move>& asides);
+               const std::vector<Move>& moves);
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
 // temporary, and each staged name must be a plain one. Plans of the earlier forms, which name each made folder by
-// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder,
-// and so are those without what is set aside.
+// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder.
 // The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
 

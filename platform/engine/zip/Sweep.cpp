@@ -150,8 +150,10 @@ std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const
                 paths.push_back(
                     (followed->folder / move.target).lexically_normal().lexically_relative(place).generic_string());
             }
-            for (const Move& aside : followed->asides) {
-                paths.push_back(aside.target);
+            for (const MadeFolder& made : followed->made) {
+                if (!made.aside.empty()) {
+                    paths.push_back(made.name);
+                }
             }
         }
     }

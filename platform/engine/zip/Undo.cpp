@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // which it stops, so that what it has not taken back stays for the next undo.
 std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     for (std::size_t step = plan.moves.size(); step-- > 0;) {
-        reachStep(plan.asides.size() + step);
+        reachStep(setAsideCount(plan.made) + step);
         const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
         const fs::path staged = staging / plan.moves[step].staged;
         const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
@@ -45,12 +45,16 @@ std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     return {};
 }
 
-// Once the made folders are gone: what was set aside is still in the staging folder until it is back in its place.
+// Once the made folders are gone: a file that one took the place of is still in the staging folder until it is back in
+// its place. Last first, as they were set aside.
 std::string undoneAsides(const fs::path& staging, const fs::path& place, const Plan& plan) {
-    for (std::size_t step = plan.asides.size(); step-- > 0;) {
-        reachStep(step);
-        const fs::path target = place / plan.asides[step].target;
-        const fs::path staged = staging / plan.asides[step].staged;
+    for (std::size_t folder = plan.made.size(), step = setAsideCount(plan.made); folder-- > 0;) {
+        if (plan.made[folder].aside.empty()) {
+            continue;
+        }
+        reachStep(--step);
+        const fs::path target = place / plan.made[folder].name;
+        const fs::path staged = staging / plan.made[folder].aside;
         std::error_code cause;
         if (isPresent(staged, cause) == true) {
             cause = renamed(staged, target);
@@ -105,7 +109,7 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (std::string failed = undoneAsides(staging, place, followed); !failed.empty()) {
             return {Undo::Failed, std::move(failed)};
         }
-        if (!followed.asides.empty()) {
+        if (setAsideCount(followed.made) > 0) {
             if (const std::error_code error = syncedDisk(staging)) {
                 return {Undo::Failed, "cannot sync " + staging.string() + ": " + error.message()};
             }
@@ -113,7 +117,7 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (const std::error_code error = removed(planFile)) {
             return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
         }
-        reachStep(followed.asides.size() + followed.moves.size());
+        reachStep(setAsideCount(followed.made) + followed.moves.size());
     }
     std::error_code ignored;  // without its plan, what stays goes at the next start
     fs::remove_all(staging, ignored);

@@ -696,7 +696,7 @@ TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLand
     const PatchStore::Codes installed = PatchStore(kLayout).GetInstalledCodes();
     const std::string before = m_disk.Listing("save");
     const desktop::ZipEntries update = {{"ui/x", "new x"}, {"ui/y/b.png", "new b"}, {"ui/z.png", "new z"}};
-    constexpr std::size_t kSteps = 6;  // two set aside, and the check file and three files moved in
+    constexpr std::size_t kSteps = 5;  // the file set aside, and the check file and three files moved in
     for (std::size_t step = 0; step < kSteps; ++step) {
         SCOPED_TRACE(step);
         Write("ui.zip",

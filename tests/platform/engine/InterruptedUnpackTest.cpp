@@ -130,7 +130,7 @@ TEST_F(InterruptedUnpack, WhatAnUnpackSupersedesInItsWayIsSetAsideAndPutBackWher
         return files.unzip(archive, files.getWritablePath(), beforeKeeping, {}, supersedes);
     };
     const std::string before = disk.Listing("writable");
-    constexpr std::size_t kSteps = 5;  // two set aside, three moves
+    constexpr std::size_t kSteps = 4;  // the file set aside, and three moves, one of which sets the folder aside
     for (std::size_t step = 0; step <= kSteps; ++step) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(test::DiesOfKill([&] {
