@@ -370,9 +370,12 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
         // A made folder as a step below an earlier one: a single plain step, below one that comes before it.
         R"({"folder":".","made":["sub",[0,"../../outside/empty"]],"moves":[]})",
         R"({"folder":".","made":[[0,"sub"],"sub"],"moves":[]})",
+        // A made folder that took the place of a file, which waits under a plain name.
+        R"({"folder":".","made":[["../outside/empty","2"]],"moves":[]})",
+        R"({"folder":".","made":[["sub","2.old"]],"moves":[]})",
     };
     for (std::size_t index = 0; index < std::size(plans); ++index) {
-        const std::string staging = "writable/.unzip-Plan0" + std::to_string(index);
+        const std::string staging = "writable/.unzip-Plan0" + std::string(1, "0123456789ab"[index]);
         disk.Write(staging + "/plan", plans[index]);
         disk.Write(staging + "/2.old", "planted");
     }
