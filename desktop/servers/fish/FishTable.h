@@ -30,7 +30,7 @@ public:
     // The script spawns no fish beyond this many on the table.
     static constexpr std::size_t kMostFishSwimming = 60;
     // Beyond this many bullets that await their verdicts, a seat forgets the oldest: a client reuses the ids of its
-    // bullets, of which it keeps fewer in flight. Each id is at most servers.maxBulletIdBytes long.
+    // bullets, of which it keeps fewer in flight.
     static constexpr std::size_t kMostBulletsInFlight = 100;
 
     // A bullet that has been paid for and not yet judged.
@@ -111,8 +111,7 @@ public:
     // A seat fires at its own bet, which is one of kBets, and only what its credit covers. A refused request changes
     // nothing and is named in a log line.
 
-    // Charges the seat for the bullet and tells the clients of it. False when it is refused, also for an id longer than
-    // servers.maxBulletIdBytes.
+    // Charges the seat for the bullet and tells the clients of it. False when it is refused.
     bool Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
     // The verdict on a bullet that the seat fired and that has not been judged, at the bet that it was fired at.
     // Empty, and refused, for any other.
@@ -140,7 +139,6 @@ private:
     // Charges the bet when the seat may fire at it; otherwise logs why not, naming the request.
     [[nodiscard]] bool TakeBet(int seat, int bet, std::string_view request);
 
-    const std::size_t m_mostBulletIdBytes;
     morva::Clock::SteadyTime m_opened = morva::Clock::steady();
     std::mt19937 m_random;
     std::array<std::optional<Player>, kSeatCount> m_seats;

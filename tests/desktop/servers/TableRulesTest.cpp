@@ -149,34 +149,6 @@ TEST_F(TableRulesTest, AShotIsChargedWhenItIsFiredAndOnlyAtTheSeatsOwnBetThatIts
     }
 }
 
-// Every seat is told of a shot, and its own seat keeps the bullet's id until the verdict: an id past
-// servers.maxBulletIdBytes is refused, neither charged nor told nor kept.
-TEST_F(TableRulesTest, AShotWhoseBulletsIdIsPastTheLimitIsRefused) {
-    Client other(m_server.Socket());
-    other.SignIn(m_server, "10002");
-    other.Say("join", "{}");
-    other.Exchange();
-    const struct {
-        const char* name;
-        std::size_t bytes;
-        bool taken;
-    } cases[] = {{"at the limit", 32, true}, {"past it", 33, false}, {"as long as a frame takes", 700 << 10, false}};
-    for (const auto& [name, bytes, taken] : cases) {
-        SCOPED_TRACE(name);
-        const int before = Credit();
-        m_client.Say("w1", json::Write(json::ObjectBuilder()
-                                           .Add("1", std::string(bytes, '7'))
-                                           .Add("2", kSeat)
-                                           .Add("9", kBet)
-                                           .Add("4", 500)
-                                           .Add("5", 300)));
-        EXPECT_EQ(m_client.Exchange("w1").size(), taken ? 1U : 0U);
-        EXPECT_EQ(other.Exchange("w1").size(), taken ? 1U : 0U) << "the other seat";
-        EXPECT_EQ(Credit(), taken ? before - kBet : before);
-    }
-    EXPECT_EQ(Table([](FishTable& table) { return table.PlayerAt(kSeat).bulletsInFlight.size(); }), 1U);
-}
-
 TEST_F(TableRulesTest, AVerdictCountsOnceForABulletThatWasFiredAtTheBetThatItWasFiredAt) {
     const int fish = AddFish();
     const auto blast = [&](const char* bullet, int bet) {
