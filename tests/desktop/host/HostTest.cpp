@@ -89,7 +89,8 @@ public:
 };
 
 // Runs the host in a child, with its standard output and error in files, until it has said the line on standard
-// output; then sends the signal. Answers the child's status, or empty when it did not end by itself.
+// output; then sends the signal. Answers the child's status, or empty, with a failure that says which step the run
+// did not reach and what it printed, when it did not end by itself.
 std::optional<int> RunUntilSignalled(const std::function<int()>& run, const std::string& line, int signal,
                                      const test::TempFolder& folder) {
     const std::string output = folder.Path("output.txt");
@@ -109,6 +110,10 @@ std::optional<int> RunUntilSignalled(const std::function<int()>& run, const std:
     if (!hasEnded) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
+        ADD_FAILURE() << (hasSaid ? "the run goes on after the signal" : "the run never says \"" + line + "\"")
+                      << "; it printed:\n"
+                      << folder.Read("output.txt") << "and on its standard error:\n"
+                      << folder.Read("errors.txt");
         return std::nullopt;
     }
     return status;
@@ -222,7 +227,7 @@ TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverR
             SCOPED_TRACE(name + " after " + line);
             std::filesystem::remove(file);
             const std::optional<int> status = RunUntilSignalled(run, line, signal, m_folder);
-            ASSERT_TRUE(status) << "the run goes on after the signal";
+            ASSERT_TRUE(status);
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
             EXPECT_EQ(m_folder.Read("errors.txt"), said);
             const std::optional<Image> screenshot = Image::load(file);
