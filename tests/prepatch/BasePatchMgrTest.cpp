@@ -17,6 +17,7 @@
 #include "platform/engine/Zip.h"
 #include "platform/engine/ui/Widgets.h"
 #include "prepatch/BasePatchMgr.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/LockHolder.h"
@@ -370,6 +371,9 @@ TEST_F(BasePatchMgrTest, AListOfInstalledModulesThatCannotBeReadJustNowFailsTheR
 // The sites' addresses are saved under the lock of the unpacks: while another program holds it, the scene goes on frame
 // by frame and saves them once the holder lets go; past the wait, it tries the step again after its wait.
 TEST_F(BasePatchMgrTest, TheSitesAreSavedFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     morva::Settings::set("unpack.lockWaitMilliseconds", "20000");
     {
         test::LockHolder holder;
@@ -404,6 +408,9 @@ TEST_F(BasePatchMgrTest, TheSitesAreSavedFrameByFrameWhileAnotherProgramHoldsThe
 // A download that cannot take the lock of the unpacks within its wait leaves the base content for a later start at
 // once: the scene finishes without a wait to try again, and what it had downloaded is gone.
 TEST_F(BasePatchMgrTest, ALockHeldPastItsWaitLeavesTheBaseContentForALaterStartWithoutARetry) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
     RunScene();
     Server().PublishModule(kShelf, "ui", {{"ui/a", "2"}});
@@ -433,6 +440,9 @@ TEST_F(BasePatchMgrTest, ALockHeldPastItsWaitLeavesTheBaseContentForALaterStartW
 // with the cause, as a refusal of the lock, and leaves the content as it was; what had arrived is removed at once, and
 // the next downloads it again.
 TEST_F(BasePatchMgrTest, ARunDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const test::TempFolder disk;
     morva::FileUtils::getInstance()->setWritablePath(disk.Path("save/"));
     BaseDownloadMgr downloader;

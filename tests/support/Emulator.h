@@ -7,4 +7,8 @@ namespace test {
 // a child forked from a process that has threads, and does not bound its guest's address space.
 [[nodiscard]] bool IsEmulated();
 
+// Why a test whose child process runs threads is skipped there.
+inline constexpr char kNoThreadsInAForkedChild[] =
+    "the emulator cannot run threads in a child forked from a process that has threads";
+
 }  // namespace test

@@ -12,6 +12,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/graphics/TextureCache.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/Killed.h"
@@ -280,6 +281,9 @@ TEST_F(ResourceManagerTest, AnArchiveThatFailsPartWayLeavesNoTraceAndIsDownloade
 // is killed in turn once it has taken them back, while it removes the staging folder, and the start after it ends the
 // undo.
 TEST_F(ResourceManagerTest, AnArchiveWhoseUnpackWasKilledIsDownloadedAgainAfterTheRestart) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     constexpr std::size_t kMoves = 3;
     morva::FileUtils& files = *morva::FileUtils::getInstance();
@@ -345,6 +349,9 @@ TEST_F(ResourceManagerTest, AnArchiveUnpacksWhileTheFramesGoOnAndOneThatArrivesM
 // While another program holds the lock of the unpacks, a downloaded archive waits for it and the frames go on; it is
 // unpacked once the holder lets go. Past the wait, it is reported failed, with a line, and leaves nothing behind.
 TEST_F(ResourceManagerTest, AnArchiveWaitsFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const auto begin = [](const std::string& folder) {
         Run("outcome = nil queue:LoadZipFromURL(server .. '/" + folder + "', '" + folder + "', '" + folder +
             ".zip', done)");
@@ -404,6 +411,9 @@ TEST_F(ResourceManagerTest, AnArchiveWaitsFrameByFrameWhileAnotherProgramHoldsTh
 // unpack waits to be undone: it is no unpacked folder, and the archive is fetched; the unpack, which must first end
 // that undo, fails while it cannot, and unpacks the archive whole once it can.
 TEST_F(ResourceManagerTest, AFolderThatAnUnpackStillToBeUndoneHasChangedIsFetchedAgain) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
     const std::string archive = WritableFolder().Write("pack.zip.tmp-Ab12Cd", whole);
@@ -438,6 +448,9 @@ TEST_F(ResourceManagerTest, AFolderThatAnUnpackStillToBeUndoneHasChangedIsFetche
 // move: its folder is not yet whole, and this program fetches the archive but leaves the unpack to the holder of the
 // lock, with a line; once that has ended, the folder is whole and is not fetched again.
 TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFolder) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
     morva::Settings::set("unpack.lockWaitMilliseconds", "100");
@@ -469,6 +482,9 @@ TEST_F(ResourceManagerTest, AFolderThatAnotherProgramIsUnpackingIsNoUnpackedFold
 // Without those names no unpack begins, since an earlier one there may be still to be undone; with them, none begins
 // while the other holds the lock.
 TEST_F(ResourceManagerTest, AFolderWhoseUnpacksCannotBeReadIsFetchedAsOneUnderAnUnpack) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const std::string whole = test::MakeZip({{"pack/a.txt", "a"}, {"pack/b.txt", "b"}, {"pack/c.txt", "c"}});
     morva::FileUtils& files = *morva::FileUtils::getInstance();
     morva::Settings::set("unpack.lockWaitMilliseconds", "100");

@@ -658,6 +658,9 @@ TEST_F(DownloadMgrTest, AModuleWhoseCheckFileCannotBeTrustedIsNotInstalled) {
 
 // The old copy stays whole on disk and recorded, so that an offline start still has the module.
 TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     constexpr PatchStore::Layout kLayout{
         .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
     for (const std::size_t step : {1, 2}) {
@@ -689,6 +692,9 @@ TEST_F(DownloadMgrTest, APatchKilledDuringItsUnpackLeavesTheOldCopyInstalled) {
 // A next version that turns a folder into a file and a file into a folder lands. Killed before any step of its unpack,
 // its setting aside of what stands in the way among them, the old copy stays installed and whole.
 TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLandsAndAKillLeavesTheOldCopy) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     constexpr PatchStore::Layout kLayout{
         .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
     Server().PublishModule(kShelf, "ui", {{"ui/x/a.png", "old a"}, {"ui/y", "old y"}, {"ui/z.png", "old z"}});
@@ -793,6 +799,9 @@ TEST_F(DownloadMgrTest, TheFramesGoOnWhileModulesInstallAndTheirCallbacksKeepThe
 // The records are written only once the unpack has returned, when all it wrote is on the disk: a kill while it removes
 // its staging folder, which holds all that the new copy replaced, leaves the module unrecorded, to be fetched again.
 TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     constexpr PatchStore::Layout kLayout{
         .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/gone", "old"}});
@@ -892,7 +901,7 @@ protected:
 
 void TwoProgramsTest::PatchTogether(bool isNested) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     Wipe();
     // Nested, the runner finds the lock held past its wait and leaves the update to the waiter.
@@ -969,7 +978,7 @@ void TwoProgramsTest::PatchTogether(bool isNested) {
 // the program leaves the old copy, as a kill of an install on the main thread did.
 TEST_F(DownloadMgrTest, AnEndWhileAModuleInstallsWaitsForItAndAKillLeavesTheOldCopy) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     constexpr std::size_t kPausedMove = 1;
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/b", "old"}});
@@ -1019,6 +1028,9 @@ TEST_F(TwoProgramsTest, AtOnce) {
 // installed once the holder lets go, after a look at what the holder installed meanwhile: the same version is not
 // unpacked again, and another is replaced.
 TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramHoldsTheLock) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     const std::string update = MakeZip({{"ui.json", R"({"ui/a":""})"}, {"ui/a", "new"}});
     const std::string other = MakeZip({{"ui.json", R"({"ui/a":""})"}, {"ui/a", "other"}});
     constexpr PatchStore::Layout kLayout{
@@ -1075,7 +1087,7 @@ TEST_F(DownloadMgrTest, APatchDownloadsAndGoesOnFrameByFrameWhileAnotherProgramH
 // again.
 TEST_F(DownloadMgrTest, AnotherProgramsStartBetweenTwoFramesLeavesAVerifiedDownload) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
@@ -1142,6 +1154,9 @@ TEST_F(DownloadMgrTest, AHeldDownloadThatCannotBeLockedIsSaidWithItsCauseAndFetc
 // Past the wait, the update is reported failed with the cause, as a refusal of the lock, the frames having gone on, and
 // the content stays as it was; what had arrived is removed at once, and the next update downloads it again.
 TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContentForALaterUpdate) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     Server().PublishModule(kShelf, "ui", {{"ui/a", "new"}});
@@ -1175,6 +1190,9 @@ TEST_F(DownloadMgrTest, APatchThatCannotTakeTheLockWithinItsWaitLeavesTheContent
 // as it would and leaves the stale module for a later call, and the name is not saved, which is tracked as a failure.
 // Once the holder has let go, both are done.
 TEST_F(DownloadMgrTest, AQueryAndASavedNameDoNotWaitWhileAnotherProgramHoldsTheLock) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     Server().PublishModule(kShelf, "ui", {{"ui/a", "1"}});
     Server().PublishModule(kShelf, "old", {{"old/a", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "old.zip"}));
@@ -1210,7 +1228,7 @@ TEST_F(DownloadMgrTest, AQueryAndASavedNameDoNotWaitWhileAnotherProgramHoldsTheL
 // whatever the other saved since.
 TEST_F(DownloadMgrTest, EachOfTwoProgramsOfferedDifferentListsPatchesByItsOwn) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     Server().PublishModule(kShelf, "ui", {{"ui/a", "first"}});
     Server().PublishModule(kShelf, "mine", {{"mine/a", "1"}});

@@ -9,6 +9,7 @@
 
 #include "Tavrin/patch/PatchMgr.h"
 #include "platform/engine/Settings.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/FailingDatabase.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/LockHolder.h"
@@ -123,6 +124,9 @@ TEST_F(PatchMgrTest, AfterTheLastRetryItFailsForGood) {
 // A refusal of the lock of the unpacks is no failed download: the run ends at once, unsuccessful, after one wait and
 // one download, whatever its retries, and what had arrived is removed; a later run may try again.
 TEST_F(PatchMgrTest, ALockHeldPastItsWaitEndsTheRunWithoutARetry) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     OfferScene();
     const auto downloads = [&] {
         return std::ranges::count_if(Http().Requests(),

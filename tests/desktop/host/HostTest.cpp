@@ -198,7 +198,7 @@ TEST_F(HostTest, TheLastFrameIsSavedHoweverTheRunEnds) {
 // script stops, the last frame is saved, and the status is 0.
 TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverReturns) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     const std::string file = m_folder.Path("last.png");
     const std::string folder = m_folder.Path();

@@ -36,7 +36,7 @@ std::string WhatItServes(const StandIns& standIns) {
 // it, leaves the other's client reaching the other's servers.
 TEST_F(StandInsTest, TwoHostsOnOneFolderEachReachTheirOwnServers) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     WriteResource(Tavrin::kLaunchSettingsFile, R"({"CDN_SITE": "stand-in"})");
     ServePackedContent(Outside().cdn, Outside().settings);

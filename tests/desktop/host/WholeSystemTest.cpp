@@ -248,7 +248,7 @@ TEST_F(WholeSystemTest, WithoutASignedInPlayerTheStoreAsksForOne) {
 // own.
 TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGame) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     const test::TempFolder outside;
     const std::string report = outside.Path("report.txt");
@@ -331,7 +331,7 @@ TEST_F(WholeSystemTest, AWritePastTheLimitOfAFilesSizeIsNamedAndEndsNoRunBySigna
 // books the seat that is still taken, whose player has lost a shot. The run would go on for minutes by itself.
 TEST_F(WholeSystemTest, SigtermOrSigintEndsTheRunCleanlyAndTheTableBooksItsSeat) {
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);

@@ -7,6 +7,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/json/ObjectBuilder.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/Killed.h"
 #include "tests/support/SdkAppTest.h"
 
@@ -117,6 +118,9 @@ TEST_F(LogQueueTest, EventsRecordedWhileTheServerIsDownArriveOnceAfterARestart) 
 
 // The money events are on the disk as soon as they are recorded.
 TEST_F(LogQueueTest, AMoneyEventRecordedJustBeforeAKillIsSentAfterTheRestart) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     ASSERT_TRUE(test::DiesOfKill([&] {
         StartApp();
         m_log->sendGameConsume("v", "d", "s", "m", "{}");

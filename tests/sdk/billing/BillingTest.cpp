@@ -16,6 +16,7 @@
 #include "sdk/billing/OrbekOnlineAsyncBilling.h"
 #include "sdk/billing/OrbekOnlineSyncBilling.h"
 #include "sdk/billing/OrderHandler.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/Killed.h"
 #include "tests/support/SdkAppTest.h"
 
@@ -402,6 +403,9 @@ private:
 // Whatever step it is killed at, the next start gives the item of the paid purchase once, and the next purchase can
 // start.
 TEST_F(KilledPurchaseTest, APaidPurchaseIsGivenOnceWhereverTheAppIsKilled) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
     for (const Kill step : {Kill::InStore, Kill::ReceiptArrives, Kill::ReceiptVerified, Kill::AtSuccess,
                             Kill::NoticeArrives, Kill::NoticeTaken, Kill::AtEnd}) {
         const int number = static_cast<int>(step);

@@ -226,7 +226,7 @@ TEST_F(DownloaderTest, TwoProgramsThatDownloadToOnePathWriteTemporariesOfTheirOw
     GTEST_SKIP() << "a child forked beside the download threads hangs now and then in the address sanitizer's runtime";
 #endif
     if (test::IsEmulated()) {
-        GTEST_SKIP() << "the emulator cannot run threads in a child forked from a process that has threads";
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     m_server.Answer("/stalls", {.fault = Fault::Stall});
     m_server.Answer("/new", {.body = "new"});
