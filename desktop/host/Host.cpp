@@ -118,6 +118,9 @@ void DriveUntilAnError(FrameLoop& loop, const Options& options, const Driver& dr
 
 int Run(const Options& options, const ApplicationFactory& makeApplication, const Driver& drive,
         const StartCheck& check) {
+    // First, so that a signal at any step of the start ends the run as its own end does; before the session, so that a
+    // signal while the servers close them still waits for them.
+    const Interruption interruption;
     PrepareEngine(options);
     // A file from an earlier run is never taken for this one's last frame.
     if (std::error_code ignored; !options.screenshot.empty()) {
@@ -127,8 +130,6 @@ int Run(const Options& options, const ApplicationFactory& makeApplication, const
     if (const auto missing = check ? check(options) : std::nullopt) {
         errors.Raise({.message = *missing, .isWhileRunningScript = true}, "The lobby cannot start");
     }
-    // Before the session, so that a signal while the servers close them still waits for them.
-    const Interruption interruption;
     const Session session{makeApplication(options)};
     if (!session.application->launch()) {
         throw std::runtime_error("the application did not launch");

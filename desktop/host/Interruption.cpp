@@ -16,11 +16,11 @@ constinit std::atomic<int> g_signal = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 std::array<struct sigaction, kSignals.size()> g_before{};
 
-// Only what is safe in a signal handler: the flag, the stop of a script that may never return to read it, and the
-// signals' default actions for a second one.
+// Only what is safe in a signal handler: the flag, the stop of the scripts, of which one may never return to read it,
+// and the signals' default actions for a second one.
 extern "C" void AskToEnd(int signal) {
     g_signal = signal;
-    lua::Engine::StopRunningScript();
+    lua::Engine::StopScripts();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     for (const int each : kSignals) {
@@ -32,6 +32,7 @@ extern "C" void AskToEnd(int signal) {
 
 Interruption::Interruption() {
     g_signal = 0;
+    lua::Engine::AllowScripts();
     struct sigaction ask {};
     ask.sa_handler = AskToEnd;
     ::sigemptyset(&ask.sa_mask);

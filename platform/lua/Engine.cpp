@@ -32,11 +32,12 @@ std::uint64_t g_boundCall = 0;      // the one that runs for a script now, or 0
 std::uint64_t g_lastBoundCall = 0;  // the number of the latest
 
 // Read by a signal handler on any thread, so lock-free. The state, while the native side has called a script that has
-// not returned; whether a stop was asked since.
+// not returned; whether scripts are to stop.
 constinit std::atomic<lua_State*> g_running = nullptr;
 constinit std::atomic<bool> g_isStopAsked = false;
 static_assert(std::atomic<lua_State*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-bool g_hasStopped = false;  // the script that the native side called last, and what it called
+bool g_hasStopped = false;     // the script that the native side called last, and what it called
+bool g_hasToldOfStop = false;  // since scripts were last allowed to run
 
 // Empty when there is no such script.
 std::string FindScript(std::string_view stem) {
@@ -264,11 +265,15 @@ int Engine::Call(int argumentCount) {
     const bool isOutermost = g_running.exchange(state) == nullptr;
     if (isOutermost) {
         g_hasStopped = false;
+        // A stop asked while no script ran holds for this one: a signal between two scripts stops the second.
+        if (g_isStopAsked) {
+            SetStopHook(state);
+        }
     }
     const int status = lua_pcall(state, argumentCount, 1, function);
     if (isOutermost) {
         g_running = nullptr;
-        if (g_isStopAsked.exchange(false)) {
+        if (g_isStopAsked) {
             lua_sethook(state, nullptr, 0, 0);
         }
     }
@@ -277,19 +282,33 @@ int Engine::Call(int argumentCount) {
     return status;
 }
 
-void Engine::StopRunningScript() {
+void Engine::StopScripts() {
+    g_isStopAsked = true;
     if (lua_State* const state = g_running.load()) {
-        g_isStopAsked = true;
-        lua_sethook(state, &Stop, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+        SetStopHook(state);
     }
 }
 
+void Engine::AllowScripts() {
+    g_isStopAsked = false;
+    g_hasToldOfStop = false;
+}
+
+void Engine::SetStopHook(lua_State* state) {
+    lua_sethook(state, &Stop, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+}
+
 // Raises again at each step until the outermost call has returned, so that a script that catches the error goes no
-// further either.
+// further either. Only the first script that stops is told of: those that start after stop at their first step.
 void Engine::Stop(lua_State* state, lua_Debug* where) {
-    if (!std::exchange(g_hasStopped, true)) {
+    g_hasStopped = true;
+    if (!std::exchange(g_hasToldOfStop, true)) {
         lua_getinfo(state, "Sl", where);
-        morva::log("a signal stops the script at %s:%d", where->short_src, where->currentline);
+        if (where->currentline > 0) {
+            morva::log("a signal stops the script at %s:%d", where->short_src, where->currentline);
+        } else {
+            morva::log("a signal stops the script at the start of %s", where->short_src);
+        }
     }
     lua_pushliteral(state, "stopped by a signal");
     lua_error(state);

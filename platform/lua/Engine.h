@@ -85,9 +85,10 @@ public:
     void ReportOnce(const std::string& text);
 
     // Safe in a signal handler, from any thread: the script that runs now stops at its next step, with the scripts that
-    // it called and that called it, as on an error that nobody reports, and a line says where. What runs after it runs
-    // as ever.
-    static void StopRunningScript();
+    // it called and that called it, as on an error that nobody reports, and a line says where. Every script that the
+    // native side calls after stops so at its first step, until AllowScripts.
+    static void StopScripts();
+    static void AllowScripts();
 
     // Hears each error that no hook took: the scripts set none, or theirs raised in turn. An error that a script
     // catches itself never gets this far. Outlives the state; main thread only.
@@ -103,6 +104,7 @@ private:
     int Call(int argumentCount);
     bool Run(int loadStatus);
     static int KeepTraceback(lua_State* state);
+    static void SetStopHook(lua_State* state);
     static void Stop(lua_State* state, lua_Debug* where);
     // Pops the error, logs it and hands it to the hook. Answers its text when the hook did not take it.
     std::optional<std::string> ReportError(int status);

@@ -237,6 +237,27 @@ TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverR
     }
 }
 
+// A signal that comes while the run starts, before any frame, ends it as its own end does too.
+TEST_F(HostTest, ASignalWhileTheRunStartsEndsItAsItsOwnEndDoes) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
+    const std::string file = m_folder.Path("last.png");
+    const std::string folder = m_folder.Path();
+    const std::vector<std::string_view> arguments = {"--resources", folder,      "--writable",   folder, "--headless",
+                                                     "--frames",    "100000000", "--screenshot", file};
+    const auto signalledAtTheStart = [](const Options&) {
+        ::raise(SIGTERM);
+        return std::optional<std::string>();
+    };
+    EXPECT_TRUE(test::EndsAnswering([&] {
+        return RunHost(
+                   arguments, [&](const Options&) { return std::make_unique<Showcase>(m_touchFrames); }, DriveAsAsked,
+                   signalledAtTheStart) == EXIT_SUCCESS &&
+               Image::load(file).has_value();
+    }));
+}
+
 // Its notices are lines as the sample lobby prints them, of the loading steps only the last.
 TEST_F(HostTest, AnOfflineGameSaysItsNoticesAsTheLobbyDoes) {
     const std::string folder = m_folder.Path();

@@ -23,6 +23,7 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 using Script = test::LuaTest;
 
@@ -146,6 +147,21 @@ TEST_F(Script, AFileThatCannotRunIsReportedWithItsName) {
         Run("require '" + std::string(name) + "'");
         EXPECT_THAT(TakeLuaErrors(), ElementsAre(HasSubstr(name), HasSubstr(name)));
     }
+}
+
+// A stop asked while no script runs, as by a signal between two scripts, holds for every script that starts after,
+// until scripts are allowed again; one line says where the first stopped.
+TEST_F(Script, AStopAskedBetweenScriptsStopsThoseAfterUntilScriptsAreAllowedAgain) {
+    lua::Engine& engine = lua::Engine::Get();
+    testing::internal::CaptureStderr();
+    lua::Engine::StopScripts();
+    EXPECT_FALSE(engine.ExecuteString("local n = 0 while n < 1e8 do n = n + 1 end count = n"));
+    EXPECT_FALSE(engine.ExecuteString("count = 1"));
+    lua::Engine::AllowScripts();
+    EXPECT_TRUE(engine.ExecuteString("count = (count or 0) + 2"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "a signal stops the script at the start of text\n");
+    EXPECT_EQ(Show("count"), "2");
+    EXPECT_THAT(TakeLuaErrors(), IsEmpty());
 }
 
 TEST_F(Script, PrintNamesAnArgumentWhoseTostringAnswersNoText) {
