@@ -63,17 +63,12 @@ void Label::setStyle(TextStyle style) {
     }
 }
 
-// The label is as large as the text's lines: marks that stand out of them are drawn beyond it.
+// The label is as large as what is drawn, marks that stand out of the lines included, so that a placement that keeps
+// the label within the window keeps them too.
 void Label::rasterize() {
-    if (m_text.empty()) {
-        m_picture = SpriteFrame::whole(nullptr);
-    } else {
-        TextPicture text = textPicture(m_text, m_style);
-        const auto beyond = static_cast<float>(text.rowsAbove + text.rowsBelow);
-        m_picture = SpriteFrame::whole(Texture::create(std::move(text.image)));
-        m_picture.originalSize.height -= beyond;
-        m_picture.offset.y = static_cast<float>(text.rowsAbove - text.rowsBelow) / 2;
-    }
+    TextPicture text = m_text.empty() ? TextPicture() : textPicture(m_text, m_style);
+    m_hasMarksBeyondLines = text.rowsAbove > 0 || text.rowsBelow > 0;
+    m_picture = SpriteFrame::whole(m_text.empty() ? nullptr : Texture::create(std::move(text.image)));
     setContentSize(m_picture.originalSize);
 }
 

@@ -6,7 +6,8 @@
 
 namespace morva {
 
-// UTF-8 text in a system font. Its anchor starts at the centre and its content size follows the text.
+// UTF-8 text in a system font. Its anchor starts at the centre and its content size is that of the text's picture,
+// marks stacked over or under its lines included.
 class Label : public Node {
 public:
     Label(std::string text, TextStyle style);
@@ -20,6 +21,8 @@ public:
     [[nodiscard]] const std::string& getString() const { return m_text; }
     void setStyle(TextStyle style);
     [[nodiscard]] const TextStyle& getStyle() const { return m_style; }
+    // Whether marks stand out over the first line's font or under the last's, which the size then holds.
+    [[nodiscard]] bool hasMarksBeyondLines() const { return m_hasMarksBeyondLines; }
 
 protected:
     void draw(DrawList& list, const Placement& placement) override;
@@ -30,6 +33,7 @@ private:
     std::string m_text;
     TextStyle m_style;
     SpriteFrame m_picture;
+    bool m_hasMarksBeyondLines = false;
 };
 
 // Text whose glyphs are the equal cells of a texture, row by row from the cell of the start character.

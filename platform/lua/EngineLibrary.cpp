@@ -80,6 +80,11 @@ void BindNode() {
                 [](Node& node, float width, float height) {
                     node.setContentSize({width, height});
                 })
+        .Method("getContentSize",
+                [](const Node& node) {
+                    const morva::Size size = node.getContentSize();
+                    return std::tuple(size.width, size.height);
+                })
         .Method("setScale", [](Node& node, float scale) { node.setScale(scale); })
         .Method("setRotation", &Node::setRotation)
         .Method("setColor",

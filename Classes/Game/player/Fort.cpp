@@ -102,11 +102,22 @@ float NameRoom(const PlayerClass& seat) {
     return std::max(room - kNameMargin, 0.0f);
 }
 
-void AddNameNode(const std::shared_ptr<morva::Node>& node, ActionVector at, int order) {
+morva::Vec2 NamePosition(const PlayerClass& seat) {
+    const ActionVector at = NameSidePoint(seat, kNameOffset);
+    return {at.x, picture::kScreenHeight - at.y};
+}
+
+void AddNameNode(const std::shared_ptr<morva::Node>& node, morva::Vec2 position, int order) {
     node->setAnchorPoint(kRightAligned);
-    node->setPosition(at.x, picture::kScreenHeight - at.y);
+    node->setPosition(position);
     node->setRotation(UprightAngle());
     GameLayer->addChild(node, order);
+}
+
+// How far a box must move, up or down, to lie within the screen's height.
+float ShiftIntoScreen(const morva::Rect& box) {
+    const float height = picture::kScreenHeight;
+    return box.y < 0 ? -box.y : std::min(height - (box.y + box.height), 0.0f);
 }
 
 }  // namespace
@@ -201,9 +212,8 @@ void PlayerClass::BuildNamePlate() {
     box->setBackgroundColor(kNameBoxColor);
     nameBox = box;
     nameLabel = morva::Label::createWithSystemFont("", "Arial", kNameFontSize);
-    const ActionVector at = NameSidePoint(*this, kNameOffset);
-    AddNameNode(nameBox, at, variant::kNamePlatePriority);
-    AddNameNode(nameLabel, at, kNamePriority);
+    AddNameNode(nameBox, NamePosition(*this), variant::kNamePlatePriority);
+    AddNameNode(nameLabel, NamePosition(*this), kNamePriority);
 
     hVipLv = picture::Start(NameSidePoint(*this, kVipOffset),
                             {PlayerGeneralActionGroup, "VipLv", kNamePriority, kVipScale, UprightAngle()});
@@ -213,6 +223,15 @@ void PlayerClass::BuildNamePlate() {
 
 void PlayerClass::ShowName(const std::string& name, int vipLevel) {
     nameLabel->setStringWithin(name, NameRoom(*this));
+    // Marks stacked over or under a name's letters would reach past the screen's edge, where a seat's name stands:
+    // such a name moves in, with its backing and its badge. Other names keep their place.
+    const morva::Vec2 position = NamePosition(*this);
+    nameLabel->setPosition(position);
+    const float shift = nameLabel->hasMarksBeyondLines() ? ShiftIntoScreen(nameLabel->getBoundingBox()) : 0;
+    nameLabel->setPosition(position.x, position.y + shift);
+    nameBox->setPosition(nameLabel->getPosition());
+    const ActionVector badge = NameSidePoint(*this, kVipOffset);
+    ktaction_vSetXY(hVipLv, badge.x, badge.y - shift);
     nameBox->setScaleX(nameLabel->getContentSize().width);
     nameBox->setVisible(true);
     ktaction_vChangeBasePicIndex(hVipLv, std::max(vipLevel, 0) % kVipBadgeCount);

@@ -367,8 +367,7 @@ TEST(TextTest, EachScriptHasGlyphsOfItsOwn) {
 }
 
 // A line is as tall as what is drawn on it: marks stacked over a font's ascent or under its descent are drawn whole,
-// with the letters on the line where they stand without them, whatever font each part of the line has. The line itself
-// keeps the font's height, which a label takes for its own.
+// with the letters on the line where they stand without them, whatever font each part of the line has.
 TEST(TextTest, MarksBeyondTheFontsLineAreDrawnWholeOverLettersInTheirPlace) {
     std::string above;
     std::string below;
@@ -401,8 +400,53 @@ TEST(TextTest, MarksBeyondTheFontsLineAreDrawnWholeOverLettersInTheirPlace) {
     EXPECT_EQ(both.image.getHeight(), apart.getHeight() + both.rowsAbove + both.rowsBelow);
     EXPECT_EQ(bottoms(both.image), bottoms(apart));
 
-    const auto label = Label::createWithSystemFont("Bob" + above + below + " Eve", {}, 20);
-    EXPECT_EQ(label->getContentSize(), Label::createWithSystemFont("Bob Eve", {}, 20)->getContentSize());
+    // A label is as large as all that it draws, so that a placement within the window keeps the marks in it too.
+    const auto sizeOf = [](const Image& picture) {
+        return Size{static_cast<float>(picture.getWidth()), static_cast<float>(picture.getHeight())};
+    };
+    const auto marked = createNode<Label>("Bob" + above + below + " Eve", TextStyle{});
+    EXPECT_EQ(marked->getContentSize(), sizeOf(textPicture("Bob" + above + below + " Eve", {}).image));
+    EXPECT_TRUE(marked->hasMarksBeyondLines());
+    const auto ordinary = createNode<Label>("Bob Eve", TextStyle{});
+    EXPECT_EQ(ordinary->getContentSize(), sizeOf(plain));
+    EXPECT_FALSE(ordinary->hasMarksBeyondLines());
+}
+
+// Each maximal ill-formed part of bytes that are no UTF-8 is drawn as one replacement character, as Unicode advises.
+TEST(TextTest, EachIllFormedPartOfTheBytesIsDrawnAsOneReplacementCharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\xF0\x9F\x98"
+         "b",
+         "a\uFFFDb"},  // a character cut short
+        {"a\xE2\x82", "a\uFFFD"},
+        {"a\xC0\xAF"
+         "b",
+         "a\uFFFD\uFFFDb"},                                            // no lead of any character
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},                        // a surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},              // past U+10FFFF
+        {"\x80\x80\xF0\x9F\x98\xF0\x9F", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // stray continuations and two cut characters
+    };
+    for (const auto& [bytes, drawn] : cases) {
+        const Image picture = rasterizeText(bytes, {});
+        const Image expected = rasterizeText(drawn, {});
+        EXPECT_EQ(picture.getWidth(), expected.getWidth()) << drawn;
+        EXPECT_TRUE(std::ranges::equal(picture.pixels(), expected.pixels())) << drawn;
+    }
+}
+
+// A text of more code points than a picture shows is cut within them, ending with "…", so that nobody takes it for
+// the whole.
+TEST(TextTest, ATextPastTheCodePointsThatAPictureShowsEndsWithAnEllipsis) {
+    const TextStyle style{.size = 10, .wrapWidth = 300};
+    const std::string longest(kMostDrawnCodePoints, 'i');
+    EXPECT_TRUE(isDrawnWhole(longest));
+    EXPECT_FALSE(isDrawnWhole(longest + "i"));
+    EXPECT_FALSE(isDrawnWhole(longest + "\x80"));
+    const Image cut = rasterizeText(longest + "i", style);
+    const Image ending = rasterizeText(longest.substr(1) + "…", style);
+    EXPECT_EQ(cut.getHeight(), ending.getHeight());
+    EXPECT_TRUE(std::ranges::equal(cut.pixels(), ending.pixels()));
+    EXPECT_FALSE(std::ranges::equal(rasterizeText(longest, style).pixels(), ending.pixels()));
 }
 
 // A name of zero-width characters has a picture of no pixels, which the window draws as nothing, without a word.

@@ -1,3 +1,4 @@
+#include "Classes/Game/Pictures.h"
 #include "Classes/Game/player/OpenPoint.h"
 #include "Classes/Game/scene.h"
 #include "Classes/Game/tool.h"
@@ -233,6 +234,45 @@ TEST_F(SeatControlTest, OnlyAnotherPlayerTakesOverASeat) {
     guest.Login("other", 0, 9, 1, 1, enumPlayerGun::Lock, true);
     EXPECT_EQ(guest.nameLabel->getString(), "other");
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("SeatId: 0, clientId: 70, serverID: 9")));
+}
+
+// Marks stacked over or under a name would reach past the screen's edge where the seat's name stands: such a name
+// moves in, its backing and badge with it. An ordinary name keeps its place, though its font's line may reach a little
+// past the edge.
+TEST_F(SeatControlTest, ANameWithMarksBeyondItsLinesIsDrawnWithinTheScreen) {
+    const auto repeated = [](const char* mark) {
+        std::string marks;
+        for (int count = 0; count < 12; ++count) {
+            marks += mark;
+        }
+        return marks;
+    };
+    const std::string marked[] = {"Bo" + repeated("\u0301") + "b", "Bo" + repeated("\u0323") + "b"};
+    for (PlayerClass* seat : {&Me(), &SeatGuest(0)}) {
+        const morva::Vec2 place = seat->nameLabel->getPosition();
+        const ActionVector badge = MiddleOf(seat->hVipLv);
+        const auto login = [&](const std::string& name) {
+            const int id = seat->serverID;
+            seat->Logout();
+            seat->Login(name, 1, id, kStartCredit, 10, enumPlayerGun::Speed, false);
+            StepTicks();
+        };
+        for (const std::string& name : marked) {
+            SCOPED_TRACE(name + " of seat " + std::to_string(seat->playerID));
+            login(name);
+            const morva::Rect box = seat->nameLabel->getBoundingBox();
+            EXPECT_GE(box.y, 0);
+            EXPECT_LE(box.y + box.height, picture::kScreenHeight);
+            const float moved = seat->nameLabel->getPosition().y - place.y;
+            EXPECT_NE(moved, 0);
+            EXPECT_EQ(seat->nameBox->getPosition(), seat->nameLabel->getPosition());
+            EXPECT_FLOAT_EQ(MiddleOf(seat->hVipLv).y, badge.y - moved);
+        }
+        login("Bob");
+        EXPECT_EQ(seat->nameLabel->getPosition(), place);
+        EXPECT_EQ(seat->nameBox->getPosition(), place);
+        EXPECT_EQ(MiddleOf(seat->hVipLv), badge);
+    }
 }
 
 TEST_F(SeatControlTest, ALogoutTakesAwayAllThatTheSeatHadUnderWay) {

@@ -17,8 +17,17 @@ local Lobby = {}
 local screen, nickname, balance, status
 local nameRoom -- in pixels, from the name's start to the coin
 
+-- Marks stacked over a name's letters would reach past the window's top: such a name moves down until they fit.
+local function PlaceNickname()
+    local _, height = nickname:getContentSize()
+    nickname:setPosition(NAME_X, math.min(BAR_HEIGHT / 2, BAR_HEIGHT - height / 2))
+end
+
 -- These three are for modules that run in this scene and were added after this one.
-function Lobby.ShowNickname(text) nickname:setStringWithin(text, nameRoom) end
+function Lobby.ShowNickname(text)
+    nickname:setStringWithin(text, nameRoom)
+    PlaceNickname()
+end
 function Lobby.ShowBalance(text) balance:setString(text) end
 function Lobby.ShowStatus(text) status:setString(text) end
 
