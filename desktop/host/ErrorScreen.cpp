@@ -65,18 +65,20 @@ std::string WithCutMark(const std::vector<std::string>& lines, std::size_t count
            " not shown";
 }
 
-// As many whole lines as fit into the height, or the first line alone.
+// As many whole lines as the label draws whole and fit into the height, or the first line alone.
 void FitInto(Label& label, const std::vector<std::string>& lines, float height) {
-    label.setString(Joined(lines, lines.size()));
-    if (label.getContentSize().height <= height) {
+    const auto fits = [&](const std::string& text) {
+        label.setString(text);
+        return label.getContentSize().height <= height && morva::isDrawnWhole(text);
+    };
+    if (fits(Joined(lines, lines.size()))) {
         return;
     }
     std::size_t fitting = 1;
     std::size_t tooMany = lines.size();
     while (tooMany - fitting > 1) {
         const std::size_t middle = (fitting + tooMany) / 2;
-        label.setString(WithCutMark(lines, middle));
-        (label.getContentSize().height <= height ? fitting : tooMany) = middle;
+        (fits(WithCutMark(lines, middle)) ? fitting : tooMany) = middle;
     }
     label.setString(WithCutMark(lines, fitting));
 }

@@ -6,6 +6,7 @@
 #include <ranges>
 #include <span>
 
+#include <unicode/unistr.h>
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
@@ -20,11 +21,11 @@ namespace morva {
 namespace {
 
 constexpr float kLargestFontSize = 512;
-constexpr std::size_t kLongestText = 4096;  // code points; no box could show more
+constexpr char kEllipsis[] = "\u2026";
 
 // A character as seen. Neither a line nor a font changes within it.
 struct Cluster {
-    std::string_view text;  // of the text being drawn
+    std::string_view text;  // of the text being drawn, or its ending "…"
     char32_t base = 0;      // its first code point
     TTF_Font* font = nullptr;
     const char* script = nullptr;  // ISO 15924, as the shaper takes it
@@ -122,24 +123,37 @@ void giveScripts(std::vector<Cluster>& clusters) {
     }
 }
 
+// Each maximal ill-formed part of the bytes as one U+FFFD, as Unicode advises: what a font draws as one box.
+std::string wellFormed(std::string_view utf8) {
+    std::string text;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())))
+        .toUTF8String(text);
+    return text;
+}
+
+// Of well-formed text.
+std::size_t codePointsOf(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char byte) { return !U8_IS_TRAIL(byte); }));
+}
+
+// Of well-formed text, within kMostDrawnCodePoints: a text that is longer ends with "…" in their place.
 std::vector<Cluster> splitIntoClusters(std::string_view text, const TextStyle& style) {
     const auto size = static_cast<int>(std::lround(std::fmin(std::fmax(style.size, 1.0F), kLargestFontSize)));
     const std::vector<std::size_t> lineStarts = textBreaks(text, TextBreak::Line);
+    const bool isCut = codePointsOf(text) > kMostDrawnCodePoints;
+    const std::size_t most = isCut ? kMostDrawnCodePoints - codePointsOf(kEllipsis) : kMostDrawnCodePoints;
     std::vector<Cluster> clusters;
     std::size_t start = 0;
     std::size_t codePoints = 0;
-    for (const std::size_t end : textBreaks(text, TextBreak::Character, kLongestText)) {
+    for (const std::size_t end : textBreaks(text, TextBreak::Character, most)) {
         const std::string_view bytes = text.substr(start, end - start);
-        const auto length = static_cast<std::int32_t>(bytes.size());
-        for (std::int32_t at = 0; at < length; ++codePoints) {
-            U8_FWD_1(bytes.data(), at, length);
-        }
-        if (codePoints > kLongestText) {
+        codePoints += codePointsOf(bytes);
+        if (codePoints > most) {
             break;
         }
         UChar32 base = 0;
         std::int32_t at = 0;
-        U8_NEXT_OR_FFFD(bytes.data(), at, length, base);
+        U8_NEXT_OR_FFFD(bytes.data(), at, static_cast<std::int32_t>(bytes.size()), base);
         const bool isNewLine = bytes.find('\n') != std::string_view::npos;
         const bool mayStartLine = std::ranges::binary_search(lineStarts, start);
         start = end;
@@ -149,6 +163,12 @@ std::vector<Cluster> splitIntoClusters(std::string_view text, const TextStyle& s
         if (TTF_Font* font = findFont(style.font, size, isNewLine ? U' ' : static_cast<char32_t>(base))) {
             const auto code = isNewLine ? U'\n' : static_cast<char32_t>(base);
             clusters.push_back({bytes, code, font, scriptOf(code), mayStartLine});
+        }
+    }
+    if (isCut) {
+        constexpr char32_t kEllipsisCode = U'\u2026';
+        if (TTF_Font* font = findFont(style.font, size, kEllipsisCode)) {
+            clusters.push_back({kEllipsis, kEllipsisCode, font, scriptOf(kEllipsisCode), false});
         }
     }
     giveScripts(clusters);
@@ -304,15 +324,20 @@ std::int64_t textMaxPixels() {
                             std::int64_t{Image::kMaxSide} * Image::kMaxSide);
 }
 
+bool isDrawnWhole(std::string_view utf8) {
+    return codePointsOf(wellFormed(utf8)) <= kMostDrawnCodePoints;
+}
+
 TextPicture textPicture(std::string_view utf8, const TextStyle& style) {
-    const std::vector<Cluster> clusters = splitIntoClusters(utf8, style);
+    const std::string text = wellFormed(utf8);
+    const std::vector<Cluster> clusters = splitIntoClusters(text, style);
     Extent fontLine;
     for (const Cluster& cluster : clusters) {
         fontLine.above = std::max<std::int64_t>(fontLine.above, TTF_FontAscent(cluster.font));
         fontLine.below =
             std::max<std::int64_t>(fontLine.below, TTF_FontHeight(cluster.font) - TTF_FontAscent(cluster.font));
     }
-    const std::vector<LaidLine> lines = fittingLines(utf8, splitIntoLines(clusters, style.wrapWidth), fontLine);
+    const std::vector<LaidLine> lines = fittingLines(text, splitIntoLines(clusters, style.wrapWidth), fontLine);
     std::int64_t width = 0;
     std::int64_t height = 0;
     for (const LaidLine& line : lines) {

@@ -37,9 +37,16 @@ struct TextPicture {
     int rowsBelow = 0;
 };
 
+// Far more than any box shows.
+inline constexpr std::size_t kMostDrawnCodePoints = 4096;
+// Whether a picture of the text shows all of it, not cut at kMostDrawnCodePoints. Any thread.
+[[nodiscard]] bool isDrawnWhole(std::string_view utf8);
+
 // White text on a transparent ground, shaped, each script in a font that has it, each line as tall as what it draws.
-// Its picture holds no more than text.maxPixels: the lines past it are left out, and a first line too large alone is
-// cut, with a line in the log; no line is drawn past the largest side. Main thread only.
+// Each maximal ill-formed part of UTF-8 is drawn as one U+FFFD. A text of more than kMostDrawnCodePoints code points
+// shows its start, ending with "…", within them. Its picture holds no more than text.maxPixels: the lines past it are
+// left out, and a first line too large alone is cut, with a line in the log; no line is drawn past the largest side.
+// Main thread only.
 [[nodiscard]] TextPicture textPicture(std::string_view utf8, const TextStyle& style);
 [[nodiscard]] Image rasterizeText(std::string_view utf8, const TextStyle& style);
 

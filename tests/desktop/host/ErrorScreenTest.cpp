@@ -242,6 +242,33 @@ TEST_F(ErrorScreenTest, ALongErrorIsWrappedAndCutAboveTheHint) {
     EXPECT_LT(text->getContentSize().width, director().getVisibleSize().width);
 }
 
+// Lines of characters that draw nothing hold more code points than a picture shows, in fewer rows than the screen has:
+// the lines past them are said to be left out, and the log keeps the whole text.
+TEST_F(ErrorScreenTest, AnErrorOfMoreCodePointsThanAPictureShowsIsCutWithItsMark) {
+    std::string unseen;
+    for (int count = 0; count < 199; ++count) {
+        unseen += "\u034F";  // the combining grapheme joiner, two bytes
+    }
+    std::string message = "main.lua:1: bad";
+    for (int row = 1; row <= 23; ++row) {
+        message += "\nx" + unseen;
+    }
+    message += "\nthe last line";
+    ASSERT_FALSE(morva::isDrawnWhole(message));
+    const auto screen = MakeErrorScreen({{message, "", true}});
+    const auto text = std::dynamic_pointer_cast<morva::Label>(screen->getChildren().back());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->getString().ends_with("more lines not shown"));
+    EXPECT_TRUE(morva::isDrawnWhole(text->getString()));
+
+    testing::internal::CaptureStderr();
+    {
+        ScriptErrorWatch watch;
+        watch.Raise({message, "", true});
+    }
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().find(unseen + "\nthe last line") != std::string::npos);
+}
+
 // A line too long for the screen is cut where a character as seen ends, never between a letter and its mark.
 TEST_F(ErrorScreenTest, ALongLineIsCutBetweenCharactersAsSeen) {
     std::string accented;
