@@ -5,6 +5,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Widgets.h"
@@ -31,6 +32,8 @@ constexpr char kBoxText[] = "txt_content";
 constexpr char kBoxConfirm[] = "btn_confirm";
 // A menu has slid out by then.
 constexpr int kSettleFrames = 40;
+// The opening's glass, which falls over the lobby as it comes in, has gone by then.
+constexpr int kShatterFrames = 90;
 constexpr int kRoundFrames = 600;
 
 std::shared_ptr<Node> FindVisible(const std::shared_ptr<Node>& node, const std::string& name) {
@@ -84,10 +87,17 @@ void Visitor::Tap(const std::string& name) {
 }
 
 // A card takes a touch from the frame that first shows it. A game that refuses the player says why in a box, whose
-// confirm leads back to the lobby.
+// confirm leads back to the lobby. On a full disk the lobby keeps its cards, and starts no game.
 void Visitor::EnterGame(const std::string& game) {
     Tap(game);
-    const auto find = [](const char* name) { return FindVisible(Director::getInstance().getRunningScene(), name); };
+    const auto find = [](const std::string& name) {
+        return FindVisible(Director::getInstance().getRunningScene(), name);
+    };
+    if (const std::optional<morva::FilledUpDisk> disk = morva::filledUpDisk(); disk && find(game)) {
+        Watch(kShatterFrames);  // so that the last frame shows the lobby's word on it
+        throw std::runtime_error("cannot play " + game + ": the disk that holds " + disk->folder +
+                                 " is full: " + disk->cause);
+    }
     WaitFor('"' + std::string(kMenuArrow) + "\" or a message box to be on screen",
             [&] { return find(kMenuArrow) || find(kBoxText); });
     const auto box = std::dynamic_pointer_cast<morva::ui::Text>(find(kBoxText));

@@ -103,15 +103,17 @@ std::error_code writeTemporary(const std::string& path, std::string_view bytes, 
     std::error_code error;
     descriptor = makeHeldTemporary(path, temporary, error);
     if (descriptor < 0) {
-        noteWriteFailure(error);
+        noteWriteFailure(error, path);
         return error;
     }
     error = writeAndSync(descriptor, bytes);
     if (error) {
-        noteWriteFailure(error);
+        noteWriteFailure(error, path);
         ::unlink(temporary.c_str());
         ::close(descriptor);
         descriptor = -1;
+    } else {
+        noteWriteSuccess(path);
     }
     return error;
 }

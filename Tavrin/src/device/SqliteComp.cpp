@@ -77,7 +77,7 @@ SqliteComp::Result SqliteComp::Execute(const std::string& name, const std::strin
     }
     // SQLite says so when a write finds no room, and no more.
     if ((code & kPrimaryCodeMask) == SQLITE_FULL) {
-        morva::noteWriteFailure(std::make_error_code(std::errc::no_space_on_device));
+        morva::noteWriteFailure(std::make_error_code(std::errc::no_space_on_device), PathOf(name));
     }
     return {code, message ? message : "", cause};
 }

@@ -157,9 +157,9 @@ private:
             if (job->isWritten && !job->isCancelled) {
                 std::error_code failure = unzip::injected(DiskChange::Write, job->temporaryPath);
                 if (!failure) {
-                    failure = unzip::writeAll(job->file, piece.data(), piece.size());
+                    failure = unzip::writeAll(job->file, piece.data(), piece.size(), job->temporaryPath);
                 } else {
-                    noteWriteFailure(failure);
+                    noteWriteFailure(failure, job->temporaryPath);
                 }
                 if (failure) {
                     job->writeFailure = failure;

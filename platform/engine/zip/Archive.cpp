@@ -153,7 +153,8 @@ void copyEntry(zip_t* archive, std::size_t index, const std::string& name, std::
             throw std::runtime_error("the entry \"" + name + "\" holds more than the " + std::to_string(declared) +
                                      " bytes that it declares");
         }
-        check(writeAll(file.get(), chunk.data(), static_cast<std::size_t>(size)), "cannot write " + target.string());
+        check(writeAll(file.get(), chunk.data(), static_cast<std::size_t>(size), target),
+              "cannot write " + target.string());
     }
 }
 

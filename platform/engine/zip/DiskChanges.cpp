@@ -98,16 +98,18 @@ std::error_code syncedDisk(const fs::path& path) {
     return syncedBy(::syncfs, path);
 }
 
-std::error_code writeAll(int descriptor, const char* bytes, std::size_t size) {
+std::error_code writeAll(int descriptor, const char* bytes, std::size_t size, const fs::path& file) {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, bytes, size);
         if (written < 0 && errno != EINTR) {
-            noteWriteFailure(lastError());
-            return lastError();
+            const std::error_code error = lastError();
+            noteWriteFailure(error, file);
+            return error;
         }
         bytes += std::max<ssize_t>(written, 0);
         size -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
     }
+    noteWriteSuccess(file);
     return {};
 }
 

@@ -30,7 +30,8 @@ std::error_code removed(const std::filesystem::path& path);
 std::error_code synced(const std::filesystem::path& path);
 // All that has been written to the disk that the path lies on: for many files, far cheaper than a sync of each.
 std::error_code syncedDisk(const std::filesystem::path& path);
-std::error_code writeAll(int descriptor, const char* bytes, std::size_t size);
+// The file is the descriptor's, which the disk's fill is told of.
+std::error_code writeAll(int descriptor, const char* bytes, std::size_t size, const std::filesystem::path& file);
 
 // Whether something stands at the path, without following a link: not when it lies through a file or is too long to
 // be made; nullopt with the cause when that cannot be told.

@@ -135,7 +135,7 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
                     throw std::runtime_error(what + ": it runs past the " + std::to_string(bound) +
                                              " bytes that a plan may hold, for its names hold many that JSON escapes");
                 }
-                check(writeAll(file.get(), buffer.GetString(), buffer.GetSize()), what);
+                check(writeAll(file.get(), buffer.GetString(), buffer.GetSize(), draft), what);
                 buffer.Clear();
             }
         };

@@ -17,6 +17,8 @@
 #include "desktop/host/Visitor.h"
 #include "desktop/servers/fish/Bonuses.h"
 #include "platform/engine/AudioEngine.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/FullDisk.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Settings.h"
 #include "platform/lua/Binding.h"
@@ -244,9 +246,10 @@ TEST_F(WholeSystemTest, WithoutASignedInPlayerTheStoreAsksForOne) {
 }
 
 // On a disk without room, from the new user's first run on, the lobby says so in place of the cards' hint, and its
-// cards start no game, which could only fail to sign in. The folder is a small file system, filled up, of a child's
-// own.
-TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGame) {
+// cards start no game, which could only fail to sign in: a visitor is told at once, with the disk's folder and the
+// system's cause. Once a write finds room again, the lobby's word goes. The folder is a small file system, filled up,
+// of a child's own.
+TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGameUntilAWriteFindsRoom) {
     if (test::IsEmulated()) {
         GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
@@ -261,21 +264,33 @@ TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGame) 
         if (!isMounted) {
             std::_Exit(100);
         }
-        const int filler = ::open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string filler = folder + "filler";
+        const int filling = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         const std::string block(4096, '\0');
-        while (::write(filler, block.data(), block.size()) > 0) {
+        while (::write(filling, block.data(), block.size()) > 0) {
         }
-        ::close(filler);
+        ::close(filling);
         const int said = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const auto visit = [&](FrameLoop& loop, const Options&) {
-            constexpr int kFramesAfterTap = 60;
             Visitor visitor(loop);
             WaitForLine(visitor, "scene: lobby");
-            const auto status = director().getRunningScene()->findDescendant("status");
-            visitor.Tap("varnel");
-            visitor.Watch(kFramesAfterTap);
-            const std::string line = "status: " + std::dynamic_pointer_cast<morva::Label>(status)->getString() +
-                                     "\ngames: " + std::to_string(std::ranges::count(m_printed, "game: varnel")) + "\n";
+            const auto status =
+                std::dynamic_pointer_cast<morva::Label>(director().getRunningScene()->findDescendant("status"));
+            std::string refusal;
+            try {
+                visitor.EnterGame("varnel");
+            } catch (const std::runtime_error& error) {
+                refusal = error.what();
+            }
+            std::string line = "status: " + status->getString() +
+                               "\ngames: " + std::to_string(std::ranges::count(m_printed, "game: varnel")) +
+                               "\nrefusal: " + refusal + "\n";
+            ::unlink(filler.c_str());
+            const bool isWritten = morva::FileUtils::getInstance()->writeFile(folder + "room.txt", "room");
+            visitor.WaitFor("the lobby to take back its word",
+                            [&] { return !status->getString().starts_with("The disk"); });
+            line +=
+                "then: " + status->getString() + (isWritten && !morva::hasDiskFilledUp() ? "" : ", still full") + "\n";
             static_cast<void>(::write(said, line.data(), line.size()));
         };
         std::_Exit(RunLobby({}, visit));
@@ -287,7 +302,12 @@ TEST_F(WholeSystemTest, AFullDiskIsSaidOnTheLobbysScreenAndItsCardsStartNoGame) 
         GTEST_SKIP() << "no mount of a small file system here";
     }
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(outside.Read("report.txt"), "status: The disk is full: this run cannot keep its files\ngames: 0\n");
+    EXPECT_THAT(
+        outside.Read("report.txt"),
+        testing::AllOf(testing::StartsWith("status: The disk is full: this run cannot keep its files\ngames: 0\n"
+                                           "refusal: cannot play varnel: the disk that holds " +
+                                           folder.substr(0, folder.size() - 1)),
+                       testing::EndsWith(" is full: No space left on device\nthen: Choose a game\n")));
 }
 
 // A new user's run that goes well says nothing on standard error.

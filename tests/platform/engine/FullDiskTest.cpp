@@ -62,5 +62,29 @@ TEST_F(FullDiskTest, AWriteThatFindsNoRoomSaysThatTheDiskIsFull) {
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("No space left on device"));
 }
 
+// A write that finds room again clears what the disk was said to be, once room has been made; one to another disk does
+// not. The steps are told by the child's exit: 0 when each went as it should.
+TEST_F(FullDiskTest, TheDiskIsSaidToBeFullWithItsFolderAndCauseUntilAWriteToItFindsRoom) {
+    const std::string folder = WritableFolder().Path("full/");
+    std::filesystem::create_directory(folder);
+    const std::string elsewhere = WritableFolder().Path("elsewhere.txt");
+    const auto write = [](const std::string& path) { return FileUtils::getInstance()->writeFile(path, "room"); };
+    testing::internal::CaptureStderr();
+    const int exit = ExitOfFullWrite(folder, [&] {
+        const std::optional<FilledUpDisk> failed = (write(folder + "a.txt"), filledUpDisk());
+        const bool isTold = failed && failed->folder + "/" == folder && failed->cause == "No space left on device";
+        const bool isStillFull = write(elsewhere) && hasDiskFilledUp();
+        ::unlink((folder + "filler").c_str());
+        const bool isCleared = write(folder + "b.txt") && !hasDiskFilledUp() && !filledUpDisk();
+        std::_Exit(isTold && isStillFull && isCleared ? 0 : 2);
+        return false;
+    });
+    static_cast<void>(testing::internal::GetCapturedStderr());
+    if (exit == kNoMount) {
+        GTEST_SKIP() << "no mount of a small file system here";
+    }
+    EXPECT_EQ(exit, 0);
+}
+
 }  // namespace
 }  // namespace morva

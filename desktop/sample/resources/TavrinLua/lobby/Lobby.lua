@@ -33,6 +33,9 @@ function Lobby.ShowStatus(text) status:setString(text) end
 
 local DISK_FULL = "The disk is full: this run cannot keep its files"
 local UNREACHABLE = 120 -- of each colour, for a card that takes no game
+local DISK_WATCH_SECONDS = 0.5 -- a write that finds room again tells nobody, so the lobby looks this often
+local cards = {}
+local isShownFull -- whether the cards and the status say that the disk is full
 
 -- A run that cannot keep its files can sign in to nothing, and a game would only fail to sign in.
 local function Choose(game)
@@ -58,29 +61,48 @@ local function AddPlayerBar(width, height)
     Ui.Button(bar, "store", width - 100, middle, Store.Open):setName("store")
 end
 
+-- The cards look unreachable while the disk is full, and the status says so; once it has room again, they are as
+-- before.
+local function ShowDisk()
+    local isFull = morva.isDiskFull()
+    if isFull == isShownFull then return end
+    isShownFull = isFull
+    local shade = isFull and UNREACHABLE or 255
+    for _, card in ipairs(cards) do card:setColor(shade, shade, shade) end
+    if isFull then
+        status:setString(DISK_FULL)
+        status:setColor(255, 150, 120)
+    elseif status:getString() == DISK_FULL then
+        status:setString(Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"))
+        status:setColor(255, 255, 255)
+    end
+end
+
 function Lobby.Start()
     local width, height = morva.getVisibleSize()
     screen = Ui.Screen("sea")
     AddPlayerBar(width, height)
-    local isDiskFull = morva.isDiskFull()
+    cards = {}
     for place, game in ipairs(GAMES) do
         local x = width / 2 + (place - (#GAMES + 1) / 2) * CARD_PITCH
         local card = Ui.Button(screen, game, x, 315, function() Choose(game) end)
         card:setName(game)
-        if isDiskFull then card:setColor(UNREACHABLE, UNREACHABLE, UNREACHABLE) end
+        cards[#cards + 1] = card
     end
     Ui.Text(screen, Content.Notice(), 22, width / 2, height - BAR_HEIGHT - 28)
-    status = Ui.Text(screen, isDiskFull and DISK_FULL or Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24,
-        width / 2, 70)
+    status = Ui.Text(screen, Tavrin.GetLocaleMgr():GetLocaleString("CHOOSE_GAME"), 24, width / 2, 70)
     status:setName("status")
-    if isDiskFull then status:setColor(255, 150, 120) end
+    isShownFull = false
+    ShowDisk()
+    morva.schedule("lobby's disk", DISK_WATCH_SECONDS, ShowDisk)
     -- The cards take touches from the frame that first draws them, before the scene has been entered.
     print("scene: lobby")
 end
 
 function Lobby.Stop()
+    morva.unschedule("lobby's disk")
     screen:removeFromParent()
-    screen, nickname, balance, status = nil, nil, nil, nil
+    screen, nickname, balance, status, cards = nil, nil, nil, nil, {}
 end
 
 return Lobby
