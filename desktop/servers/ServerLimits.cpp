@@ -30,6 +30,8 @@ constexpr std::int64_t kDefaultRequestBodyBytes = 64 << 20;
 constexpr std::int64_t kDefaultHeldBytes = 256 << 20;
 constexpr std::int64_t kDefaultUnsignedFrameBytes = 64 << 10;
 constexpr std::int64_t kDefaultSignedInPerPlayer = 4;
+// The client numbers its bullets.
+constexpr std::int64_t kDefaultBulletIdBytes = 32;
 
 std::atomic<std::size_t> runningServers = 0;
 
@@ -60,6 +62,7 @@ ServerLimits ServerLimits::Read() {
         .heldBytes = static_cast<std::size_t>(
             morva::Settings::number("servers.maxHeldBytes", kDefaultHeldBytes, morva::Settings::kMostHeldBytes)),
         .signedInPerPlayer = SizeSetting("servers.maxSignedInPerPlayer", kDefaultSignedInPerPlayer),
+        .bulletIdBytes = SizeSetting("servers.maxBulletIdBytes", kDefaultBulletIdBytes),
     };
 }
 

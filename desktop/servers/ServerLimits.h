@@ -30,6 +30,7 @@ struct ServerLimits {
     std::size_t unsignedFrameBytes;    // of a table frame from a connection that has not signed in
     std::size_t heldBytes;  // of requests and frames that have not come whole, of all the connections of one server
     std::size_t signedInPerPlayer;  // connections of one account or player that count as signed in
+    std::size_t bulletIdBytes;  // of the id that a fish table's client gives a bullet, which the table keeps and tells
 
     [[nodiscard]] static ServerLimits Read();
 };

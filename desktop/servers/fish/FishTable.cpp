@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/servers/ServerLimits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -47,7 +48,9 @@ json::ObjectBuilder DescribeParameters(int id) {
 
 }  // namespace
 
-FishTable::FishTable() : m_random(morva::fixedRandomSeed().value_or(std::random_device()())) {}
+FishTable::FishTable()
+    : m_mostBulletIdBytes(ServerLimits::Read().bulletIdBytes),
+      m_random(morva::fixedRandomSeed().value_or(std::random_device()())) {}
 
 int FishTable::Time() const {
     return static_cast<int>(std::chrono::floor<std::chrono::seconds>(morva::Clock::steady() - m_opened).count());
@@ -199,6 +202,13 @@ bool FishTable::TakeBet(int seat, int bet, std::string_view request) {
 }
 
 bool FishTable::Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY) {
+    if (bullet.size() > m_mostBulletIdBytes) {
+        morva::log(
+            "table: refused the shot of seat %d: its bullet's id of %zu bytes is longer than "
+            "servers.maxBulletIdBytes (%zu)",
+            seat, bullet.size(), m_mostBulletIdBytes);
+        return false;
+    }
     if (!TakeBet(seat, bet, "shot")) {
         return false;
     }

@@ -111,7 +111,8 @@ public:
     // A seat fires at its own bet, which is one of kBets, and only what its credit covers. A refused request changes
     // nothing and is named in a log line.
 
-    // Charges the seat for the bullet and tells the clients of it. False when it is refused.
+    // Charges the seat for the bullet and tells the clients of it. False when it is refused, as also for a bullet whose
+    // id is longer than servers.maxBulletIdBytes: every seat would be sent the id, and its own would keep it.
     bool Shoot(int seat, const std::string& bullet, int bet, int aimX, int aimY);
     // The verdict on a bullet that the seat fired and that has not been judged, at the bet that it was fired at.
     // Empty, and refused, for any other.
@@ -139,6 +140,7 @@ private:
     // Charges the bet when the seat may fire at it; otherwise logs why not, naming the request.
     [[nodiscard]] bool TakeBet(int seat, int bet, std::string_view request);
 
+    const std::size_t m_mostBulletIdBytes;  // read when the table opens
     morva::Clock::SteadyTime m_opened = morva::Clock::steady();
     std::mt19937 m_random;
     std::array<std::optional<Player>, kSeatCount> m_seats;

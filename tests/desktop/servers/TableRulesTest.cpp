@@ -149,6 +149,38 @@ TEST_F(TableRulesTest, AShotIsChargedWhenItIsFiredAndOnlyAtTheSeatsOwnBetThatIts
     }
 }
 
+// Every seat is sent a shot's bullet id, and the shooter's seat keeps it until the verdict: an id past
+// servers.maxBulletIdBytes (32 in the sample's settings) is refused like any bad shot, and the seat shoots on.
+TEST_F(TableRulesTest, AShotWhoseBulletsIdIsPastTheLimitIsRefused) {
+    Client other(m_server.Socket());
+    other.SignIn(m_server, "10002");
+    other.Say("join", "{}");
+    other.Exchange();
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        bool taken;
+    } cases[] = {
+        {"a byte past the limit", 33, false},
+        {"as long as a frame may be", 700 << 10, false},
+        {"at the limit, after those", 32, true},
+    };
+    for (const auto& [name, bytes, taken] : cases) {
+        SCOPED_TRACE(name);
+        const int before = Credit();
+        m_client.Say("w1", json::Write(json::ObjectBuilder()
+                                           .Add("1", std::string(bytes, '7'))
+                                           .Add("2", kSeat)
+                                           .Add("9", kBet)
+                                           .Add("4", 500)
+                                           .Add("5", 300)));
+        EXPECT_EQ(m_client.Exchange("w1").size(), taken ? 1U : 0U);
+        EXPECT_EQ(other.Exchange("w1").size(), taken ? 1U : 0U) << "at the other seat";
+        EXPECT_EQ(Credit(), taken ? before - kBet : before);
+    }
+    EXPECT_EQ(Table([](FishTable& table) { return table.PlayerAt(kSeat).bulletsInFlight.size(); }), 1U);
+}
+
 TEST_F(TableRulesTest, AVerdictCountsOnceForABulletThatWasFiredAtTheBetThatItWasFiredAt) {
     const int fish = AddFish();
     const auto blast = [&](const char* bullet, int bet) {
