@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -24,13 +27,18 @@ namespace lockfile {
 
 // The marks of a held lock file, made by a thread of the holder's own, and the descriptor that holds its flock.
 struct Marker {
-    int descriptor = -1;
+    std::string path;
+    int descriptor = -1;  // written by its thread, under the markers' mutex
     std::mutex mutex;
     std::condition_variable wake;
     bool isLetGo = false;  // under `mutex`
     std::thread thread;
     // In a child forked while it was held: no thread marks it, and its descriptor is closed. Under the markers' mutex.
     bool isForked = false;
+    // Of its thread: so that a cause is told once, and again only once it has been mended.
+    bool isMarkFailing = false;
+    bool isPutBackFailing = false;
+    bool isTakenElsewhere = false;
 };
 
 }  // namespace lockfile
@@ -175,20 +183,158 @@ bool stillNames(const std::string& path, int file) {
            held.st_ino == named.st_ino;
 }
 
+// Who last marked a lock file, as its time says below the millisecond: a holder, a taker on trial (below), or
+// neither, as for a file that a taker made or that another program put in its place.
+enum class MarkKind { None, Held, Trial };
+constexpr long kNanosecondsPerMillisecond = 1'000'000;
+constexpr long kHeldSign = 417'293;
+constexpr long kTrialSign = 582'706;
+
+MarkKind markOf(const struct stat& status) {
+    switch (status.st_mtim.tv_nsec % kNanosecondsPerMillisecond) {
+        case kHeldSign:
+            return MarkKind::Held;
+        case kTrialSign:
+            return MarkKind::Trial;
+        default:
+            return MarkKind::None;
+    }
+}
+
+// Sets the file's modification time to the millisecond before now, signed with who marks it, so that a mark never lies
+// ahead of the clock. Only the file's owner may set a time of its choosing.
+std::error_code mark(int descriptor, MarkKind kind) {
+    struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT}, {}};
+    if (::clock_gettime(CLOCK_REALTIME, &times[1]) != 0) {
+        return {errno, std::generic_category()};
+    }
+    const std::int64_t milliseconds =
+        std::int64_t{times[1].tv_sec} * 1'000 + times[1].tv_nsec / kNanosecondsPerMillisecond - 1;
+    times[1].tv_sec = static_cast<time_t>(milliseconds / 1'000);
+    times[1].tv_nsec =
+        (milliseconds % 1'000) * kNanosecondsPerMillisecond + (kind == MarkKind::Held ? kHeldSign : kTrialSign);
+    return ::futimens(descriptor, times) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
+}
+
+// A file that no holder marked may have taken the place of one that a living holder holds, which was removed or
+// replaced. That holder puts its own back within a round of its marks: the taker holds it on trial for this long,
+// marked as on trial, and lets it go if the path names another file by then.
+constexpr auto kTrial = 3 * kLockMarkInterval;
+
+enum class Trial { Passed, Replaced };
+Trial tried(int file, const std::string& path) {
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        const std::string cause = causeOf(errno);
+        ::close(file);
+        throw LockFailure("cannot look at " + path, cause);
+    }
+    if (markOf(status) != MarkKind::Held) {
+        if (const std::error_code error = mark(file, MarkKind::Trial)) {
+            ::close(file);
+            throw LockFailure("cannot mark " + path + " as held", error.message());
+        }
+        const auto end = Clock::now() + kTrial;
+        while (Clock::now() < end) {
+            if (!stillNames(path, file)) {
+                return Trial::Replaced;
+            }
+            std::this_thread::sleep_for(kPollInterval);
+        }
+    }
+    if (const std::error_code error = mark(file, MarkKind::Held)) {
+        ::close(file);
+        throw LockFailure("cannot mark " + path + " as held", error.message());
+    }
+    return stillNames(path, file) ? Trial::Passed : Trial::Replaced;
+}
+
 LockFailure replacedTooOften(const std::string& path) {
     return LockFailure("cannot lock " + path,
                        "other programs replaced it " + std::to_string(kLooks) + " times while it was taken");
 }
 
-void mark(int descriptor) {
-    ::futimens(descriptor, nullptr);  // a mark that fails only shortens the others' wait
-}
+// The held file cannot be marked, and so it is made again, one that can be.
+void putBack(Marker& marker, const std::string& cause);
 
 void markUntilLetGo(Marker& marker) {
     std::unique_lock lock(marker.mutex);
     while (!marker.wake.wait_for(lock, kLockMarkInterval, [&] { return marker.isLetGo; })) {
-        mark(marker.descriptor);
+        if (const std::error_code error = mark(marker.descriptor, MarkKind::Held)) {
+            if (!std::exchange(marker.isMarkFailing, true)) {
+                log("cannot mark %s as held: %s; it is made again, so that other programs see that this one lives",
+                    marker.path.c_str(), error.message().c_str());
+            }
+            putBack(marker, "it cannot be marked");
+        } else if (!stillNames(marker.path, marker.descriptor)) {
+            putBack(marker, "another program removed it or put another file in its place");
+        } else {
+            marker.isMarkFailing = false;
+        }
     }
+}
+
+// Whether a holder that is no taker on trial holds what the path names now, in another program or another lock of
+// this one.
+bool isHeldByAnother(const std::string& path) {
+    const Descriptor standing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status {};
+    if (!standing.isOpen() || ::fstat(standing.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        markOf(status) == MarkKind::Trial) {
+        return false;
+    }
+    return ::flock(standing.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// A new file of its own, held and marked, renamed to the path, so that a taker meets a held lock there again; or the
+// cause, and the old file is held still.
+std::optional<std::string> madeAgain(Marker& marker) {
+    std::string temporary = marker.path + ".XXXXXX";
+    const int made = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (made < 0) {
+        return "cannot make " + temporary + ": " + causeOf(errno);
+    }
+    std::string failure;
+    if (::flock(made, LOCK_EX | LOCK_NB) != 0) {
+        failure = "cannot lock " + temporary + ": " + causeOf(errno);
+    } else if (const std::error_code error = mark(made, MarkKind::Held)) {
+        failure = "cannot mark " + temporary + ": " + error.message();
+    } else if (::rename(temporary.c_str(), marker.path.c_str()) != 0) {
+        failure = "cannot rename " + temporary + " to " + marker.path + ": " + causeOf(errno);
+    } else {
+        ::close(marker.descriptor);  // which lets go the file that no longer stands there
+        marker.descriptor = made;
+        return std::nullopt;
+    }
+    ::unlink(temporary.c_str());
+    ::close(made);
+    return failure;
+}
+
+void putBack(Marker& marker, const std::string& cause) {
+    // Not while a lock is taken or let go, or a fork waits: the next round.
+    const std::unique_lock all(markers().mutex, std::try_to_lock);
+    if (!all.owns_lock()) {
+        return;
+    }
+    if (isHeldByAnother(marker.path)) {
+        if (!std::exchange(marker.isTakenElsewhere, true)) {
+            log("%s, which this program holds, is held by another program as well: %s, and it took what stands "
+                "there now",
+                marker.path.c_str(), cause.c_str());
+        }
+        return;
+    }
+    marker.isTakenElsewhere = false;
+    if (const std::optional<std::string> failure = madeAgain(marker)) {
+        if (!std::exchange(marker.isPutBackFailing, true)) {
+            log("%s, which this program holds, cannot be put back: %s; %s", marker.path.c_str(), cause.c_str(),
+                failure->c_str());
+        }
+        return;
+    }
+    marker.isPutBackFailing = false;
+    log("%s, which this program holds, is put back, held: %s", marker.path.c_str(), cause.c_str());
 }
 
 }  // namespace
@@ -218,7 +364,7 @@ FileLock::Try FileLock::tryToTake(const std::string& path, const BeforeOpen& bef
             ::close(file);
             return {.lock = std::nullopt, .sinceMark = since};
         }
-        if (stillNames(path, file)) {
+        if (stillNames(path, file) && tried(file, path) == Trial::Passed) {
             return {.lock = marked(file, path), .sinceMark = Clock::duration::zero()};
         }
         ::close(file);  // another program replaced it meanwhile, or removed it: what the path names now is the lock
@@ -239,7 +385,7 @@ FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::
             }
             std::this_thread::sleep_for(kPollInterval);
         }
-        if (stillNames(path, file)) {
+        if (stillNames(path, file) && tried(file, path) == Trial::Passed) {
             return marked(file, path);
         }
         ::close(file);
@@ -248,8 +394,8 @@ FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::
 }
 
 FileLock FileLock::marked(int descriptor, const std::string& path) {
-    mark(descriptor);  // at once, for the mark of an earlier holder may be old
     auto* marker = new Marker;
+    marker->path = path;
     marker->descriptor = descriptor;
     Markers& all = markers();
     const std::lock_guard lock(all.mutex);

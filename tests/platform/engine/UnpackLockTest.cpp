@@ -278,6 +278,41 @@ TEST_F(UnpackLockTest, AProgramThatWaitedOnALockFileThatWasReplacedTakesTheOneTh
     }
 }
 
+// A living holder whose lock file another program removes, or replaces, puts its own back: the start's sweep of a
+// newcomer finds it held and leaves the holder's staging alone, and the holder's unpack ends whole.
+TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsRemovedOrReplaced) {
+    const std::string writable = disk.Path("writable");
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"removed", [&] { fs::remove(lockFile); }},
+        {"replaced", [&] { fs::rename(disk.Write("replacement", ""), lockFile); }},
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.name);
+        ASSERT_EQ(Unpack(Version(1)), "unpacked");
+        const std::string second = Version(2);
+        test::PausedUnpack a(kModuleFiles / 2, [&] { return Unpack(second) == "unpacked"; });
+        ASSERT_TRUE(a.IsPaused());
+        ASSERT_TRUE(HasStagingFolder());
+        const std::string paused = disk.Listing("writable");
+        each.change();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(undoUnfinishedUnpacks(writable));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    AllOf(HasSubstr("another program changes the content of " + writable + " now"),
+                          Not(HasSubstr("did not end"))));
+        EXPECT_EQ(disk.Listing("writable"), paused);
+        EXPECT_TRUE(a.Finish());
+        for (int number = 0; number < kModuleFiles; ++number) {
+            EXPECT_EQ(disk.Read("writable/module/f" + std::to_string(100 + number)), "2") << number;
+        }
+        EXPECT_FALSE(HasStagingFolder());
+    }
+}
+
 // A lock file that cannot be opened or locked is no holder: the unpack fails with that cause before it writes, and the
 // start's sweep leaves what an unpack left for a later start, with the cause in its line.
 TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCause) {
