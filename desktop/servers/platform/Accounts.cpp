@@ -43,6 +43,9 @@ Accounts::Accounts(std::string file) {
             Load();
         }
         GiveBackEndedHolds();
+    } catch (const StoreHeldElsewhere& failure) {
+        m_isHeldElsewhereAtStart = true;
+        morva::log("cannot open the accounts: %s", failure.what());
     } catch (const StoreError& failure) {
         // The file stays as it is: each change reads it anew, and is refused while it cannot be stored.
         morva::log("cannot open the accounts: %s", failure.what());
@@ -96,7 +99,7 @@ void Accounts::Refresh() const {
                                     m_file->Path().c_str(), failure.what());
     }
     const std::lock_guard lock(m_mutex);
-    if (m_told.insert(problem).second) {
+    if (!problem.empty() && m_told.insert(problem).second) {
         morva::log("%s", problem.c_str());
     }
 }

@@ -64,6 +64,9 @@ public:
     // keeps the accounts in memory only.
     explicit Accounts(std::string file);
 
+    // Whether the start waited for another program that held the store, and gave up: a change now would wait again.
+    [[nodiscard]] bool IsHeldElsewhereAtStart() const { return m_isHeldElsewhereAtStart; }
+
     // False when the name is refused (NameRefusal) or the store is full (RoomRefusal), with the cause in `refusal` when
     // it is given. Throws StoreError.
     bool Add(const std::string& name, const std::string& password, const std::wstring& nickname,
@@ -156,8 +159,9 @@ private:
 
     std::optional<StoreFile> m_file;       // none: in memory only
     std::optional<HoldLocks> m_holdLocks;  // with the file
-    std::mutex m_changeMutex;              // one change of this program at a time, after the file's lock
-    mutable std::mutex m_mutex;            // of what follows; never held while waiting for the file
+    bool m_isHeldElsewhereAtStart = false;
+    std::mutex m_changeMutex;    // one change of this program at a time, after the file's lock
+    mutable std::mutex m_mutex;  // of what follows; never held while waiting for the file
     mutable StoredAccounts m_stored;
     mutable std::optional<StoreFile::Identity> m_identity;  // of the file as last read or written
     mutable std::set<std::string> m_told;                   // the error lines that have been given

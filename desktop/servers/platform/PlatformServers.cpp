@@ -37,7 +37,12 @@ PlatformServers::PlatformServers(std::string accountsFile) : accounts(std::move(
         {kMobileUser, L"Mobile Player"},
         {kAsetUser, L"ASET Member"},
     };
+    // A store that another program held at the start, as its start has said after waiting once, gets them at a later
+    // start.
     for (const auto& [name, nickname] : sampleAccounts) {
+        if (accounts.IsHeldElsewhereAtStart()) {
+            break;
+        }
         try {
             accounts.Add(name, name == std::string_view(kPlayer) ? kPassword : "", nickname);
         } catch (const StoreError&) {

@@ -132,7 +132,7 @@ StoreFile::Lock StoreFile::Hold() const {
     } catch (const morva::LockFailure& failure) {
         Fail("lock the store with", lockFile, failure.cause());
     } catch (const morva::LockHeldElsewhere& elsewhere) {
-        Fail("lock the store with", lockFile, elsewhere.what());
+        throw StoreHeldElsewhere("cannot lock the store with " + lockFile + ": " + elsewhere.what());
     }
     // Earlier versions let anyone open it, and so hold every change up.
     struct stat status {};

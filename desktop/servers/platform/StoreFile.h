@@ -18,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The lock is held by another program, which did not let it go within the wait.
+class StoreHeldElsewhere : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // The file of a store that several programs share, which each replaces whole under a lock of the file's own (the
 // file's name with ".lock", a morva::FileLock). The file, its lock and its temporaries are their owner's alone. Safe on
 // any thread; a lock belongs to the thread that took it.
@@ -72,7 +78,7 @@ public:
 
     // Waits for another program that holds the lock as long as the settings say: for one that lives, which marks it,
     // and not for one that is stopped, or that marks nothing. Throws StoreError, naming the cause, when it cannot be
-    // taken: another holder, or a lock file that cannot be opened or locked.
+    // taken: another holder (StoreHeldElsewhere), or a lock file that cannot be opened or locked.
     [[nodiscard]] Lock Hold() const;
 
     // Of the file as it is now; empty when there is none. Throws StoreError when it cannot be looked at.

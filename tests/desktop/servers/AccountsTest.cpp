@@ -435,12 +435,12 @@ TEST_F(AccountsTest, AChangeWaitsForALivingHolderOfTheLockAndGivesUpOnAStoppedOn
                     testing::AllOf(HasSubstr("cannot store the change to account ann: " + refusal),
                                    HasSubstr("cannot open the accounts: " + refusal)));
         EXPECT_EQ(Coins(accounts, "ann"), Accounts::kStartingCoins + 20);
-        // The platform's start adds its sample accounts, and waits once.
+        // The platform's start waits once, and adds no sample account, which would wait again.
         testing::internal::CaptureStderr();
         const PlatformServers servers(Store());
         const std::string lines = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::ranges::distance(std::views::split(lines, std::string_view("cannot store the change"))), 2)
-            << lines;
+        EXPECT_EQ(lines, "cannot open the accounts: " + refusal + "\n");
+        EXPECT_FALSE(servers.accounts.Find(PlatformServers::kGuest)) << lines;
         EXPECT_TRUE(holder.Kill());
     }
     int held[2] = {};
@@ -734,7 +734,9 @@ TEST_F(AccountsTest, ReadsSeeWhatAnotherProgramStored) {
         Accounts other(Store());
         return other.Add("bob", "secret", L"Bob") && other.AddMoney("ann", Brel2::CurrencyType::Coin, 5);
     }));
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(accounts.Find("bob"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a read that finds nothing amiss says nothing";
     EXPECT_EQ(accounts.Find("bob")->password, "secret");
     EXPECT_EQ(accounts.FindById(Accounts::kFirstId + 1)->name, "bob");
     EXPECT_EQ(accounts.NameOfLoginCode(Accounts::LoginCode("bob")), "bob");
