@@ -146,7 +146,7 @@ bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
         return false;
     }
     // Read again into the table, rather than kept whole meanwhile. A name that would lead out of the writable folder is
-    // not on offer.
+    // not on offer, and neither is one that only an earlier list named.
     const unsigned number = ++m_loadedLists;
     ForEachVersion(bytes, [&](std::string_view key, std::string_view code) {
         if (key.starts_with('/') && morva::staysInsideFolder(key.substr(1))) {
@@ -154,6 +154,7 @@ bool DownloadMgr::LoadVersionData(const std::optional<std::string>& list) {
                 number;
         }
     });
+    std::erase_if(m_offers, [&](const auto& offer) { return offer.second.list != number; });
     return true;
 }
 
@@ -429,13 +430,10 @@ void DownloadMgr::CheckAllFile() {
     Finish();
 }
 
-// By the list that loaded last, because the table never forgets an archive.
+// By the list that loaded last, which the table holds.
 void DownloadMgr::RemoveUnlisted() {
     if (m_loadedLists > 0) {
-        m_store.RemoveAllExcept([this](const std::string& name) {
-            const auto found = m_offers.find(name);
-            return found != m_offers.end() && found->second.list == m_loadedLists;
-        });
+        m_store.RemoveAllExcept([this](const std::string& name) { return m_offers.contains(name); });
     }
 }
 

@@ -1279,6 +1279,22 @@ TEST_F(DownloadMgrTest, AWithdrawnArchiveThatIsStillRequestedDoesNotHoldUpTheOth
     EXPECT_EQ(m_manager->GetPatchState(files), PatchState::UpToDate);
 }
 
+// The table holds the names of the list that loaded last: an archive that only an earlier list offered is not on offer,
+// and is neither downloaded nor kept.
+TEST_F(DownloadMgrTest, AnArchiveThatOnlyAnEarlierListOfferedIsNoLongerOnOffer) {
+    Server().PublishModule(kShelf, "old", {{"old/a", "1"}});
+    m_manager.emplace();
+    m_manager->InsertCDNSite(Server().SiteUrl(0));
+    ASSERT_TRUE(m_manager->LoadVersionData(Server().VersionList(kShelf)));
+    Server().Withdraw(kShelf, "old.zip");
+    Server().PublishModule(kShelf, "new", {{"new/a", "2"}});
+    ASSERT_TRUE(m_manager->LoadVersionData(Server().VersionList(kShelf)));
+    Http().ClearRequests();
+    EXPECT_TRUE(Update({"new.zip", "old.zip"}));
+    EXPECT_THAT(Http().Requests(), SizeIs(1));
+    EXPECT_TRUE(Has("new/a") && !Has("old/a"));
+}
+
 // A code that is no MD5 digest of an archive, empty too, is the server's fault, not a withdrawal: the update fails,
 // also when another archive of it arrives, and the installed module stays with its record.
 TEST_F(DownloadMgrTest, AFaultyCodeFailsTheUpdateAndTheInstalledModuleStays) {

@@ -118,8 +118,9 @@ private:
     void SendTrackedEvent(const std::string& code, const std::string& value) const;
 
     PatchStore m_store;
-    // The version table, by archive name: the first code that a list gave, and the number of the last list that named
-    // it, so that those of the list that loaded last are what stays installed. One copy, since a list may be large.
+    // The version table of the list that loaded last, by archive name: the code that the first list to name it gave, so
+    // that a code never changes once it is loaded, and the number of the last list that named it, by which those that
+    // only earlier lists named go as a list loads. One copy, since a list may be large.
     struct Offer {
         std::string code;
         unsigned list = 0;
