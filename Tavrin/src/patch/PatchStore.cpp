@@ -673,10 +673,35 @@ bool PatchStore::DeleteNoUsedFiles(const std::string& name, const std::vector<st
             const std::string path = GetSaveFolderPath(listed);
             morva::log("removeFile:%s", path.c_str());
             isDone = Files().removeDirectory(path) && isDone;
+            RemoveEmptiedFolders(name, path);
         }
     }
     Files().purgeCachedEntries();
     return isDone;
+}
+
+// Its folders, from the innermost out, while each is one that nothing else lists and that holds nothing now: those
+// within the folder that the module unpacks into, which stays, as the writable folder does.
+void PatchStore::RemoveEmptiedFolders(const std::string& name, const std::string& removed) const {
+    const fs::path saveFolder = fs::path(GetSaveFolderPath("")).lexically_normal().parent_path();
+    const fs::path top = fs::path(GetSaveFolderPath(name)).lexically_normal().parent_path();
+    const fs::path path = fs::path(removed).lexically_normal();
+    for (fs::path folder = (path.has_filename() ? path : path.parent_path()).parent_path(); folder != top;
+         folder = folder.parent_path()) {
+        const fs::path inTop = folder.lexically_relative(top);
+        const std::string listed = folder.lexically_relative(saveFolder).generic_string();
+        std::error_code error;
+        if (inTop.empty() || *inTop.begin() == ".." || morva::holdsOwnPath(listed) || !IsRemovable(name, listed) ||
+            !fs::is_directory(fs::symlink_status(folder, error)) || !fs::is_empty(folder, error) || error) {
+            return;
+        }
+        if (!fs::remove(folder, error)) {
+            morva::log("cannot remove %s, which %s left empty: %s", folder.c_str(), name.c_str(),
+                       error.message().c_str());
+            return;
+        }
+        morva::log("removeFile:%s", folder.c_str());
+    }
 }
 
 void PatchStore::RemoveCheckFiles(const std::vector<std::string>& names,

@@ -191,6 +191,27 @@ TEST_F(DownloadMgrTest, InstallsWhatChangedAndDeletesWhatIsNoLongerListed) {
     EXPECT_FALSE(Has("ui/old.png") || Has("notes.txt"));
 }
 
+// The folders that a module's old files leave empty go with them, from the innermost out: but one that holds what is
+// not the module's, and the folder that the module unpacks into, stay.
+TEST_F(DownloadMgrTest, TheFoldersThatAnUpdateLeavesEmptyGoWithinTheModulesOwnTree) {
+    Server().PublishModule(kShelf, "ui", {{"ui/deep/er/old.png", "1"}, {"ui/kept/a.png", "2"}});
+    Server().PublishModule(kShelf, "games/slot", {{"reels/a.png", "3"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games/slot.zip"}));
+    Write("ui/kept/mine.txt", "not the module's");
+    Server().PublishModule(kShelf, "ui", {{"ui/new.png", "4"}});
+    Server().PublishModule(kShelf, "games/slot", {{"b.png", "5"}});
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip", "games/slot.zip"}));
+    EXPECT_EQ(Read("ui/new.png") + Read("games/b.png"), "45");
+    EXPECT_FALSE(Has("ui/deep") || Has("games/reels") || Has("ui/kept/a.png"));
+    EXPECT_EQ(Read("ui/kept/mine.txt"), "not the module's");
+
+    Server().Withdraw(kShelf, "games/slot.zip");
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_FALSE(Has("games/b.png"));
+    EXPECT_TRUE(fs::is_directory(Path("games")));
+    EXPECT_TRUE(fs::is_directory(Path("")));
+}
+
 TEST_F(DownloadMgrTest, AFileThatMovesToAnotherModuleSurvivesItsFormerOne) {
     Server().PublishModule(kShelf, "before", {{"shared.png", "1"}});
     ASSERT_TRUE(RelaunchAndUpdate({"before.zip"}));

@@ -141,6 +141,8 @@ private:
     [[nodiscard]] bool IsRemovable(const std::string& name, const std::string& listed) const;
     // False when one could not be removed.
     bool DeleteNoUsedFiles(const std::string& name, const std::vector<std::string>& paths) const;
+    // The folders of a path of the module that was removed, which it left empty.
+    void RemoveEmptiedFolders(const std::string& name, const std::string& removed) const;
     // `present` holds the names at the top of the check folder, when known: only those are removed.
     void RemoveCheckFiles(const std::vector<std::string>& names,
                           const std::optional<std::set<std::string>>& present = std::nullopt) const;
