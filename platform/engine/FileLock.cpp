@@ -254,7 +254,8 @@ LockFailure replacedTooOften(const std::string& path) {
                        "other programs replaced it " + std::to_string(kLooks) + " times while it was taken");
 }
 
-// The held file cannot be marked, and so it is made again, one that can be.
+// Puts a new file of the holder's own at the path, held and marked, for the cause: unless another holder holds what
+// stands there now.
 void putBack(Marker& marker, const std::string& cause);
 
 void markUntilLetGo(Marker& marker) {
@@ -317,7 +318,7 @@ void putBack(Marker& marker, const std::string& cause) {
     if (!all.owns_lock()) {
         return;
     }
-    if (isHeldByAnother(marker.path)) {
+    if (!stillNames(marker.path, marker.descriptor) && isHeldByAnother(marker.path)) {
         if (!std::exchange(marker.isTakenElsewhere, true)) {
             log("%s, which this program holds, is held by another program as well: %s, and it took what stands "
                 "there now",

@@ -174,6 +174,7 @@ TEST(FileLockTest, ALockFileThatCannotBeMarkedIsNotTakenAndOneThatCeasesToBeIsMa
         return log >= 0 && ::dup2(log, STDERR_FILENO) >= 0 && BecomesOwner(disk.Path(""));
     });
     ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(test::WaitUntil([&] {
         struct stat standing {};
         return ::stat(path.c_str(), &standing) == 0 && standing.st_uid == kOwner;
