@@ -183,70 +183,9 @@ bool stillNames(const std::string& path, int file) {
            held.st_ino == named.st_ino;
 }
 
-// Who last marked a lock file, as its time says below the millisecond: a holder, a taker on trial (below), or
-// neither, as for a file that a taker made or that another program put in its place.
-enum class MarkKind { None, Held, Trial };
-constexpr long kNanosecondsPerMillisecond = 1'000'000;
-constexpr long kHeldSign = 417'293;
-constexpr long kTrialSign = 582'706;
-
-MarkKind markOf(const struct stat& status) {
-    switch (status.st_mtim.tv_nsec % kNanosecondsPerMillisecond) {
-        case kHeldSign:
-            return MarkKind::Held;
-        case kTrialSign:
-            return MarkKind::Trial;
-        default:
-            return MarkKind::None;
-    }
-}
-
-// Sets the file's modification time to the millisecond before now, signed with who marks it, so that a mark never lies
-// ahead of the clock. Only the file's owner may set a time of its choosing.
-std::error_code mark(int descriptor, MarkKind kind) {
-    struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT}, {}};
-    if (::clock_gettime(CLOCK_REALTIME, &times[1]) != 0) {
-        return {errno, std::generic_category()};
-    }
-    const std::int64_t milliseconds =
-        std::int64_t{times[1].tv_sec} * 1'000 + times[1].tv_nsec / kNanosecondsPerMillisecond - 1;
-    times[1].tv_sec = static_cast<time_t>(milliseconds / 1'000);
-    times[1].tv_nsec =
-        (milliseconds % 1'000) * kNanosecondsPerMillisecond + (kind == MarkKind::Held ? kHeldSign : kTrialSign);
-    return ::futimens(descriptor, times) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
-}
-
-// A file that no holder marked may have taken the place of one that a living holder holds, which was removed or
-// replaced. That holder puts its own back within a round of its marks: the taker holds it on trial for this long,
-// marked as on trial, and lets it go if the path names another file by then.
-constexpr auto kTrial = 3 * kLockMarkInterval;
-
-enum class Trial { Passed, Replaced };
-Trial tried(int file, const std::string& path) {
-    struct stat status {};
-    if (::fstat(file, &status) != 0) {
-        const std::string cause = causeOf(errno);
-        ::close(file);
-        throw LockFailure("cannot look at " + path, cause);
-    }
-    if (markOf(status) != MarkKind::Held) {
-        if (const std::error_code error = mark(file, MarkKind::Trial)) {
-            ::close(file);
-            throw LockFailure("cannot mark " + path + " as held", error.message());
-        }
-        const auto end = Clock::now() + kTrial;
-        while (Clock::now() < end) {
-            if (!stillNames(path, file)) {
-                return Trial::Replaced;
-            }
-            std::this_thread::sleep_for(kPollInterval);
-        }
-    }
-    if (const std::error_code error = mark(file, MarkKind::Held)) {
-        ::close(file);
-        throw LockFailure("cannot mark " + path + " as held", error.message());
-    }
-    return stillNames(path, file) ? Trial::Passed : Trial::Replaced;
+// Marks the file as its holder's work goes on: its modification time, now. Its owner may, or one that may write it.
+std::error_code mark(int descriptor) {
+    return ::futimens(descriptor, nullptr) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
 }
 
 LockFailure replacedTooOften(const std::string& path) {
@@ -261,7 +200,7 @@ void putBack(Marker& marker, const std::string& cause);
 void markUntilLetGo(Marker& marker) {
     std::unique_lock lock(marker.mutex);
     while (!marker.wake.wait_for(lock, kLockMarkInterval, [&] { return marker.isLetGo; })) {
-        if (const std::error_code error = mark(marker.descriptor, MarkKind::Held)) {
+        if (const std::error_code error = mark(marker.descriptor)) {
             if (!std::exchange(marker.isMarkFailing, true)) {
                 log("cannot mark %s as held: %s; it is made again, so that other programs see that this one lives",
                     marker.path.c_str(), error.message().c_str());
@@ -275,13 +214,11 @@ void markUntilLetGo(Marker& marker) {
     }
 }
 
-// Whether a holder that is no taker on trial holds what the path names now, in another program or another lock of
-// this one.
+// Whether a holder holds what the path names now, in another program or another lock of this one.
 bool isHeldByAnother(const std::string& path) {
     const Descriptor standing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status {};
-    if (!standing.isOpen() || ::fstat(standing.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        markOf(status) == MarkKind::Trial) {
+    if (!standing.isOpen() || ::fstat(standing.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
     }
     return ::flock(standing.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -298,7 +235,7 @@ std::optional<std::string> madeAgain(Marker& marker) {
     std::string failure;
     if (::flock(made, LOCK_EX | LOCK_NB) != 0) {
         failure = "cannot lock " + temporary + ": " + causeOf(errno);
-    } else if (const std::error_code error = mark(made, MarkKind::Held)) {
+    } else if (const std::error_code error = mark(made)) {
         failure = "cannot mark " + temporary + ": " + error.message();
     } else if (::rename(temporary.c_str(), marker.path.c_str()) != 0) {
         failure = "cannot rename " + temporary + " to " + marker.path + ": " + causeOf(errno);
@@ -365,7 +302,7 @@ FileLock::Try FileLock::tryToTake(const std::string& path, const BeforeOpen& bef
             ::close(file);
             return {.lock = std::nullopt, .sinceMark = since};
         }
-        if (stillNames(path, file) && tried(file, path) == Trial::Passed) {
+        if (stillNames(path, file)) {
             return {.lock = marked(file, path), .sinceMark = Clock::duration::zero()};
         }
         ::close(file);  // another program replaced it meanwhile, or removed it: what the path names now is the lock
@@ -386,7 +323,7 @@ FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::
             }
             std::this_thread::sleep_for(kPollInterval);
         }
-        if (stillNames(path, file) && tried(file, path) == Trial::Passed) {
+        if (stillNames(path, file)) {
             return marked(file, path);
         }
         ::close(file);
@@ -395,6 +332,12 @@ FileLock FileLock::take(const std::string& path, const LockWaits& waits, Clock::
 }
 
 FileLock FileLock::marked(int descriptor, const std::string& path) {
+    // At once, for the mark of an earlier holder may be old; a file that it may not mark is no lock that it takes, for
+    // a waiter would take its holder for stopped.
+    if (const std::error_code error = mark(descriptor)) {
+        ::close(descriptor);
+        throw LockFailure("cannot mark " + path + " as held", error.message());
+    }
     auto* marker = new Marker;
     marker->path = path;
     marker->descriptor = descriptor;

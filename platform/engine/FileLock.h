@@ -50,11 +50,10 @@ private:
 
 // An exclusive flock of a lock file, made (0600) when it is missing, held while this lives, and marked meanwhile as
 // LockWaits says. It is held only once the path still names the file whose flock was taken, after it: a file that
-// another program replaced or removed meanwhile is let go, and what the path names then is taken. A file that no holder
-// marked, as one just made or put in another's place is, is held on trial first, for a few rounds of marks, in which a
-// living holder whose file was removed or replaced puts its own back at the path, as it does within a round; and a file
-// that it may not mark (only its owner may) is no lock that it takes. A process forked meanwhile holds none of it: its
-// copy of the descriptor closes, and no thread of its marks. Any thread.
+// another program replaced or removed meanwhile is let go, and what the path names then is taken. A holder whose file
+// another program removes or replaces puts a new one of its own back at the path, held, within a round of its marks;
+// a file that it may not mark (neither its owner nor one who may write it) is no lock that it takes. A process forked
+// meanwhile holds none of it: its copy of the descriptor closes, and no thread of its marks. Any thread.
 class FileLock {
 public:
     // For tests: runs before each open of the file; an error that it answers stands for the open's failure.

@@ -113,29 +113,42 @@ TEST(FileLockTest, AChildForkedWhileALockIsHeldHoldsNoneOfIt) {
     }
 }
 
-// A holder whose lock file another program removes, or replaces, puts its own back at once: a newcomer, in the store
-// or in the unpacks, meets a held lock, and takes it only once the holder lets go.
+// A holder whose lock file another program removes, or replaces, puts a new one of its own back within a round of its
+// marks: a newcomer, in the store or in the unpacks, then meets a held lock, and takes it only once the holder lets go.
 TEST(FileLockTest, AHolderWhoseLockFileIsRemovedOrReplacedPutsItsOwnBackAndIsWaitedFor) {
     const test::TempFolder disk;
     const std::string path = disk.Path("a.lock");
+    const auto inodeAt = [](const std::string& at) {
+        struct stat standing {};
+        return ::stat(at.c_str(), &standing) == 0 ? standing.st_ino : ino_t{0};
+    };
     const struct {
         const char* name;
-        std::function<void()> change;
+        std::function<ino_t()> change;  // answers what it put at the path
     } changes[] = {
-        {"removed", [&] { fs::remove(path); }},
-        {"replaced", [&] { fs::rename(disk.Write("replacement", ""), path); }},
+        {"removed",
+         [&] {
+             fs::remove(path);
+             return ino_t{0};
+         }},
+        {"replaced",
+         [&] {
+             const std::string replacement = disk.Write("replacement", "");
+             const ino_t put = inodeAt(replacement);
+             fs::rename(replacement, path);
+             return put;
+         }},
     };
     for (const auto& each : changes) {
         SCOPED_TRACE(each.name);
         Holder holder(path);
-        struct stat held {};
-        ASSERT_EQ(::stat(path.c_str(), &held), 0);
-        each.change();
+        const ino_t held = inodeAt(path);
+        const ino_t put = each.change();
+        ASSERT_TRUE(test::WaitUntil([&] {
+            const ino_t standing = inodeAt(path);
+            return standing != 0 && standing != held && standing != put;
+        })) << "the holder puts a new file of its own back";
         EXPECT_FALSE(FileLock::tryToTake(path).lock) << "the holder lives";
-        struct stat standing {};
-        EXPECT_EQ(::stat(path.c_str(), &standing), 0);
-        EXPECT_NE(standing.st_ino, held.st_ino) << "what stands there is the holder's new file";
-        EXPECT_FALSE(disk.Has("replacement"));
         EXPECT_TRUE(holder.LetGo());
         EXPECT_TRUE(FileLock::tryToTake(path).lock);
     }
@@ -164,7 +177,7 @@ TEST(FileLockTest, ALockFileThatCannotBeMarkedIsNotTakenAndOneThatCeasesToBeIsMa
         }
         return false;
     }));
-    EXPECT_EQ(disk.Read("answer.txt"), "cannot mark " + path + " as held: Operation not permitted");
+    EXPECT_EQ(disk.Read("answer.txt"), "cannot mark " + path + " as held: Permission denied");
     EXPECT_TRUE(FileLock::tryToTake(path).lock) << "the refusal let it go";
 
     fs::remove(path);
@@ -188,7 +201,7 @@ TEST(FileLockTest, ALockFileThatCannotBeMarkedIsNotTakenAndOneThatCeasesToBeIsMa
     }
     EXPECT_TRUE(holder.LetGo());
     const std::string lines = disk.Read("said.txt");
-    EXPECT_THAT(lines, HasSubstr("cannot mark " + path + " as held: Operation not permitted"));
+    EXPECT_THAT(lines, HasSubstr("cannot mark " + path + " as held: Permission denied"));
     EXPECT_EQ(lines.find("cannot mark"), lines.rfind("cannot mark")) << lines;
     EXPECT_THAT(lines, HasSubstr(path + ", which this program holds, is put back, held: it cannot be marked"));
 }

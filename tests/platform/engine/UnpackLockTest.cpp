@@ -283,12 +283,26 @@ TEST_F(UnpackLockTest, AProgramThatWaitedOnALockFileThatWasReplacedTakesTheOneTh
 TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsRemovedOrReplaced) {
     const std::string writable = disk.Path("writable");
     const std::string lockFile = disk.Path("writable/.unpack.lock");
+    const auto inodeAt = [](const std::string& at) {
+        struct stat standing {};
+        return ::stat(at.c_str(), &standing) == 0 ? standing.st_ino : ino_t{0};
+    };
     const struct {
         const char* name;
-        std::function<void()> change;
+        std::function<ino_t()> change;  // answers what it put at the lock file's path
     } changes[] = {
-        {"removed", [&] { fs::remove(lockFile); }},
-        {"replaced", [&] { fs::rename(disk.Write("replacement", ""), lockFile); }},
+        {"removed",
+         [&] {
+             fs::remove(lockFile);
+             return ino_t{0};
+         }},
+        {"replaced",
+         [&] {
+             const std::string replacement = disk.Write("replacement", "");
+             const ino_t put = inodeAt(replacement);
+             fs::rename(replacement, lockFile);
+             return put;
+         }},
     };
     for (const auto& each : changes) {
         SCOPED_TRACE(each.name);
@@ -298,7 +312,12 @@ TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsR
         ASSERT_TRUE(a.IsPaused());
         ASSERT_TRUE(HasStagingFolder());
         const std::string paused = disk.Listing("writable");
-        each.change();
+        const ino_t held = inodeAt(lockFile);
+        const ino_t put = each.change();
+        ASSERT_TRUE(test::WaitUntil([&] {
+            const ino_t standing = inodeAt(lockFile);
+            return standing != 0 && standing != held && standing != put;
+        })) << "the holder puts a new lock file of its own back";
         testing::internal::CaptureStderr();
         EXPECT_FALSE(undoUnfinishedUnpacks(writable));
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
