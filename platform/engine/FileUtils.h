@@ -105,10 +105,11 @@ public:
     // `beforeKeeping` is called once every file is in place, while they can still be taken back: false takes them back.
     // `afterKeeping`, which must not throw, is called once they are kept, before the staging folder, which may take a
     // while, is removed. A failure that repeats the last one word for word is not logged again.
-    // What the archive replaces beyond its own files, `supersedes`, is set aside where it stands in the way
-    // (extractZip).
+    // What the archive replaces beyond its own files, `supersedes`, is set aside where it stands in the way, and what
+    // the change removes besides, `removes`, once the files are in place, both within the unpack's undo (extractZip).
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
-               const std::function<void()>& afterKeeping = {}, const std::vector<std::string>& supersedes = {});
+               const std::function<void()>& afterKeeping = {}, const std::vector<std::string>& supersedes = {},
+               const std::vector<std::string>& removes = {});
 
 private:
     FileUtils() = default;

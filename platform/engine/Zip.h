@@ -72,11 +72,14 @@ inline constexpr char kUnpackLockFile[] = ".unpack.lock";
 // files: where one of them, what lies in one, or a folder that holds nothing but them and folders stands where a file
 // or a folder of the archive must go, it is set aside whole in the staging folder, so that an undo puts it back and the
 // keep removes it; anything else that stands so, or one of them that is or holds what the program keeps for itself, is
-// refused before the first write. The folders that the names make count against "unpack.maxFolders" and, a block each,
-// against the room of the disk.
+// refused before the first write. `removes` names, as absolute paths, what the change removes besides: each that
+// stands there, that no entry is placed at, passes through or lies in, and that lies through no symbolic link, is set
+// aside whole in the staging folder once the files are in place, within the same plan, so that an undo puts it back and
+// the keep removes it; its files and the archive's entries count against "unpack.maxEntries" together. The folders that
+// the names make count against "unpack.maxFolders" and, a block each, against the room of the disk.
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {},
-                const std::vector<std::string>& supersedes = {});
+                const std::vector<std::string>& supersedes = {}, const std::vector<std::string>& removes = {});
 
 // Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
 // shows, and removes it, with a line for each. One whose plan is spoiled (no regular file, larger than any that an
@@ -121,7 +124,7 @@ inline constexpr std::uint64_t kUnpackSpareBytes = std::uint64_t{16} << 20;
 // Called with the number of each step before it is made, and before an undo takes it back, and with the number of steps
 // once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its undo
 // there. The steps are each file that a folder of the archive takes the place of, which is set aside before the folder
-// is made, and then each file, which moves into place.
+// is made, then each file, which moves into place, and then each path that the change removes, which is set aside.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -481,7 +482,7 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
     }
     const auto removeRecord = [&] { return RemoveRecord(name); };
     const std::optional<NewCopy> newCopy = IsArchive(name)
-                                               ? UncompressedFile(name, downloadPath, removeRecord, removable)
+                                               ? UncompressedFile(name, downloadPath, removeRecord, removable, oldPaths)
                                                : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
     if (!newCopy) {
         if (!installedCode.empty()) {
@@ -489,7 +490,9 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
         }
         return false;
     }
-    DeleteSuperseded(name, oldPaths, newCopy->paths);
+    if (!IsArchive(name)) {
+        DeleteSuperseded(name, oldPaths, newCopy->paths);
+    }
     const bool isListed = IsArchive(name) ? AdoptCheckFiles(name, *newCopy) : ListPlainFile(name);
     if (!isListed || !RecordSizes(name) || !Record(name, code)) {
         return false;
@@ -501,10 +504,12 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
 }
 
 // The archive's own check files are read before it is unpacked: those that it leaves in the folder may be another
-// program's by the time they are adopted, or gone.
+// program's by the time they are adopted, or gone. What the new copy supersedes goes within the unpack, so that a crash
+// leaves one copy whole: the old one when the unpack did not end, and else the new one.
 std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath,
                                                                 const std::function<bool()>& beforeKeeping,
-                                                                const std::vector<std::string>& supersedes) const {
+                                                                const std::vector<std::string>& supersedes,
+                                                                const std::vector<std::string>& oldPaths) const {
     std::optional<std::string> checkFile;
     std::optional<std::string> folderFile;
     try {
@@ -514,16 +519,24 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
         morva::log("cannot unpack %s: %s", archivePath.c_str(), error.what());
         return std::nullopt;
     }
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, {}, supersedes)) {
-        return std::nullopt;
-    }
-    // Without a check file that parses, what the archive brought is unknown, and any of the old copy's files may now be
-    // the new one's.
+    // Without a check file that parses, what the archive brings is unknown, and any of the old copy's files may be the
+    // new one's.
     std::optional<std::vector<std::string>> listed;
     if (const auto document = json::Parse(checkFile.value_or("")); document && document->IsObject()) {
         listed = std::get<0>(ParseCheckFile(*checkFile)).value_or(std::vector<std::string>());
     }
-    return NewCopy{.paths = listed ? std::move(*listed) : GetListedPaths(name),
+    const std::vector<std::string> removes =
+        listed ? SupersededPaths(name, oldPaths, *listed) : std::vector<std::string>();
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, {}, supersedes,
+                       removes)) {
+        return std::nullopt;
+    }
+    for (const std::string& path : removes) {
+        if (!Exists(path)) {
+            morva::log("removeFile:%s", path.c_str());
+        }
+    }
+    return NewCopy{.paths = listed ? std::move(*listed) : oldPaths,
                    .checkFile = checkFile.value_or(""),
                    .folderFile = folderFile.value_or("")};
 }
@@ -654,6 +667,62 @@ void PatchStore::DeleteSuperseded(const std::string& name, const std::vector<std
     std::ranges::copy_if(oldPaths, std::back_inserter(superseded),
                          [&](const std::string& old) { return !overlaps.Overlap(old); });
     DeleteNoUsedFiles(name, superseded);
+}
+
+// The folders as RemoveEmptiedFolders would remove them once the paths are gone, from the innermost out: each that
+// nothing else lists, within the folder that the module unpacks into, that holds nothing but what goes.
+std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, const std::vector<std::string>& oldPaths,
+                                                     const std::vector<std::string>& newPaths) const {
+    const Overlaps overlaps(newPaths);
+    const fs::path saveFolder = fs::path(GetSaveFolderPath("")).lexically_normal().parent_path();
+    const fs::path top = fs::path(GetSaveFolderPath(name)).lexically_normal().parent_path();
+    std::set<fs::path> going;
+    for (const std::string& old : oldPaths) {
+        if (overlaps.Overlap(old)) {
+            continue;
+        }
+        if (morva::holdsOwnPath(old)) {
+            morva::log("cannot remove %s of %s: it holds what the program keeps for itself in the writable folder",
+                       GetSaveFolderPath(old).c_str(), name.c_str());
+        } else if (IsRemovable(name, old)) {
+            going.insert(fs::path(GetSaveFolderPath(std::string(Trimmed(old)))).lexically_normal());
+        }
+    }
+    // Deepest first, so that a folder is looked at once those it holds are known.
+    const auto isDeeper = [](const fs::path& one, const fs::path& other) {
+        const auto depth = [](const fs::path& path) { return std::ranges::distance(path.begin(), path.end()); };
+        return depth(one) != depth(other) ? depth(one) > depth(other) : one < other;
+    };
+    std::set<fs::path, decltype(isDeeper)> folders(isDeeper);
+    for (const fs::path& path : going) {
+        for (fs::path folder = path.parent_path(); folder != top; folder = folder.parent_path()) {
+            const fs::path inTop = folder.lexically_relative(top);
+            const std::string listed = folder.lexically_relative(saveFolder).generic_string();
+            if (inTop.empty() || *inTop.begin() == ".." || morva::holdsOwnPath(listed) || !IsRemovable(name, listed) ||
+                !folders.insert(folder).second) {
+                break;
+            }
+        }
+    }
+    std::set<fs::path> emptied;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        bool isEmptied = fs::is_directory(fs::symlink_status(folder, error)) && !error;
+        for (auto entry = fs::directory_iterator(folder, error);
+             isEmptied && !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            isEmptied = going.contains(entry->path()) || emptied.contains(entry->path());
+        }
+        if (isEmptied && !error) {
+            emptied.insert(folder);
+        }
+    }
+    std::vector<std::string> paths;
+    for (const auto& each : {going, emptied}) {
+        for (const fs::path& path : each) {
+            paths.push_back(path.string());
+        }
+    }
+    return paths;
 }
 
 // A listed path that is or holds what the program keeps for itself stays, whoever lists it, and so does one that

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -261,6 +262,58 @@ private:
     bool m_isKept = false;
 };
 
+// Of what the caller removes, relative to `place`: each that stands there, through no symbolic link, that no entry is
+// placed at, passes through or lies in, and that lies in no other, as a removal staged under a name numbered from
+// `firstStaged` up. Parents before what they hold, so that one set aside whole takes what it holds along.
+std::vector<Removal> removalsOf(const fs::path& place, const std::vector<std::string>& removes,
+                                const std::vector<Move>& moves, const fs::path& destination, std::size_t firstStaged) {
+    if (removes.empty()) {
+        return {};
+    }
+    std::unordered_set<std::string> targets;
+    std::unordered_set<std::string> passed;  // the targets and the folders that hold them
+    for (const Move& move : moves) {
+        fs::path target = (destination / move.target).lexically_normal().lexically_relative(place);
+        targets.insert(target.native());
+        for (; !target.empty(); target = target.parent_path()) {
+            if (!passed.insert(target.native()).second) {
+                break;
+            }
+        }
+    }
+    std::vector<std::string> named;
+    for (const std::string& each : removes) {
+        std::string relative = fs::path(each).lexically_normal().lexically_relative(place).generic_string();
+        while (relative.ends_with('/')) {
+            relative.pop_back();
+        }
+        if (isPlainInside(relative) && !isKeptName(place, relative) && !blocksKeptName(place, relative) &&
+            !passed.contains(relative)) {
+            named.push_back(std::move(relative));
+        }
+    }
+    std::ranges::sort(named);
+    std::unordered_set<std::string> chosen;
+    std::vector<Removal> removals;
+    for (const std::string& relative : named) {
+        bool isCovered = chosen.contains(relative);
+        bool isThroughLink = false;
+        for (fs::path folder = fs::path(relative).parent_path(); !folder.empty() && !isCovered && !isThroughLink;
+             folder = folder.parent_path()) {
+            isCovered = targets.contains(folder.native()) || chosen.contains(folder.native());
+            std::error_code unknown;
+            isThroughLink = fs::is_symlink(fs::symlink_status(place / folder, unknown));
+        }
+        std::error_code unknown;
+        if (isCovered || isThroughLink || !fs::exists(fs::symlink_status(place / relative, unknown))) {
+            continue;
+        }
+        chosen.insert(relative);
+        removals.push_back({.path = relative, .staged = std::to_string(firstStaged + removals.size())});
+    }
+    return removals;
+}
+
 // The file that stood there waits in the staging folder under `aside`, linked there first, so that the target names a
 // whole file at every moment, also for another program that reads it or replaces it meanwhile. A folder that stood
 // there, which the unpack supersedes, moves there whole.
@@ -284,7 +337,7 @@ namespace morva {
 
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping,
-                const std::vector<std::string>& supersedes) {
+                const std::vector<std::string>& supersedes, const std::vector<std::string>& removes) {
     using namespace unzip;
     const Archive opened = openArchive(archive);
     const Contents contents = checkedContents(opened.get());
@@ -331,14 +384,22 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (const std::string refusal = unpackRefusal(size, unpackLimits, roomOf(place)); !refusal.empty()) {
         throw std::runtime_error(refusal);
     }
+    const std::size_t asides = setAsideCount(folders.missing());
+    const std::vector<Removal> removals =
+        removalsOf(place, removes, moves, destination, contents.names.size() + asides);
+    // So that its plan stays within its bound.
+    if (moves.size() + removals.size() > unpackLimits.maxEntries) {
+        throw std::runtime_error("it places " + std::to_string(moves.size()) + " files and removes " +
+                                 std::to_string(removals.size()) + " paths, more than the limit of " +
+                                 std::to_string(unpackLimits.maxEntries) + " entries together");
+    }
     Staging staging(place);
     for (std::size_t each = 0; each < moves.size(); ++each) {
         copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
                   staging.path() / moves[each].staged);
     }
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
-    writePlan(staging.path(), place, destination, folders.missing(), moves);
-    const std::size_t asides = setAsideCount(folders.missing());
+    writePlan(staging.path(), place, destination, folders.missing(), moves, removals);
     try {
         for (std::size_t made = 0, aside = 0; made < folders.missing().size(); ++made) {
             const std::string missing = madePath(folders.missing(), made, place.native()).value_or("");
@@ -357,6 +418,11 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             const fs::path path = destination / target;
             placeFile(staging.path() / staged, path, staging.path() / (staged + kAsideSuffix),
                       folders.replacesFolder(path.lexically_normal().native()));
+        }
+        for (std::size_t step = 0; step < removals.size(); ++step) {
+            reachStep(asides + moves.size() + step);
+            const fs::path path = place / removals[step].path;
+            check(renamed(path, staging.path() / removals[step].staged), "cannot set aside " + path.string());
         }
         check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
         if (beforeKeeping && !beforeKeeping()) {
@@ -378,7 +444,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (afterKeeping) {
         afterKeeping();
     }
-    reachStep(asides + moves.size());
+    reachStep(asides + moves.size() + removals.size());
 }
 
 }  // namespace morva

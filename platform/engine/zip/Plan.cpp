@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ constexpr char kPlanDraft[] = "plan.draft";
 // The plan's member that, in this form, gives the unpack's folder relative to the folder that holds the staging folder.
 constexpr char kFolderMember[] = "folder";
 constexpr char kSameFolder[] = ".";
+// Of this form: what the change removes beyond what stands in the way. Earlier plans have none.
+constexpr char kRemovedMember[] = "removed";
 // Of a plan's step or move, beside its names: the brackets, quotes and commas, and a made folder's number of its
 // parent.
 constexpr std::uint64_t kMarkBytes = 32;
@@ -113,7 +116,8 @@ std::uint64_t planBound(const fs::path& place) {
 }
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<MadeFolder>& made, const std::vector<Move>& moves) {
+               const std::vector<MadeFolder>& made, const std::vector<Move>& moves,
+               const std::vector<Removal>& removed) {
     const fs::path draft = staging / kPlanDraft;
     const std::string what = "cannot write the plan " + draft.string();
     check(injected(DiskChange::Write, draft), what);
@@ -172,6 +176,16 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
         for (const auto& [target, staged] : moves) {
             plan.StartArray();
             text(target);
+            text(staged);
+            plan.EndArray();
+            flush(kPiece);
+        }
+        plan.EndArray();
+        plan.Key(kRemovedMember);
+        plan.StartArray();
+        for (const auto& [path, staged] : removed) {
+            plan.StartArray();
+            text(path);
             text(staged);
             plan.EndArray();
             flush(kPiece);
@@ -258,6 +272,24 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         }
         followed.moves.push_back({.target = *relative, .staged = staged});
     }
+    const json::Value* removed = isRelative ? json::Find(plan, kRemovedMember) : nullptr;
+    if (removed && !removed->IsArray()) {
+        return "its removals are no list";
+    }
+    for (const json::Value& removal : removed ? json::Elements(*removed) : std::span<const json::Value>()) {
+        const std::string path = json::TextOr(json::Element(removal, 0), "");
+        const std::string staged = json::TextOr(json::Element(removal, 1), "");
+        if (!isPlainInside(path)) {
+            return "it removes \"" + path + "\", which lies outside " + place.string();
+        }
+        if (isKept(place, path) || blocksKeptName(place, path)) {
+            return "it removes \"" + path + "\"" + ownLine;
+        }
+        if (!isStagedName(staged)) {
+            return "it names the staged file \"" + staged + "\", which is no plain name";
+        }
+        followed.removed.push_back({.path = fs::path(path).lexically_normal().generic_string(), .staged = staged});
+    }
     return followed;
 }
 
@@ -305,6 +337,13 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
     for (std::size_t index = 0; index < plan.moves.size() && !cause; ++index) {
         const fs::path target = (plan.folder / plan.moves[index].target).lexically_normal().lexically_relative(place);
         if (std::string refusal = lookAt(target.parent_path().native(), target.generic_string()); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    // What a removal set aside is put back whole, as it was: only the folders that hold it may not be links.
+    for (std::size_t index = 0; index < plan.removed.size() && !cause; ++index) {
+        const fs::path path(plan.removed[index].path);
+        if (std::string refusal = lookAt(path.parent_path().native(), path.generic_string()); !refusal.empty()) {
             return refusal;
         }
     }

@@ -34,6 +34,14 @@ struct MadeFolder {
     std::string name;
     std::string aside;
 };
+// What the change removes beyond what stands in the way, the path relative to the folder that holds the staging folder:
+// set aside whole, after the moves, under the plain name `staged` in the staging folder, where it waits until the
+// staging folder goes. Each is a step of the unpack, after those of the moves.
+struct Removal {
+    std::string path;
+    std::string staged;
+};
+
 // Of those that set a file aside: made before the moves, each is a step of the unpack (setExtractionHook).
 std::size_t setAsideCount(const std::vector<MadeFolder>& made);
 
@@ -67,13 +75,15 @@ struct Plan {
     std::filesystem::path folder;
     std::vector<MadeFolder> made;
     std::vector<Move> moves;
+    std::vector<Removal> removed;
 };
 
 // The most that the plan of an unpack in `place` holds, from "unpack.maxEntries" and "unpack.maxDepth" of
 // settings.json and the longest path of that disk: for each entry, its target and the folders that it makes, within
 // two of the longest paths, and 32 bytes for each of its steps and its move, for the marks around their names and
-// the staged name of a file set aside; and the unpack's folder. No plan is written past it, and a read of a plan takes
-// none past it.
+// the staged name of a file set aside; and the unpack's folder. A removal takes no more than an entry, and the entries
+// and removals of an unpack are within "unpack.maxEntries" together. No plan is written past it, and a read of a plan
+// takes none past it.
 std::uint64_t planBound(const std::filesystem::path& place);
 
 // Into the staging folder, which lies in `place`, with every path relative: written and synced under a draft's name
@@ -81,11 +91,12 @@ std::uint64_t planBound(const std::filesystem::path& place);
 // JSON escapes can make it, is refused before a file moves.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
                const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
-               const std::vector<Move>& moves);
+               const std::vector<Move>& moves, const std::vector<Removal>& removed);
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
 // temporary, and each staged name must be a plain one. Plans of the earlier forms, which name each made folder by
-// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder.
+// its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder,
+// and so are those that name no removals.
 // The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
 

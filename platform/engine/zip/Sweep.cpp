@@ -155,6 +155,9 @@ std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const
                     paths.push_back(made.name);
                 }
             }
+            for (const Removal& removal : followed->removed) {
+                paths.push_back(removal.path);
+            }
         }
     }
     std::ranges::sort(paths);

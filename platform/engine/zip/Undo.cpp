@@ -45,6 +45,25 @@ std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     return {};
 }
 
+// Made after the moves, so taken back before them, last first: what a removal set aside is still in the staging folder
+// until it is back in its place.
+std::string undoneRemovals(const fs::path& staging, const fs::path& place, const Plan& plan) {
+    const std::size_t first = setAsideCount(plan.made) + plan.moves.size();
+    for (std::size_t step = plan.removed.size(); step-- > 0;) {
+        reachStep(first + step);
+        const fs::path path = place / plan.removed[step].path;
+        const fs::path staged = staging / plan.removed[step].staged;
+        std::error_code cause;
+        if (isPresent(staged, cause) == true) {
+            cause = renamed(staged, path);
+        }
+        if (cause) {
+            return "cannot put back " + path.string() + ": " + cause.message();
+        }
+    }
+    return {};
+}
+
 // Once the made folders are gone: a file that one took the place of is still in the staging folder until it is back in
 // its place. Last first, as they were set aside.
 std::string undoneAsides(const fs::path& staging, const fs::path& place, const Plan& plan) {
@@ -95,6 +114,9 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (cause) {
             return {Undo::Failed, "cannot look at the paths that " + planFile.string() + " names: " + cause.message()};
         }
+        if (std::string failed = undoneRemovals(staging, place, followed); !failed.empty()) {
+            return {Undo::Failed, std::move(failed)};
+        }
         if (std::string failed = undoneMoves(staging, followed); !failed.empty()) {
             return {Undo::Failed, std::move(failed)};
         }
@@ -117,7 +139,7 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (const std::error_code error = removed(planFile)) {
             return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
         }
-        reachStep(setAsideCount(followed.made) + followed.moves.size());
+        reachStep(setAsideCount(followed.made) + followed.moves.size() + followed.removed.size());
     }
     std::error_code ignored;  // without its plan, what stays goes at the next start
     fs::remove_all(staging, ignored);

@@ -750,6 +750,71 @@ TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLand
     EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
 }
 
+// A next version that turns a file into a folder and a folder into a file, and moves the files of a folder elsewhere.
+// Killed before any step of its install, from the first set aside to the keep, and then swept at a start without a
+// server, the folder holds one version whole, the old one still recorded, or the new one, which nothing of the old
+// outlives; the files that it supersedes go with the unpack, not after it.
+TEST_F(DownloadMgrTest, AKillAtAnyStepOfAnInstallLeavesOneVersionWhole) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
+    constexpr PatchStore::Layout kLayout{
+        .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
+    constexpr int kKept = 5;
+    desktop::ZipEntries v1 = {{"notices/a", "old a"}, {"notices/b/x", "old x"}};
+    desktop::ZipEntries v2 = {{"notices/a/y", "new y"}, {"notices/b", "new b"}};
+    std::string v1List = R"({"notices/a":"","notices/b/x":"")";
+    std::string v2List = R"({"notices/a/y":"","notices/b":"")";
+    for (int number = 0; number < kKept; ++number) {
+        const std::string file = "k" + std::to_string(number) + ".txt";
+        v1.emplace_back("notices/keep/" + file, "k");
+        v2.emplace_back("notices/moved/" + file, "k");
+        v1List += R"(,"notices/keep/)" + file + R"(":"")";
+        v2List += R"(,"notices/moved/)" + file + R"(":"")";
+    }
+    v1.insert(v1.begin(), {"notices.json", v1List + "}"});
+    v2.insert(v2.begin(), {"notices.json", v2List + "}"});
+    const auto install = [&](const desktop::ZipEntries& entries, const std::string& code) {
+        Write("notices.zip", MakeZip(entries));
+        return PatchStore(kLayout).Install("notices.zip", code, Path("notices.zip"));
+    };
+    ASSERT_TRUE(install(v2, "v2"));
+    const std::string whole2 = m_disk.Listing("save/notices");
+    Wipe();
+    ASSERT_TRUE(install(v1, "v1"));
+    const std::string before = m_disk.Listing("save");
+    const std::string whole1 = m_disk.Listing("save/notices");
+    // The file set aside for the folder a, the check file and seven files moved in, and the folder keep set aside; and
+    // the keep.
+    constexpr std::size_t kSteps = 11;
+    for (std::size_t step = 0; step < kSteps; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            install(v2, "v2");
+        }));
+        morva::FileUtils::getInstance()->setWritablePath(Path(""));
+        fs::remove(Path("notices.zip"));  // the download, which a start removes
+        EXPECT_TRUE(morva::undoUnfinishedUnpacks(Path("")));
+        const std::string listing = m_disk.Listing("save");
+        EXPECT_EQ(listing.find(".unzip-"), std::string::npos) << listing;
+        const PatchStore::Codes installed = PatchStore(kLayout).GetInstalledCodes();
+        if (step + 1 < kSteps) {
+            EXPECT_EQ(listing, before);
+            EXPECT_EQ(installed, PatchStore::Codes({{"notices.zip", "v1"}}));
+        } else {
+            EXPECT_EQ(m_disk.Listing("save/notices"), whole2);
+            EXPECT_FALSE(installed.contains("notices.zip") && installed.at("notices.zip") == "v1");
+        }
+        ASSERT_TRUE(install(v2, "v2"));
+        EXPECT_EQ(m_disk.Listing("save/notices"), whole2);
+        EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes({{"notices.zip", "v2"}}));
+        Wipe();
+        ASSERT_TRUE(install(v1, "v1"));
+        ASSERT_EQ(m_disk.Listing("save/notices"), whole1);
+    }
+}
+
 // The frames that the main thread has run since it was made, as a host's do.
 class FrameCount {
 public:
@@ -829,9 +894,9 @@ TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {
     ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     const std::string update = MakeZip({{"ui/a", "new"}, {"ui/b", "new"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}});
     m_disk.Write("save/ui.zip", update);
-    constexpr std::size_t kMoves = 3;
+    constexpr std::size_t kKept = 4;  // after the three moves and the removal of ui/gone
     ASSERT_TRUE(test::DiesOfKill([&] {
-        test::KillBeforeMove(kMoves);
+        test::KillBeforeMove(kKept);
         PatchStore(kLayout).Install("ui.zip", "0123", Path("ui.zip"));
     }));
 

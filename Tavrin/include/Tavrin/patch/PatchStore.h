@@ -124,10 +124,16 @@ private:
         std::string folderFile;
     };
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
-    // `supersedes`: what the unpack may set aside where it stands in the way, as absolute paths.
+    // `supersedes`: what the unpack may set aside where it stands in the way, as absolute paths. `oldPaths`: those of
+    // the copy that it replaces, of which what the new copy supersedes goes within the same unpack.
     std::optional<NewCopy> UncompressedFile(const std::string& name, const std::string& archivePath,
                                             const std::function<bool()>& beforeKeeping,
-                                            const std::vector<std::string>& supersedes) const;
+                                            const std::vector<std::string>& supersedes,
+                                            const std::vector<std::string>& oldPaths) const;
+    // Of the old copy's paths, those that the new copy neither lists nor lies in or around, and the folders that they
+    // alone fill, as absolute paths.
+    std::vector<std::string> SupersededPaths(const std::string& name, const std::vector<std::string>& oldPaths,
+                                             const std::vector<std::string>& newPaths) const;
     static std::optional<NewCopy> KeepPlainFile(const std::string& name, const std::string& downloadPath);
     bool AdoptCheckFiles(const std::string& name, const NewCopy& copy) const;
     bool RecordSizes(const std::string& name) const;
