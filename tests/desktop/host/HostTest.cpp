@@ -88,6 +88,14 @@ public:
     }
 };
 
+// The thread checker holds a signal back until the thread calls a function that it intercepts, which a script's loop
+// never does. Clang names it through __has_feature, GCC through a macro of its own.
+#if defined(__SANITIZE_THREAD__) || __has_feature(thread_sanitizer)
+constexpr bool kSignalsWaitForACall = true;
+#else
+constexpr bool kSignalsWaitForACall = false;
+#endif
+
 // Runs the host in a child, with its standard output and error in files, until it has said the line on standard
 // output; then sends the signal. Answers the child's status, or empty, with a failure that says which step the run
 // did not reach and what it printed, when it did not end by itself.
@@ -95,6 +103,9 @@ std::optional<int> RunUntilSignalled(const std::function<int()>& run, const std:
                                      const test::TempFolder& folder) {
     const std::string output = folder.Path("output.txt");
     const std::string errors = folder.Path("errors.txt");
+    // What an earlier child printed is never taken for this one's line.
+    std::filesystem::remove(output);
+    std::filesystem::remove(errors);
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDOUT_FILENO);
@@ -225,6 +236,9 @@ TEST_F(HostTest, SigtermOrSigintEndsTheRunAsItsOwnEndDoesEvenInAScriptThatNeverR
               std::tuple(std::function<int()>(looping), "looping",
                          "a signal stops the script at text:1\npelmora: " + name + " ends the run\n")}) {
             SCOPED_TRACE(name + " after " + line);
+            if (kSignalsWaitForACall && std::string_view(line) == "looping") {
+                continue;
+            }
             std::filesystem::remove(file);
             const std::optional<int> status = RunUntilSignalled(run, line, signal, m_folder);
             ASSERT_TRUE(status);
