@@ -67,7 +67,8 @@ void Label::setStyle(TextStyle style) {
 // the label within the window keeps them too.
 void Label::rasterize() {
     TextPicture text = m_text.empty() ? TextPicture() : textPicture(m_text, m_style);
-    m_hasMarksBeyondLines = text.rowsAbove > 0 || text.rowsBelow > 0;
+    m_rowsAbove = text.rowsAbove;
+    m_rowsBelow = text.rowsBelow;
     m_picture = SpriteFrame::whole(m_text.empty() ? nullptr : Texture::create(std::move(text.image)));
     setContentSize(m_picture.originalSize);
 }

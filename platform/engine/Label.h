@@ -22,7 +22,9 @@ public:
     void setStyle(TextStyle style);
     [[nodiscard]] const TextStyle& getStyle() const { return m_style; }
     // Whether marks stand out over the first line's font or under the last's, which the size then holds.
-    [[nodiscard]] bool hasMarksBeyondLines() const { return m_hasMarksBeyondLines; }
+    [[nodiscard]] bool hasMarksBeyondLines() const { return m_rowsAbove > 0 || m_rowsBelow > 0; }
+    // How far the middle of its lines lies above the middle of its size, which such marks move.
+    [[nodiscard]] float getLinesRaise() const { return static_cast<float>(m_rowsBelow - m_rowsAbove) / 2; }
 
 protected:
     void draw(DrawList& list, const Placement& placement) override;
@@ -33,7 +35,8 @@ private:
     std::string m_text;
     TextStyle m_style;
     SpriteFrame m_picture;
-    bool m_hasMarksBeyondLines = false;
+    int m_rowsAbove = 0;  // of marks over the first line's font
+    int m_rowsBelow = 0;  // under the last's
 };
 
 // Text whose glyphs are the equal cells of a texture, row by row from the cell of the start character.

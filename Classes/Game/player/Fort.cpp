@@ -224,14 +224,17 @@ void PlayerClass::BuildNamePlate() {
 void PlayerClass::ShowName(const std::string& name, int vipLevel) {
     nameLabel->setStringWithin(name, NameRoom(*this));
     // Marks stacked over or under a name's letters would reach past the screen's edge, where a seat's name stands:
-    // such a name moves in, with its backing and its badge. Other names keep their place.
+    // such a name moves in, and its backing and its badge stand by its letters, wherever the marks put the middle of
+    // its size. Other names keep their place.
     const morva::Vec2 position = NamePosition(*this);
     nameLabel->setPosition(position);
     const float shift = nameLabel->hasMarksBeyondLines() ? ShiftIntoScreen(nameLabel->getBoundingBox()) : 0;
     nameLabel->setPosition(position.x, position.y + shift);
-    nameBox->setPosition(nameLabel->getPosition());
+    const float upright = UprightAngle() == 0 ? 1.0f : -1.0f;  // whether the name's up is the screen's
+    const float lettersShift = shift + upright * nameLabel->getLinesRaise();
+    nameBox->setPosition(position.x, position.y + lettersShift);
     const ActionVector badge = NameSidePoint(*this, kVipOffset);
-    ktaction_vSetXY(hVipLv, badge.x, badge.y - shift);
+    ktaction_vSetXY(hVipLv, badge.x, badge.y - lettersShift);
     nameBox->setScaleX(nameLabel->getContentSize().width);
     nameBox->setVisible(true);
     ktaction_vChangeBasePicIndex(hVipLv, std::max(vipLevel, 0) % kVipBadgeCount);

@@ -263,10 +263,13 @@ TEST_F(SeatControlTest, ANameWithMarksBeyondItsLinesIsDrawnWithinTheScreen) {
             const morva::Rect box = seat->nameLabel->getBoundingBox();
             EXPECT_GE(box.y, 0);
             EXPECT_LE(box.y + box.height, picture::kScreenHeight);
-            const float moved = seat->nameLabel->getPosition().y - place.y;
-            EXPECT_NE(moved, 0);
-            EXPECT_EQ(seat->nameBox->getPosition(), seat->nameLabel->getPosition());
-            EXPECT_FLOAT_EQ(MiddleOf(seat->hVipLv).y, badge.y - moved);
+            EXPECT_NE(seat->nameLabel->getPosition().y, place.y);
+            // The backing and the badge stand by the letters, not by the middle of the marks' rows.
+            const float upright = UprightAngle() == 0 ? 1.0f : -1.0f;
+            const float letters = seat->nameLabel->getPosition().y + upright * seat->nameLabel->getLinesRaise();
+            EXPECT_NE(letters, seat->nameLabel->getPosition().y);
+            EXPECT_EQ(seat->nameBox->getPosition(), morva::Vec2(place.x, letters));
+            EXPECT_FLOAT_EQ(MiddleOf(seat->hVipLv).y, badge.y - (letters - place.y));
         }
         login("Bob");
         EXPECT_EQ(seat->nameLabel->getPosition(), place);

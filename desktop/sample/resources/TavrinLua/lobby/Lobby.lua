@@ -18,9 +18,11 @@ local screen, nickname, balance, status
 local nameRoom -- in pixels, from the name's start to the coin
 
 -- Marks stacked over a name's letters would reach past the window's top: such a name moves down until they fit.
+-- Marks stacked over the letters move the name down into the bar, so that the window's edge cuts none of them; but never
+-- its bottom out of the bar, where more marks than the bar holds are cut.
 local function PlaceNickname()
     local _, height = nickname:getContentSize()
-    nickname:setPosition(NAME_X, math.min(BAR_HEIGHT / 2, BAR_HEIGHT - height / 2))
+    nickname:setPosition(NAME_X, math.max(height / 2, math.min(BAR_HEIGHT / 2, BAR_HEIGHT - height / 2)))
 end
 
 -- These three are for modules that run in this scene and were added after this one.
