@@ -264,7 +264,17 @@ void putBack(Marker& marker, const std::string& cause) {
         return;
     }
     marker.isTakenElsewhere = false;
-    if (const std::optional<std::string> failure = madeAgain(marker)) {
+    std::optional<std::string> failure;
+    try {
+        // A folder in its place would refuse the new file, and a taker would set it aside and take the lock.
+        if (struct stat standing{}; ::lstat(marker.path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+            setAsideNoFile(marker.path);
+        }
+        failure = madeAgain(marker);
+    } catch (const LockFailure& setAside) {
+        failure = setAside.what();
+    }
+    if (failure) {
         if (!std::exchange(marker.isPutBackFailing, true)) {
             log("%s, which this program holds, cannot be put back: %s; %s", marker.path.c_str(), cause.c_str(),
                 failure->c_str());

@@ -433,6 +433,11 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
         check(synced(staging.path()), "cannot keep the unpack of " + staging.path().string());
     } catch (const std::runtime_error& error) {
         const UndoOutcome undo = undoStaging(staging.path(), place);
+        if (undo.kind == Undo::Unplanned) {
+            throw std::runtime_error(std::string(error.what()) +
+                                     "; and its plan was gone, for another program had undone it or it had been kept, "
+                                     "so what it moved stays as it is");
+        }
         if (undo.kind != Undo::Undone) {
             staging.waitForUndo();
             throw std::runtime_error(std::string(error.what()) + "; and what it had moved cannot be put back (" +

@@ -138,6 +138,12 @@ TEST(FileLockTest, AHolderWhoseLockFileIsRemovedOrReplacedPutsItsOwnBackAndIsWai
              fs::rename(replacement, path);
              return put;
          }},
+        {"replaced by a folder",
+         [&] {
+             fs::remove(path);
+             fs::create_directory(path);
+             return inodeAt(path);
+         }},
     };
     for (const auto& each : changes) {
         SCOPED_TRACE(each.name);
@@ -146,7 +152,7 @@ TEST(FileLockTest, AHolderWhoseLockFileIsRemovedOrReplacedPutsItsOwnBackAndIsWai
         const ino_t put = each.change();
         ASSERT_TRUE(test::WaitUntil([&] {
             const ino_t standing = inodeAt(path);
-            return standing != 0 && standing != held && standing != put;
+            return standing != 0 && standing != held && standing != put && fs::is_regular_file(path);
         })) << "the holder puts a new file of its own back";
         EXPECT_FALSE(FileLock::tryToTake(path).lock) << "the holder lives";
         EXPECT_TRUE(holder.LetGo());

@@ -580,6 +580,25 @@ TEST_F(InterruptedUnpack, AStartThatCannotReadWhatAnUnpackLeftSaysSoAndLeavesItF
     }
 }
 
+// An unpack that fails once its plan is gone, here at the sync that keeps it, says that what it moved stays, and
+// names no undo that waits for the next start.
+TEST_F(InterruptedUnpack, AnUnpackThatFailsOnceItsPlanIsGoneSaysThatWhatItMovedStays) {
+    disk.Write("writable/kept/a.txt", "old");
+    const std::string archive = disk.Write("a.zip", test::MakeZip({{"kept/a.txt", "new"}}));
+    bool isPlanGone = false;
+    setDiskHook([&](DiskChange change, const fs::path& path, const fs::path&) {
+        isPlanGone |= change == DiskChange::Remove && path.filename() == "plan";
+        return isPlanGone && change == DiskChange::Sync ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(files.unzip(archive, files.getWritablePath()));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::AllOf(testing::HasSubstr("its plan was gone"), testing::Not(testing::HasSubstr("waits in"))));
+    setDiskHook({});
+    EXPECT_EQ(disk.Read("writable/kept/a.txt"), "new");
+    EXPECT_FALSE(HasStagingFolder());
+}
+
 // An unpack that fails part-way, on a disk whose renames then fail, leaves what it had moved for the next start.
 TEST_F(InterruptedUnpack, AnUnpackWhoseOwnUndoFailsLeavesItForTheNextStart) {
     disk.Write("writable/kept/a.txt", "old");
