@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "desktop/servers/fish/Rules.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
 namespace desktop {
@@ -90,12 +91,14 @@ void FishServer::AddWebCommands() {
 }
 
 void FishServer::On(const std::string& command, Rule rule) {
-    m_socket.On(command, [this, rule = std::move(rule)](const TableServer::Command& received) {
+    m_socket.On(command, [this, command, rule = std::move(rule)](const TableServer::Command& received) {
         WithTable([&](FishTable& table) {
             // So that what is due comes before the answer, however fast the clock runs.
             RunDueTimers();
             if (const auto seat = table.SeatOf(*received.peer)) {
                 rule({table, *seat, received});
+            } else {
+                morva::log("table: refused a %s from a connection that holds no seat", command.c_str());
             }
         });
     });

@@ -26,6 +26,7 @@ namespace asio = boost::asio;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 // Where a still server seats a client, for the house's credit, at the table's first bet of 10.
@@ -238,6 +239,11 @@ TEST_F(TableRulesTest, ASeatIsOnlyForAConnectionWhoseAuthWasAccepted) {
         stranger.Say("join", "{}");
         stranger.Say("any", "{}");
         EXPECT_THAT(stranger.Exchange(), ElementsAre(HasSubstr("has not signed in"), HasSubstr("has not signed in")));
+        testing::internal::CaptureStderr();
+        stranger.Say("w1", json::Write(json::ObjectBuilder().Add("1", "7").Add("2", kSeat).Add("9", kBet)));
+        EXPECT_THAT(stranger.Exchange("w1"), IsEmpty());
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    HasSubstr("table: refused a w1 from a connection that holds no seat\n"));
     }
     const auto seats = [&] { return Table([](FishTable& table) { return table.TakenSeats(); }); };
     EXPECT_EQ(seats(), std::vector{kSeat});
