@@ -255,8 +255,14 @@ ReadAccounts ReadStore(std::string_view text, const std::string& file) {
     const std::optional<json::Written> written = json::ParseWritten(text, fault);
     const std::optional<json::Document> version =
         written ? AsRead(*written, json::Member(written->Root(), "version")) : std::nullopt;
-    if (!version || json::IntOr(*version, 0) != kStoreVersion || !json::Member(written->Root(), "accounts").IsArray()) {
-        throw std::runtime_error("it is not a store of accounts");
+    if (!written) {
+        throw std::runtime_error("it is no JSON: " + fault);
+    }
+    if (!version || json::IntOr(*version, 0) != kStoreVersion) {
+        throw std::runtime_error("its version is not " + std::to_string(kStoreVersion));
+    }
+    if (!json::Member(written->Root(), "accounts").IsArray()) {
+        throw std::runtime_error("it holds no list of accounts");
     }
     const json::Value& root = written->Root();
     ReadAccounts read;

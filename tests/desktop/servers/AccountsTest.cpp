@@ -79,13 +79,13 @@ TEST_F(AccountsTest, EveryChangeOutlivesTheStoreAndPasswordsAreSealed) {
 }
 
 TEST_F(AccountsTest, AStoreThatIsReadWholeAndIsNoneIsSetAsideAndTheStoreStartsAnew) {
-    const std::vector<std::string> spoiled = {
-        "",
-        "{\"version\":1,\"accounts\":[",
-        R"({"version":2,"accounts":[]})",
-        R"({"version":1})",
+    const std::vector<std::pair<std::string, std::string>> spoiled = {
+        {"", "it is no JSON: "},
+        {"{\"version\":1,\"accounts\":[", "it is no JSON: "},
+        {R"({"version":2,"accounts":[]})", "its version is not 1"},
+        {R"({"version":1})", "it holds no list of accounts"},
     };
-    for (const std::string& text : spoiled) {
+    for (const auto& [text, cause] : spoiled) {
         SCOPED_TRACE(text);
         std::filesystem::remove(Store());
         std::filesystem::remove(Store() + ".damaged");
@@ -94,7 +94,7 @@ TEST_F(AccountsTest, AStoreThatIsReadWholeAndIsNoneIsSetAsideAndTheStoreStartsAn
         testing::internal::CaptureStderr();
         Accounts accounts(Store());
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_THAT(errors, HasSubstr("cannot read " + Store() + ": it is no store of accounts"));
+        EXPECT_THAT(errors, HasSubstr("cannot read " + Store() + ": it is no store of accounts: " + cause));
         EXPECT_THAT(errors, HasSubstr("set aside as " + Store() + ".damaged"));
         EXPECT_EQ(WritableFolder().Read(std::string(kStore) + ".damaged"), text);
         EXPECT_FALSE(accounts.Find("ann"));
