@@ -162,7 +162,7 @@ void LogQueue::issue(const LogCBHandler& request) {
         return onLogCallback(request, Outcome::Done);
     }
     if (!m_client) {
-        return onLogCallback(request, Outcome::Unanswered);
+        return onLogCallback(request, Outcome::NotSent);
     }
     const auto dataHandlerBackendLogResult = [this, request](int status, const std::string& /*kind*/,
                                                              const json::Value& reply, const std::string& /*extra*/,
@@ -173,8 +173,8 @@ void LogQueue::issue(const LogCBHandler& request) {
             return onLogCallback(request, IsAcceptance(result) ? Outcome::Done : Outcome::Refused,
                                  json::Has(reply, "cmd_data") ? json::Write(result) : "a reply without cmd_data");
         }
-        const bool unanswered = m_issuing || IsNetworkFailure(message);
-        onLogCallback(request, unanswered ? Outcome::Unanswered : Outcome::Refused, message);
+        onLogCallback(request, m_issuing ? Outcome::NotSent : Outcome::Refused,
+                      IsNetworkFailure(message) ? "no answer" : message);
     };
     m_issuing = true;
     m_client->command(m_lifeline.guard(dataHandlerBackendLogResult), command->id, command->name, *document);
@@ -190,7 +190,7 @@ void LogQueue::onLogCallback(const LogCBHandler& request, Outcome outcome, const
                 m_refusals = 0;
                 m_state = NextDue;
                 return;
-            case Outcome::Unanswered:
+            case Outcome::NotSent:
                 m_state = Ready;
                 return;
             case Outcome::Refused:
@@ -206,7 +206,7 @@ void LogQueue::onLogCallback(const LogCBHandler& request, Outcome outcome, const
     }
 }
 
-// A document that the server keeps refusing would hold up every one behind it.
+// A document that the server keeps refusing, or that never reaches it, would hold up every one behind it.
 void LogQueue::refused(const LogCBHandler& request, const std::string& cause) {
     if (request.key != m_refusedKey) {
         m_refusedKey = request.key;
@@ -219,8 +219,8 @@ void LogQueue::refused(const LogCBHandler& request, const std::string& cause) {
         return;
     }
     morva::log(
-        "cannot send the log %s: the server answered %d times without accepting it, the last time with %s; it "
-        "is set aside, and its record stays under that key",
+        "cannot send the log %s: it was sent %d times and not accepted, the last time with %s; it is set aside, and "
+        "its record stays under that key",
         request.key.c_str(), m_refusals, morva::CutShort(morva::OneLine(cause)).c_str());
     list(request.uncapped).removeKey(request.key);
     m_refusals = 0;

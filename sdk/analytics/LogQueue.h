@@ -85,9 +85,9 @@ private:
     };
 
     enum class Outcome {
-        Done,        // the server accepted the document, or it is none that could be sent
-        Unanswered,  // no server answered, or the request was never sent: the document is not to blame
-        Refused,     // any other answer
+        Done,     // the server accepted the document, or it is none that could be sent
+        NotSent,  // the request never left: the document is not to blame
+        Refused,  // any other answer, or none at all (the connection was refused, or it timed out)
     };
 
     [[nodiscard]] bool hasUncapped() const { return m_uncapped && !m_uncapped->keys().empty(); }
@@ -106,7 +106,7 @@ private:
     bool m_issuing = false;  // a reply that comes meanwhile comes from inside the command call
     const int m_mostAttempts;
     const float m_firstWaitSeconds;
-    std::string m_refusedKey;  // the stored document that the server answered last without accepting it
+    std::string m_refusedKey;  // the stored document that was sent last and not accepted
     int m_refusals = 0;        // of that one, in a row
     float m_retryIn = 0;       // seconds until it may go again
     Lifeline m_lifeline;

@@ -166,17 +166,15 @@ TEST_F(LogQueueTest, AnEventThatTheServerDoesNotAcceptIsSentABoundedNumberOfTime
         ASSERT_TRUE(Drain());
     }
 
+    // No answer at all counts as a refusal does.
     const std::size_t before = sent();
-    m_server.Http().AnswerOnce("/command", {.fault = desktop::HttpServer::Fault::Drop});
-    m_log->sendCoinBalance(1, 1);
-    ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
     answer(R"({"status":1})");
-    m_log->sendCoinBalance(2, 1);
+    m_log->sendCoinBalance(1, 1);
     ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() == SendState::Ready; }));
     const std::string refused = StoredKeys(kCapped).at(0);
     for (const float wait : {2.0F, 4.0F}) {
-        answer(R"({"status":1})");
-        m_log->sendCoinBalance(3, 1);
+        m_server.Http().AnswerOnce("/command", {.fault = desktop::HttpServer::Fault::Drop});
+        m_log->sendCoinBalance(wait == 2 ? 2 : 3, 1);
         m_log->update(wait - 1);
         EXPECT_EQ(m_log->getSendState(), SendState::Ready) << "it waits " << wait << " s";
         testing::internal::CaptureStderr();
@@ -188,18 +186,17 @@ TEST_F(LogQueueTest, AnEventThatTheServerDoesNotAcceptIsSentABoundedNumberOfTime
         } else {
             EXPECT_EQ(line,
                       "cannot send the log " + refused +
-                          R"(: the server answered 3 times without accepting it, the last time with {"status":1}; )"
-                          "it is set aside, and its record stays under that key\n");
+                          ": it was sent 3 times and not accepted, the last time with no answer; it is set aside, and "
+                          "its record stays under that key\n");
         }
     }
     ASSERT_TRUE(Drain());
-    EXPECT_EQ(sent(), before + 7) << "the dropped one, three refused, and the three behind it";
+    EXPECT_EQ(sent(), before + 5) << "the refused one, sent twice more unanswered, and the two behind it";
     EXPECT_FALSE(OrbekStorage::load(refused).empty()) << "set aside";
     EXPECT_THAT(Arrived(),
                 ElementsAre(HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
                             HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
-                            HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)"),
-                            HasSubstr(R"("CoinCode":3)")));
+                            HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)")));
 }
 
 TEST_F(LogQueueTest, DamagedRecordsAreDroppedAndSoundOnesSent) {
