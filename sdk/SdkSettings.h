@@ -13,4 +13,7 @@ inline constexpr char kDefaultStoreKeySetting[] = "sdk.defaultStoreKey";
 inline constexpr char kSendAttemptsSetting[] = "analytics.maxSendAttempts";
 inline constexpr char kRetrySecondsSetting[] = "analytics.retrySeconds";
 
+// How many ended payments billing remembers across starts, so that a store's repeat of one is given no second time.
+inline constexpr char kEndedPaymentsSetting[] = "billing.maxEndedPayments";
+
 }  // namespace orbeksdk31

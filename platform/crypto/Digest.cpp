@@ -30,6 +30,11 @@ std::string md5Hex(std::string_view bytes) {
     return finish(hash, bytes);
 }
 
+std::string sha256Hex(std::string_view bytes) {
+    CryptoPP::SHA256 hash;
+    return finish(hash, bytes);
+}
+
 bool isMd5Hex(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     return text.size() == kDigits && std::ranges::all_of(text, [](char digit) {

@@ -13,6 +13,7 @@ namespace morva {
 [[nodiscard]] bool isMd5Hex(std::string_view text);
 // Of the file at exactly this path, read in pieces. Empty when it cannot be read.
 [[nodiscard]] std::optional<std::string> md5HexOfFile(const std::string& path);
+[[nodiscard]] std::string sha256Hex(std::string_view bytes);
 [[nodiscard]] std::string hmacSha1Hex(std::string_view bytes, std::string_view key);
 inline constexpr std::size_t kHmacSha256Bytes = 32;
 // Its bytes, not as text.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
 #include "sdk/OrbekSDK.h"
+#include "sdk/OrbekStorage.h"
 #include "sdk/billing/OrderHandler.h"
 
 namespace orbeksdk31 {
@@ -90,7 +92,7 @@ void OrbekOnlineBilling::OrbekPayCallbackHandler(int code, const std::string& pa
     if (code != 0) {
         return onPayFailed(code, payData, productId, order);
     }
-    if (OrderHandler::isKnown(*this, payData)) {
+    if (OrderHandler::isKnown(*this, payData, order != nullptr)) {
         // Told again: it went to its order, whose record holds it on the disk.
         return finishIAPTransaction();
     }
@@ -126,9 +128,15 @@ std::string OrbekOnlineBilling::getProductList() const {
 }
 
 void OrbekOnlineBilling::sendStoredReceipt() {
-    const bool found = !m_receiptStorage.nextStorageKey().empty();
-    m_receiptFlag = m_receiptFlag && found;
-    m_state = found ? PassStarted : Idle;
+    std::string key = m_receiptStorage.nextStorageKey();
+    // Without the database a sound record looks empty too.
+    while (!key.empty() && OrbekStorage::hasDatabase() && OrbekStorage::load(key).empty()) {
+        morva::log("the receipt pass drops the stored receipt %s: no record lies under its key", key.c_str());
+        m_receiptStorage.discard(key);
+        key = m_receiptStorage.nextStorageKey();
+    }
+    m_receiptFlag = m_receiptFlag && !key.empty();
+    m_state = key.empty() ? Idle : PassStarted;
 }
 
 void OrbekOnlineBilling::sendCommand(const char* name, const json::Value& data, ReplyHandler handler) {

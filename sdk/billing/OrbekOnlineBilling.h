@@ -10,6 +10,7 @@
 #include "platform/json/Json.h"
 #include "sdk/OrbekClientWeb.h"
 #include "sdk/ThreadUpdate.h"
+#include "sdk/billing/EndedPayments.h"
 #include "sdk/billing/ReceiptStorage.h"
 
 namespace orbeksdk31 {
@@ -46,7 +47,7 @@ public:
     virtual bool doPay() = 0;
     // Takes the reports of an OrbekIAP. A payment goes to the open order whose id the store was given, or, without an
     // id, to the open order of its product, once; one that finds no such order is kept as a receipt for the receipt
-    // pass, unless its record holds it already.
+    // pass, unless a record holds it already or its purchase has ended, and changes no order's record or state.
     void OrbekPayCallbackHandler(int code, const std::string& payData, bool finished, const std::string& productId,
                                  const std::string& orderId);
     // `message` is that of the purchase's success report.
@@ -118,10 +119,13 @@ private:
     BillingResultCallback m_resultCallback;
     std::list<std::shared_ptr<OrderHandler>> m_orders;
     // This run's orders whose item was given or whose receipt the server rejected: their purchase ids, which take no
-    // further payment, and their payments, which are known when the store tells of them again. One of each for each
-    // purchase that the app made.
+    // further payment, one for each purchase that the app made.
     std::set<std::string> m_endedOrders;
-    std::set<std::string> m_endedPayments;
+    // Their payments, and those of earlier runs, known when the store tells of them again.
+    EndedPayments m_endedPayments;
+    // This run's receipts of payments that named no waiting order, which no order has taken up since: the payment's
+    // own order takes it from such a copy, which then goes.
+    std::set<std::string> m_looseReceipts;
 
     // Back to idle, so that the next doPay() may start a purchase.
     void endPurchase();

@@ -1,6 +1,5 @@
 #include "sdk/billing/OrbekOnlineSyncBilling.h"
 
-#include "sdk/OrbekStorage.h"
 #include "sdk/billing/OrderHandler.h"
 
 namespace orbeksdk31 {
@@ -48,16 +47,6 @@ void OrbekOnlineSyncBilling::onPayFailed(int /*code*/, const std::string& payDat
         order->discardRecord();
         returnErrorMsg(payData, "", true, productId);
         freeOrder(*order);
-    }
-}
-
-void OrbekOnlineSyncBilling::sendStoredReceipt() {
-    OrbekOnlineBilling::sendStoredReceipt();
-    if (m_state != BillingState::PassStarted || !OrbekStorage::hasDatabase()) {
-        return;
-    }
-    if (const std::string key = m_receiptStorage.getStorageKey(); OrbekStorage::load(key).empty()) {
-        m_receiptStorage.discard(key);
     }
 }
 

@@ -21,7 +21,6 @@ private:
     void onPaid(OrderHandler& order, const std::string& payData) override;
     void onPayFailed(int code, const std::string& payData, const std::string& productId,
                      const std::shared_ptr<OrderHandler>& order) override;
-    void sendStoredReceipt() override;
 };
 
 }  // namespace orbeksdk31

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/ShownName.h"
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekClientWeb.h"
@@ -132,41 +130,32 @@ void OrderHandler::resume(OrbekOnlineBilling& billing, const std::string& step, 
     }
 }
 
-bool OrderHandler::isKnown(const OrbekOnlineBilling& billing, const std::string& payData) {
+bool OrderHandler::isKnown(const OrbekOnlineBilling& billing, const std::string& payData, bool forWaitingOrder) {
     const std::string paid = json::Write(ParsePayment(payData));
     const auto holds = [&](const json::Value& record) { return HoldsPayment(record, paid); };
     return billing.m_endedPayments.contains(paid) ||
            billing.hasOrder([&](const OrderHandler& order) { return holds(order.record()); }) ||
-           !billing.m_receiptStorage.findKey(holds).empty();
+           !billing.m_receiptStorage.findKey(holds, forWaitingOrder ? billing.m_looseReceipts : std::set<std::string>())
+                .empty();
 }
 
 void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
                                const std::string& orderId) {
     const json::Document payment = ParsePayment(payData);
-    const std::string paid = json::Write(payment);
     ReceiptStorage& receipts = billing.getReceiptStorage();
-    const char* refusal = nullptr;
-    const json::Document product = billing.findProduct(productId);
+    // A payment of an order that has ended or has another payment, or of none that it names, is the player's all the
+    // same: it gets a record of its own.
     std::string key;
-    if (orderId.empty()) {
-        key = receipts.getLastOrderKey(json::TextOr(product, "pay_id", json::TextOr(payment, "Sku", "")));
-        refusal = key.empty() ? "no order of its product waits for a payment" : nullptr;
-    } else if (!billing.m_endedOrders.contains(orderId)) {
+    if (!orderId.empty() && !billing.m_endedOrders.contains(orderId)) {
         key = receipts.findKey([&](const json::Value& record) {
             return json::Member(record, "purchase_id").IsString() &&
                    json::TextOr(record, "purchase_id", "") == orderId &&
                    json::TextOr(record, "State", "") == kOrderCreated;
         });
     }
-    // A payment of an order that has ended or has another payment is the player's all the same: it gets a record of
-    // its own.
     json::Document record = ParseObject(OrbekStorage::load(key));
-    if (refusal != nullptr) {
-        morva::log("cannot take the store's payment %s for order \"%s\" of \"%s\": %s",
-                   morva::CutShort(morva::OneLine(paid)).c_str(), orderId.c_str(), productId.c_str(), refusal);
-        return;
-    }
     if (key.empty()) {
+        const json::Document product = billing.findProduct(productId);
         json::ObjectBuilder made;
         made.Add("pay_type", billing.m_thirdParty).Add("pay_id", json::TextOr(product, "pay_id", ""));
         made.Add("product_id", productId).Add("purchase_id", orderId);
@@ -175,9 +164,16 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     }
     record = With(With(record, PaidChanges(payment, false)), json::ObjectBuilder().Add("State", kOrderPaid));
     const std::string text = json::Write(record);
-    if (key.empty() ? !receipts.storeReceipt(text).empty() : OrbekStorage::save(key, text, Durability::Synced)) {
-        billing.finishIAPTransaction();
+    if (key.empty()) {
+        key = receipts.storeReceipt(text);
+        if (key.empty()) {
+            return;
+        }
+        billing.m_looseReceipts.insert(key);
+    } else if (!OrbekStorage::save(key, text, Durability::Synced)) {
+        return;
     }
+    billing.finishIAPTransaction();
 }
 
 OrderHandler::OrderHandler(Passkey /*passkey*/, OrbekOnlineBilling& billing, std::weak_ptr<OrbekIAP> iap,
@@ -253,6 +249,7 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
         if (!saveState(kOrderPaid)) {
             return returnUnsaved();
         }
+        dropLooseCopies(json::Write(payment));
     }
     // A record that a kill left paid is verified as well, or no notice of its item could find it.
     if (recordSays("State", kOrderPaid) && !saveState(kOrderVerified)) {
@@ -277,6 +274,7 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
         if (!saveState(kOrderPaid)) {
             return returnUnsaved();
         }
+        dropLooseCopies(json::Write(payment));
         m_billing.finishIAPTransaction();
     }
     send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
@@ -314,8 +312,9 @@ void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& ven
             AddIfAbsent(m_orderRecord, "VenderOrderID", vendorOrderId);
             return returnSuccess(json::Write(m_orderRecord));
         case Verdict::Rejected:
-            discardRecord();
-            markEnded();
+            if (markEnded()) {
+                discardRecord();
+            }
             m_billing.notifyResult(false);
             return returnError("");
         case Verdict::Undecided:
@@ -335,9 +334,8 @@ void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
 // Any status decides; a reply that decides nothing leaves the record for the receipt pass.
 void OrderHandler::notifyItemGivenCallback(int code, const json::Value& result, const SignedOutcome& /*outcome*/) {
     const bool isTaken = code == 0 && IsDecision(result);
-    if (isTaken) {
+    if (isTaken && markEnded()) {
         discardRecord();
-        markEnded();
     }
     m_billing.notifyResult(isTaken);
     m_billing.freeOrder(*this);
@@ -367,6 +365,7 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
 
 void OrderHandler::takeRecord(json::Document record) {
     m_orderRecord = std::move(record);
+    m_billing.m_looseReceipts.erase(m_storageKey);
     m_billing.freeOthersOf(*this);
 }
 
@@ -414,13 +413,25 @@ void OrderHandler::returnUnsaved() {
     m_billing.freeOrder(*this);
 }
 
-void OrderHandler::markEnded() {
+bool OrderHandler::markEnded() {
     if (const json::Value& purchaseId = json::Member(m_orderRecord, "purchase_id"); purchaseId.IsString()) {
         m_billing.m_endedOrders.insert(json::TextOr(purchaseId, ""));
     }
     if (const json::Value* payment = json::Find(m_orderRecord, "pay_data")) {
-        m_billing.m_endedPayments.insert(json::Write(*payment));
+        return m_billing.m_endedPayments.add(json::Write(*payment));
     }
+    return true;
+}
+
+void OrderHandler::dropLooseCopies(const std::string& payment) {
+    ReceiptStorage& receipts = m_billing.getReceiptStorage();
+    std::erase_if(m_billing.m_looseReceipts, [&](const std::string& key) {
+        if (key == m_storageKey || !HoldsPayment(ParseObject(OrbekStorage::load(key)), payment)) {
+            return false;
+        }
+        receipts.discard(key);
+        return true;
+    });
 }
 
 }  // namespace orbeksdk31

@@ -24,11 +24,15 @@ public:
     // For the first two steps it may instead be the store's payment data, whose "Sku" then finds the record.
     static void resume(OrbekOnlineBilling& billing, const std::string& step, const std::string& data,
                        const std::string& storageKey, const std::string& payType);
-    // For the service, with its mutex held: whether an open order or a stored record holds the payment already.
-    [[nodiscard]] static bool isKnown(const OrbekOnlineBilling& billing, const std::string& payData);
-    // For the service, with its mutex held: a new payment that no open order waits for. The record of the order whose
-    // id the store was given (or else of the oldest order of its product that waits) takes it as paid, so that the
-    // receipt pass comes to it; without such a record, one is made for that order id.
+    // For the service, with its mutex held: whether the payment's purchase has ended, or an open order or a stored
+    // record holds it already. A receipt that was kept for it when it named no waiting order does not count while
+    // `forWaitingOrder`: that order is the payment's own.
+    [[nodiscard]] static bool isKnown(const OrbekOnlineBilling& billing, const std::string& payData,
+                                      bool forWaitingOrder);
+    // For the service, with its mutex held: a new payment that no open order waits for. The stored record of the
+    // order whose id the store was given takes it as paid, while that order waits for its payment, so that the
+    // receipt pass comes to it; otherwise it is kept in a record of its own, with that order id, which may be none.
+    // A payment is never given to a record that it does not name.
     static void keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
                             const std::string& orderId);
 
@@ -71,8 +75,11 @@ private:
     void returnError(const std::string& message);
     // Ends an order whose step could not be saved, which the receipt pass takes up again from the step before.
     void returnUnsaved();
-    // Its purchase takes no further payment in this run, and its payment is known.
-    void markEnded();
+    // Its purchase takes no further payment in this run, and its payment is known in this run and later ones. Before
+    // its record goes, which stays when that could not be synced, so that a repeat of the payment is known by it.
+    [[nodiscard]] bool markEnded();
+    // Once the order's record holds the payment, synced.
+    void dropLooseCopies(const std::string& payment);
 
     OrbekOnlineBilling& m_billing;
     const std::weak_ptr<OrbekIAP> m_iap;

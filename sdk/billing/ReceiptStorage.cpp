@@ -63,9 +63,13 @@ std::string ReceiptStorage::nextStorageKey() {
     return m_offered;
 }
 
-std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches) const {
+std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches,
+                                    const std::set<std::string>& skipped) const {
     const std::lock_guard lock(m_mutex);
     const auto found = std::ranges::find_if(m_list.keys(), [&](const std::string& key) {
+        if (skipped.contains(key)) {
+            return false;
+        }
         const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
         return record && matches(*record);
     });

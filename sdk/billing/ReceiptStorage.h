@@ -33,8 +33,9 @@ public:
     // For the receipt pass, which takes each stored receipt in turn: the oldest key that it has not come to in this
     // round, or when each has had its turn, the oldest of a new round. Empty when there is none.
     std::string nextStorageKey();
-    // The key of the oldest record, parsed, that matches; empty when there is none.
-    [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches) const;
+    // The key of the oldest record, parsed, that matches, of those not skipped; empty when there is none.
+    [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches,
+                                      const std::set<std::string>& skipped = {}) const;
     // The key of the oldest order for that store product that still waits for its payment; empty when there is none.
     // Clears away the keys without a record that it meets.
     [[nodiscard]] std::string getLastOrderKey(const std::string& payId);

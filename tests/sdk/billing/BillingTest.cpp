@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/StoreService.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
 #include "sdk/billing/OrbekOnlineAsyncBilling.h"
@@ -56,9 +57,11 @@ public:
         CallIfSet(whenAsked);
     }
 
-    // As the store reports at a start a payment whose transaction it has not closed.
-    void tellAgain(const std::string& productId, const std::string& payment) {
+    // As the store reports at a start a payment whose transaction it has not closed, with the order id that the
+    // purchase was given, if any.
+    void tellAgain(const std::string& productId, const std::string& payment, const std::string& orderId = "") {
         setCurrentProductID(productId);
+        setOrderID(orderId);
         callback(0, payment, true);
     }
 
@@ -300,7 +303,14 @@ protected:
     // The store server kills the app at its steps, and notes the orders whose item it was told of.
     KilledPurchaseTest() {
         auto commands = desktop::StoreCommands("Play", R"({"gold":)"s + kGold + "}");
-        m_server.OnCommand("store", "create_order", commands.at("create_order"));
+        m_server.OnCommand(
+            "store", "create_order",
+            [this, create = commands.at("create_order")](const desktop::CommandServer::Command& command) {
+                std::string reply = create(command);
+                const std::lock_guard lock(m_mutex);
+                m_orderId = json::TextOr(json::Parse(reply).value_or(json::Document()), "purchase_id", "");
+                return reply;
+            });
         m_server.OnCommand(
             "store", "receive_receipt",
             [this, verify = commands.at("receive_receipt")](const desktop::CommandServer::Command& command) {
@@ -351,7 +361,7 @@ protected:
     // up the receipt that the pass comes to by its state. How many items it gave.
     int Restart(const std::string& payment) {
         const auto billing = Open();
-        m_store->tellAgain("gold", payment);
+        m_store->tellAgain("gold", payment, CopyUnder(m_mutex, m_orderId));
         billing->update(60);
         if (billing->getState() != BillingState::PassStarted) {
             return 0;
@@ -398,6 +408,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::set<std::string> m_given;
+    std::string m_orderId;  // the latest that the server gave, which the store keeps with its purchase
 };
 
 // Whatever step it is killed at, the next start gives the item of the paid purchase once, and the next purchase can
@@ -735,17 +746,122 @@ TEST_F(BillingTest, TheReplyToAReleasedOrderIsDropped) {
     EXPECT_EQ(Receipts().count(), 0U);
 }
 
-TEST_F(BillingTest, TheReceiptPassRunsAtItsIntervalAndClearsAnEmptyRecord) {
+// In either variant a key without a record is dropped, with a line, and the pass goes on to the next receipt.
+TEST_F(BillingTest, TheReceiptPassRunsAtItsIntervalAndDropsAKeyWithoutARecord) {
     const auto billing = Open();
     ASSERT_TRUE(TickUntil([&] { return !billing->getReceiptFlag(); }));
     billing->release();
-    Receipts().storeReceipt("");
+    const std::string lone = Receipts().storeReceipt("");
     EXPECT_EQ(billing->getState(), BillingState::Idle);
     billing->update(1);
     EXPECT_EQ(Receipts().count(), 1U);
+    testing::internal::CaptureStderr();
     billing->update(60);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("the receipt pass drops the stored receipt " + lone + ": no record lies under its key\n"));
     EXPECT_EQ(Receipts().count(), 0U);
-    EXPECT_EQ(billing->getState(), BillingState::PassStarted);
+    EXPECT_EQ(billing->getState(), BillingState::Idle);
+
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        const std::shared_ptr<OrbekOnlineBilling> variant =
+            async ? std::shared_ptr<OrbekOnlineBilling>(Open<OrbekOnlineAsyncBilling>()) : Open();
+        variant->release();
+        Receipts().storeReceipt("");
+        const std::string sound = Receipts().storeReceipt(R"({"State":"OrderPaid"})");
+        Receipts().storeReceipt("");
+        for (const std::size_t left : {2U, 1U}) {
+            variant->update(60);
+            EXPECT_EQ(variant->getState(), BillingState::PassStarted);
+            EXPECT_EQ(Receipts().getStorageKey(), sound);
+            EXPECT_EQ(Receipts().count(), left);
+        }
+        Receipts().discard(sound);
+    }
+}
+
+// A payment that names no open order goes only to a stored order whose id it names: a stale order of its product, of
+// an earlier run, takes none that does not name it, and each such payment is kept in a record of its own.
+TEST_F(BillingTest, APaymentTakesNoStoredOrderThatItDoesNotName) {
+    Open();
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    const std::string stale = Receipts().getStorageKey();
+    const std::string staleId = RecordSays("purchase_id");
+    Open();
+    m_store->tellAgain("gold", Payment(1));
+    m_store->tellAgain("gold", Payment(2), "order-bogus-1");
+    m_store->tellAgain("silver", Payment(3));
+    const auto stored = [&](const std::string& key) { return json::Parse(OrbekStorage::load(key)).value(); };
+    EXPECT_EQ(json::TextOr(stored(stale), "State", ""), kOrderCreated);
+    EXPECT_FALSE(json::Has(stored(stale), "pay_data"));
+    const auto holder = [&](const std::string& payment) {
+        const std::string key = Receipts().findKey(
+            [&](const json::Value& record) { return json::Write(json::Member(record, "pay_data")) == payment; });
+        return key.empty()
+                   ? "none"
+                   : json::TextOr(stored(key), "purchase_id", "") + " " + json::TextOr(stored(key), "State", "");
+    };
+    EXPECT_EQ(holder(Payment(1)), " OrderPaid");
+    EXPECT_EQ(holder(Payment(2)), "order-bogus-1 OrderPaid");
+    EXPECT_EQ(holder(Payment(3)), " OrderPaid");
+    EXPECT_EQ(Receipts().count(), 4U);
+
+    m_store->tellAgain("gold", Payment(4), staleId);
+    EXPECT_EQ(holder(Payment(4)), staleId + " OrderPaid");
+    EXPECT_EQ(Receipts().count(), 4U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
+// A report that matches no open order, with an id that names none or with none and another product, changes no order
+// and no state; the purchase's own report then completes it, and the copy that the first one kept goes.
+TEST_F(BillingTest, AReportThatMatchesNoOpenOrderLeavesThePurchaseToItsOwn) {
+    const std::pair<const char*, const char*> strays[] = {{"gold", "order-bogus-1"}, {"silver", ""}};
+    int payment = 0;
+    for (const auto& [product, orderId] : strays) {
+        SCOPED_TRACE(product);
+        const auto billing = Open();
+        ASSERT_TRUE(billing->doPay());
+        Order();
+        ASSERT_THAT(Reports(), SizeIs(1));
+        const std::string key = Receipts().getStorageKey();
+        const std::string own = RecordSays("purchase_id");
+        const std::string paid = Payment(++payment);
+        m_store->tellAgain(product, paid, orderId);
+        EXPECT_EQ(billing->getState(), BillingState::Purchasing);
+        EXPECT_THAT(OrbekStorage::load(key), AllOf(HasSubstr(R"("State":"OrderCreated")"), Not(HasSubstr(paid))));
+        EXPECT_THAT(m_journal.Read(), IsEmpty());
+
+        m_store->tellAgain("gold", paid, own);
+        EXPECT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr(own))));
+        GiveItem();
+        EXPECT_TRUE(billing->doPay());
+    }
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
+}
+
+// A payment whose item was given is known at later starts, the latest billing.maxEndedPayments of them; one that is
+// forgotten is kept again as a new one.
+TEST_F(BillingTest, AnEndedPaymentIsKnownAtLaterStarts) {
+    morva::Settings::set("billing.maxEndedPayments", "2");
+    const auto billing = Open();
+    std::vector<std::string> orders;
+    for (int payment = 1; payment <= 3; ++payment) {
+        ASSERT_TRUE(billing->doPay());
+        OrderAndPay(Payment(payment));
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        orders.push_back(RecordSays("purchase_id"));
+        GiveItem();
+    }
+    Open();
+    for (const int payment : {2, 3}) {
+        m_store->tellAgain("gold", Payment(payment), orders.at(payment - 1));
+        m_store->tellAgain("gold", Payment(payment));
+    }
+    EXPECT_EQ(Receipts().count(), 0U);
+    m_store->tellAgain("gold", Payment(1), orders.at(0));
+    EXPECT_EQ(Receipts().count(), 1U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
 }
 
 }  // namespace
