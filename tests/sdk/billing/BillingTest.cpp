@@ -814,13 +814,20 @@ TEST_F(BillingTest, APaymentTakesNoStoredOrderThatItDoesNotName) {
 }
 
 // A report that matches no open order, with an id that names none or with none and another product, changes no order
-// and no state; the purchase's own report then completes it, and the copy that the first one kept goes.
+// and no state; the purchase's own report then completes it, and the copy that the first one kept goes, in either
+// variant.
 TEST_F(BillingTest, AReportThatMatchesNoOpenOrderLeavesThePurchaseToItsOwn) {
-    const std::pair<const char*, const char*> strays[] = {{"gold", "order-bogus-1"}, {"silver", ""}};
+    const std::tuple<bool, const char*, const char*> strays[] = {
+        {false, "gold", "order-bogus-1"}, {false, "silver", ""}, {true, "gold", "order-bogus-1"}, {true, "silver", ""}};
     int payment = 0;
-    for (const auto& [product, orderId] : strays) {
-        SCOPED_TRACE(product);
-        const auto billing = Open();
+    for (const auto& [async, product, orderId] : strays) {
+        SCOPED_TRACE(std::string(product) + (async ? " async" : ""));
+        std::shared_ptr<OrbekOnlineBilling> billing = Open();
+        if (async) {
+            const auto asyncBilling = Open<OrbekOnlineAsyncBilling>();
+            asyncBilling->payGuard = true;
+            billing = asyncBilling;
+        }
         ASSERT_TRUE(billing->doPay());
         Order();
         ASSERT_THAT(Reports(), SizeIs(1));
@@ -828,14 +835,16 @@ TEST_F(BillingTest, AReportThatMatchesNoOpenOrderLeavesThePurchaseToItsOwn) {
         const std::string own = RecordSays("purchase_id");
         const std::string paid = Payment(++payment);
         m_store->tellAgain(product, paid, orderId);
-        EXPECT_EQ(billing->getState(), BillingState::Purchasing);
+        EXPECT_EQ(billing->getState(), async ? BillingState::Idle : BillingState::Purchasing);
         EXPECT_THAT(OrbekStorage::load(key), AllOf(HasSubstr(R"("State":"OrderCreated")"), Not(HasSubstr(paid))));
         EXPECT_THAT(m_journal.Read(), IsEmpty());
 
         m_store->tellAgain("gold", paid, own);
         EXPECT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr(own))));
         GiveItem();
-        EXPECT_TRUE(billing->doPay());
+        if (!async) {
+            EXPECT_TRUE(billing->doPay());
+        }
     }
     EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
 }
