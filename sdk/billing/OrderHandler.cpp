@@ -355,7 +355,13 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
         return true;
     }
     if (json::Has(payment, "Sku")) {
-        m_storageKey = m_billing.getReceiptStorage().getLastOrderKey(json::TextOr(payment, "Sku", ""));
+        // The record that the app resumes, while it waits for that product's payment: an older one, which a kill left
+        // unpaid, is another purchase's. Else the oldest that waits.
+        const std::string product = json::TextOr(payment, "Sku", "");
+        ReceiptStorage& receipts = m_billing.getReceiptStorage();
+        if (!receipts.awaitsPayment(m_storageKey, product)) {
+            m_storageKey = receipts.getLastOrderKey(product);
+        }
         takeRecord(ParseObject(OrbekStorage::load(m_storageKey)));
     } else if (paymentIsRecord) {
         takeRecord(json::Copy(payment));

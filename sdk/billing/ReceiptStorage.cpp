@@ -89,4 +89,10 @@ std::string ReceiptStorage::getLastOrderKey(const std::string& payId) {
     return {};
 }
 
+bool ReceiptStorage::awaitsPayment(const std::string& key, const std::string& payId) const {
+    const std::lock_guard lock(m_mutex);
+    return std::ranges::find(m_list.keys(), key) != m_list.keys().end() &&
+           AwaitsPayment(OrbekStorage::load(key), payId);
+}
+
 }  // namespace orbeksdk31

@@ -39,6 +39,8 @@ public:
     // The key of the oldest order for that store product that still waits for its payment; empty when there is none.
     // Clears away the keys without a record that it meets.
     [[nodiscard]] std::string getLastOrderKey(const std::string& payId);
+    // Whether the key is listed and its record is an order for that store product that still waits for its payment.
+    [[nodiscard]] bool awaitsPayment(const std::string& key, const std::string& payId) const;
 
 private:
     mutable std::mutex m_mutex;

@@ -539,6 +539,23 @@ TEST_F(BillingTest, TheStoresOwnPaymentFindsItsOrderAmongDamagedRecords) {
     EXPECT_EQ(Record(), "{");
 }
 
+// A resumed payment of a product goes to the record that the app resumes, while that one waits for its payment, and
+// not to an older one of the same product that a kill left unpaid, which is another purchase's.
+TEST_F(BillingTest, AResumedPaymentGoesToTheRecordThatTheAppResumes) {
+    Open<OrbekOnlineAsyncBilling>();
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
+    const std::string unpaid = Receipts().getStorageKey();
+    const std::string resumed =
+        Receipts().storeReceipt(std::regex_replace(Record(), std::regex(kFirstOrder), "order-resumed"));
+
+    Open<OrbekOnlineAsyncBilling>();
+    OrderHandler::resume(*m_billing, "OrderPaid", kPayment, resumed, "Play");
+    EXPECT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr("order-resumed"))));
+    EXPECT_THAT(OrbekStorage::load(unpaid), HasSubstr(R"("State":"OrderCreated")"));
+    EXPECT_THAT(OrbekStorage::load(resumed), HasSubstr(R"("State":"OrderVerified")"));
+}
+
 TEST_F(BillingTest, ARefusedNoticeLeavesTheRecordToBeResumed) {
     Open();
     OrderAndPay();
