@@ -144,14 +144,19 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     const json::Document payment = ParsePayment(payData);
     ReceiptStorage& receipts = billing.getReceiptStorage();
     // A payment of an order that has ended or has another payment, or of none that it names, is the player's all the
-    // same: it gets a record of its own.
+    // same: it gets a record of its own. One that names no order is the store's word at a start on the purchase that
+    // it has not closed: the latest, whose record is the newest of its product that waits, and not an older one that a
+    // kill left unpaid.
+    const auto waits = [](const json::Value& record, const char* member, const std::string& value) {
+        return json::Member(record, member).IsString() && json::TextOr(record, member, "") == value &&
+               json::TextOr(record, "State", "") == kOrderCreated;
+    };
     std::string key;
     if (!orderId.empty() && !billing.m_endedOrders.contains(orderId)) {
-        key = receipts.findKey([&](const json::Value& record) {
-            return json::Member(record, "purchase_id").IsString() &&
-                   json::TextOr(record, "purchase_id", "") == orderId &&
-                   json::TextOr(record, "State", "") == kOrderCreated;
-        });
+        key = receipts.findKey([&](const json::Value& record) { return waits(record, "purchase_id", orderId); });
+    } else if (const std::string payId = json::TextOr(billing.findProduct(productId), "pay_id", "");
+               orderId.empty() && !payId.empty()) {
+        key = receipts.findNewestKey([&](const json::Value& record) { return waits(record, "pay_id", payId); });
     }
     json::Document record = ParseObject(OrbekStorage::load(key));
     if (key.empty()) {

@@ -1,6 +1,7 @@
 #include "sdk/billing/ReceiptStorage.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
@@ -74,6 +75,16 @@ std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& 
         return record && matches(*record);
     });
     return found == m_list.keys().end() ? "" : *found;
+}
+
+std::string ReceiptStorage::findNewestKey(const std::function<bool(const json::Value& record)>& matches) const {
+    const std::lock_guard lock(m_mutex);
+    const auto newestFirst = m_list.keys() | std::views::reverse;
+    const auto found = std::ranges::find_if(newestFirst, [&](const std::string& key) {
+        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
+        return record && matches(*record);
+    });
+    return found == newestFirst.end() ? "" : *found;
 }
 
 std::string ReceiptStorage::getLastOrderKey(const std::string& payId) {

@@ -36,6 +36,8 @@ public:
     // The key of the oldest record, parsed, that matches, of those not skipped; empty when there is none.
     [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches,
                                       const std::set<std::string>& skipped = {}) const;
+    // The key of the newest record, parsed, that matches; empty when there is none.
+    [[nodiscard]] std::string findNewestKey(const std::function<bool(const json::Value& record)>& matches) const;
     // The key of the oldest order for that store product that still waits for its payment; empty when there is none.
     // Clears away the keys without a record that it meets.
     [[nodiscard]] std::string getLastOrderKey(const std::string& payId);

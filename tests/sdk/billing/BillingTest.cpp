@@ -797,14 +797,18 @@ TEST_F(BillingTest, TheReceiptPassRunsAtItsIntervalAndDropsAKeyWithoutARecord) {
     }
 }
 
-// A payment that names no open order goes only to a stored order whose id it names: a stale order of its product, of
-// an earlier run, takes none that does not name it, and each such payment is kept in a record of its own.
-TEST_F(BillingTest, APaymentTakesNoStoredOrderThatItDoesNotName) {
+// A payment that names no open order goes to a stored order whose id it names, or, naming none, to the newest stored
+// order of its product that waits (the purchase of the latest start), never to an older one that a kill left unpaid;
+// a payment that finds no such order is kept in a record of its own.
+TEST_F(BillingTest, APaymentWithoutItsOpenOrderGoesToTheOrderThatItNamesOrElseToTheNewestOfItsProduct) {
     Open();
     Order();
     ASSERT_THAT(Reports(), SizeIs(1));
     const std::string stale = Receipts().getStorageKey();
     const std::string staleId = RecordSays("purchase_id");
+    Open();
+    Order();
+    ASSERT_THAT(Reports(), SizeIs(1));
     Open();
     m_store->tellAgain("gold", Payment(1));
     m_store->tellAgain("gold", Payment(2), "order-bogus-1");
@@ -819,7 +823,9 @@ TEST_F(BillingTest, APaymentTakesNoStoredOrderThatItDoesNotName) {
                    ? "none"
                    : json::TextOr(stored(key), "purchase_id", "") + " " + json::TextOr(stored(key), "State", "");
     };
-    EXPECT_EQ(holder(Payment(1)), " OrderPaid");
+    const std::string newest = holder(Payment(1));
+    EXPECT_THAT(newest, MatchesRegex("order-[0-9a-f]{16}-[0-9]+ OrderPaid"));
+    EXPECT_NE(newest, staleId + " OrderPaid");
     EXPECT_EQ(holder(Payment(2)), "order-bogus-1 OrderPaid");
     EXPECT_EQ(holder(Payment(3)), " OrderPaid");
     EXPECT_EQ(Receipts().count(), 4U);
