@@ -262,7 +262,8 @@ TEST_F(AppGameTest, AFailedLoginEndsInTheErrorBoxAndReturnsToTheLobby) {
     ASSERT_TRUE(StepWhileWaiting(MsgBoxIsErrVisble));
     StepTicks();
     ConfirmShownBox();
-    ASSERT_TRUE(StepTicksUntil([&] { return lobby->getChildren().empty(); }));
+    // What the game waits for as it leaves takes the machine's time, not a count of frames.
+    ASSERT_TRUE(StepWhileWaiting([&] { return lobby->getChildren().empty(); }));
     EXPECT_THAT(Notices(), ElementsAre("GAME.LEAVE", "GAME.END"));
     EXPECT_FALSE(director().hasEnded());
     ExpectNothingLeft();
