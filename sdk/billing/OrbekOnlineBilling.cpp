@@ -106,7 +106,10 @@ void OrbekOnlineBilling::OrbekPayCallbackHandler(int code, const std::string& pa
 void OrbekOnlineBilling::notifyItemGivenToServer(const std::string& message) {
     const std::lock_guard lock(m_mutex);
     const std::string purchaseId = purchaseIdOf(json::Parse(message).value_or(json::Document()));
-    if (const auto order = findOrderObject("", kOrderVerified, purchaseId)) {
+    // A message without a purchase is of a payment that a record of its own holds, which names none either.
+    const auto order =
+        purchaseId.empty() ? findOrderWithoutPurchase(kOrderVerified) : findOrderObject("", kOrderVerified, purchaseId);
+    if (order) {
         order->notifyItemGivenToServer(purchaseId);
     }
 }
@@ -183,6 +186,13 @@ std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::str
     const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {
         return order->recordSays("State", state) && (purchaseId.empty() ? order->recordSays("product_id", productId)
                                                                         : order->recordSays("purchase_id", purchaseId));
+    });
+    return found == m_orders.end() ? nullptr : *found;
+}
+
+std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderWithoutPurchase(const std::string& state) const {
+    const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {
+        return order->recordSays("State", state) && order->recordSays("purchase_id", "");
     });
     return found == m_orders.end() ? nullptr : *found;
 }

@@ -94,6 +94,8 @@ protected:
     // The oldest order in that state with that purchase id or, when that is empty, for that product.
     [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& productId, const std::string& state,
                                                                 const std::string& purchaseId) const;
+    // The oldest order in that state whose record names no purchase: one of a payment kept in a record of its own.
+    [[nodiscard]] std::shared_ptr<OrderHandler> findOrderWithoutPurchase(const std::string& state) const;
     // Null when the product list has no such entry.
     [[nodiscard]] json::Document findProduct(const std::string& productId) const;
 

@@ -332,6 +332,14 @@ void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
     if (!saveState(kItemGiven)) {
         return returnUnsaved();
     }
+    // No server can be told of an item whose payment names no purchase: it ends here, so that no pass gives it again.
+    if (purchaseId.empty()) {
+        if (markEnded()) {
+            discardRecord();
+        }
+        m_billing.notifyResult(true);
+        return m_billing.freeOrder(*this);
+    }
     send("item_given", json::ObjectBuilder().Add("purchase_id", purchaseId).Add("pay_type", m_payType),
          &OrderHandler::notifyItemGivenCallback);
 }

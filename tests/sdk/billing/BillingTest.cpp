@@ -539,6 +539,24 @@ TEST_F(BillingTest, TheStoresOwnPaymentFindsItsOrderAmongDamagedRecords) {
     EXPECT_EQ(Record(), "{");
 }
 
+// In asynchronous billing, a payment kept in a record of its own names no purchase, of which no server can be told:
+// once the app has given its item, it ends, and no later pass or start gives it again.
+TEST_F(BillingTest, APaymentOfARecordOfItsOwnIsGivenOnce) {
+    Open<OrbekOnlineAsyncBilling>();
+    m_store->tellAgain("gold", Payment(1));
+    ASSERT_EQ(Receipts().count(), 1U);
+    EXPECT_EQ(RecordSays("purchase_id"), "");
+    Resume("OrderPaid", Record());
+    EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    m_billing->notifyItemGivenToServer(m_message);
+    EXPECT_EQ(Receipts().count(), 0U);
+
+    Open<OrbekOnlineAsyncBilling>();
+    m_store->tellAgain("gold", Payment(1));
+    EXPECT_EQ(Receipts().count(), 0U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
 // A resumed payment of a product goes to the record that the app resumes, while that one waits for its payment, and
 // not to an older one of the same product that a kill left unpaid, which is another purchase's.
 TEST_F(BillingTest, AResumedPaymentGoesToTheRecordThatTheAppResumes) {
