@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/engine/FileLock.h"
+#include "tests/support/LockFileChanges.h"
 #include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
@@ -118,42 +119,17 @@ TEST(FileLockTest, AChildForkedWhileALockIsHeldHoldsNoneOfIt) {
 TEST(FileLockTest, AHolderWhoseLockFileIsRemovedOrReplacedPutsItsOwnBackAndIsWaitedFor) {
     const test::TempFolder disk;
     const std::string path = disk.Path("a.lock");
-    const auto inodeAt = [](const std::string& at) {
-        struct stat standing {};
-        return ::stat(at.c_str(), &standing) == 0 ? standing.st_ino : ino_t{0};
-    };
-    const struct {
-        const char* name;
-        std::function<ino_t()> change;  // answers what it put at the path
-    } changes[] = {
-        {"removed",
-         [&] {
-             fs::remove(path);
-             return ino_t{0};
-         }},
-        {"replaced",
-         [&] {
-             const std::string replacement = disk.Write("replacement", "");
-             const ino_t put = inodeAt(replacement);
-             fs::rename(replacement, path);
-             return put;
-         }},
-        {"replaced by a folder",
-         [&] {
-             fs::remove(path);
-             fs::create_directory(path);
-             return inodeAt(path);
-         }},
-    };
+    std::vector<test::LockFileChange> changes = test::LockFileChanges(disk);
+    changes.push_back({"replaced by a folder", [](const std::string& at) {
+                           fs::remove(at);
+                           fs::create_directory(at);
+                           return test::InodeAt(at);
+                       }});
     for (const auto& each : changes) {
         SCOPED_TRACE(each.name);
         Holder holder(path);
-        const ino_t held = inodeAt(path);
-        const ino_t put = each.change();
-        ASSERT_TRUE(test::WaitUntil([&] {
-            const ino_t standing = inodeAt(path);
-            return standing != 0 && standing != held && standing != put && fs::is_regular_file(path);
-        })) << "the holder puts a new file of its own back";
+        const ino_t held = test::InodeAt(path);
+        ASSERT_TRUE(test::PutsItsOwnBack(path, held, each.change(path)));
         EXPECT_FALSE(FileLock::tryToTake(path).lock) << "the holder lives";
         EXPECT_TRUE(holder.LetGo());
         EXPECT_TRUE(FileLock::tryToTake(path).lock);

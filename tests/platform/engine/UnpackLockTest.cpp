@@ -18,6 +18,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "tests/support/Killed.h"
+#include "tests/support/LockFileChanges.h"
 #include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnpackFolderTest.h"
@@ -283,28 +284,7 @@ TEST_F(UnpackLockTest, AProgramThatWaitedOnALockFileThatWasReplacedTakesTheOneTh
 TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsRemovedOrReplaced) {
     const std::string writable = disk.Path("writable");
     const std::string lockFile = disk.Path("writable/.unpack.lock");
-    const auto inodeAt = [](const std::string& at) {
-        struct stat standing {};
-        return ::stat(at.c_str(), &standing) == 0 ? standing.st_ino : ino_t{0};
-    };
-    const struct {
-        const char* name;
-        std::function<ino_t()> change;  // answers what it put at the lock file's path
-    } changes[] = {
-        {"removed",
-         [&] {
-             fs::remove(lockFile);
-             return ino_t{0};
-         }},
-        {"replaced",
-         [&] {
-             const std::string replacement = disk.Write("replacement", "");
-             const ino_t put = inodeAt(replacement);
-             fs::rename(replacement, lockFile);
-             return put;
-         }},
-    };
-    for (const auto& each : changes) {
+    for (const auto& each : test::LockFileChanges(disk)) {
         SCOPED_TRACE(each.name);
         ASSERT_EQ(Unpack(Version(1)), "unpacked");
         const std::string second = Version(2);
@@ -312,12 +292,8 @@ TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsR
         ASSERT_TRUE(a.IsPaused());
         ASSERT_TRUE(HasStagingFolder());
         const std::string paused = disk.Listing("writable");
-        const ino_t held = inodeAt(lockFile);
-        const ino_t put = each.change();
-        ASSERT_TRUE(test::WaitUntil([&] {
-            const ino_t standing = inodeAt(lockFile);
-            return standing != 0 && standing != held && standing != put;
-        })) << "the holder puts a new lock file of its own back";
+        const ino_t held = test::InodeAt(lockFile);
+        ASSERT_TRUE(test::PutsItsOwnBack(lockFile, held, each.change(lockFile)));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(undoUnfinishedUnpacks(writable));
         EXPECT_THAT(testing::internal::GetCapturedStderr(),
