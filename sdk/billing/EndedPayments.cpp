@@ -1,6 +1,11 @@
 #include "sdk/billing/EndedPayments.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "platform/crypto/Digest.h"
 #include "platform/engine/Log.h"
@@ -24,7 +29,45 @@ std::string ArrayText(const std::deque<std::string>& digests) {
     return json::Write(array);
 }
 
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+std::string_view NameOf(const json::Value::Member& member) {
+    return {member.name.GetString(), member.name.GetStringLength()};
+}
+
+// Nesting is bounded by json::Parse, which every payment and record passes.
+void WriteSorted(const json::Value& value, Writer& writer) {
+    if (value.IsObject()) {
+        std::vector<const json::Value::Member*> members;
+        for (const json::Value::Member& member : json::Members(value)) {
+            members.push_back(&member);
+        }
+        std::ranges::stable_sort(members, {}, [](const auto* member) { return NameOf(*member); });
+        writer.StartObject();
+        for (const json::Value::Member* member : members) {
+            writer.Key(member->name.GetString(), member->name.GetStringLength());
+            WriteSorted(member->value, writer);
+        }
+        writer.EndObject();
+    } else if (value.IsArray()) {
+        writer.StartArray();
+        for (const json::Value& element : json::Elements(value)) {
+            WriteSorted(element, writer);
+        }
+        writer.EndArray();
+    } else {
+        value.Accept(writer);
+    }
+}
+
 }  // namespace
+
+std::string CanonicalPayment(const json::Value& payment) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    WriteSorted(payment, writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
 
 EndedPayments::EndedPayments()
     : m_limit(static_cast<std::size_t>(morva::Settings::number(kEndedPaymentsSetting, kDefaultLimit, kMostLimit))) {
@@ -49,15 +92,18 @@ EndedPayments::EndedPayments()
     }
 }
 
-bool EndedPayments::contains(const std::string& payment) const {
-    return std::ranges::find(m_digests, morva::sha256Hex(payment)) != m_digests.end();
+bool EndedPayments::contains(const json::Value& payment) const {
+    const auto has = [&](const std::string& text) {
+        return std::ranges::find(m_digests, morva::sha256Hex(text)) != m_digests.end();
+    };
+    return has(CanonicalPayment(payment)) || has(json::Write(payment));
 }
 
-bool EndedPayments::add(const std::string& payment) {
-    std::string digest = morva::sha256Hex(payment);
-    if (std::ranges::find(m_digests, digest) != m_digests.end()) {
+bool EndedPayments::add(const json::Value& payment) {
+    if (contains(payment)) {
         return true;
     }
+    std::string digest = morva::sha256Hex(CanonicalPayment(payment));
     m_digests.push_back(std::move(digest));
     while (m_digests.size() > m_limit) {
         m_digests.pop_front();

@@ -4,7 +4,13 @@
 #include <deque>
 #include <string>
 
+#include "platform/json/Json.h"
+
 namespace orbeksdk31 {
+
+// A payment's data as compact JSON text with the members of every object in ascending byte order of their names, so
+// that the store's word on one payment is the same text whatever order and spacing it gives its members in.
+[[nodiscard]] std::string CanonicalPayment(const json::Value& payment);
 
 // The payments whose purchases have ended, their item given or their receipt rejected, so that a store that tells of
 // one again, in this run or a later one, has it given no second time. Each is kept as the digest of its payment data,
@@ -13,10 +19,10 @@ class EndedPayments {
 public:
     EndedPayments();
 
-    // `payment` is the compact JSON text of a payment's data.
-    [[nodiscard]] bool contains(const std::string& payment) const;
+    // Known by the digest of its canonical text, or by that of its compact text, which earlier versions kept.
+    [[nodiscard]] bool contains(const json::Value& payment) const;
     // Synced, or false; it is known in this run either way.
-    bool add(const std::string& payment);
+    bool add(const json::Value& payment);
 
 private:
     const std::size_t m_limit;

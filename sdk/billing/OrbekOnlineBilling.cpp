@@ -88,13 +88,20 @@ void OrbekOnlineBilling::OrbekPayCallbackHandler(int code, const std::string& pa
         }
         return BillingResultCBHandler(code, payData, json::ObjectBuilder(), false, productId);
     }
-    const auto order = findOrderObject(productId, kOrderCreated, orderId);
+    const auto order = orderId.empty() ? findOrderObject(kOrderCreated, "product_id", productId)
+                                       : findOrderObject(kOrderCreated, "purchase_id", orderId);
     if (code != 0) {
         return onPayFailed(code, payData, productId, order);
     }
-    if (OrderHandler::isKnown(*this, payData, order != nullptr)) {
-        // Told again: it went to its order, whose record holds it on the disk.
-        return finishIAPTransaction();
+    switch (OrderHandler::claimPayment(*this, payData, order.get(), orderId)) {
+        case OrderHandler::Claim::Known:
+            // Told again: it went to its order, whose record holds it on the disk.
+            return finishIAPTransaction();
+        case OrderHandler::Claim::Unsaved:
+            // Taken by no order: the store, which has not been told, tells it again.
+            return;
+        case OrderHandler::Claim::New:
+            break;
     }
     if (!order) {
         return OrderHandler::keepPayment(*this, payData, productId, orderId);
@@ -107,9 +114,7 @@ void OrbekOnlineBilling::notifyItemGivenToServer(const std::string& message) {
     const std::lock_guard lock(m_mutex);
     const std::string purchaseId = purchaseIdOf(json::Parse(message).value_or(json::Document()));
     // A message without a purchase is of a payment that a record of its own holds, which names none either.
-    const auto order =
-        purchaseId.empty() ? findOrderWithoutPurchase(kOrderVerified) : findOrderObject("", kOrderVerified, purchaseId);
-    if (order) {
+    if (const auto order = findOrderObject(kOrderVerified, "purchase_id", purchaseId)) {
         order->notifyItemGivenToServer(purchaseId);
     }
 }
@@ -180,19 +185,10 @@ bool OrbekOnlineBilling::hasOrder(const std::function<bool(const OrderHandler& o
     return std::ranges::any_of(m_orders, [&](const auto& open) { return matches(*open); });
 }
 
-std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::string& productId,
-                                                                  const std::string& state,
-                                                                  const std::string& purchaseId) const {
+std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::string& state, const char* member,
+                                                                  const std::string& text) const {
     const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {
-        return order->recordSays("State", state) && (purchaseId.empty() ? order->recordSays("product_id", productId)
-                                                                        : order->recordSays("purchase_id", purchaseId));
-    });
-    return found == m_orders.end() ? nullptr : *found;
-}
-
-std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderWithoutPurchase(const std::string& state) const {
-    const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {
-        return order->recordSays("State", state) && order->recordSays("purchase_id", "");
+        return order->recordSays("State", state) && order->recordSays(member, text);
     });
     return found == m_orders.end() ? nullptr : *found;
 }

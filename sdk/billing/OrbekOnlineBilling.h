@@ -47,7 +47,8 @@ public:
     virtual bool doPay() = 0;
     // Takes the reports of an OrbekIAP. A payment goes to the open order whose id the store was given, or, without an
     // id, to the open order of its product, once; one that finds no such order is kept as a receipt for the receipt
-    // pass, unless a record holds it already or its purchase has ended, and changes no order's record or state.
+    // pass, unless a record holds it already or its purchase has ended, and changes no order's record or state. One
+    // that names a waiting order by its id is that order's, whichever record took it before the server verified it.
     void OrbekPayCallbackHandler(int code, const std::string& payData, bool finished, const std::string& productId,
                                  const std::string& orderId);
     // `message` is that of the purchase's success report.
@@ -91,11 +92,10 @@ protected:
     // One order to a record: an order that takes up a stored record ends every other open order of its purchase.
     void freeOthersOf(const OrderHandler& order);
     [[nodiscard]] bool hasOrder(const std::function<bool(const OrderHandler& order)>& matches) const;
-    // The oldest order in that state with that purchase id or, when that is empty, for that product.
-    [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& productId, const std::string& state,
-                                                                const std::string& purchaseId) const;
-    // The oldest order in that state whose record names no purchase: one of a payment kept in a record of its own.
-    [[nodiscard]] std::shared_ptr<OrderHandler> findOrderWithoutPurchase(const std::string& state) const;
+    // The oldest order in that state whose record's `member` is that text: "purchase_id" names a purchase, or none
+    // when empty (a payment kept in a record of its own), and "product_id" a product.
+    [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& state, const char* member,
+                                                                const std::string& text) const;
     // Null when the product list has no such entry.
     [[nodiscard]] json::Document findProduct(const std::string& productId) const;
 
@@ -126,7 +126,7 @@ private:
     // Their payments, and those of earlier runs, known when the store tells of them again.
     EndedPayments m_endedPayments;
     // This run's receipts of payments that named no waiting order, which no order has taken up since: the payment's
-    // own order takes it from such a copy, which then goes.
+    // own open order takes it from such a copy, which then goes, even when it is found by its product alone.
     std::set<std::string> m_looseReceipts;
 
     // Back to idle, so that the next doPay() may start a purchase.

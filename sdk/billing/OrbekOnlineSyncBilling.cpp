@@ -25,7 +25,7 @@ bool OrbekOnlineSyncBilling::doPay() {
 void OrbekOnlineSyncBilling::sendReceipt(const std::string& payData) {
     const std::lock_guard lock(m_mutex);
     const json::Document record = json::Parse(payData).value_or(json::Document());
-    if (const auto order = findOrderObject("", kOrderPaid, json::TextOr(record, "purchase_id", ""))) {
+    if (const auto order = findOrderObject(kOrderPaid, "purchase_id", json::TextOr(record, "purchase_id", ""))) {
         order->sendReceipt(payData, false);
     }
 }

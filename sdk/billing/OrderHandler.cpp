@@ -1,6 +1,9 @@
 #include "sdk/billing/OrderHandler.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
@@ -81,9 +84,28 @@ json::Document PaidChanges(const json::Value& payment, bool itemGiven) {
         json::ObjectBuilder().Add("pay_data", payment).Add("version", PublishVersion()).Add("item_given", itemGiven));
 }
 
+// `payment` is the canonical text of a payment's data.
 bool HoldsPayment(const json::Value& record, const std::string& payment) {
     const json::Value* held = json::Find(record, "pay_data");
-    return held != nullptr && json::Write(*held) == payment;
+    return held != nullptr && CanonicalPayment(*held) == payment;
+}
+
+// `object` without those members.
+json::Document Without(const json::Value& object, std::initializer_list<const char*> names) {
+    json::ObjectBuilder kept;
+    for (const auto& member : json::Members(object)) {
+        const std::string name = json::TextOr(member.name, "");
+        if (std::ranges::none_of(names, [&](const char* dropped) { return name == dropped; })) {
+            kept.Add(name, member.value);
+        }
+    }
+    return json::Copy(kept);
+}
+
+// Whether the record is of an order that waits for its payment, and its member is that text.
+bool Waits(const json::Value& record, const char* member, const std::string& text) {
+    return json::Member(record, member).IsString() && json::TextOr(record, member, "") == text &&
+           json::TextOr(record, "State", "") == kOrderCreated;
 }
 
 // A reply's "cmd_data" that is no object, or that holds an error, decides nothing.
@@ -130,13 +152,26 @@ void OrderHandler::resume(OrbekOnlineBilling& billing, const std::string& step, 
     }
 }
 
-bool OrderHandler::isKnown(const OrbekOnlineBilling& billing, const std::string& payData, bool forWaitingOrder) {
-    const std::string paid = json::Write(ParsePayment(payData));
+OrderHandler::Claim OrderHandler::claimPayment(OrbekOnlineBilling& billing, const std::string& payData,
+                                               const OrderHandler* waiting, const std::string& orderId) {
+    const json::Document payment = ParsePayment(payData);
+    const std::string paid = CanonicalPayment(payment);
     const auto holds = [&](const json::Value& record) { return HoldsPayment(record, paid); };
-    return billing.m_endedPayments.contains(paid) ||
-           billing.hasOrder([&](const OrderHandler& order) { return holds(order.record()); }) ||
-           !billing.m_receiptStorage.findKey(holds, forWaitingOrder ? billing.m_looseReceipts : std::set<std::string>())
-                .empty();
+    if (billing.m_endedPayments.contains(payment) ||
+        billing.hasOrder([&](const OrderHandler& order) { return holds(order.record()); })) {
+        return Claim::Known;
+    }
+    const bool namesWaiting = !orderId.empty() && (waiting != nullptr || !waitingRecordKey(billing, orderId).empty());
+    const std::vector<std::string> holders = billing.m_receiptStorage.findKeys(holds);
+    const auto isCopy = [&](const std::string& key) {
+        return (namesWaiting && json::TextOr(ParseObject(OrbekStorage::load(key)), "State", "") == kOrderPaid) ||
+               (waiting != nullptr && billing.m_looseReceipts.contains(key));
+    };
+    if (!std::ranges::all_of(holders, isCopy)) {
+        return Claim::Known;
+    }
+    const bool givenBack = std::ranges::all_of(holders, [&](const std::string& key) { return giveBack(billing, key); });
+    return givenBack ? Claim::New : Claim::Unsaved;
 }
 
 void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
@@ -147,16 +182,11 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     // same: it gets a record of its own. One that names no order is the store's word at a start on the purchase that
     // it has not closed: the latest, whose record is the newest of its product that waits, and not an older one that a
     // kill left unpaid.
-    const auto waits = [](const json::Value& record, const char* member, const std::string& value) {
-        return json::Member(record, member).IsString() && json::TextOr(record, member, "") == value &&
-               json::TextOr(record, "State", "") == kOrderCreated;
-    };
     std::string key;
-    if (!orderId.empty() && !billing.m_endedOrders.contains(orderId)) {
-        key = receipts.findKey([&](const json::Value& record) { return waits(record, "purchase_id", orderId); });
-    } else if (const std::string payId = json::TextOr(billing.findProduct(productId), "pay_id", "");
-               orderId.empty() && !payId.empty()) {
-        key = receipts.findNewestKey([&](const json::Value& record) { return waits(record, "pay_id", payId); });
+    if (!orderId.empty()) {
+        key = waitingRecordKey(billing, orderId);
+    } else if (const std::string payId = json::TextOr(billing.findProduct(productId), "pay_id", ""); !payId.empty()) {
+        key = receipts.findNewestKey([&](const json::Value& record) { return Waits(record, "pay_id", payId); });
     }
     json::Document record = ParseObject(OrbekStorage::load(key));
     if (key.empty()) {
@@ -254,7 +284,7 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
         if (!saveState(kOrderPaid)) {
             return returnUnsaved();
         }
-        dropLooseCopies(json::Write(payment));
+        dropLooseCopies(CanonicalPayment(payment));
     }
     // A record that a kill left paid is verified as well, or no notice of its item could find it.
     if (recordSays("State", kOrderPaid) && !saveState(kOrderVerified)) {
@@ -279,7 +309,7 @@ void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
         if (!saveState(kOrderPaid)) {
             return returnUnsaved();
         }
-        dropLooseCopies(json::Write(payment));
+        dropLooseCopies(CanonicalPayment(payment));
         m_billing.finishIAPTransaction();
     }
     send("receive_receipt", receipt, &OrderHandler::sendReceiptCallback);
@@ -437,9 +467,30 @@ bool OrderHandler::markEnded() {
         m_billing.m_endedOrders.insert(json::TextOr(purchaseId, ""));
     }
     if (const json::Value* payment = json::Find(m_orderRecord, "pay_data")) {
-        return m_billing.m_endedPayments.add(json::Write(*payment));
+        return m_billing.m_endedPayments.add(*payment);
     }
     return true;
+}
+
+std::string OrderHandler::waitingRecordKey(const OrbekOnlineBilling& billing, const std::string& orderId) {
+    if (billing.m_endedOrders.contains(orderId)) {
+        return "";
+    }
+    return billing.m_receiptStorage.findKey(
+        [&](const json::Value& record) { return Waits(record, "purchase_id", orderId); });
+}
+
+bool OrderHandler::giveBack(OrbekOnlineBilling& billing, const std::string& key) {
+    const json::Document record = ParseObject(OrbekStorage::load(key));
+    // Only the server's order has a creation time.
+    if (!json::Has(record, "CreateTime")) {
+        billing.m_looseReceipts.erase(key);
+        billing.m_receiptStorage.discard(key);
+        return true;
+    }
+    const json::Document waiting =
+        With(Without(record, {"pay_data", "version", "item_given"}), json::ObjectBuilder().Add("State", kOrderCreated));
+    return OrbekStorage::save(key, json::Write(waiting), Durability::Synced);
 }
 
 void OrderHandler::dropLooseCopies(const std::string& payment) {

@@ -24,11 +24,16 @@ public:
     // For the first two steps it may instead be the store's payment data, whose "Sku" then finds the record.
     static void resume(OrbekOnlineBilling& billing, const std::string& step, const std::string& data,
                        const std::string& storageKey, const std::string& payType);
-    // For the service, with its mutex held: whether the payment's purchase has ended, or an open order or a stored
-    // record holds it already. A receipt that was kept for it when it named no waiting order does not count while
-    // `forWaitingOrder`: that order is the payment's own.
-    [[nodiscard]] static bool isKnown(const OrbekOnlineBilling& billing, const std::string& payData,
-                                      bool forWaitingOrder);
+    // What the store's word on a payment comes to, before the payment goes anywhere.
+    enum class Claim { New, Known, Unsaved };
+    // For the service, with its mutex held, of a store's payment that the open order `waiting`, if any, waits for.
+    // Known when its purchase has ended, or an open order or a stored record holds it already, whatever the order and
+    // spacing of its members. A report that names a waiting order by its id, open or stored, takes the payment for
+    // that order: a stored record that holds it, and that the server has not verified, goes back to what it was
+    // before, synced, first, or the claim is Unsaved. So does one kept in this run in a record of its own, for any
+    // waiting open order.
+    [[nodiscard]] static Claim claimPayment(OrbekOnlineBilling& billing, const std::string& payData,
+                                            const OrderHandler* waiting, const std::string& orderId);
     // For the service, with its mutex held: a new payment that no open order waits for. The stored record of the
     // order whose id the store was given takes it as paid, while that order waits for its payment, so that the
     // receipt pass comes to it; otherwise it is kept in a record of its own, with that order id, which may be none.
@@ -78,8 +83,15 @@ private:
     // Its purchase takes no further payment in this run, and its payment is known in this run and later ones. Before
     // its record goes, which stays when that could not be synced, so that a repeat of the payment is known by it.
     [[nodiscard]] bool markEnded();
-    // Once the order's record holds the payment, synced.
+    // Once the order's record holds the payment, synced. `payment` is its canonical text.
     void dropLooseCopies(const std::string& payment);
+    // The stored record that waits for the payment of that order, unless the order has ended in this run; empty when
+    // there is none.
+    [[nodiscard]] static std::string waitingRecordKey(const OrbekOnlineBilling& billing, const std::string& orderId);
+    // A stored record that took a copy of another order's payment goes back to what it was before: an order that the
+    // server made waits for its payment again, and a record that was made for the payment alone goes. Synced, or
+    // false.
+    [[nodiscard]] static bool giveBack(OrbekOnlineBilling& billing, const std::string& key);
 
     OrbekOnlineBilling& m_billing;
     const std::weak_ptr<OrbekIAP> m_iap;

@@ -1,6 +1,7 @@
 #include "sdk/billing/ReceiptStorage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 
 #include "sdk/OrbekSDK.h"
@@ -64,17 +65,23 @@ std::string ReceiptStorage::nextStorageKey() {
     return m_offered;
 }
 
-std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches,
-                                    const std::set<std::string>& skipped) const {
+std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches) const {
     const std::lock_guard lock(m_mutex);
     const auto found = std::ranges::find_if(m_list.keys(), [&](const std::string& key) {
-        if (skipped.contains(key)) {
-            return false;
-        }
         const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
         return record && matches(*record);
     });
     return found == m_list.keys().end() ? "" : *found;
+}
+
+std::vector<std::string> ReceiptStorage::findKeys(const std::function<bool(const json::Value& record)>& matches) const {
+    const std::lock_guard lock(m_mutex);
+    std::vector<std::string> found;
+    std::ranges::copy_if(m_list.keys(), std::back_inserter(found), [&](const std::string& key) {
+        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
+        return record && matches(*record);
+    });
+    return found;
 }
 
 std::string ReceiptStorage::findNewestKey(const std::function<bool(const json::Value& record)>& matches) const {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/json/Json.h"
 #include "sdk/StoredKeyList.h"
@@ -33,9 +34,11 @@ public:
     // For the receipt pass, which takes each stored receipt in turn: the oldest key that it has not come to in this
     // round, or when each has had its turn, the oldest of a new round. Empty when there is none.
     std::string nextStorageKey();
-    // The key of the oldest record, parsed, that matches, of those not skipped; empty when there is none.
-    [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches,
-                                      const std::set<std::string>& skipped = {}) const;
+    // The key of the oldest record, parsed, that matches; empty when there is none.
+    [[nodiscard]] std::string findKey(const std::function<bool(const json::Value& record)>& matches) const;
+    // The keys of the records, parsed, that match, oldest first.
+    [[nodiscard]] std::vector<std::string> findKeys(
+        const std::function<bool(const json::Value& record)>& matches) const;
     // The key of the newest record, parsed, that matches; empty when there is none.
     [[nodiscard]] std::string findNewestKey(const std::function<bool(const json::Value& record)>& matches) const;
     // The key of the oldest order for that store product that still waits for its payment; empty when there is none.

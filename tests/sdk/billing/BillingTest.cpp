@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/servers/StoreService.h"
+#include "platform/crypto/Digest.h"
 #include "platform/engine/Settings.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
@@ -912,6 +913,106 @@ TEST_F(BillingTest, AnEndedPaymentIsKnownAtLaterStarts) {
     m_store->tellAgain("gold", Payment(1), orders.at(0));
     EXPECT_EQ(Receipts().count(), 1U);
     EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
+// The store's word on one payment with its members in another order and other spacing is the same payment: while its
+// order holds it, while its record does at a later start, once its item is given, in this run and the next, and by
+// the digest that an earlier version kept of its compact text.
+TEST_F(BillingTest, APaymentWithItsMembersInAnotherOrderIsTheSamePayment) {
+    constexpr char kNested[] = R"({"Sku":"sku.gold","Token":"t","Proof":{"a":1,"b":[{"y":2,"x":1}]}})";
+    constexpr char kReordered[] = R"({ "Proof" : {"b":[ {"x":1, "y":2} ], "a":1}, "Token":"t", "Sku":"sku.gold" })";
+    ASSERT_TRUE(Open()->doPay());
+    OrderAndPay(kNested);
+    m_store->callback(0, kReordered, true);
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    const std::string orderId = RecordSays("purchase_id");
+    const auto tellBoth = [&] {
+        m_store->tellAgain("gold", kReordered, orderId);
+        m_store->tellAgain("gold", kReordered);
+    };
+    Open();
+    tellBoth();
+    EXPECT_EQ(Receipts().count(), 1U);
+    EXPECT_EQ(RecordSays("State"), kOrderVerified);
+    Resume("returnVerifyingResult", Record());
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    GiveItem();
+    tellBoth();
+    Open();
+    tellBoth();
+    EXPECT_EQ(Receipts().count(), 0U);
+
+    const std::string earlier = R"({"Token":"t9","Sku":"sku.gold"})";
+    ASSERT_TRUE(OrbekStorage::userDefaultSave("OrbekOnlineBilling.EndedPayments",
+                                              R"([")" + morva::sha256Hex(earlier) + R"("])"));
+    Open();
+    m_store->tellAgain("gold", earlier);
+    EXPECT_EQ(Receipts().count(), 0U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(1));
+}
+
+// A payment first told with the id of another order that waits in the storage, or of none, and after a restart with the
+// id of its own, which waits too, goes to its own: the other order waits again as it did, so that each can be verified
+// for its own payment, a record that was made for it alone goes, and the payment is given once; once it has ended, it
+// names neither again.
+TEST_F(BillingTest, APaymentThatNamesItsOwnWaitingOrderLeavesTheRecordThatHeldItBefore) {
+    // The server verifies a payment only for the order that the store's purchase was made for.
+    auto commands = desktop::StoreCommands("Play", R"({"gold":)"s + kGold + "}");
+    for (const char* name : {"create_order", "item_given"}) {
+        m_server.OnCommand("store", name, commands.at(name));
+    }
+    m_server.OnCommand("store", "receive_receipt",
+                       [verify = commands.at("receive_receipt")](const desktop::CommandServer::Command& command) {
+                           const bool isOwn = json::TextOr(json::Member(command.data, "pay_data"), "Order", "") ==
+                                              json::TextOr(command.data, "purchase_id", "");
+                           return isOwn ? verify(command) : std::string(R"({"status":1})");
+                       });
+    const auto orderOf = [](const std::string& payLine) { return payLine.substr(payLine.rfind('|') + 1); };
+    const auto keyOf = [&](const std::string& orderId) {
+        return Receipts().findKey(
+            [&](const json::Value& record) { return json::TextOr(record, "purchase_id", "") == orderId; });
+    };
+    Open();
+    Order();
+    const std::string otherId = orderOf(Reports().at(0));
+    const std::string other = OrbekStorage::load(keyOf(otherId));
+    int number = 0;
+    for (const std::string& firstNamed : {otherId, "order-bogus-1"s}) {
+        SCOPED_TRACE(firstNamed);
+        Open();
+        Order();
+        const std::string ownId = orderOf(Reports().at(0));
+        const std::string payment =
+            R"({"Sku":"sku.gold","Token":"t)" + std::to_string(++number) + R"(","Order":")" + ownId + R"("})";
+        Open();
+        m_store->tellAgain("gold", payment, firstNamed);
+        ASSERT_THAT(OrbekStorage::load(keyOf(firstNamed)), HasSubstr(R"("pay_data":)" + payment));
+        Open();
+        m_store->tellAgain("gold", payment, ownId);
+        EXPECT_EQ(OrbekStorage::load(keyOf(otherId)), other);
+        EXPECT_EQ(Receipts().count(), 2U);
+        const std::string own = keyOf(ownId);
+        EXPECT_THAT(OrbekStorage::load(own),
+                    AllOf(HasSubstr(R"("pay_data":)" + payment), HasSubstr(R"("State":"OrderPaid")")));
+        EXPECT_THAT(m_journal.Read(), IsEmpty());
+
+        OrderHandler::resume(*m_billing, "sendReceipt", OrbekStorage::load(own), own, "Play");
+        ASSERT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr(ownId))));
+        m_billing->notifyItemGivenToServer(m_message);
+        ASSERT_TRUE(DeliverUntil([&] { return Receipts().count() == 1; }));
+        for (const bool restart : {false, true}) {
+            if (restart) {
+                Open();
+            }
+            m_store->tellAgain("gold", payment, otherId);
+            m_store->tellAgain("gold", payment, ownId);
+            EXPECT_EQ(OrbekStorage::load(keyOf(otherId)), other) << restart;
+            EXPECT_EQ(Receipts().count(), 1U) << restart;
+        }
+        EXPECT_THAT(m_journal.Read(), IsEmpty());
+    }
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
 }
 
 }  // namespace
