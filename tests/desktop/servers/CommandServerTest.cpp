@@ -220,6 +220,13 @@ public:
         return ReceiptPaidWith(player, id, payment);
     }
 
+    // The notice that the order's item was given.
+    int Given(const std::string& player, const std::string& id) {
+        const Reply reply = SendCommand(m_server, player, "store", "item_given",
+                                        json::ObjectBuilder().Add("purchase_id", id).Add("pay_type", "Play"));
+        return json::IntOr(json::Member(reply.content, "cmd_data"), "status", -1);
+    }
+
     // `payment` is the JSON text of the receipt's "pay_data", or empty for none.
     int ReceiptPaidWith(const std::string& player, const std::string& id, const std::string& payment) {
         json::ObjectBuilder receipt;
@@ -303,6 +310,22 @@ TEST(CommandServerLimitsTest, APaymentVerifiesOneOrder) {
               StoreOf::kRejected)
         << "the same token with another member";
     EXPECT_EQ(store.ReceiptPaidWith("10001", third, R"({"Token":"token-3"})"), StoreOf::kAccepted);
+}
+
+// A client that was killed after it sent the notice that an item was given, and before it removed its record, sends it
+// again at its next start: the store answers it as it did the first, and it changes nothing, so that the order's own
+// payment still verifies it alone.
+TEST(CommandServerLimitsTest, ANoticeOfAGivenItemToldAgainIsAnsweredAsTheFirst) {
+    StoreOf store;
+    const std::string order = store.Order("10001");
+    const std::string other = store.Order("10001");
+    ASSERT_EQ(store.Receipt("10001", order), StoreOf::kAccepted);
+    for (int told = 0; told < 3; ++told) {
+        EXPECT_EQ(store.Given("10001", order), StoreOf::kAccepted) << told;
+        EXPECT_EQ(store.Given("10002", order), StoreOf::kRejected) << "another player's";
+    }
+    EXPECT_EQ(store.Receipt("10001", order), StoreOf::kAccepted);
+    EXPECT_EQ(store.Receipt("10001", other, "paid " + order), StoreOf::kRejected);
 }
 
 // Once the store has bound as many tokens as its limit allows, a new one verifies nothing, and the bound ones still
