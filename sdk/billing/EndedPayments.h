@@ -12,7 +12,7 @@ namespace orbeksdk31 {
 // that the store's word on one payment is the same text whatever order and spacing it gives its members in.
 [[nodiscard]] std::string CanonicalPayment(const json::Value& payment);
 
-// The payments whose purchases have ended, their item given or their receipt rejected, so that a store that tells of
+// The payments whose purchases have ended, their item given, so that a store that tells of
 // one again, in this run or a later one, has it given no second time. Each is kept as the digest of its payment data,
 // the latest `billing.maxEndedPayments` of them, in the user defaults, synced. The owner does the locking.
 class EndedPayments {

@@ -347,9 +347,9 @@ void OrderHandler::returnVerifyingResult(Verdict verdict, const std::string& ven
             AddIfAbsent(m_orderRecord, "VenderOrderID", vendorOrderId);
             return returnSuccess(json::Write(m_orderRecord));
         case Verdict::Rejected:
-            if (markEnded()) {
-                discardRecord();
-            }
+            // The order ends, not its payment, which the store may yet tell of with the id of its own order.
+            endOrder();
+            discardRecord();
             m_billing.notifyResult(false);
             return returnError("");
         case Verdict::Undecided:
@@ -462,10 +462,14 @@ void OrderHandler::returnUnsaved() {
     m_billing.freeOrder(*this);
 }
 
-bool OrderHandler::markEnded() {
+void OrderHandler::endOrder() {
     if (const json::Value& purchaseId = json::Member(m_orderRecord, "purchase_id"); purchaseId.IsString()) {
         m_billing.m_endedOrders.insert(json::TextOr(purchaseId, ""));
     }
+}
+
+bool OrderHandler::markEnded() {
+    endOrder();
     if (const json::Value* payment = json::Find(m_orderRecord, "pay_data")) {
         return m_billing.m_endedPayments.add(*payment);
     }

@@ -80,7 +80,9 @@ private:
     void returnError(const std::string& message);
     // Ends an order whose step could not be saved, which the receipt pass takes up again from the step before.
     void returnUnsaved();
-    // Its purchase takes no further payment in this run, and its payment is known in this run and later ones. Before
+    // Its purchase takes no further payment in this run.
+    void endOrder();
+    // The order ends, and its payment is known in this run and later ones, given once. Before
     // its record goes, which stays when that could not be synced, so that a repeat of the payment is known by it.
     [[nodiscard]] bool markEnded();
     // Once the order's record holds the payment, synced. `payment` is its canonical text.

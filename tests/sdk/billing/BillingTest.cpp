@@ -142,6 +142,31 @@ protected:
         return json::TextOr(json::Parse(Record()).value_or(json::Document()), name, "");
     }
 
+    // The server verifies a payment only for the order that the store's purchase was made for, which it names.
+    void VerifyOnlyEachOrdersOwnPayment() {
+        auto commands = desktop::StoreCommands("Play", R"({"gold":)"s + kGold + "}");
+        for (const char* name : {"create_order", "item_given"}) {
+            m_server.OnCommand("store", name, commands.at(name));
+        }
+        m_server.OnCommand("store", "receive_receipt",
+                           [verify = commands.at("receive_receipt")](const desktop::CommandServer::Command& command) {
+                               const bool isOwn = json::TextOr(json::Member(command.data, "pay_data"), "Order", "") ==
+                                                  json::TextOr(command.data, "purchase_id", "");
+                               return isOwn ? verify(command) : std::string(R"({"status":1})");
+                           });
+    }
+    [[nodiscard]] static std::string PaymentOfOrder(const std::string& orderId, int number) {
+        return R"({"Sku":"sku.gold","Token":"t)" + std::to_string(number) + R"(","Order":")" + orderId + R"("})";
+    }
+    // The order that a "pay|gold|<order>" report names.
+    [[nodiscard]] static std::string OrderOf(const std::string& payLine) {
+        return payLine.substr(payLine.rfind('|') + 1);
+    }
+    [[nodiscard]] std::string KeyOf(const std::string& orderId) const {
+        return Receipts().findKey(
+            [&](const json::Value& record) { return json::TextOr(record, "purchase_id", "") == orderId; });
+    }
+
     std::shared_ptr<OrbekOnlineBilling> m_billing;
     const std::shared_ptr<Store> m_store = std::make_shared<Store>(
         m_journal, [this](const auto&... report) { m_billing->OrbekPayCallbackHandler(report...); });
@@ -957,42 +982,26 @@ TEST_F(BillingTest, APaymentWithItsMembersInAnotherOrderIsTheSamePayment) {
 // for its own payment, a record that was made for it alone goes, and the payment is given once; once it has ended, it
 // names neither again.
 TEST_F(BillingTest, APaymentThatNamesItsOwnWaitingOrderLeavesTheRecordThatHeldItBefore) {
-    // The server verifies a payment only for the order that the store's purchase was made for.
-    auto commands = desktop::StoreCommands("Play", R"({"gold":)"s + kGold + "}");
-    for (const char* name : {"create_order", "item_given"}) {
-        m_server.OnCommand("store", name, commands.at(name));
-    }
-    m_server.OnCommand("store", "receive_receipt",
-                       [verify = commands.at("receive_receipt")](const desktop::CommandServer::Command& command) {
-                           const bool isOwn = json::TextOr(json::Member(command.data, "pay_data"), "Order", "") ==
-                                              json::TextOr(command.data, "purchase_id", "");
-                           return isOwn ? verify(command) : std::string(R"({"status":1})");
-                       });
-    const auto orderOf = [](const std::string& payLine) { return payLine.substr(payLine.rfind('|') + 1); };
-    const auto keyOf = [&](const std::string& orderId) {
-        return Receipts().findKey(
-            [&](const json::Value& record) { return json::TextOr(record, "purchase_id", "") == orderId; });
-    };
+    VerifyOnlyEachOrdersOwnPayment();
     Open();
     Order();
-    const std::string otherId = orderOf(Reports().at(0));
-    const std::string other = OrbekStorage::load(keyOf(otherId));
+    const std::string otherId = OrderOf(Reports().at(0));
+    const std::string other = OrbekStorage::load(KeyOf(otherId));
     int number = 0;
     for (const std::string& firstNamed : {otherId, "order-bogus-1"s}) {
         SCOPED_TRACE(firstNamed);
         Open();
         Order();
-        const std::string ownId = orderOf(Reports().at(0));
-        const std::string payment =
-            R"({"Sku":"sku.gold","Token":"t)" + std::to_string(++number) + R"(","Order":")" + ownId + R"("})";
+        const std::string ownId = OrderOf(Reports().at(0));
+        const std::string payment = PaymentOfOrder(ownId, ++number);
         Open();
         m_store->tellAgain("gold", payment, firstNamed);
-        ASSERT_THAT(OrbekStorage::load(keyOf(firstNamed)), HasSubstr(R"("pay_data":)" + payment));
+        ASSERT_THAT(OrbekStorage::load(KeyOf(firstNamed)), HasSubstr(R"("pay_data":)" + payment));
         Open();
         m_store->tellAgain("gold", payment, ownId);
-        EXPECT_EQ(OrbekStorage::load(keyOf(otherId)), other);
+        EXPECT_EQ(OrbekStorage::load(KeyOf(otherId)), other);
         EXPECT_EQ(Receipts().count(), 2U);
-        const std::string own = keyOf(ownId);
+        const std::string own = KeyOf(ownId);
         EXPECT_THAT(OrbekStorage::load(own),
                     AllOf(HasSubstr(R"("pay_data":)" + payment), HasSubstr(R"("State":"OrderPaid")")));
         EXPECT_THAT(m_journal.Read(), IsEmpty());
@@ -1007,11 +1016,44 @@ TEST_F(BillingTest, APaymentThatNamesItsOwnWaitingOrderLeavesTheRecordThatHeldIt
             }
             m_store->tellAgain("gold", payment, otherId);
             m_store->tellAgain("gold", payment, ownId);
-            EXPECT_EQ(OrbekStorage::load(keyOf(otherId)), other) << restart;
+            EXPECT_EQ(OrbekStorage::load(KeyOf(otherId)), other) << restart;
             EXPECT_EQ(Receipts().count(), 1U) << restart;
         }
         EXPECT_THAT(m_journal.Read(), IsEmpty());
     }
+    EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
+}
+
+// A payment kept in the record of another order, which the server rejects for that order, is still the payment of its
+// own: told again with its own order's id, at a later start, it is verified for that order and given once.
+TEST_F(BillingTest, APaymentRejectedForAnotherOrderIsVerifiedForItsOwn) {
+    VerifyOnlyEachOrdersOwnPayment();
+    Open();
+    Order();
+    const std::string otherId = OrderOf(Reports().at(0));
+    Open();
+    Order();
+    const std::string ownId = OrderOf(Reports().at(0));
+    const std::string payment = PaymentOfOrder(ownId, 1);
+    Open();
+    m_store->tellAgain("gold", payment, otherId);
+    const std::string other = KeyOf(otherId);
+    OrderHandler::resume(*m_billing, "sendReceipt", OrbekStorage::load(other), other, "Play");
+    ASSERT_TRUE(DeliverUntil([&] { return KeyOf(otherId).empty(); }));
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("1|1||")));
+
+    Open();
+    m_store->tellAgain("gold", payment, ownId);
+    const std::string own = KeyOf(ownId);
+    ASSERT_THAT(OrbekStorage::load(own), HasSubstr(R"("State":"OrderPaid")"));
+    OrderHandler::resume(*m_billing, "sendReceipt", OrbekStorage::load(own), own, "Play");
+    ASSERT_THAT(Reports(), ElementsAre(AllOf(StartsWith("0|1|gold|"), HasSubstr(ownId))));
+    m_billing->notifyItemGivenToServer(m_message);
+    ASSERT_TRUE(DeliverUntil([&] { return Receipts().count() == 0; }));
+    m_store->tellAgain("gold", payment, ownId);
+    m_store->tellAgain("gold", payment);
+    EXPECT_EQ(Receipts().count(), 0U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
     EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
 }
 
