@@ -20,7 +20,11 @@ namespace morva {
 // of one that did not end, the start's sweep among them, so that an undo always runs before any later unpack of the
 // same paths, and a staging folder that the holder finds is one that no running program is using. A caller that
 // records what an unpack brought holds it from before the unpack until that is written; the thread that holds it may
-// take it again. Let go, on the thread that took it, when the last of them goes.
+// take it again. Let go, on the thread that took it, when the last of them goes. Each unpack also holds its staging
+// folder (flock of the folder) from its making until it is gone, so that a program that took a new lock file once the
+// holder's was removed, before the holder put its own back, tells a living unpack from one that did not end: it waits
+// for the first as for a holder (up to "unpack.lockMostWaitMilliseconds", since such an unpack marks nothing that the
+// waiter sees), and the holder begins no unpack while another program holds what stands at the lock file's path.
 class UnpackLock {
 public:
     // Of the place where the staging folders lie: the writable folder, or the folder of an unpack outside it. Waits for
@@ -82,11 +86,11 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
                 const std::vector<std::string>& supersedes = {}, const std::vector<std::string>& removes = {});
 
 // Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
-// shows, and removes it, with a line for each. One whose plan is spoiled (no regular file, larger than any that an
-// unpack writes, no plan) or names a path outside the folder is renamed aside (".left" added) and left as it is, and so
-// is what it moved, which the line says; one whose undo fails stays, with its cause in the line, for the next
-// call. Whether none stays; false, with a line, when the folder's names cannot be read, or the lock cannot be taken,
-// which leaves them all for a later start.
+// shows, and removes it, with a line for each; one that a living program holds is left alone. One whose plan is spoiled
+// (no regular file, larger than any that an unpack writes, no plan) or names a path outside the folder is renamed aside
+// (".left" added) and left as it is, and so is what it moved, which the line says; one whose undo fails stays, with its
+// cause in the line, for the next call. Whether none stays; false, with a line, when the folder's names cannot be read,
+// or the lock cannot be taken, which leaves them all for a later start.
 bool undoUnfinishedUnpacks(const std::filesystem::path& folder);
 // Of the unpacks in a folder that undoUnfinishedUnpacks would undo, and has not managed to, and of those that a running
 // program is making, from when its plan is made until its moves are on the disk: the paths, relative to the folder and

@@ -45,10 +45,24 @@ PausedProgram::~PausedProgram() {
     }
 }
 
+bool PausedProgram::Stop() {
+    int status = 0;
+    m_isStopped = m_child > 0 && ::kill(m_child, SIGSTOP) == 0 && ::waitpid(m_child, &status, WUNTRACED) == m_child &&
+                  WIFSTOPPED(status);
+    return m_isStopped;
+}
+
+void PausedProgram::GoOn() {
+    if (std::exchange(m_isStopped, false)) {
+        ::kill(m_child, SIGCONT);
+    }
+}
+
 bool PausedProgram::Finish() {
     if (m_child <= 0) {
         return false;
     }
+    GoOn();
     const bool isLetGo = ::write(m_goOn[1], "g", 1) == 1;
     int status = 0;
     const bool hasEnded = ::waitpid(m_child, &status, 0) == m_child;

@@ -19,6 +19,11 @@ public:
 
     // Whether the child has stopped there.
     [[nodiscard]] bool IsPaused() const { return m_isPaused; }
+    // Stops the whole child with SIGSTOP, as a signal stops a program, which then does nothing, its threads neither;
+    // once it has stopped. Whether it did.
+    [[nodiscard]] bool Stop();
+    // Lets a stopped child go on (SIGCONT), where it was.
+    void GoOn();
     // Lets the child go on and waits for it: whether it stopped where it was to, and its work returned true.
     [[nodiscard]] bool Finish();
 
@@ -27,6 +32,7 @@ private:
     int m_goOn[2] = {-1, -1};
     pid_t m_child = -1;
     bool m_isPaused = false;
+    bool m_isStopped = false;
 };
 
 // Another program's unpack, which stops just before the file of that number moves into place in an extraction.

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/OwnPaths.h"
 #include "platform/engine/Zip.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/zip/Limits.h"
 #include "platform/engine/zip/Names.h"
 #include "platform/engine/zip/Plan.h"
+#include "platform/engine/zip/Staging.h"
 #include "platform/engine/zip/Undo.h"
 
 // The unpack itself: the archive's entries into a staging folder, and from there into place by the plan.
@@ -26,32 +28,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A staging folder of this program's, removed with it unless it waits for an undo. Made under the UnpackLock, which
-// keeps every other program's start from taking it.
+// A staging folder of this program's, held as its own (holdStaging) from its making until it is removed, unless it
+// waits for an undo. Made under the UnpackLock, which keeps every other program's start from taking it; should another
+// take it all the same, as it was made, another is made.
 class Staging {
 public:
     explicit Staging(const fs::path& place) {
-        std::string pattern = (place / kStagingPattern).string();
-        if (!::mkdtemp(pattern.data())) {
-            fail("cannot create a staging folder in " + place.string(), lastError());
+        std::string cause;
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            std::string pattern = (place / kStagingPattern).string();
+            if (!::mkdtemp(pattern.data())) {
+                fail("cannot create a staging folder in " + place.string(), lastError());
+            }
+            StagingHold hold = holdStaging(pattern);
+            if (hold.state == StagingHold::Taken) {
+                m_path = pattern;
+                m_held = std::move(hold.held);
+                return;
+            }
+            cause = hold.cause;
         }
-        m_path = pattern;
+        throw std::runtime_error("cannot hold a staging folder in " + place.string() +
+                                 " as this program's own: " + cause);
     }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
     ~Staging() {
-        if (!m_waitsForUndo) {
+        if (m_held.isOpen()) {
             std::error_code ignored;
             fs::remove_all(m_path, ignored);
         }
     }
 
     [[nodiscard]] const fs::path& path() const { return m_path; }
-    void waitForUndo() { m_waitsForUndo = true; }
+    // Let go, so that the next undo, of this program too, takes it.
+    void waitForUndo() { m_held = Descriptor(-1); }
 
 private:
+    static constexpr int kTries = 4;
     fs::path m_path;
-    bool m_waitsForUndo = false;
+    Descriptor m_held{-1};
 };
 
 // What the unpack replaces beyond its own files, as the caller names it: the paths, relative to `place`, that it may
@@ -394,6 +410,9 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
                                  std::to_string(unpackLimits.maxEntries) + " entries together");
     }
     Staging staging(place);
+    if (const std::string lost = lockTakenElsewhere(place); !lost.empty()) {
+        throw std::runtime_error(lost);
+    }
     for (std::size_t each = 0; each < moves.size(); ++each) {
         copyEntry(opened.get(), entries[each], contents.names[entries[each]], contents.sizes[entries[each]],
                   staging.path() / moves[each].staged);

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -8,11 +9,17 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include "platform/engine/Descriptor.h"
 #include "platform/engine/FileLock.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/zip/DiskChanges.h"
 #include "platform/engine/zip/Names.h"
+#include "platform/engine/zip/Staging.h"
 
 // The lock of a place's unpacks: a FileLock of its lock file across programs, and a count of the holding thread's
 // takes within this one, since a second flock of the same file in one program waits for the first.
@@ -60,10 +67,33 @@ LockWaits waitsFromSettings() {
 }
 
 // Another holder has it now, which a try answers as no lock while its wait lasts: its holder last marked it so long
-// ago. One in this program lives, as this program does.
+// ago. One in this program lives, as this program does. Or another program's unpack lives in `staging`, which it
+// began under a lock file that was removed or replaced since, and which shows no marks: it is waited for up to the most
+// wait.
 struct HeldNow {
     Clock::duration sinceMark;
+    fs::path staging;
 };
+
+std::string stillUnpacking(const fs::path& staging, const LockWaits& waits) {
+    return "another program is unpacking in " + staging.string() +
+           ", which it began under a lock file that was removed or replaced since, and it did not end within " +
+           std::to_string(waits.most.count()) + " ms";
+}
+
+// Once the lock file is held: the wait for a living unpack that it did not keep out, at once for a try.
+void waitForLivingUnpacks(const fs::path& place, const LockWaits& waits, Clock::time_point firstTry, bool isTry) {
+    constexpr auto kPollInterval = std::chrono::milliseconds(10);
+    while (const std::optional<fs::path> staging = livingUnpackIn(place)) {
+        if (isTry) {
+            throw HeldNow{.sinceMark = Clock::duration::zero(), .staging = *staging};
+        }
+        if (Clock::now() - firstTry >= waits.most) {
+            throw std::runtime_error(stillUnpacking(*staging, waits));
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
 
 // The lock file, taken: at once for a try, which throws HeldNow while another holds it.
 FileLock lockedFile(const fs::path& place, const LockWaits& waits, Clock::time_point firstTry, bool isTry) {
@@ -74,12 +104,37 @@ FileLock lockedFile(const fs::path& place, const LockWaits& waits, Clock::time_p
     }
     FileLock::Try tried = FileLock::tryToTake(path, beforeOpen);
     if (!tried.lock) {
-        throw HeldNow{tried.sinceMark};
+        throw HeldNow{.sinceMark = tried.sinceMark, .staging = {}};
     }
     return std::move(*tried.lock);
 }
 
 }  // namespace
+
+std::string lockTakenElsewhere(const fs::path& place) {
+    Holdings& all = holdings();
+    const std::lock_guard lock(all.mutex);
+    const auto held = all.byPlace.find(place);
+    if (held == all.byPlace.end() || !held->second.file) {
+        return {};
+    }
+    const std::string path = place / kUnpackLockFile;
+    struct stat own {};
+    struct stat named {};
+    if (::fstat(held->second.file->descriptor(), &own) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        own.st_dev == named.st_dev && own.st_ino == named.st_ino) {
+        return {};
+    }
+    // What stands there now, which its marks put back in a round unless another holds it.
+    const Descriptor standing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!standing.isOpen() || ::flock(standing.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+        return {};
+    }
+    return refusal(place,
+                   "another program took its lock file after the one that this program held was removed or "
+                   "replaced, and no unpack of this program begins there until it lets go");
+}
+
 }  // namespace morva::unzip
 
 namespace morva {
@@ -92,6 +147,13 @@ std::optional<UnpackLock> UnpackLock::tryToTake(const std::filesystem::path& pla
     try {
         return UnpackLock(place, std::chrono::steady_clock::now() - waited, true);
     } catch (const unzip::HeldNow& held) {
+        if (!held.staging.empty()) {
+            if (waited < waits.most) {
+                return std::nullopt;
+            }
+            throw std::runtime_error(
+                unzip::refusal(unzip::folderPath(place), unzip::stillUnpacking(held.staging, waits)));
+        }
         const LockVerdict verdict = lockVerdict(waited, held.sinceMark, waits);
         if (verdict == LockVerdict::Wait) {
             return std::nullopt;
@@ -116,7 +178,7 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     const Clock::time_point most = firstTry + waits.most;
     while (held.takes > 0) {
         if (isTry) {
-            throw HeldNow{Clock::duration::zero()};
+            throw HeldNow{.sinceMark = Clock::duration::zero(), .staging = {}};
         }
         if (Clock::now() >= most) {
             throw std::runtime_error(refusal(m_place, LockHeldElsewhere(LockVerdict::PastTheMost, waits).what()));
@@ -129,6 +191,7 @@ UnpackLock::UnpackLock(const std::filesystem::path& place, std::chrono::steady_c
     std::optional<FileLock> file;
     try {
         file.emplace(lockedFile(m_place, waits, firstTry, isTry));
+        waitForLivingUnpacks(m_place, waits, firstTry, isTry);
     } catch (const std::runtime_error& error) {
         lock.lock();
         held.takes = 0;

@@ -7,22 +7,24 @@
 #include <variant>
 #include <vector>
 
+#include <fcntl.h>
+
+#include "platform/engine/Descriptor.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Zip.h"
 #include "platform/engine/zip/DiskChanges.h"
 #include "platform/engine/zip/Names.h"
 #include "platform/engine/zip/Plan.h"
+#include "platform/engine/zip/Staging.h"
 #include "platform/engine/zip/Undo.h"
 #include "platform/json/Json.h"
 
 // The sweep of the staging folders, under the lock of their unpacks, and the paths that the plans of all of them name.
 namespace morva::unzip {
-namespace {
 
 namespace fs = std::filesystem;
 
-// The staging folders in the folder; nullopt, with the cause, when its names cannot be read. What goes meanwhile was
-// never there.
 std::optional<std::vector<fs::path>> stagingFoldersIn(const fs::path& folder, std::error_code& cause) {
     const auto isGone = [](const std::error_code& error) { return error == std::errc::no_such_file_or_directory; };
     std::vector<fs::path> found;
@@ -46,6 +48,39 @@ std::optional<std::vector<fs::path>> stagingFoldersIn(const fs::path& folder, st
     cause.clear();
     return found;
 }
+
+StagingHold holdStaging(const fs::path& staging) {
+    Descriptor held(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!held.isOpen()) {
+        const std::error_code error = lastError();
+        return error == std::errc::no_such_file_or_directory
+                   ? StagingHold{.state = StagingHold::Gone, .held = Descriptor(-1), .cause = {}}
+                   : StagingHold{.state = StagingHold::Failed, .held = Descriptor(-1), .cause = error.message()};
+    }
+    std::string cause;
+    if (holdAsOwn(held.get(), staging, cause)) {
+        return {.state = StagingHold::Taken, .held = std::move(held), .cause = {}};
+    }
+    // The causes that holdAsOwn tells: another holder, a folder that went meanwhile, or a lock that fails.
+    std::error_code unknown;
+    const StagingHold::State state = cause == "another program holds it"                 ? StagingHold::Living
+                                     : !fs::exists(fs::symlink_status(staging, unknown)) ? StagingHold::Gone
+                                                                                         : StagingHold::Failed;
+    return {.state = state, .held = Descriptor(-1), .cause = std::move(cause)};
+}
+
+std::optional<fs::path> livingUnpackIn(const fs::path& place) {
+    std::error_code cause;
+    const std::optional<std::vector<fs::path>> stagings = stagingFoldersIn(place, cause);
+    for (const fs::path& staging : stagings.value_or(std::vector<fs::path>())) {
+        if (holdStaging(staging).state == StagingHold::Living) {
+            return staging;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 std::string unlistable(const fs::path& folder, const std::error_code& cause) {
     return "cannot read the names in " + folder.string() + ": " + cause.message();
@@ -87,6 +122,23 @@ std::string unpacksLeftIn(const fs::path& folder) {
     }
     std::string left;
     for (const fs::path& staging : *stagings) {
+        // Held until it is undone, so that no other program's look takes it meanwhile.
+        const StagingHold hold = holdStaging(staging);
+        if (hold.state == StagingHold::Living) {
+            // Its program began it under a lock file that was removed or replaced since, and ends it before it
+            // begins another (lockTakenElsewhere).
+            log("left %s alone: another program is unpacking there now", staging.c_str());
+            continue;
+        }
+        if (hold.state == StagingHold::Gone) {
+            continue;
+        }
+        if (hold.state == StagingHold::Failed) {
+            log("cannot undo the unpack of %s: cannot lock it: %s; it stays for the next start to undo",
+                staging.c_str(), hold.cause.c_str());
+            left = "an earlier unpack, " + staging.string() + ", is still to be undone";
+            continue;
+        }
         const UndoOutcome outcome = undoStaging(staging, place);
         bool isSetAside = false;
         if (outcome.kind == Undo::Unfollowable) {

@@ -308,6 +308,96 @@ TEST_F(UnpackLockTest, TheSweepLeavesALivingHoldersUnpackAloneWhenItsLockFileIsR
     }
 }
 
+// A newcomer that comes within the holder's round of marks, before it puts its own lock file back (the holder is
+// stopped here, so that it does not), takes a new lock file: its start's sweep leaves the staging folder that the
+// living holder holds alone, and an unpack waits for it and then gives up with its cause; the holder's unpack ends
+// whole. A staging folder whose program was killed is still undone by the next start.
+TEST_F(UnpackLockTest, ANewcomerWithinTheHoldersRoundOfMarksLeavesItsLivingUnpackAlone) {
+    const std::string writable = disk.Path("writable");
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    for (const auto& each : test::LockFileChanges(disk)) {
+        SCOPED_TRACE(each.name);
+        ASSERT_EQ(Unpack(Version(1)), "unpacked");
+        const std::string second = Version(2);
+        const std::string third = Version(3);
+        test::PausedUnpack a(kModuleFiles / 2, [&] { return Unpack(second) == "unpacked"; });
+        ASSERT_TRUE(a.IsPaused());
+        const std::string paused = disk.Listing("writable");
+        ASSERT_TRUE(a.Stop());
+        static_cast<void>(each.change(lockFile));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(undoUnfinishedUnpacks(writable));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    AllOf(HasSubstr("another program changes the content of " + writable + " now"),
+                          Not(HasSubstr("did not end"))));
+        EXPECT_EQ(disk.Listing("writable"), paused);
+        EXPECT_TRUE(test::SucceedsInAnotherProgram([&] {
+            Settings::set("unpack.lockMostWaitMilliseconds", "300");
+            const std::string refusal = Unpack(third);
+            disk.Write("b.txt", refusal);
+            return refusal.find("cannot take the lock of the unpacks in " + writable +
+                                ": another program is unpacking in " + writable + "/.unzip-") == 0 &&
+                   refusal.find("did not end within 300 ms") != std::string::npos;
+        })) << disk.Read("b.txt");
+        EXPECT_EQ(disk.Listing("writable"), paused);
+        a.GoOn();
+        EXPECT_TRUE(a.Finish());
+        for (int number = 0; number < kModuleFiles; ++number) {
+            EXPECT_EQ(disk.Read("writable/module/f" + std::to_string(100 + number)), "2") << number;
+        }
+        EXPECT_FALSE(HasStagingFolder());
+    }
+    // Killed, its program holds nothing.
+    test::StoppedUnpack killed(kModuleFiles / 2, [&] { return Unpack(Version(4)) == "unpacked"; });
+    ASSERT_TRUE(killed.IsStopped());
+    ASSERT_TRUE(killed.Kill());
+    EXPECT_TRUE(undoUnfinishedUnpacks(writable));
+    EXPECT_FALSE(HasStagingFolder());
+    EXPECT_EQ(disk.Read("writable/module/f100"), "2");
+}
+
+// A holder whose lock file was removed and taken by another program before its marks put its own back does not fight
+// for the path, and begins no unpack while the other holds it, so that two never unpack into one module at once.
+TEST_F(UnpackLockTest, AHolderWhoseLockFileAnotherProgramTookBeginsNoUnpack) {
+    const std::string writable = disk.Path("writable");
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    ASSERT_EQ(Unpack(Version(1)), "unpacked");
+    const std::string first = disk.Listing("writable");
+    const std::string second = Version(2);
+    test::PausedProgram a([&](const std::function<void()>& pause) {
+        const UnpackLock lock(writable);
+        pause();
+        const std::string refusal = Unpack(second);
+        disk.Write("a.txt", refusal);
+        return refusal == "cannot take the lock of the unpacks in " + writable +
+                              ": another program took its lock file after the one that this program held was "
+                              "removed or replaced, and no unpack of this program begins there until it lets go";
+    });
+    ASSERT_TRUE(a.IsPaused());
+    ASSERT_TRUE(a.Stop());
+    fs::remove(lockFile);
+    int taken[2];
+    int letGo[2];
+    ASSERT_TRUE(::pipe(taken) == 0 && ::pipe(letGo) == 0);
+    test::AnotherProgram b([&] {
+        const UnpackLock lock(writable);
+        char byte = 0;
+        return ::write(taken[1], "t", 1) == 1 && ::read(letGo[0], &byte, 1) == 1;
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+    const ino_t held = test::InodeAt(lockFile);
+    a.GoOn();
+    EXPECT_TRUE(a.Finish()) << disk.Read("a.txt");
+    EXPECT_EQ(test::InodeAt(lockFile), held) << "the other program's lock file stays";
+    EXPECT_EQ(::write(letGo[1], "g", 1), 1);
+    EXPECT_TRUE(b.Succeeds());
+    EXPECT_EQ(disk.Listing("writable"), first);
+    for (const int end : {taken[0], taken[1], letGo[0], letGo[1]}) {
+        ::close(end);
+    }
+}
+
 // A lock file that cannot be opened or locked is no holder: the unpack fails with that cause before it writes, and the
 // start's sweep leaves what an unpack left for a later start, with the cause in its line.
 TEST_F(UnpackLockTest, ALockThatCannotBeTakenForAnotherCauseIsAFailureWithThatCause) {

@@ -237,7 +237,7 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
         if (change == DiskChange::Read) {
             return std::error_code();
         }
-        const char* names[] = {"write", "sync", "rename", "remove", "link", "read", "lock"};
+        const char* names[] = {"write", "sync", "rename", "remove", "link", "read", "lock", "hold"};
         const std::string staging = path.parent_path().filename().native().starts_with(".unzip-") ? "S/" : "";
         changes.push_back(std::string(names[static_cast<int>(change)]) + " " + staging + path.filename().native() +
                           (to.empty() ? "" : " " + to.filename().native()));
@@ -249,11 +249,11 @@ TEST_F(Unpacking, WhatAnUnpackWroteIsSyncedBeforeItIsKeptAndBeforeTheCallerRecor
     const std::string staging = std::ranges::find_if(changes, [](const std::string& change) {
                                     return change.starts_with("sync .unzip-");
                                 })->substr(5);
-    EXPECT_THAT(changes, testing::ElementsAre("lock .unpack.lock", "write S/0", "write S/1", "sync " + staging,
-                                              "write S/plan.draft", "sync S/plan.draft", "rename S/plan.draft plan",
-                                              "sync " + staging, "link a.txt 0.old", "rename S/0 a.txt",
-                                              "rename S/1 b.txt", "sync " + staging, "before keeping", "remove S/plan",
-                                              "sync " + staging, "after keeping"));
+    EXPECT_THAT(changes, testing::ElementsAre("lock .unpack.lock", "hold " + staging, "write S/0", "write S/1",
+                                              "sync " + staging, "write S/plan.draft", "sync S/plan.draft",
+                                              "rename S/plan.draft plan", "sync " + staging, "link a.txt 0.old",
+                                              "rename S/0 a.txt", "rename S/1 b.txt", "sync " + staging,
+                                              "before keeping", "remove S/plan", "sync " + staging, "after keeping"));
     EXPECT_EQ(disk.Read("writable/kept/a.txt") + disk.Read("writable/fresh/b.txt"), "newb");
 }
 
