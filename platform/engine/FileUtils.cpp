@@ -519,11 +519,19 @@ bool staysInsideFolder(std::string_view name) {
 }
 
 bool isTemporaryName(std::string_view name) {
-    return std::ranges::any_of(std::array{kTemporaryMark, kDraftMark}, [name](std::string_view mark) {
-        return name.size() >= mark.size() + kTemporaryLetters &&
-               name.substr(name.size() - kTemporaryLetters - mark.size(), mark.size()) == mark &&
+    const auto endsInLetters = [name](std::size_t markSize) {
+        return name.size() >= markSize + kTemporaryLetters &&
                std::ranges::all_of(name.substr(name.size() - kTemporaryLetters),
                                    [](unsigned char each) { return std::isalnum(each) != 0; });
+    };
+    // The lock file of the unpacks that its holder puts back is made first as its name, ".", and six.
+    const std::string putBack = std::string(kUnpackLockFile) + ".";
+    if (name.size() == putBack.size() + kTemporaryLetters && name.starts_with(putBack)) {
+        return endsInLetters(putBack.size());
+    }
+    return std::ranges::any_of(std::array{kTemporaryMark, kDraftMark}, [&](std::string_view mark) {
+        return endsInLetters(mark.size()) &&
+               name.substr(name.size() - kTemporaryLetters - mark.size(), mark.size()) == mark;
     });
 }
 

@@ -134,7 +134,8 @@ private:
 [[nodiscard]] bool staysInsideFolder(std::string_view name);
 
 // Of a name that writeTemporaryFile gives: ".tmp-" and six letters or digits at its end; or ".new-" and six, as a
-// temporary is first named where the file system makes no unnamed files.
+// temporary is first named where the file system makes no unnamed files; or ".unpack.lock." and six, as a holder of the
+// lock of the unpacks first names the lock file that it puts back (FileLock).
 [[nodiscard]] bool isTemporaryName(std::string_view name);
 
 // A new, empty temporary beside the path, named as writeTemporaryFile names them, open as the descriptor returned and

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "tests/support/BoundedMemory.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/Killed.h"
+#include "tests/support/PausedUnpack.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipArchive.h"
 
@@ -281,6 +284,57 @@ TEST_F(Files, AReplacedRecordIsSyncedWithItsFolder) {
                 testing::HasSubstr("its folder " + disk.Path("writable") + " cannot be synced: Input/output error"));
     EXPECT_EQ(disk.Read("writable/LocalVersion.json"), "{\"a\":1}");
     setDiskHook({});
+}
+
+// A holder of the lock of the unpacks whose lock file was removed makes its own again under a temporary's name, held,
+// before it renames it into place: one that a kill left there is taken by the next start, and one that a living holder
+// holds stays. No archive may name one.
+TEST_F(Files, AStartTakesALockFileThatAKilledHolderWasPuttingBack) {
+    const std::string lockFile = disk.Path("writable/.unpack.lock");
+    // As the holder makes it, and holds it until it ends.
+    const auto madeAgain = [&] {
+        std::string temporary = lockFile + ".XXXXXX";
+        const int made = ::mkostemp(temporary.data(), O_CLOEXEC);
+        return made >= 0 && ::flock(made, LOCK_EX | LOCK_NB) == 0;
+    };
+    const auto putBack = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path("writable"))) {
+            if (entry.path().filename().string().starts_with(".unpack.lock.")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    EXPECT_TRUE(test::DiesOfKill([&] {
+        if (madeAgain()) {
+            test::KillThisProcess();
+        }
+    }));
+    const std::vector<std::string> killed = putBack();
+    ASSERT_EQ(killed.size(), 1U);
+    test::PausedProgram living([&](const std::function<void()>& pause) {
+        const bool isMade = madeAgain();
+        pause();
+        return isMade;
+    });
+    ASSERT_TRUE(living.IsPaused());
+    ASSERT_EQ(putBack().size(), 2U);
+    testing::internal::CaptureStderr();
+    files.setWritablePath(disk.Path("writable"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "removed " + killed[0] + ", a temporary that no running program held\n");
+    const std::vector<std::string> left = putBack();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_NE(left[0], killed[0]);
+    EXPECT_TRUE(living.Finish());
+
+    try {
+        extractZip(disk.Write("a.zip", test::MakeZip({{".unpack.lock.abc123", "x"}})), disk.Path("writable"));
+        ADD_FAILURE() << "unpacked";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("is named as a staging folder or a temporary"));
+    }
 }
 
 // Where the file system makes no unnamed files, a temporary is first made under a draft's name. A run killed before
