@@ -481,10 +481,10 @@ void FileUtils::letGo(const std::string& temporary) {
 
 bool FileUtils::unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping,
                       const std::function<void()>& afterKeeping, const std::vector<std::string>& supersedes,
-                      const std::vector<std::string>& removes) {
+                      const std::vector<std::string>& removes, const UnpackRecords& records) {
     std::string refusal;
     try {
-        extractZip(archive, folder, beforeKeeping, afterKeeping, supersedes, removes);
+        extractZip(archive, folder, beforeKeeping, afterKeeping, supersedes, removes, records);
     } catch (const std::runtime_error& error) {
         refusal = formatText("cannot unpack %s: %s", archive.c_str(), error.what());
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/OwnFile.h"
+#include "platform/engine/Zip.h"
 
 namespace morva {
 
@@ -106,10 +107,11 @@ public:
     // `afterKeeping`, which must not throw, is called once they are kept, before the staging folder, which may take a
     // while, is removed. A failure that repeats the last one word for word is not logged again.
     // What the archive replaces beyond its own files, `supersedes`, is set aside where it stands in the way, and what
-    // the change removes besides, `removes`, once the files are in place, both within the unpack's undo (extractZip).
+    // the change removes besides, `removes`, once the files are in place, both within the unpack's undo (extractZip),
+    // and so are the program's own records that `records` answers then, which are kept with the files.
     bool unzip(const std::string& archive, const std::string& folder, const std::function<bool()>& beforeKeeping = {},
                const std::function<void()>& afterKeeping = {}, const std::vector<std::string>& supersedes = {},
-               const std::vector<std::string>& removes = {});
+               const std::vector<std::string>& removes = {}, const UnpackRecords& records = {});
 
 private:
     FileUtils() = default;

@@ -81,9 +81,19 @@ inline constexpr char kUnpackLockFile[] = ".unpack.lock";
 // aside whole in the staging folder once the files are in place, within the same plan, so that an undo puts it back and
 // the keep removes it; its files and the archive's entries count against "unpack.maxEntries" together. The folders that
 // the names make count against "unpack.maxFolders" and, a block each, against the room of the disk.
+// `records`, called once the files are in place and on the disk and before `beforeKeeping`, answers the records of the
+// program's own in the writable folder (its own names, isOwnPath, in folders that stand) that the change writes with
+// the unpack: each is staged and takes its path's place within the same plan, after the removals, each a step, so that
+// an undo puts back what stood there and the keep keeps them with the files.
+struct UnpackRecord {
+    std::filesystem::path path;  // absolute
+    std::string bytes;
+};
+using UnpackRecords = std::function<std::vector<UnpackRecord>()>;
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping = {}, const std::function<void()>& afterKeeping = {},
-                const std::vector<std::string>& supersedes = {}, const std::vector<std::string>& removes = {});
+                const std::vector<std::string>& supersedes = {}, const std::vector<std::string>& removes = {},
+                const UnpackRecords& records = {});
 
 // Under the folder's UnpackLock: puts back what the unpack of each staging folder in it had moved, as far as its plan
 // shows, and removes it, with a line for each; one that a living program holds is left alone. One whose plan is spoiled
@@ -128,7 +138,8 @@ inline constexpr std::uint64_t kUnpackSpareBytes = std::uint64_t{16} << 20;
 // Called with the number of each step before it is made, and before an undo takes it back, and with the number of steps
 // once they are kept or taken back, before the staging folder goes; for tests that stop an extraction or its undo
 // there. The steps are each file that a folder of the archive takes the place of, which is set aside before the folder
-// is made, then each file, which moves into place, and then each path that the change removes, which is set aside.
+// is made, then each file, which moves into place, then each path that the change removes, which is set aside, and then
+// each record that it writes with them, which moves into place.
 using ExtractionHook = std::function<void(std::size_t step)>;
 void setExtractionHook(ExtractionHook each);
 

@@ -453,11 +453,10 @@ bool PatchStore::Install(const std::string& name, const std::string& code, const
     return isInstalled;
 }
 
-// The record goes while the old copy can still come back: before a plain file takes its place, and once an archive's
-// files are all in place but before the unpack is kept, so that neither a failure nor a crash leaves a record that
-// claims another copy. It comes back when the new copy cannot be placed; the old copy's files go only once the new copy
-// is wholly in place. The new records are written only once the unpack has returned, when what it wrote is on the disk:
-// a crash before then leaves the module unrecorded, to be fetched again.
+// A plain file: the record goes while the old copy can still come back, before the file takes its place, and comes
+// back when it cannot be placed; the new records are written once it is in place. An archive: its records are written
+// with its files, within the same unpack, so that neither a failure nor a crash leaves records of another copy than
+// the one on the disk.
 bool PatchStore::Replace(const std::string& name, const std::string& code, const std::string& downloadPath) {
     std::optional<Codes> installed = ReadInstalledCodes();
     if (!installed) {
@@ -472,30 +471,35 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
         return false;
     }
     const std::vector<std::string> oldPaths = std::move(oldListed).value_or(std::vector<std::string>());
-    // What of the old copy stands where the new one's files or folders must go is set aside by the unpack, in its
-    // undo; the rest goes once it has returned.
-    std::vector<std::string> removable;
-    for (const std::string& listed : oldPaths) {
-        if (IsRemovable(name, listed)) {
-            removable.push_back(GetSaveFolderPath(listed));
+    std::optional<NewCopy> newCopy;
+    if (IsArchive(name)) {
+        // What of the old copy stands where the new one's files or folders must go is set aside by the unpack, in its
+        // undo, and so is the rest of what the new copy supersedes.
+        std::vector<std::string> removable;
+        for (const std::string& listed : oldPaths) {
+            if (IsRemovable(name, listed)) {
+                removable.push_back(GetSaveFolderPath(listed));
+            }
         }
-    }
-    const auto removeRecord = [&] { return RemoveRecord(name); };
-    const std::optional<NewCopy> newCopy = IsArchive(name)
-                                               ? UncompressedFile(name, downloadPath, removeRecord, removable, oldPaths)
-                                               : (removeRecord() ? KeepPlainFile(name, downloadPath) : std::nullopt);
-    if (!newCopy) {
-        if (!installedCode.empty()) {
-            Reported(AddDataToJSONFile(VersionFilePath(), KeyOf(name), installedCode), VersionFilePath());
+        newCopy = UncompressedFile(name, code, downloadPath, removable, oldPaths);
+        if (!newCopy) {
+            return false;
         }
-        return false;
-    }
-    if (!IsArchive(name)) {
+        // What the archive brought to list its files is in the check folder by now.
+        Files().removeFile(GetSaveFolderPath(CheckFileOf(name)));
+        Files().removeFile(GetSaveFolderPath(FolderFileOf(name)));
+    } else {
+        newCopy = RemoveRecord(name) ? KeepPlainFile(name, downloadPath) : std::nullopt;
+        if (!newCopy) {
+            if (!installedCode.empty()) {
+                Reported(AddDataToJSONFile(VersionFilePath(), KeyOf(name), installedCode), VersionFilePath());
+            }
+            return false;
+        }
         DeleteSuperseded(name, oldPaths, newCopy->paths);
-    }
-    const bool isListed = IsArchive(name) ? AdoptCheckFiles(name, *newCopy) : ListPlainFile(name);
-    if (!isListed || !RecordSizes(name) || !Record(name, code)) {
-        return false;
+        if (!ListPlainFile(name) || !RecordSizes(name) || !Record(name, code)) {
+            return false;
+        }
     }
     for (const std::string& path : newCopy->paths) {
         m_owners[path] = name;
@@ -504,10 +508,11 @@ bool PatchStore::Replace(const std::string& name, const std::string& code, const
 }
 
 // The archive's own check files are read before it is unpacked: those that it leaves in the folder may be another
-// program's by the time they are adopted, or gone. What the new copy supersedes goes within the unpack, so that a crash
-// leaves one copy whole: the old one when the unpack did not end, and else the new one.
-std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& archivePath,
-                                                                const std::function<bool()>& beforeKeeping,
+// program's by the time they are adopted, or gone. What the new copy supersedes goes within the unpack, and so do its
+// records, so that a crash leaves one copy whole and recorded: the old one when the unpack did not end, and else the
+// new one.
+std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::string& name, const std::string& code,
+                                                                const std::string& archivePath,
                                                                 const std::vector<std::string>& supersedes,
                                                                 const std::vector<std::string>& oldPaths) const {
     std::optional<std::string> checkFile;
@@ -527,8 +532,35 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
     }
     const std::vector<std::string> removes =
         listed ? SupersededPaths(name, oldPaths, *listed) : std::vector<std::string>();
-    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), beforeKeeping, {}, supersedes,
-                       removes)) {
+    // An archive whose check file lists nothing, or nothing that can be read, leaves an empty one: its module lists no
+    // files.
+    const std::optional<std::vector<std::string>> listing = ParseCheckFile(checkFile.value_or("")).first;
+    const std::string listingBytes = listing ? checkFile.value_or("") : "";
+    const auto records = [&] {
+        std::vector<morva::UnpackRecord> written = {
+            {GetCheckFolderPath(CheckFileOf(name)), listingBytes},
+            {GetCheckFolderPath(FolderFileOf(name)), folderFile.value_or("")},
+            {GetCheckFolderPath(SizesFileOf(name)), SizesOf(listing.value_or(std::vector<std::string>()))},
+        };
+        for (const std::string& path : {CheckListPath(), VersionFilePath()}) {
+            std::optional<std::string> bytes = WithData(path, KeyOf(name), code);
+            if (!bytes) {
+                Reported(false, path);
+                throw std::runtime_error("cannot record it in " + path);
+            }
+            written.push_back({path, std::move(*bytes)});
+        }
+        return written;
+    };
+    // The version file and the check list are read, and one that is spoiled set aside, once the files are in place.
+    for (const std::string& record : {GetCheckFolderPath(CheckFileOf(name)), GetCheckFolderPath(FolderFileOf(name)),
+                                      GetCheckFolderPath(SizesFileOf(name))}) {
+        if (!MakeRoomForRecord(record)) {
+            return std::nullopt;
+        }
+    }
+    if (!Files().unzip(archivePath, fs::path(GetSaveFolderPath(name)).parent_path(), {}, {}, supersedes, removes,
+                       records)) {
         return std::nullopt;
     }
     for (const std::string& path : removes) {
@@ -536,38 +568,34 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
             morva::log("removeFile:%s", path.c_str());
         }
     }
-    return NewCopy{.paths = listed ? std::move(*listed) : oldPaths,
-                   .checkFile = checkFile.value_or(""),
-                   .folderFile = folderFile.value_or("")};
+    return NewCopy{.paths = listed ? std::move(*listed) : oldPaths};
 }
 
-// An archive whose check file lists nothing, or nothing that can be read, leaves an empty one: its module lists no
-// files.
-bool PatchStore::AdoptCheckFiles(const std::string& name, const NewCopy& copy) const {
-    const std::string listing = std::get<0>(ParseCheckFile(copy.checkFile)) ? copy.checkFile : "";
-    return MoveFileToCheckFolder(CheckFileOf(name), listing) &&
-           MoveFileToCheckFolder(FolderFileOf(name), copy.folderFile);
+// Of the files that a module lists, once they are on the disk.
+std::string PatchStore::SizesOf(const std::vector<std::string>& listed) {
+    json::ObjectBuilder sizes;
+    for (const std::string& path : listed) {
+        if (const std::optional<std::uintmax_t> size = SizeOf(GetSaveFolderPath(path))) {
+            sizes.Add(path, static_cast<std::int64_t>(*size));
+        }
+    }
+    return json::Write(sizes);
+}
+
+// The folder that a file of the check folder lies in, and no folder in its place, which is renamed aside as a write of
+// it renames one. False, reported, when the unpack would find a folder there, or no folder to write it into.
+bool PatchStore::MakeRoomForRecord(const std::string& path) const {
+    if (std::error_code unknown; fs::is_directory(fs::symlink_status(path, unknown))) {
+        Files().renameFile(path, path + "_");
+    }
+    std::error_code unknown;
+    return Reported(!fs::is_directory(fs::symlink_status(path, unknown)) && CheckDirectory(path), path);
 }
 
 // Of the files that the module's check file lists, once they are on the disk.
 bool PatchStore::RecordSizes(const std::string& name) const {
-    json::ObjectBuilder sizes;
-    for (const std::string& listed : GetListedPaths(name)) {
-        if (const std::optional<std::uintmax_t> size = SizeOf(GetSaveFolderPath(listed))) {
-            sizes.Add(listed, static_cast<std::int64_t>(*size));
-        }
-    }
     const std::string path = GetCheckFolderPath(SizesFileOf(name));
-    return Reported(SaveToFile(json::Write(sizes), path), path);
-}
-
-// An archive that brought no such file leaves an empty one.
-bool PatchStore::MoveFileToCheckFolder(const std::string& file, const std::string& bytes) const {
-    const std::string source = GetSaveFolderPath(file);
-    const std::string target = GetCheckFolderPath(file);
-    const bool wasCopied = SaveToFile(bytes, target);
-    Files().removeFile(source);
-    return Reported(wasCopied, target);
+    return Reported(SaveToFile(SizesOf(GetListedPaths(name)), path), path);
 }
 
 std::optional<PatchStore::NewCopy> PatchStore::KeepPlainFile(const std::string& name, const std::string& downloadPath) {

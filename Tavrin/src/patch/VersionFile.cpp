@@ -107,24 +107,30 @@ json::Value Borrow(const std::string& text) {
     return json::Value(rapidjson::StringRef(text.data(), text.size()));
 }
 
-// A file that could not be read is left as it is; one that is spoiled is set aside, so that what it held is kept.
+// What the file holds with the member set. A file that could not be read is left as it is, and gives none; one that is
+// spoiled is set aside, so that what it held is kept, and begun anew.
+std::optional<std::string> WithMember(const std::string& path, const std::string& key, json::Value value) {
+    ObjectFile file = ReadObjectFile(path);
+    if (file.state == ListState::Failed) {
+        LogUnread(path, file.cause);
+        return std::nullopt;
+    }
+    if (file.state == ListState::Spoiled && !morva::setAside(path, file.cause)) {
+        return std::nullopt;
+    }
+    json::Document document = std::move(file.document).value_or(json::Document(rapidjson::kObjectType));
+    document.RemoveMember(Borrow(key));
+    document.AddMember(Borrow(key), value, document.GetAllocator());
+    return json::Write(document);
+}
+
 bool SetMember(const std::string& path, const std::string& key, json::Value value) {
     const RecordsLock lock(path);
     if (lock.IsRefused()) {
         return false;
     }
-    ObjectFile file = ReadObjectFile(path);
-    if (file.state == ListState::Failed) {
-        LogUnread(path, file.cause);
-        return false;
-    }
-    if (file.state == ListState::Spoiled && !morva::setAside(path, file.cause)) {
-        return false;
-    }
-    json::Document document = std::move(file.document).value_or(json::Document(rapidjson::kObjectType));
-    document.RemoveMember(Borrow(key));
-    document.AddMember(Borrow(key), value, document.GetAllocator());
-    return SaveToFile(json::Write(document), path);
+    const std::optional<std::string> bytes = WithMember(path, key, std::move(value));
+    return bytes && SaveToFile(*bytes, path);
 }
 
 }  // namespace
@@ -193,6 +199,10 @@ bool CheckDirectory(const std::string& path) {
 
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value) {
     return SetMember(path, key, Borrow(value));
+}
+
+std::optional<std::string> WithData(const std::string& path, const std::string& key, const std::string& value) {
+    return WithMember(path, key, Borrow(value));
 }
 
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/engine/Descriptor.h"
@@ -346,6 +347,32 @@ void placeFile(const fs::path& staged, const fs::path& target, const fs::path& a
     check(renamed(staged, target), "cannot move " + staged.string() + " to " + target.string());
 }
 
+// Of the records that the change writes with the unpack: each checked to be one of the program's own in the writable
+// folder, as moves whose staged names are numbered from `firstStaged` up, written and synced into the staging folder.
+std::vector<Move> stagedRecords(const fs::path& staging, const fs::path& place,
+                                const std::vector<UnpackRecord>& records, std::size_t firstStaged) {
+    std::vector<Move> moves;
+    for (const UnpackRecord& record : records) {
+        const std::string relative = record.path.lexically_normal().lexically_relative(place).generic_string();
+        if (!isPlainInside(relative) || !isRecordName(place, relative)) {
+            throw std::runtime_error("cannot write " + record.path.string() +
+                                     " with the unpack: it is no record that "
+                                     "the program keeps for itself in " +
+                                     place.string());
+        }
+        moves.push_back({.target = relative, .staged = std::to_string(firstStaged + moves.size())});
+        const fs::path staged = staging / moves.back().staged;
+        const std::string what = "cannot write " + staged.string() + ", the new " + record.path.string();
+        check(injected(DiskChange::Write, staged), what);
+        const Descriptor file(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!file.isOpen()) {
+            fail(what, lastError());
+        }
+        check(writeAll(file.get(), record.bytes.data(), record.bytes.size(), staged), what);
+    }
+    return moves;
+}
+
 }  // namespace
 }  // namespace morva::unzip
 
@@ -353,7 +380,8 @@ namespace morva {
 
 void extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const std::function<bool()>& beforeKeeping, const std::function<void()>& afterKeeping,
-                const std::vector<std::string>& supersedes, const std::vector<std::string>& removes) {
+                const std::vector<std::string>& supersedes, const std::vector<std::string>& removes,
+                const UnpackRecords& records) {
     using namespace unzip;
     const Archive opened = openArchive(archive);
     const Contents contents = checkedContents(opened.get());
@@ -419,6 +447,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     }
     check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
     writePlan(staging.path(), place, destination, folders.missing(), moves, removals);
+    std::vector<Move> recordMoves;
     try {
         for (std::size_t made = 0, aside = 0; made < folders.missing().size(); ++made) {
             const std::string missing = madePath(folders.missing(), made, place.native()).value_or("");
@@ -444,6 +473,26 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             check(renamed(path, staging.path() / removals[step].staged), "cannot set aside " + path.string());
         }
         check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+        if (records) {
+            recordMoves =
+                stagedRecords(staging.path(), place, records(), contents.names.size() + asides + removals.size());
+        }
+        if (!recordMoves.empty()) {
+            if (moves.size() + removals.size() + recordMoves.size() > unpackLimits.maxEntries) {
+                throw std::runtime_error("it places " + std::to_string(moves.size()) + " files, removes " +
+                                         std::to_string(removals.size()) + " paths and writes " +
+                                         std::to_string(recordMoves.size()) + " records, more than the limit of " +
+                                         std::to_string(unpackLimits.maxEntries) + " entries together");
+            }
+            check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+            writePlan(staging.path(), place, destination, folders.missing(), moves, removals, recordMoves);
+            for (std::size_t step = 0; step < recordMoves.size(); ++step) {
+                reachStep(asides + moves.size() + removals.size() + step);
+                placeFile(staging.path() / recordMoves[step].staged, place / recordMoves[step].target,
+                          staging.path() / (recordMoves[step].staged + kAsideSuffix), false);
+            }
+            check(syncedDisk(staging.path()), "cannot sync " + staging.path().string());
+        }
         if (beforeKeeping && !beforeKeeping()) {
             throw std::runtime_error("the unpacked files cannot be kept");
         }
@@ -468,7 +517,7 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     if (afterKeeping) {
         afterKeeping();
     }
-    reachStep(asides + moves.size() + removals.size());
+    reachStep(asides + moves.size() + removals.size() + recordMoves.size());
 }
 
 }  // namespace morva

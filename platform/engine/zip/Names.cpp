@@ -54,6 +54,12 @@ bool isKeptName(const fs::path& place, std::string_view relative) {
     return path.begin() != path.end() && isUnpackLockName(path.begin()->native());
 }
 
+bool isRecordName(const fs::path& place, std::string_view relative) {
+    const fs::path path = fs::path(relative).lexically_normal();
+    return isWritableFolder(place) && isOwnPath(relative) && path.begin() != path.end() &&
+           !isUnpackLockName(path.begin()->native());
+}
+
 bool blocksKeptName(const fs::path& place, std::string_view relative) {
     return isWritableFolder(place) && holdsOwnPath(relative);
 }

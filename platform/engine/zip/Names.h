@@ -23,6 +23,9 @@ bool isWritableFolder(const std::filesystem::path& folder);
 // Whether a path relative to `place`, where unpacks stage, names what the program keeps there for itself: in the
 // writable folder each of its own names (isOwnPath), and in any other the lock of its unpacks.
 bool isKeptName(const std::filesystem::path& place, std::string_view relative);
+// Whether a path relative to `place` names a record that the program may write with an unpack: what it keeps for itself
+// in the writable folder, other than the lock of its unpacks.
+bool isRecordName(const std::filesystem::path& place, std::string_view relative);
 // Whether a file at that path would stand where a folder must that holds what the program keeps there for itself.
 bool blocksKeptName(const std::filesystem::path& place, std::string_view relative);
 

@@ -31,6 +31,8 @@ constexpr char kFolderMember[] = "folder";
 constexpr char kSameFolder[] = ".";
 // Of this form: what the change removes beyond what stands in the way. Earlier plans have none.
 constexpr char kRemovedMember[] = "removed";
+// Of this form: the records that the change writes with the unpack. Earlier plans have none.
+constexpr char kRecordsMember[] = "records";
 // Of a plan's step or move, beside its names: the brackets, quotes and commas, and a made folder's number of its
 // parent.
 constexpr std::uint64_t kMarkBytes = 32;
@@ -116,8 +118,8 @@ std::uint64_t planBound(const fs::path& place) {
 }
 
 void writePlan(const fs::path& staging, const fs::path& place, const fs::path& destination,
-               const std::vector<MadeFolder>& made, const std::vector<Move>& moves,
-               const std::vector<Removal>& removed) {
+               const std::vector<MadeFolder>& made, const std::vector<Move>& moves, const std::vector<Removal>& removed,
+               const std::vector<Move>& records) {
     const fs::path draft = staging / kPlanDraft;
     const std::string what = "cannot write the plan " + draft.string();
     check(injected(DiskChange::Write, draft), what);
@@ -189,6 +191,15 @@ void writePlan(const fs::path& staging, const fs::path& place, const fs::path& d
             text(staged);
             plan.EndArray();
             flush(kPiece);
+        }
+        plan.EndArray();
+        plan.Key(kRecordsMember);
+        plan.StartArray();
+        for (const auto& [target, staged] : records) {
+            plan.StartArray();
+            text(target);
+            text(staged);
+            plan.EndArray();
         }
         plan.EndArray();
         plan.EndObject();
@@ -290,6 +301,24 @@ std::variant<Plan, std::string> readPlan(const json::Value& plan, const fs::path
         }
         followed.removed.push_back({.path = fs::path(path).lexically_normal().generic_string(), .staged = staged});
     }
+    const json::Value* records = isRelative ? json::Find(plan, kRecordsMember) : nullptr;
+    if (records && !records->IsArray()) {
+        return "its records are no list";
+    }
+    for (const json::Value& record : records ? json::Elements(*records) : std::span<const json::Value>()) {
+        const std::string target = json::TextOr(json::Element(record, 0), "");
+        const std::string staged = json::TextOr(json::Element(record, 1), "");
+        if (!isPlainInside(target)) {
+            return "it writes the record \"" + target + "\", which lies outside " + place.string();
+        }
+        if (!isRecordName(place, target)) {
+            return "it writes the record \"" + target + "\", which is none that the program keeps in " + place.string();
+        }
+        if (!isStagedName(staged)) {
+            return "it names the staged file \"" + staged + "\", which is no plain name";
+        }
+        followed.records.push_back({.target = fs::path(target).lexically_normal().generic_string(), .staged = staged});
+    }
     return followed;
 }
 
@@ -343,6 +372,12 @@ std::string linkRefusal(const Plan& plan, const fs::path& place, std::error_code
     // What a removal set aside is put back whole, as it was: only the folders that hold it may not be links.
     for (std::size_t index = 0; index < plan.removed.size() && !cause; ++index) {
         const fs::path path(plan.removed[index].path);
+        if (std::string refusal = lookAt(path.parent_path().native(), path.generic_string()); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    for (std::size_t index = 0; index < plan.records.size() && !cause; ++index) {
+        const fs::path path(plan.records[index].target);
         if (std::string refusal = lookAt(path.parent_path().native(), path.generic_string()); !refusal.empty()) {
             return refusal;
         }

@@ -70,12 +70,15 @@ private:
     std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, Hash> m_children;
 };
 
-// With every path absolute, and checked to lie inside the folder that holds the staging folder.
+// With every path absolute, and checked to lie inside the folder that holds the staging folder. `records`, the
+// program's own records that the change writes with the unpack, move after the removals, each a step, their targets
+// relative to that folder, which is the writable folder.
 struct Plan {
     std::filesystem::path folder;
     std::vector<MadeFolder> made;
     std::vector<Move> moves;
     std::vector<Removal> removed;
+    std::vector<Move> records;
 };
 
 // The most that the plan of an unpack in `place` holds, from "unpack.maxEntries" and "unpack.maxDepth" of
@@ -91,12 +94,14 @@ std::uint64_t planBound(const std::filesystem::path& place);
 // JSON escapes can make it, is refused before a file moves.
 void writePlan(const std::filesystem::path& staging, const std::filesystem::path& place,
                const std::filesystem::path& destination, const std::vector<MadeFolder>& made,
-               const std::vector<Move>& moves, const std::vector<Removal>& removed);
+               const std::vector<Move>& moves, const std::vector<Removal>& removed,
+               const std::vector<Move>& records = {});
 
 // Trusts nothing: each path must lie inside the folder that holds the staging folder, through no staging folder or
 // temporary, and each staged name must be a plain one. Plans of the earlier forms, which name each made folder by
 // its whole path, relative or absolute, are followed too, the absolute form when all its paths lie inside that folder,
-// and so are those that name no removals.
+// and so are those that name no removals or records. A record must name what the program keeps for itself in the
+// writable folder, and nothing else, and neither the lock of its unpacks.
 // The cause when the plan cannot be followed.
 std::variant<Plan, std::string> readPlan(const json::Value& plan, const std::filesystem::path& place);
 

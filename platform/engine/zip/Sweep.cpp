@@ -210,6 +210,9 @@ std::variant<std::vector<std::string>, std::string> pathsOfUnpacksUnderWay(const
             for (const Removal& removal : followed->removed) {
                 paths.push_back(removal.path);
             }
+            for (const Move& record : followed->records) {
+                paths.push_back(record.target);
+            }
         }
     }
     std::ranges::sort(paths);

@@ -22,24 +22,41 @@ namespace fs = std::filesystem;
 // what it replaced into place, so that an undo cut short leaves each move in a state that the next undo reads alike.
 // Taken back last first, so that a target that two entries name ends as it was. The cause of the step that failed, at
 // which it stops, so that what it has not taken back stays for the next undo.
+std::string undoneMove(const fs::path& staging, const fs::path& target, const std::string& stagedName) {
+    const fs::path staged = staging / stagedName;
+    const fs::path aside = staging / (stagedName + kAsideSuffix);
+    std::error_code cause;
+    const std::optional<bool> isStaged = isPresent(staged, cause);
+    const std::optional<bool> isPlaced = isStaged == false ? isPresent(target, cause) : false;
+    if (isPlaced == true) {
+        cause = renamed(target, staged);
+    }
+    const std::optional<bool> isAside = cause ? std::nullopt : isPresent(aside, cause);
+    if (isAside == true) {
+        cause = renamed(aside, target);
+    }
+    return cause ? "cannot put back " + target.string() + ": " + cause.message() : std::string();
+}
+
 std::string undoneMoves(const fs::path& staging, const Plan& plan) {
     for (std::size_t step = plan.moves.size(); step-- > 0;) {
         reachStep(setAsideCount(plan.made) + step);
         const fs::path target = (plan.folder / plan.moves[step].target).lexically_normal();
-        const fs::path staged = staging / plan.moves[step].staged;
-        const fs::path aside = staging / (plan.moves[step].staged + kAsideSuffix);
-        std::error_code cause;
-        const std::optional<bool> isStaged = isPresent(staged, cause);
-        const std::optional<bool> isPlaced = isStaged == false ? isPresent(target, cause) : false;
-        if (isPlaced == true) {
-            cause = renamed(target, staged);
+        if (std::string failed = undoneMove(staging, target, plan.moves[step].staged); !failed.empty()) {
+            return failed;
         }
-        const std::optional<bool> isAside = cause ? std::nullopt : isPresent(aside, cause);
-        if (isAside == true) {
-            cause = renamed(aside, target);
-        }
-        if (cause) {
-            return "cannot put back " + target.string() + ": " + cause.message();
+    }
+    return {};
+}
+
+// Made after the removals, so taken back before them, last first, as the moves are.
+std::string undoneRecords(const fs::path& staging, const fs::path& place, const Plan& plan) {
+    const std::size_t first = setAsideCount(plan.made) + plan.moves.size() + plan.removed.size();
+    for (std::size_t step = plan.records.size(); step-- > 0;) {
+        reachStep(first + step);
+        const fs::path target = (place / plan.records[step].target).lexically_normal();
+        if (std::string failed = undoneMove(staging, target, plan.records[step].staged); !failed.empty()) {
+            return failed;
         }
     }
     return {};
@@ -114,6 +131,9 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (cause) {
             return {Undo::Failed, "cannot look at the paths that " + planFile.string() + " names: " + cause.message()};
         }
+        if (std::string failed = undoneRecords(staging, place, followed); !failed.empty()) {
+            return {Undo::Failed, std::move(failed)};
+        }
         if (std::string failed = undoneRemovals(staging, place, followed); !failed.empty()) {
             return {Undo::Failed, std::move(failed)};
         }
@@ -139,7 +159,8 @@ UndoOutcome undoStaging(const fs::path& staging, const fs::path& place) {
         if (const std::error_code error = removed(planFile)) {
             return {Undo::Failed, "cannot remove " + planFile.string() + ": " + error.message()};
         }
-        reachStep(setAsideCount(followed.made) + followed.moves.size() + followed.removed.size());
+        reachStep(setAsideCount(followed.made) + followed.moves.size() + followed.removed.size() +
+                  followed.records.size());
     }
     std::error_code ignored;  // without its plan, what stays goes at the next start
     fs::remove_all(staging, ignored);

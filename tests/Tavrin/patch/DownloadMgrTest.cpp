@@ -752,7 +752,7 @@ TEST_F(DownloadMgrTest, AnUpdateThatTurnsAFolderIntoAFileAndAFileIntoAFolderLand
 
 // A next version that turns a file into a folder and a folder into a file, and moves the files of a folder elsewhere.
 // Killed before any step of its install, from the first set aside to the keep, and then swept at a start without a
-// server, the folder holds one version whole, the old one still recorded, or the new one, which nothing of the old
+// server, the folder holds one version whole and recorded: the old one, or the new one, which nothing of the old
 // outlives; the files that it supersedes go with the unpack, not after it.
 TEST_F(DownloadMgrTest, AKillAtAnyStepOfAnInstallLeavesOneVersionWhole) {
     if (test::IsEmulated()) {
@@ -784,9 +784,9 @@ TEST_F(DownloadMgrTest, AKillAtAnyStepOfAnInstallLeavesOneVersionWhole) {
     ASSERT_TRUE(install(v1, "v1"));
     const std::string before = m_disk.Listing("save");
     const std::string whole1 = m_disk.Listing("save/notices");
-    // The file set aside for the folder a, the check file and seven files moved in, and the folder keep set aside; and
-    // the keep.
-    constexpr std::size_t kSteps = 11;
+    // The file set aside for the folder a, the check file and seven files moved in, the folder keep set aside, and five
+    // records moved in; and the keep.
+    constexpr std::size_t kSteps = 16;
     for (std::size_t step = 0; step < kSteps; ++step) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(test::DiesOfKill([&] {
@@ -804,7 +804,7 @@ TEST_F(DownloadMgrTest, AKillAtAnyStepOfAnInstallLeavesOneVersionWhole) {
             EXPECT_EQ(installed, PatchStore::Codes({{"notices.zip", "v1"}}));
         } else {
             EXPECT_EQ(m_disk.Listing("save/notices"), whole2);
-            EXPECT_FALSE(installed.contains("notices.zip") && installed.at("notices.zip") == "v1");
+            EXPECT_EQ(installed, PatchStore::Codes({{"notices.zip", "v2"}}));
         }
         ASSERT_TRUE(install(v2, "v2"));
         EXPECT_EQ(m_disk.Listing("save/notices"), whole2);
@@ -882,30 +882,52 @@ TEST_F(DownloadMgrTest, TheFramesGoOnWhileModulesInstallAndTheirCallbacksKeepThe
     EXPECT_FALSE(m_manager->IsFinish());
 }
 
-// The records are written only once the unpack has returned, when all it wrote is on the disk: a kill while it removes
-// its staging folder, which holds all that the new copy replaced, leaves the module unrecorded, to be fetched again.
-TEST_F(DownloadMgrTest, APatchKilledBeforeItsUnpackReturnsIsFetchedAgain) {
+// The records of an install are written with its files, within its unpack: a kill before any step from the first
+// record to the keep, and then a start, leaves the old copy whole and recorded, or, once kept, the new one whole and
+// recorded, which is not fetched again.
+TEST_F(DownloadMgrTest, AKillAtAnyStepOfAnInstallsRecordsLeavesOneVersionWholeAndRecorded) {
     if (test::IsEmulated()) {
         GTEST_SKIP() << test::kNoThreadsInAForkedChild;
     }
     constexpr PatchStore::Layout kLayout{
         .versionFile = "LocalVersion.json", .checkFolder = "checkList", .allowsLeadingSlash = true};
-    Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/gone", "old"}});
-    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
     const std::string update = MakeZip({{"ui/a", "new"}, {"ui/b", "new"}, {"ui.json", R"({"ui/a":"","ui/b":""})"}});
-    m_disk.Write("save/ui.zip", update);
-    constexpr std::size_t kKept = 4;  // after the three moves and the removal of ui/gone
-    ASSERT_TRUE(test::DiesOfKill([&] {
-        test::KillBeforeMove(kKept);
-        PatchStore(kLayout).Install("ui.zip", "0123", Path("ui.zip"));
-    }));
+    const std::string code = morva::md5Hex(update);
+    constexpr std::size_t kFirstRecord = 4;  // after the three moves and the removal of ui/gone
+    // The check file, its folder file and its sizes, the check list and the version file; and the keep.
+    constexpr std::size_t kKept = kFirstRecord + 5;
+    for (std::size_t step = kFirstRecord; step <= kKept; ++step) {
+        SCOPED_TRACE(step);
+        Wipe();
+        Server().PublishModule(kShelf, "ui", {{"ui/a", "old"}, {"ui/gone", "old"}});
+        ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        const std::string before = m_disk.Listing("save");
+        const PatchStore::Codes installed = PatchStore(kLayout).GetInstalledCodes();
+        m_disk.Write("save/ui.zip", update);
+        ASSERT_TRUE(test::DiesOfKill([&] {
+            test::KillBeforeMove(step);
+            PatchStore(kLayout).Install("ui.zip", code, Path("ui.zip"));
+        }));
 
-    morva::FileUtils::getInstance()->setWritablePath(Path(""));
-    EXPECT_EQ(PatchStore(kLayout).GetInstalledCodes(), PatchStore::Codes());
-    EXPECT_EQ(Read("ui/a") + Read("ui/b"), "newnew");
-    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
-    EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(1));
-    EXPECT_EQ(Read("ui/a") + Read("ui/gone"), "oldold");
+        morva::FileUtils::getInstance()->setWritablePath(Path(""));
+        fs::remove(Path("ui.zip"));  // the download, which a start removes
+        PatchStore store(kLayout);
+        EXPECT_TRUE(store.CheckEssentialFiles({"ui.zip"}));
+        store.ForgetUntrusted({"ui.zip"});
+        if (step < kKept) {
+            EXPECT_EQ(m_disk.Listing("save"), before);
+            EXPECT_EQ(store.GetInstalledCodes(), installed);
+        } else {
+            EXPECT_EQ(Read("ui/a") + Read("ui/b"), "newnew");
+            EXPECT_FALSE(Has("ui/gone"));
+            EXPECT_EQ(store.GetInstalledCodes(), PatchStore::Codes({{"ui.zip", code}}));
+            EXPECT_EQ(Read("checkList/ui.json"), R"({"ui/a":"","ui/b":""})");
+        }
+        Server().Publish(kShelf, "ui.zip", update);
+        EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+        EXPECT_THAT(Http().RequestsTo(ArchivePath("ui.zip")), SizeIs(step < kKept ? 1 : 0));
+        EXPECT_EQ(Read("ui/a") + Read("ui/b") + Read("ui/gone"), "newnew");
+    }
 }
 
 // What an archive brings to list its files is read from it before the unpack: one that cannot be read fails the

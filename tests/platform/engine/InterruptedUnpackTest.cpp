@@ -373,9 +373,12 @@ TEST_F(InterruptedUnpack, APlanIsFollowedOnlyInsideTheWritableFolder) {
         // A made folder that took the place of a file, which waits under a plain name.
         R"({"folder":".","made":[["../outside/empty","2"]],"moves":[]})",
         R"({"folder":".","made":[["sub","2.old"]],"moves":[]})",
+        // A record that the change writes with the unpack: one of the program's own, inside the folder.
+        R"({"folder":".","made":[],"moves":[],"removed":[],"records":[["../outside/victim.txt","1"]]})",
+        R"({"folder":".","made":[],"moves":[],"removed":[],"records":[["inside.txt","1"]]})",
     };
     for (std::size_t index = 0; index < std::size(plans); ++index) {
-        const std::string staging = "writable/.unzip-Plan0" + std::string(1, "0123456789ab"[index]);
+        const std::string staging = "writable/.unzip-Plan0" + std::string(1, "0123456789abcd"[index]);
         disk.Write(staging + "/plan", plans[index]);
         disk.Write(staging + "/2.old", "planted");
     }
@@ -428,6 +431,7 @@ TEST_F(InterruptedUnpack, APlanThatNamesTheProgramsOwnFilesIsSetAside) {
     }
     plans.push_back(R"({"folder":"checkList","made":[],"moves":[["notices.json","0"]]})");
     plans.push_back(R"({"folder":".","made":["sql"],"moves":[]})");
+    plans.push_back(R"({"folder":".","made":[],"moves":[],"removed":[],"records":[[".unpack.lock","0"]]})");
     plans.push_back(R"({"made":[")" + disk.Path("writable/sql") + R"("],"moves":[]})");
     for (std::size_t index = 0; index < plans.size(); ++index) {
         const std::string staging = "writable/.unzip-Own" + std::to_string(100 + index);

@@ -18,12 +18,13 @@ namespace Tavrin {
 enum class PatchState { NotInstalled = 0, Outdated = 1, UpToDate = 2 };
 
 // The modules that patching has installed in the writable folder. Each comes as one archive, whose code is recorded,
-// and has a check file that lists its paths. A record is written last, and removed before anything of the old copy
-// goes but only once the new copy's files are in place and can still be taken back, so that neither an interrupted
-// change nor a crash leaves one that claims missing files. Nothing outside the folder is touched. Each change holds the
-// lock of the writable folder's unpacks (RecordsLock) from its first read of a record to its last write, and is
-// refused, with a line, when another program holds it past its wait. Main thread only, but an install that tells what
-// it could not write to its caller, which may run on a thread that holds the lock while the main thread only reads.
+// and has a check file that lists its paths. An archive's records are written with its files, within its unpack, so
+// that neither an interrupted change nor a crash leaves records of another copy than the one on the disk; a plain
+// file's record is removed before it takes its place, and written last. Nothing outside the folder is touched. Each
+// change holds the lock of the writable folder's unpacks (RecordsLock) from its first read of a record to its last
+// write, and is refused, with a line, when another program holds it past its wait. Main thread only, but an install
+// that tells what it could not write to its caller, which may run on a thread that holds the lock while the main thread
+// only reads.
 class PatchStore {
 public:
     struct Layout {
@@ -119,26 +120,23 @@ private:
     struct NewCopy {
         // Those that it lists; the old copy's, when it brings no check file that parses.
         std::vector<std::string> paths;
-        // As the archive holds them; empty when it has none.
-        std::string checkFile;
-        std::string folderFile;
     };
     bool Replace(const std::string& name, const std::string& code, const std::string& downloadPath);
     // `supersedes`: what the unpack may set aside where it stands in the way, as absolute paths. `oldPaths`: those of
-    // the copy that it replaces, of which what the new copy supersedes goes within the same unpack.
-    std::optional<NewCopy> UncompressedFile(const std::string& name, const std::string& archivePath,
-                                            const std::function<bool()>& beforeKeeping,
-                                            const std::vector<std::string>& supersedes,
+    // the copy that it replaces, of which what the new copy supersedes goes within the same unpack, as do the records
+    // that name the new copy in that version.
+    std::optional<NewCopy> UncompressedFile(const std::string& name, const std::string& code,
+                                            const std::string& archivePath, const std::vector<std::string>& supersedes,
                                             const std::vector<std::string>& oldPaths) const;
+    [[nodiscard]] static std::string SizesOf(const std::vector<std::string>& listed);
+    bool MakeRoomForRecord(const std::string& path) const;
     // Of the old copy's paths, those that the new copy neither lists nor lies in or around, and the folders that they
     // alone fill, as absolute paths.
     std::vector<std::string> SupersededPaths(const std::string& name, const std::vector<std::string>& oldPaths,
                                              const std::vector<std::string>& newPaths) const;
     static std::optional<NewCopy> KeepPlainFile(const std::string& name, const std::string& downloadPath);
-    bool AdoptCheckFiles(const std::string& name, const NewCopy& copy) const;
     bool RecordSizes(const std::string& name) const;
     bool ListPlainFile(const std::string& name) const;
-    bool MoveFileToCheckFolder(const std::string& file, const std::string& bytes) const;
     bool Record(const std::string& name, const std::string& code) const;
     bool RemoveRecord(const std::string& name) const;
     bool RemoveRecords(const std::vector<std::string>& names) const;

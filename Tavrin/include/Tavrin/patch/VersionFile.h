@@ -61,6 +61,10 @@ bool CheckDirectory(const std::string& path);
 // These answer whether the file was written. A spoiled file is set aside with a line that names it, and begun anew; one
 // that could not be read is left as it is, and not written.
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::string& value);
+// What AddDataToJSONFile would write, for a caller that writes it with other files, under the lock that it holds; none
+// when the file could not be read, or a spoiled one could not be set aside.
+[[nodiscard]] std::optional<std::string> WithData(const std::string& path, const std::string& key,
+                                                  const std::string& value);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, const std::vector<std::string>& values);
 bool AddDataToJSONFile(const std::string& path, const std::string& key, int value);
 // An empty list; what stood in its place is set aside with a line that names it and the cause.
