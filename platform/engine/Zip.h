@@ -147,8 +147,8 @@ void setExtractionHook(ExtractionHook each);
 // source, and `to`, as a link's), before each read of a plan or of a folder's names in search of staging folders, and
 // before the lock file of an UnpackLock is opened, before the folder of a file that FileUtils::writeFile replaced
 // is synced, before a download's content (on the network thread) and its folder are synced, and (as Hold) before a
-// file is held as its program's own (holdAsOwn); an error that it answers stands for the failure of that change or
-// read. For tests of a failing disk, and of the order of the writes and the syncs.
+// file or a staging folder is held as its program's own (holdAsOwn); an error that it answers stands for the failure of
+// that change or read. For tests of a failing disk, and of the order of the writes and the syncs.
 enum class DiskChange { Write, Sync, Rename, Remove, Link, Read, Lock, Hold };
 using DiskHook = std::function<std::error_code(DiskChange change, const std::filesystem::path& path,
                                                const std::filesystem::path& to)>;
