@@ -69,6 +69,11 @@ std::string CanonicalPayment(const json::Value& payment) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
+std::string OwnPurchaseId(const json::Value& payment) {
+    constexpr std::size_t kDigits = 16;
+    return "payment-" + morva::sha256Hex(CanonicalPayment(payment)).substr(0, kDigits);
+}
+
 EndedPayments::EndedPayments()
     : m_limit(static_cast<std::size_t>(morva::Settings::number(kEndedPaymentsSetting, kDefaultLimit, kMostLimit))) {
     const std::string text = OrbekStorage::userDefaultLoad(kStorageKey);

@@ -11,6 +11,10 @@ namespace orbeksdk31 {
 // A payment's data as compact JSON text with the members of every object in ascending byte order of their names, so
 // that the store's word on one payment is the same text whatever order and spacing it gives its members in.
 [[nodiscard]] std::string CanonicalPayment(const json::Value& payment);
+// The purchase id of a record of its own that may not name the order that the store gave, which has a payment already:
+// "payment-" and the first 16 hex digits of the SHA-256 of the payment's canonical text, so that the store's repeats of
+// one payment are one purchase, and two payments two.
+[[nodiscard]] std::string OwnPurchaseId(const json::Value& payment);
 
 // The payments whose purchases have ended, their item given, so that a store that tells of
 // one again, in this run or a later one, has it given no second time. Each is kept as the digest of its payment data,

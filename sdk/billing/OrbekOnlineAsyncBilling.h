@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <set>
 #include <string>
 
 #include "sdk/billing/OrbekOnlineBilling.h"
@@ -23,6 +24,11 @@ private:
     void onPayFailed(int code, const std::string& payData, const std::string& productId,
                      const std::shared_ptr<OrderHandler>& order) override;
     [[nodiscard]] std::string purchaseIdOf(const json::Value& successMessage) const override;
+    [[nodiscard]] std::string ownRecordPurchaseId(const std::string& orderId,
+                                                  const json::Value& payment) const override;
+
+    // This run's purchases that the store's failure ended, with no payment.
+    std::set<std::string> m_failedOrders;
 };
 
 }  // namespace orbeksdk31

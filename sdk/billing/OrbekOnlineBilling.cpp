@@ -185,6 +185,13 @@ bool OrbekOnlineBilling::hasOrder(const std::function<bool(const OrderHandler& o
     return std::ranges::any_of(m_orders, [&](const auto& open) { return matches(*open); });
 }
 
+bool OrbekOnlineBilling::orderHasPayment(const std::string& purchaseId) const {
+    const auto names = [&](const json::Value& record) { return json::TextOr(record, "purchase_id", "") == purchaseId; };
+    return m_endedOrders.contains(purchaseId) ||
+           hasOrder([&](const OrderHandler& order) { return names(order.record()); }) ||
+           !m_receiptStorage.findKey(names).empty();
+}
+
 std::shared_ptr<OrderHandler> OrbekOnlineBilling::findOrderObject(const std::string& state, const char* member,
                                                                   const std::string& text) const {
     const auto found = std::ranges::find_if(m_orders, [&](const auto& order) {

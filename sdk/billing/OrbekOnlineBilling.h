@@ -82,6 +82,11 @@ protected:
                              const std::shared_ptr<OrderHandler>& order) = 0;
     [[nodiscard]] virtual std::string purchaseIdOf(const json::Value& successMessage) const;
     virtual void sendStoredReceipt();
+    // The purchase id of a record of its own that keeps a payment told with that order id, which may be empty.
+    [[nodiscard]] virtual std::string ownRecordPurchaseId(const std::string& orderId,
+                                                          const json::Value& /*payment*/) const {
+        return orderId;
+    }
     // Where a store that keeps its transactions open would close one.
     virtual void finishIAPTransaction() {}
 
@@ -92,6 +97,8 @@ protected:
     // One order to a record: an order that takes up a stored record ends every other open order of its purchase.
     void freeOthersOf(const OrderHandler& order);
     [[nodiscard]] bool hasOrder(const std::function<bool(const OrderHandler& order)>& matches) const;
+    // Whether the purchase has ended in this run, or an open order or a stored record names it: it has had a payment.
+    [[nodiscard]] bool orderHasPayment(const std::string& purchaseId) const;
     // The oldest order in that state whose record's `member` is that text: "purchase_id" names a purchase, or none
     // when empty (a payment kept in a record of its own), and "product_id" a product.
     [[nodiscard]] std::shared_ptr<OrderHandler> findOrderObject(const std::string& state, const char* member,

@@ -191,10 +191,11 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     json::Document record = ParseObject(OrbekStorage::load(key));
     if (key.empty()) {
         const json::Document product = billing.findProduct(productId);
+        const std::string purchaseId = billing.ownRecordPurchaseId(orderId, payment);
         json::ObjectBuilder made;
         made.Add("pay_type", billing.m_thirdParty).Add("pay_id", json::TextOr(product, "pay_id", ""));
-        made.Add("product_id", productId).Add("purchase_id", orderId);
-        made.Add("log_data", json::ObjectBuilder().Add("OrderID", orderId));  // where a success report names its order
+        made.Add("product_id", productId).Add("purchase_id", purchaseId);
+        made.Add("log_data", json::ObjectBuilder().Add("OrderID", purchaseId));  // where a success report names it
         record = json::Copy(made);
     }
     record = With(With(record, PaidChanges(payment, false)), json::ObjectBuilder().Add("State", kOrderPaid));
@@ -277,7 +278,7 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
     if (!findRecord(payment, isRecord)) {
         return returnError(kOrderNotFound);
     }
-    if (!isRecord) {
+    if (!isRecord && !HoldsPayment(m_orderRecord, CanonicalPayment(payment))) {
         json::ObjectBuilder changes;
         changes.Add("version", PublishVersion()).Add("item_given", itemGiven).Add("pay_data", payment);
         m_orderRecord = With(m_orderRecord, changes);
@@ -296,11 +297,12 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
 
 void OrderHandler::sendReceipt(const std::string& payData, bool itemGiven) {
     const json::Document payment = ParsePayment(payData);
-    const bool isRecord = json::Has(payment, "pay_data") || json::TextOr(payment, "State", "") == kOrderCreated;
-    if (!findRecord(payment, isRecord)) {
+    const bool isPaymentRecord = json::Has(payment, "pay_data") || json::TextOr(payment, "State", "") == kOrderCreated;
+    if (!findRecord(payment, isPaymentRecord)) {
         m_billing.finishIAPTransaction();
         return returnError(kOrderNotFound);
     }
+    const bool isRecord = isPaymentRecord || HoldsPayment(m_orderRecord, CanonicalPayment(payment));
     // The server is sent the "State" from before the payment.
     const json::Document receipt =
         isRecord ? json::Copy(m_orderRecord) : With(m_orderRecord, PaidChanges(payment, itemGiven));
@@ -362,8 +364,10 @@ void OrderHandler::notifyItemGivenToServer(const std::string& purchaseId) {
     if (!saveState(kItemGiven)) {
         return returnUnsaved();
     }
-    // No server can be told of an item whose payment names no purchase: it ends here, so that no pass gives it again.
-    if (purchaseId.empty()) {
+    // No server can be told of an item whose payment names no purchase, or only the id that its record of its own
+    // made from it: it ends here, so that no pass gives it again.
+    const json::Value* payment = json::Find(m_orderRecord, "pay_data");
+    if (purchaseId.empty() || (payment != nullptr && purchaseId == OwnPurchaseId(*payment))) {
         if (markEnded()) {
             discardRecord();
         }
@@ -398,11 +402,22 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
         return true;
     }
     if (json::Has(payment, "Sku")) {
-        // The record that the app resumes, while it waits for that product's payment: an older one, which a kill left
-        // unpaid, is another purchase's. Else the oldest that waits.
+        // One payment, one record: the record that holds it already is its own, and one whose item was given takes it
+        // no more. Else the record that the app resumes, while it waits for that product's payment: an older one,
+        // which a kill left unpaid, is another purchase's. Else the oldest that waits.
+        if (m_billing.m_endedPayments.contains(payment)) {
+            return false;
+        }
         const std::string product = json::TextOr(payment, "Sku", "");
         ReceiptStorage& receipts = m_billing.getReceiptStorage();
-        if (!receipts.awaitsPayment(m_storageKey, product)) {
+        const std::string paid = CanonicalPayment(payment);
+        const std::vector<std::string> holders =
+            receipts.findKeys([&](const json::Value& record) { return HoldsPayment(record, paid); });
+        if (!holders.empty()) {
+            if (std::ranges::find(holders, m_storageKey) == holders.end()) {
+                m_storageKey = holders.front();
+            }
+        } else if (!receipts.awaitsPayment(m_storageKey, product)) {
             m_storageKey = receipts.getLastOrderKey(product);
         }
         takeRecord(ParseObject(OrbekStorage::load(m_storageKey)));

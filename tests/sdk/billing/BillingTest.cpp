@@ -41,6 +41,8 @@ constexpr char kPayment[] = R"({"Sku":"sku.gold","Token":"t"})";
 // The store's first order of a run, whose middle part is that run's own.
 constexpr char kFirstOrder[] = "order-[0-9a-f]{16}-1";
 constexpr char kSecondOrder[] = "order-[0-9a-f]{16}-2";
+// The purchase id of a record of its own that names no order.
+constexpr char kOwnPurchase[] = "payment-[0-9a-f]{16}";
 
 // Another payment of the same product, which the server verifies for another order.
 std::string Payment(int number) {
@@ -165,6 +167,15 @@ protected:
     [[nodiscard]] std::string KeyOf(const std::string& orderId) const {
         return Receipts().findKey(
             [&](const json::Value& record) { return json::TextOr(record, "purchase_id", "") == orderId; });
+    }
+    [[nodiscard]] std::string KeyHolding(const std::string& payment) const {
+        return Receipts().findKey(
+            [&](const json::Value& record) { return json::Write(json::Member(record, "pay_data")) == payment; });
+    }
+    // The purchase id that the latest success of asynchronous billing names, by which an app credits once.
+    [[nodiscard]] std::string SuccessNames() const {
+        const json::Document message = json::Parse(m_message).value_or(json::Document());
+        return json::TextOr(json::Member(message, "log_data"), "OrderID", "");
     }
 
     std::shared_ptr<OrbekOnlineBilling> m_billing;
@@ -571,7 +582,7 @@ TEST_F(BillingTest, APaymentOfARecordOfItsOwnIsGivenOnce) {
     Open<OrbekOnlineAsyncBilling>();
     m_store->tellAgain("gold", Payment(1));
     ASSERT_EQ(Receipts().count(), 1U);
-    EXPECT_EQ(RecordSays("purchase_id"), "");
+    EXPECT_THAT(RecordSays("purchase_id"), MatchesRegex(kOwnPurchase));
     Resume("OrderPaid", Record());
     EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
     m_billing->notifyItemGivenToServer(m_message);
@@ -1055,6 +1066,81 @@ TEST_F(BillingTest, APaymentRejectedForAnotherOrderIsVerifiedForItsOwn) {
     EXPECT_EQ(Receipts().count(), 0U);
     EXPECT_THAT(m_journal.Read(), IsEmpty());
     EXPECT_THAT(m_server.Commands("receive_receipt"), SizeIs(2));
+}
+
+// One payment, one record, one success: a payment that the store told with the id of another waiting order, which took
+// it, goes to that record when the app resumes that record's key or another's with the payment, and, its item given,
+// to none again.
+TEST_F(BillingTest, AResumedPaymentThatARecordHoldsIsGivenOnceUnderThatRecord) {
+    for (const bool resumesHolder : {true, false}) {
+        SCOPED_TRACE(resumesHolder);
+        Open<OrbekOnlineAsyncBilling>();
+        Order();
+        const std::string ownId = OrderOf(Reports().at(0));
+        Open<OrbekOnlineAsyncBilling>();
+        Order();
+        const std::string holderId = OrderOf(Reports().at(0));
+        const std::string payment = PaymentOfOrder(ownId, resumesHolder ? 1 : 2);
+        Open<OrbekOnlineAsyncBilling>();
+        m_store->tellAgain("gold", payment, holderId);
+        const std::string holder = KeyOf(holderId);
+        const std::string own = KeyOf(ownId);
+        ASSERT_THAT(OrbekStorage::load(holder), HasSubstr(R"("pay_data":)" + payment));
+        const std::string waiting = OrbekStorage::load(own);
+
+        OrderHandler::resume(*m_billing, "OrderPaid", payment, resumesHolder ? holder : own, "Play");
+        EXPECT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        EXPECT_EQ(SuccessNames(), holderId);
+        EXPECT_EQ(OrbekStorage::load(own), waiting);
+        m_billing->notifyItemGivenToServer(m_message);
+        ASSERT_TRUE(DeliverUntil([&] { return KeyOf(holderId).empty(); }));
+
+        Open<OrbekOnlineAsyncBilling>();
+        for (const std::string& key : {holder, own}) {
+            OrderHandler::resume(*m_billing, "OrderPaid", payment, key, "Play");
+            EXPECT_THAT(Reports(), ElementsAre(Error("orderNotFound")));
+        }
+        EXPECT_EQ(OrbekStorage::load(own), waiting);
+        Receipts().discard(own);
+    }
+}
+
+// Under asynchronous billing a record of its own never names an order that has had a payment, which an app that credits
+// once per purchase id would take for a repeat: not one whose item was given in an earlier run, nor one whose record
+// holds another payment. Its id is made from its payment, and its item given ends it with no server told.
+TEST_F(BillingTest, ARecordOfItsOwnNamesNoOrderThatHasAPayment) {
+    Open<OrbekOnlineAsyncBilling>();
+    Order();
+    const std::string first = OrderOf(Reports().at(0));
+    m_store->callback(0, Payment(1), true);
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    std::set<std::string> credited = {SuccessNames()};
+    GiveItem();
+    Order();
+    const std::string second = OrderOf(Reports().at(0));
+    Open<OrbekOnlineAsyncBilling>();  // killed before the store's report
+
+    const std::pair<std::string, std::string> told[] = {{Payment(2), first}, {Payment(4), second}};
+    m_store->tellAgain("gold", Payment(3), second);
+    ASSERT_THAT(OrbekStorage::load(KeyOf(second)), HasSubstr(R"("pay_data":)" + Payment(3)));
+    for (const auto& [payment, orderId] : told) {
+        SCOPED_TRACE(payment);
+        m_store->tellAgain("gold", payment, orderId);
+        const std::string key = KeyHolding(payment);
+        ASSERT_THAT(key, Not(IsEmpty()));
+        OrderHandler::resume(*m_billing, "OrderPaid", OrbekStorage::load(key), key, "Play");
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        EXPECT_THAT(SuccessNames(), MatchesRegex(kOwnPurchase));
+        EXPECT_TRUE(credited.insert(SuccessNames()).second);
+        m_billing->notifyItemGivenToServer(m_message);
+        EXPECT_EQ(OrbekStorage::load(key), "");
+    }
+    Open<OrbekOnlineAsyncBilling>();
+    m_store->tellAgain("gold", Payment(2), second);
+    m_store->tellAgain("gold", Payment(4));
+    EXPECT_EQ(Receipts().count(), 1U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+    EXPECT_THAT(m_server.Commands("item_given"), ElementsAre(HasSubstr(first)));
 }
 
 }  // namespace
