@@ -1,6 +1,8 @@
 #include "sdk/billing/EndedPayments.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,38 +37,66 @@ std::string_view NameOf(const json::Value::Member& member) {
     return {member.name.GetString(), member.name.GetStringLength()};
 }
 
+// Whether two texts of one payment are one: earlier versions kept numbers in their form (1 and 1.0 were two payments)
+// and duplicate members, whose digests must still be known.
+enum class Form { Canonical, Earlier };
+
+// Whether the number is a whole one that a signed 64-bit integer holds exactly, and which.
+std::optional<std::int64_t> WholeNumber(const json::Value& value) {
+    constexpr double kBound = 9223372036854775808.0;  // 2^63
+    if (!value.IsDouble()) {
+        return std::nullopt;
+    }
+    const double number = value.GetDouble();
+    if (std::trunc(number) != number || number < -kBound || number >= kBound) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(number);
+}
+
 // Nesting is bounded by json::Parse, which every payment and record passes.
-void WriteSorted(const json::Value& value, Writer& writer) {
+void WriteSorted(const json::Value& value, Writer& writer, Form form) {
     if (value.IsObject()) {
         std::vector<const json::Value::Member*> members;
         for (const json::Value::Member& member : json::Members(value)) {
             members.push_back(&member);
         }
         std::ranges::stable_sort(members, {}, [](const auto* member) { return NameOf(*member); });
+        if (form == Form::Canonical) {
+            // The first of a name is what every reader of the payment sees.
+            const auto repeats = std::ranges::unique(members, {}, [](const auto* member) { return NameOf(*member); });
+            members.erase(repeats.begin(), repeats.end());
+        }
         writer.StartObject();
         for (const json::Value::Member* member : members) {
             writer.Key(member->name.GetString(), member->name.GetStringLength());
-            WriteSorted(member->value, writer);
+            WriteSorted(member->value, writer, form);
         }
         writer.EndObject();
     } else if (value.IsArray()) {
         writer.StartArray();
         for (const json::Value& element : json::Elements(value)) {
-            WriteSorted(element, writer);
+            WriteSorted(element, writer, form);
         }
         writer.EndArray();
+    } else if (const std::optional<std::int64_t> whole = WholeNumber(value); whole && form == Form::Canonical) {
+        writer.Int64(*whole);
     } else {
         value.Accept(writer);
     }
 }
 
+std::string Sorted(const json::Value& payment, Form form) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    WriteSorted(payment, writer, form);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
 }  // namespace
 
 std::string CanonicalPayment(const json::Value& payment) {
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
-    WriteSorted(payment, writer);
-    return {buffer.GetString(), buffer.GetSize()};
+    return Sorted(payment, Form::Canonical);
 }
 
 std::string OwnPurchaseId(const json::Value& payment) {
@@ -101,7 +131,7 @@ bool EndedPayments::contains(const json::Value& payment) const {
     const auto has = [&](const std::string& text) {
         return std::ranges::find(m_digests, morva::sha256Hex(text)) != m_digests.end();
     };
-    return has(CanonicalPayment(payment)) || has(json::Write(payment));
+    return has(CanonicalPayment(payment)) || has(Sorted(payment, Form::Earlier)) || has(json::Write(payment));
 }
 
 bool EndedPayments::add(const json::Value& payment) {

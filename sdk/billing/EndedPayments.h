@@ -8,8 +8,10 @@
 
 namespace orbeksdk31 {
 
-// A payment's data as compact JSON text with the members of every object in ascending byte order of their names, so
-// that the store's word on one payment is the same text whatever order and spacing it gives its members in.
+// A payment's data as compact JSON text with the members of every object in ascending byte order of their names, the
+// first of each name only (what every reader sees), and each whole number that a signed 64-bit integer holds as that
+// integer, so that the store's word on one payment is the same text whatever order, spacing and number forms (1, 1.0,
+// 10e-1) it gives.
 [[nodiscard]] std::string CanonicalPayment(const json::Value& payment);
 // The purchase id of a record of its own that may not name the order that the store gave, which has a payment already:
 // "payment-" and the first 16 hex digits of the SHA-256 of the payment's canonical text, so that the store's repeats of

@@ -1143,5 +1143,50 @@ TEST_F(BillingTest, ARecordOfItsOwnNamesNoOrderThatHasAPayment) {
     EXPECT_THAT(m_server.Commands("item_given"), ElementsAre(HasSubstr(first)));
 }
 
+TEST(CanonicalPaymentTest, OnePaymentIsOneTextWhateverItsNumbersFormsAndRepeatedMembers) {
+    const auto canonical = [](const char* text) { return CanonicalPayment(json::Parse(text).value()); };
+    const std::tuple<const char*, const char*, bool> pairs[] = {
+        {R"({"N":1})", R"({"N":1.0})", true},
+        {R"({"N":1})", R"({"N":10e-1})", true},
+        {R"({"N":[0,{"M":-3}]})", R"({"N":[-0.0,{"M":-3e0}]})", true},
+        {R"({"N":9007199254740992})", R"({"N":9007199254740992.0})", true},
+        {R"({"T":"t","T":"u"})", R"({"T":"t"})", true},
+        {R"({"P":{"T":"t","T":"u"}})", R"({"P":{"T":"t","T":[]}})", true},
+        {R"({"N":1})", R"({"N":1.5})", false},
+        {R"({"N":1})", R"({"N":"1"})", false},
+        {R"({"T":"u","T":"t"})", R"({"T":"t"})", false},
+        {R"({"N":1e300})", R"({"N":1})", false},
+    };
+    for (const auto& [first, second, same] : pairs) {
+        EXPECT_EQ(canonical(first) == canonical(second), same) << first << " " << second;
+    }
+    EXPECT_EQ(canonical(R"({"N":2.0,"A":1e3,"A":0})"), R"({"A":1000,"N":2})");
+}
+
+// Under asynchronous billing, with no order named, the store's word on a payment given once, with a number in another
+// form or a repeated member, is no new payment; nor, at a later start, is one whose digest an earlier version kept.
+TEST_F(BillingTest, APaymentWithItsNumbersInAnotherFormIsTheSamePayment) {
+    Open<OrbekOnlineAsyncBilling>();
+    m_store->tellAgain("gold", R"({"Sku":"sku.gold","Token":"t","N":1})");
+    Resume("OrderPaid", Record());
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    m_billing->notifyItemGivenToServer(m_message);
+    ASSERT_EQ(Receipts().count(), 0U);
+    for (const char* again :
+         {R"({"Sku":"sku.gold","Token":"t","N":1.0})", R"({"N":10e-1,"Token":"t","Sku":"sku.gold"})",
+          R"({"Sku":"sku.gold","Token":"t","N":1,"Token":"u"})"}) {
+        m_store->tellAgain("gold", again);
+        EXPECT_EQ(Receipts().count(), 0U) << again;
+    }
+
+    ASSERT_TRUE(OrbekStorage::userDefaultSave(
+        "OrbekOnlineBilling.EndedPayments",
+        R"([")" + morva::sha256Hex(R"({"N":2.0,"Sku":"sku.gold","Token":"t","Token":"u"})") + R"("])"));
+    Open<OrbekOnlineAsyncBilling>();
+    m_store->tellAgain("gold", R"({"Token":"t","Token":"u","Sku":"sku.gold","N":2.0})");
+    EXPECT_EQ(Receipts().count(), 0U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace orbeksdk31
