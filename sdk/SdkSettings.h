@@ -15,5 +15,7 @@ inline constexpr char kRetrySecondsSetting[] = "analytics.retrySeconds";
 
 // How many ended payments billing remembers across starts, so that a store's repeat of one is given no second time.
 inline constexpr char kEndedPaymentsSetting[] = "billing.maxEndedPayments";
+// How many payments billing keeps in records of their own, which name no order that waits for them.
+inline constexpr char kKeptPaymentsSetting[] = "billing.maxKeptPayments";
 
 }  // namespace orbeksdk31

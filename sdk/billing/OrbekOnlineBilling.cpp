@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/Callback.h"
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
+#include "sdk/SdkSettings.h"
 #include "sdk/billing/OrderHandler.h"
 
 namespace orbeksdk31 {
@@ -19,6 +21,8 @@ using enum BillingState;
 constexpr int kSuccess = 0;
 constexpr int kErrorReport = 1;
 constexpr char kPurchaseRefused[] = "double click!!!";
+constexpr std::int64_t kDefaultKeptPayments = 256;
+constexpr std::int64_t kMostKept = 1 << 20;
 
 // A store may give its error code as a number.
 std::string AsText(const json::Value& value) {
@@ -28,7 +32,10 @@ std::string AsText(const json::Value& value) {
 }  // namespace
 
 OrbekOnlineBilling::OrbekOnlineBilling(float intervalSeconds)
-    : m_interval(intervalSeconds), m_elapsed(intervalSeconds) {}
+    : m_interval(intervalSeconds),
+      m_elapsed(intervalSeconds),
+      m_maxKeptPayments(
+          static_cast<std::size_t>(morva::Settings::number(kKeptPaymentsSetting, kDefaultKeptPayments, kMostKept))) {}
 
 void OrbekOnlineBilling::init(BillingResultCallback callback, const std::string& thirdParty) {
     const std::lock_guard lock(m_mutex);

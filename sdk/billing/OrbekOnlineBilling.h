@@ -132,6 +132,9 @@ private:
     std::set<std::string> m_endedOrders;
     // Their payments, and those of earlier runs, known when the store tells of them again.
     EndedPayments m_endedPayments;
+    // Of the records of their own that keepPayment makes; past it the store is not told that a payment is done.
+    const std::size_t m_maxKeptPayments;
+    bool m_keptPaymentsFull = false;  // and said so
     // This run's receipts of payments that named no waiting order, which no order has taken up since: the payment's
     // own open order takes it from such a copy, which then goes, even when it is found by its product alone.
     std::set<std::string> m_looseReceipts;

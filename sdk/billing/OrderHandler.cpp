@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/json/Copy.h"
 #include "platform/json/ObjectBuilder.h"
 #include "sdk/OrbekClientWeb.h"
@@ -162,7 +163,7 @@ OrderHandler::Claim OrderHandler::claimPayment(OrbekOnlineBilling& billing, cons
         return Claim::Known;
     }
     const bool namesWaiting = !orderId.empty() && (waiting != nullptr || !waitingRecordKey(billing, orderId).empty());
-    const std::vector<std::string> holders = billing.m_receiptStorage.findKeys(holds);
+    const std::vector<std::string> holders = billing.m_receiptStorage.keysHolding(paid);
     const auto isCopy = [&](const std::string& key) {
         return (namesWaiting && json::TextOr(ParseObject(OrbekStorage::load(key)), "State", "") == kOrderPaid) ||
                (waiting != nullptr && billing.m_looseReceipts.contains(key));
@@ -188,6 +189,17 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
     } else if (const std::string payId = json::TextOr(billing.findProduct(productId), "pay_id", ""); !payId.empty()) {
         key = receipts.findNewestKey([&](const json::Value& record) { return Waits(record, "pay_id", payId); });
     }
+    // Nothing paid is dropped past the limit: the store, not told that the payment is done, tells of it again.
+    if (const std::size_t kept = receipts.countOwnRecords(); key.empty() && kept >= billing.m_maxKeptPayments) {
+        if (!std::exchange(billing.m_keptPaymentsFull, true)) {
+            morva::log(
+                "billing keeps no further payment in a record of its own: %zu wait for the app, the limit of "
+                "billing.maxKeptPayments; the store is left to tell of each again",
+                kept);
+        }
+        return;
+    }
+    billing.m_keptPaymentsFull = false;
     json::Document record = ParseObject(OrbekStorage::load(key));
     if (key.empty()) {
         const json::Document product = billing.findProduct(productId);
@@ -206,7 +218,7 @@ void OrderHandler::keepPayment(OrbekOnlineBilling& billing, const std::string& p
             return;
         }
         billing.m_looseReceipts.insert(key);
-    } else if (!OrbekStorage::save(key, text, Durability::Synced)) {
+    } else if (!receipts.save(key, text)) {
         return;
     }
     billing.finishIAPTransaction();
@@ -410,9 +422,7 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
         }
         const std::string product = json::TextOr(payment, "Sku", "");
         ReceiptStorage& receipts = m_billing.getReceiptStorage();
-        const std::string paid = CanonicalPayment(payment);
-        const std::vector<std::string> holders =
-            receipts.findKeys([&](const json::Value& record) { return HoldsPayment(record, paid); });
+        const std::vector<std::string> holders = receipts.keysHolding(CanonicalPayment(payment));
         if (!holders.empty()) {
             if (std::ranges::find(holders, m_storageKey) == holders.end()) {
                 m_storageKey = holders.front();
@@ -440,7 +450,7 @@ void OrderHandler::changeOrderState(const char* state) {
 bool OrderHandler::saveState(const char* state) {
     changeOrderState(state);
     // An order that was resumed without its key has no place in the storage.
-    return m_storageKey.empty() || OrbekStorage::save(m_storageKey, json::Write(m_orderRecord), Durability::Synced);
+    return m_storageKey.empty() || m_billing.getReceiptStorage().save(m_storageKey, json::Write(m_orderRecord));
 }
 
 void OrderHandler::send(const char* command, const json::Value& data, ReplyStep onReply) {
@@ -509,18 +519,16 @@ bool OrderHandler::giveBack(OrbekOnlineBilling& billing, const std::string& key)
     }
     const json::Document waiting =
         With(Without(record, {"pay_data", "version", "item_given"}), json::ObjectBuilder().Add("State", kOrderCreated));
-    return OrbekStorage::save(key, json::Write(waiting), Durability::Synced);
+    return billing.m_receiptStorage.save(key, json::Write(waiting));
 }
 
 void OrderHandler::dropLooseCopies(const std::string& payment) {
     ReceiptStorage& receipts = m_billing.getReceiptStorage();
-    std::erase_if(m_billing.m_looseReceipts, [&](const std::string& key) {
-        if (key == m_storageKey || !HoldsPayment(ParseObject(OrbekStorage::load(key)), payment)) {
-            return false;
+    for (const std::string& key : receipts.keysHolding(payment)) {
+        if (key != m_storageKey && m_billing.m_looseReceipts.erase(key) > 0) {
+            receipts.discard(key);
         }
-        receipts.discard(key);
-        return true;
-    });
+    }
 }
 
 }  // namespace orbeksdk31

@@ -6,33 +6,69 @@
 
 #include "sdk/OrbekSDK.h"
 #include "sdk/OrbekStorage.h"
+#include "sdk/billing/EndedPayments.h"
 
 namespace orbeksdk31 {
 namespace {
 
-bool AwaitsPayment(const std::string& text, const std::string& payId) {
-    const std::optional<json::Document> record = json::Parse(text);
-    return record && json::Member(*record, "pay_id").IsString() && json::TextOr(*record, "pay_id", "") == payId &&
-           json::TextOr(*record, "State", "") == kOrderCreated;
+bool AwaitsPayment(const json::Value& record, const std::string& payId) {
+    return json::Member(record, "pay_id").IsString() && json::TextOr(record, "pay_id", "") == payId &&
+           json::TextOr(record, "State", "") == kOrderCreated;
 }
 
 }  // namespace
+
+const ReceiptStorage::Entry& ReceiptStorage::entryOf(const std::string& key) const {
+    const auto found = m_entries.find(key);
+    if (found != m_entries.end() && found->second.settled) {
+        return found->second;
+    }
+    note(key, OrbekStorage::load(key));
+    return m_entries.at(key);
+}
+
+void ReceiptStorage::note(const std::string& key, const std::string& record) const {
+    Entry entry{.record = json::Parse(record).value_or(json::Document()),
+                .isEmpty = record.empty(),
+                .settled = OrbekStorage::hasDatabase()};
+    if (const json::Value* payment = json::Find(entry.record, "pay_data")) {
+        entry.payment = CanonicalPayment(*payment);
+    }
+    m_entries.insert_or_assign(key, std::move(entry));
+}
 
 std::string ReceiptStorage::storeReceipt(const std::string& record) {
     const auto backendLog = OrbekSDK::currentBackendLog();
     const std::string channel = backendLog ? backendLog->getInitialInfo().channel : "";
     const std::lock_guard lock(m_mutex);
-    return m_list.store(record, channel);
+    std::string key = m_list.store(record, channel);
+    if (!key.empty()) {
+        note(key, record);
+    }
+    return key;
+}
+
+bool ReceiptStorage::save(const std::string& key, const std::string& record) {
+    const std::lock_guard lock(m_mutex);
+    const bool saved = OrbekStorage::save(key, record, Durability::Synced);
+    if (saved) {
+        note(key, record);
+    } else {
+        m_entries.erase(key);  // read again: the storage may hold either
+    }
+    return saved;
 }
 
 void ReceiptStorage::removeKey(const std::string& key) {
     const std::lock_guard lock(m_mutex);
     m_list.removeKey(key);
+    m_entries.erase(key);
 }
 
 void ReceiptStorage::discard(const std::string& key) {
     const std::lock_guard lock(m_mutex);
     m_list.discard(key);
+    m_entries.erase(key);
 }
 
 std::size_t ReceiptStorage::count() const {
@@ -68,8 +104,8 @@ std::string ReceiptStorage::nextStorageKey() {
 std::string ReceiptStorage::findKey(const std::function<bool(const json::Value& record)>& matches) const {
     const std::lock_guard lock(m_mutex);
     const auto found = std::ranges::find_if(m_list.keys(), [&](const std::string& key) {
-        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
-        return record && matches(*record);
+        const json::Value& record = entryOf(key).record;
+        return !record.IsNull() && matches(record);
     });
     return found == m_list.keys().end() ? "" : *found;
 }
@@ -78,8 +114,8 @@ std::vector<std::string> ReceiptStorage::findKeys(const std::function<bool(const
     const std::lock_guard lock(m_mutex);
     std::vector<std::string> found;
     std::ranges::copy_if(m_list.keys(), std::back_inserter(found), [&](const std::string& key) {
-        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
-        return record && matches(*record);
+        const json::Value& record = entryOf(key).record;
+        return !record.IsNull() && matches(record);
     });
     return found;
 }
@@ -88,8 +124,8 @@ std::string ReceiptStorage::findNewestKey(const std::function<bool(const json::V
     const std::lock_guard lock(m_mutex);
     const auto newestFirst = m_list.keys() | std::views::reverse;
     const auto found = std::ranges::find_if(newestFirst, [&](const std::string& key) {
-        const std::optional<json::Document> record = json::Parse(OrbekStorage::load(key));
-        return record && matches(*record);
+        const json::Value& record = entryOf(key).record;
+        return !record.IsNull() && matches(record);
     });
     return found == newestFirst.end() ? "" : *found;
 }
@@ -97,10 +133,11 @@ std::string ReceiptStorage::findNewestKey(const std::function<bool(const json::V
 std::string ReceiptStorage::getLastOrderKey(const std::string& payId) {
     const std::lock_guard lock(m_mutex);
     for (const std::string& key : std::deque<std::string>(m_list.keys())) {
-        const std::string record = OrbekStorage::load(key);
-        if (record.empty() && OrbekStorage::hasDatabase()) {
+        const Entry& entry = entryOf(key);
+        if (entry.isEmpty && entry.settled) {
             m_list.discard(key);
-        } else if (AwaitsPayment(record, payId)) {
+            m_entries.erase(key);
+        } else if (AwaitsPayment(entry.record, payId)) {
             return key;
         }
     }
@@ -109,8 +146,23 @@ std::string ReceiptStorage::getLastOrderKey(const std::string& payId) {
 
 bool ReceiptStorage::awaitsPayment(const std::string& key, const std::string& payId) const {
     const std::lock_guard lock(m_mutex);
-    return std::ranges::find(m_list.keys(), key) != m_list.keys().end() &&
-           AwaitsPayment(OrbekStorage::load(key), payId);
+    return std::ranges::find(m_list.keys(), key) != m_list.keys().end() && AwaitsPayment(entryOf(key).record, payId);
+}
+
+std::vector<std::string> ReceiptStorage::keysHolding(const std::string& payment) const {
+    const std::lock_guard lock(m_mutex);
+    std::vector<std::string> found;
+    std::ranges::copy_if(m_list.keys(), std::back_inserter(found),
+                         [&](const std::string& key) { return entryOf(key).payment == payment; });
+    return found;
+}
+
+std::size_t ReceiptStorage::countOwnRecords() const {
+    const std::lock_guard lock(m_mutex);
+    return static_cast<std::size_t>(std::ranges::count_if(m_list.keys(), [&](const std::string& key) {
+        const json::Value& record = entryOf(key).record;
+        return record.IsObject() && !json::Has(record, "CreateTime");
+    }));
 }
 
 }  // namespace orbeksdk31

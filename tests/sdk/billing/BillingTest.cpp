@@ -1188,5 +1188,29 @@ TEST_F(BillingTest, APaymentWithItsNumbersInAnotherFormIsTheSamePayment) {
     EXPECT_THAT(m_journal.Read(), IsEmpty());
 }
 
+// Past billing.maxKeptPayments records of their own, a payment that names no order is not taken, with one line, and the
+// store, not told that it is done, tells of it again: once a kept one has gone, it is kept.
+TEST_F(BillingTest, APaymentPastTheLimitOfRecordsOfTheirOwnWaitsForTheStoreToTellAgain) {
+    morva::Settings::set("billing.maxKeptPayments", "2");
+    Open<OrbekOnlineAsyncBilling>();
+    testing::internal::CaptureStderr();
+    for (const int payment : {1, 2, 3, 3, 4}) {
+        m_store->tellAgain("gold", Payment(payment));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "billing keeps no further payment in a record of its own: 2 wait for the app, the limit of "
+              "billing.maxKeptPayments; the store is left to tell of each again\n");
+    EXPECT_EQ(Receipts().count(), 2U);
+    EXPECT_THAT(KeyHolding(Payment(3)), IsEmpty());
+
+    Resume("OrderPaid", Record());
+    ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+    m_billing->notifyItemGivenToServer(m_message);
+    m_store->tellAgain("gold", Payment(3));
+    EXPECT_THAT(KeyHolding(Payment(3)), Not(IsEmpty()));
+    EXPECT_EQ(Receipts().count(), 2U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace orbeksdk31

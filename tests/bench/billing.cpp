@@ -1,0 +1,54 @@
+// A store that tells of many distinct payments that name no order, as at a start after many unclosed purchases: each
+// report must cost the same however many records billing keeps, and those it keeps are capped.
+#include <benchmark/benchmark.h>
+
+#include "platform/engine/Settings.h"
+#include "sdk/billing/OrbekOnlineAsyncBilling.h"
+#include "tests/support/SdkAppTest.h"
+
+namespace {
+
+class FloodedApp final : public test::SdkAppTest {
+public:
+    explicit FloodedApp(int maxKept) {
+        morva::Settings::set("billing.maxKeptPayments", std::to_string(maxKept));
+        StartApp();
+        m_billing = m_sdk->createOrbekOnlineAsyncBilling(60);
+        m_billing->init([](int, const std::string&, const json::Value&, bool, const std::string&) {}, "Play");
+    }
+    ~FloodedApp() override { m_billing.reset(); }
+
+    void Pay(int number) {
+        m_billing->OrbekPayCallbackHandler(0, R"({"Sku":"sku.gold","Token":"t)" + std::to_string(number) + R"("})",
+                                           true, "gold", "");
+    }
+
+private:
+    void TestBody() override {}
+
+    std::shared_ptr<orbeksdk31::OrbekOnlineAsyncBilling> m_billing;
+};
+
+void Flood(benchmark::State& state, int maxKept) {
+    for ([[maybe_unused]] auto iteration : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<FloodedApp>(maxKept);
+        state.ResumeTiming();
+        for (int payment = 0; payment < state.range(0); ++payment) {
+            app->Pay(payment);
+        }
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Counts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("payments")->Arg(500)->Arg(2'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(Flood, capped, 100)->Apply(Counts);
+BENCHMARK_CAPTURE(Flood, uncapped, 1 << 20)->Apply(Counts);
+
+}  // namespace
