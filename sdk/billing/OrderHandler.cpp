@@ -414,20 +414,23 @@ bool OrderHandler::findRecord(const json::Value& payment, bool paymentIsRecord) 
         return true;
     }
     if (json::Has(payment, "Sku")) {
-        // One payment, one record: the record that holds it already is its own, and one whose item was given takes it
-        // no more. Else the record that the app resumes, while it waits for that product's payment: an older one,
-        // which a kill left unpaid, is another purchase's. Else the oldest that waits.
+        // One payment, one record: the record that holds it already is its own, unless that is this run's copy in a
+        // record of its own and the app resumes a record that waits, and one whose item was given takes it no more.
+        // Else the record that the app resumes, while it waits for that product's payment: an older one, which a kill
+        // left unpaid, is another purchase's. Else the oldest that waits.
         if (m_billing.m_endedPayments.contains(payment)) {
             return false;
         }
         const std::string product = json::TextOr(payment, "Sku", "");
         ReceiptStorage& receipts = m_billing.getReceiptStorage();
         const std::vector<std::string> holders = receipts.keysHolding(CanonicalPayment(payment));
-        if (!holders.empty()) {
-            if (std::ranges::find(holders, m_storageKey) == holders.end()) {
-                m_storageKey = holders.front();
-            }
-        } else if (!receipts.awaitsPayment(m_storageKey, product)) {
+        const bool resumedWaits = receipts.awaitsPayment(m_storageKey, product);
+        const bool isLoose = std::ranges::all_of(
+            holders, [&](const std::string& key) { return m_billing.m_looseReceipts.contains(key); });
+        if (!holders.empty() && std::ranges::find(holders, m_storageKey) == holders.end() &&
+            !(resumedWaits && isLoose)) {
+            m_storageKey = holders.front();
+        } else if (holders.empty() && !resumedWaits) {
             m_storageKey = receipts.getLastOrderKey(product);
         }
         takeRecord(ParseObject(OrbekStorage::load(m_storageKey)));

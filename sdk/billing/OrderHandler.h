@@ -36,8 +36,9 @@ public:
                                             const OrderHandler* waiting, const std::string& orderId);
     // For the service, with its mutex held: a new payment that no open order waits for. The stored record of the
     // order whose id the store was given takes it as paid, while that order waits for its payment, so that the
-    // receipt pass comes to it; otherwise it is kept in a record of its own, with that order id, which may be none.
-    // A payment is never given to a record that it does not name.
+    // receipt pass comes to it; otherwise it is kept in a record of its own, with the purchase id that the service
+    // gives it (ownRecordPurchaseId), unless billing.maxKeptPayments such records wait: then the store, not told that
+    // the payment is done, tells of it again. A payment is never given to a record that it does not name.
     static void keepPayment(OrbekOnlineBilling& billing, const std::string& payData, const std::string& productId,
                             const std::string& orderId);
 
