@@ -74,7 +74,8 @@ DownloadMgr::DownloadMgr()
     : m_store(kLayout, std::bind_front(&DownloadMgr::OnParseError, this)),
       m_downloader({}, {.onProgress = std::bind_front(&DownloadMgr::onProgress, this),
                         .onSuccess = std::bind_front(&DownloadMgr::onDataSuccess, this),
-                        .onError = std::bind_front(&DownloadMgr::onError, this)}) {
+                        .onError = std::bind_front(&DownloadMgr::onError, this),
+                        .onTimedOut = std::bind_front(&DownloadMgr::onTimedOut, this)}) {
     Kelmar::ThreadPool::Startup(kPoolWorkers);
 }
 
@@ -378,16 +379,21 @@ void DownloadMgr::onError(const morva::DownloadTask& task, const std::string& ca
     RequestFileNew();
 }
 
-bool DownloadMgr::IsRetried(const morva::DownloadTask& task, const std::string& cause) {
+void DownloadMgr::onTimedOut(const morva::DownloadTask& task, const std::string& cause) {
+    HandleFailure(task, cause, true);
+    RequestFileNew();
+}
+
+bool DownloadMgr::IsRetried(const morva::DownloadTask& task, const std::string& cause, bool isTimedOut) {
     const std::string& name = task.identifier;
     const std::string message =
         Sprintf("%s Version Download Fail.\nFile: %s,\nFrom: %s\nReason: %s", GetDeviceVersion(), name,
                 Sprintf("%s Can't Download %s", task.url, name), cause);
     GoogleAnalyticsCross::SendEventTracker("DOWNLOAD_FAIL", name, message, 0);
     m_errorType = ErrorType::ERR_DOWNLOAD;
-    if (m_retryCount >= kMaxRetries) {
+    if (isTimedOut || m_retryCount >= kMaxRetries) {
         SendGameEvent(Event::kRetryFailed, name);
-        ShowFailedMsg(ErrorType::ERR_DOWNLOAD, message);
+        ShowFailedMsg(isTimedOut ? ErrorType::ERR_TIMED_OUT : ErrorType::ERR_DOWNLOAD, message);
         return false;
     }
     m_downloadFiles.AddNum();
@@ -398,8 +404,8 @@ bool DownloadMgr::IsRetried(const morva::DownloadTask& task, const std::string& 
     return true;
 }
 
-void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause) {
-    if (IsRetried(task, cause)) {
+void DownloadMgr::HandleFailure(const morva::DownloadTask& task, const std::string& cause, bool isTimedOut) {
+    if (IsRetried(task, cause, isTimedOut)) {
         m_queue.Retry(task.identifier);
     } else {
         m_queue.GiveUp(task.identifier);

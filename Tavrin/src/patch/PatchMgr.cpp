@@ -32,6 +32,18 @@ constexpr char kNoCdnPath[] = "80071";
 constexpr char kRetryPrefix[] = "901";
 }  // namespace Event
 
+// Of a failure that a retry would only meet again.
+PatchMgr::FailReason UnretriedReason(DownloadMgr::ErrorType type) {
+    switch (type) {
+        case DownloadMgr::ErrorType::ERR_CONTENT_LOCKED:
+            return PatchMgr::FailReason::ContentLocked;
+        case DownloadMgr::ErrorType::ERR_TIMED_OUT:
+            return PatchMgr::FailReason::TimedOut;
+        default:
+            return PatchMgr::FailReason::None;
+    }
+}
+
 // A row that is not two numbers is skipped.
 int HandleVersion(void* versions, int /*columnCount*/, char** values, char** /*names*/) {
     if (int sceneId = 0, versionCode = 0; ReadColumn(values[0], sceneId) && ReadColumn(values[1], versionCode)) {
@@ -194,20 +206,20 @@ void PatchMgr::DownloadData() {
     m_downloadMgr->UpdateVersion(
         m_cdnPath, files->second,
         [this](DownloadMgr::ErrorType type, const std::string& message) {
-            OnDownloadFailed(type == DownloadMgr::ErrorType::ERR_CONTENT_LOCKED, message);
+            OnDownloadFailed(UnretriedReason(type), message);
         },
         m_currentSceneId);
 }
 
-void PatchMgr::OnDownloadFailed(bool isContentLocked, const std::string& message) {
+void PatchMgr::OnDownloadFailed(FailReason unretried, const std::string& message) {
     // Transfers that outlive the last attempt must not end the run a second time.
     if (m_state.GetState() != PATCH_STATE::Downloading) {
         return;
     }
-    // Another program changes the content: a retry would only wait for it again. The run ends unsuccessful, and a
-    // later one may try again.
-    if (isContentLocked) {
-        return EndRun(FailReason::ContentLocked);
+    // Another program changes the content, or the server answers too slowly: a retry would only wait for it again.
+    // The run ends unsuccessful, and a later one may try again.
+    if (unretried != FailReason::None) {
+        return EndRun(unretried);
     }
     if (m_retryCount < m_patchRetryLimit) {
         m_state.RequestState(PATCH_STATE::Downloading);

@@ -118,8 +118,8 @@ private:
         });
     }
 
-    void postEnd(const JobPointer& job, const std::string& error) {
-        post(job, [job, error](Core& core) { core.finish(job, error); });
+    void postEnd(const JobPointer& job, const std::string& error, bool isTimedOut = false) {
+        post(job, [job, error, isTimedOut](Core& core) { core.finish(job, error, isTimedOut); });
     }
 
     void startWaiting() {
@@ -185,7 +185,7 @@ private:
                                                      : std::error_code()) {
                 error = "cannot sync " + job->temporaryPath + ": " + unsynced.message();
             }
-            postEnd(job, error);
+            postEnd(job, error, job->isWritten && result.isTimedOut);
         };
         return transfer;
     }
@@ -197,7 +197,7 @@ private:
 
     // The lock moves with the file to its path, and on to the owner with its descriptor. Its folder is synced before
     // the owner is told.
-    void finish(const JobPointer& job, std::string error) {
+    void finish(const JobPointer& job, std::string error, bool isTimedOut) {
         std::erase(m_running, job);
         FileUtils* files = FileUtils::getInstance();
         if (error.empty() && !files->renameFile(job->temporaryPath, job->task.storagePath)) {
@@ -212,7 +212,7 @@ private:
             if (const std::string& url = job->task.url; m_options.logsFailures) {
                 log("cannot download %s: %s", url.substr(0, url.find('?')).c_str(), error.c_str());
             }
-            m_callbacks.onError(job->task, error);
+            (isTimedOut && m_callbacks.onTimedOut ? m_callbacks.onTimedOut : m_callbacks.onError)(job->task, error);
         }
         job->closeFile();
         startWaiting();

@@ -48,7 +48,8 @@ public:
         }
     };
 
-    // A task that is not cancelled ends in exactly one call of onSuccess or onError. All three must be set.
+    // A task that is not cancelled ends in exactly one call of onSuccess, onError or onTimedOut. The first three must
+    // be set.
     struct Callbacks {
         // The total is 0 until it is known.
         std::function<void(const DownloadTask&, std::int64_t received, std::int64_t total)> onProgress;
@@ -56,6 +57,9 @@ public:
         // was made; closed, which lets it go, unless the owner keeps it.
         std::function<void(const DownloadTask&, Descriptor held)> onSuccess;
         std::function<void(const DownloadTask&, const std::string& cause)> onError;
+        // In place of onError, when set, for a task that ended at one of its times: its connection's, its stall's or
+        // its rate floor's. A server that answers so slowly would hold each attempt as long again.
+        std::function<void(const DownloadTask&, const std::string& cause)> onTimedOut;
     };
 
     Downloader(Options options, Callbacks callbacks);

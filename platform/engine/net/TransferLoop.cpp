@@ -58,10 +58,12 @@ public:
         m_result.status = static_cast<int>(status);
         if (!m_limitReached.empty() && (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR)) {
             m_result.error = std::move(m_limitReached);
+            m_result.isTimedOut = m_isLimitATime;
         } else if (code == CURLE_FILESIZE_EXCEEDED) {
             m_result.error = tooLong();
         } else if (code != CURLE_OK) {
             m_result.error = m_errorText[0] ? m_errorText.data() : curl_easy_strerror(code);
+            m_result.isTimedOut = code == CURLE_OPERATION_TIMEDOUT;  // the connection's
         } else if (status / 100 != 2) {
             m_result.error = formatText("the server answered %ld", status);
         }
@@ -148,6 +150,7 @@ private:
         }
         if (self->m_limitReached.empty()) {
             self->m_limitReached = self->limitReached(now);
+            self->m_isLimitATime = !self->m_limitReached.empty();
         }
         return self->m_limitReached.empty() ? 0 : 1;
     }
@@ -192,7 +195,8 @@ private:
     const RealClock::time_point m_startedAt = RealClock::now();
     RealClock::time_point m_floorWindowStart = m_startedAt;
     curl_off_t m_floorWindowBytes = 0;
-    std::string m_limitReached;  // why the transfer was ended, when one of its limits did so
+    std::string m_limitReached;   // why the transfer was ended, when one of its limits did so
+    bool m_isLimitATime = false;  // and whether that limit is one of its times
 };
 
 CURLM* createMulti() {

@@ -30,6 +30,8 @@ struct Transfer {
         int status = 0;
         std::string headers;
         std::string error;  // empty only when the answer is complete and 2xx
+        // It ended at one of its times: its connection's, its whole exchange's, its stall's or its rate floor's.
+        bool isTimedOut = false;
     };
 
     std::string method = "GET";

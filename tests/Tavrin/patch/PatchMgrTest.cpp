@@ -12,6 +12,7 @@
 #include "tests/support/Emulator.h"
 #include "tests/support/FailingDatabase.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/LockHolder.h"
 
 namespace Tavrin {
@@ -21,6 +22,7 @@ using desktop::Cdn;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::SizeIs;
+using namespace std::chrono_literals;
 
 // The bytes of a database made by the statements, cut to the length if it is given.
 std::string DatabaseOf(const test::TempFolder& folder, const char* statements, std::size_t length = std::string::npos) {
@@ -152,6 +154,27 @@ TEST_F(PatchMgrTest, ALockHeldPastItsWaitEndsTheRunWithoutARetry) {
     EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
     EXPECT_EQ(downloads(), 2);
     morva::Settings::reset();
+}
+
+// A server that drips an archive, too slowly for the rate floor, would hold the run as long again at every retry of
+// the file and of the run: the run ends at its first time-out, unsuccessful, and a later one may try again.
+TEST_F(PatchMgrTest, AServerThatDripsEndsTheRunAtItsFirstTimeOut) {
+    morva::Settings::set("download.floorBytesPerSecond", "1000");
+    morva::Settings::set("download.floorSeconds", "1");
+    test::HostilePeer drip({.opening = test::HostilePeer::kEndlessHttpHead, .pause = 10ms});
+    Outside().cdn.PublishModule(Cdn::Shelf::Scenes, "ui", {{"ui/a", "1"}});
+    WritableFolder().Write("Version.json", Outside().cdn.VersionList(Cdn::Shelf::Scenes));
+    Run("patcher:LoadVersionData() patcher:AddSceneRequireDataList{{sceneId = 7, files = {'ui.zip'}}}");
+    Run("patcher:setCDNPathForDownload('" + drip.Url("/") + "')");
+    Run("patcher:SetPatchRetryLimit(2) patcher:DownloadSceneData(7, listener)");
+    EXPECT_EQ(Hear(), "7,false,true");
+    EXPECT_EQ(Show("patcher:GetFailReason(), patcher:IsFinish(), patcher:IsDownloadBefore(7)"), "11 true false");
+    EXPECT_EQ(drip.AcceptedConnections(), 1);
+
+    Run("patcher:setCDNPathForDownload('" + Outside().cdn.SiteUrl(0) + "') patcher:DownloadSceneData(7, listener)");
+    EXPECT_EQ(Hear(), "7,true,true");
+    EXPECT_EQ(WritableFolder().Read("ui/a"), "1");
+    EXPECT_EQ(drip.AcceptedConnections(), 1);
 }
 
 TEST_F(PatchMgrTest, EveryCheckEndsWithItsReason) {

@@ -38,6 +38,9 @@ public:
         // Another program held the lock of the unpacks past its wait, or it could not be taken: the update is left for
         // a later start, not tried again.
         ERR_CONTENT_LOCKED = 15,
+        // A download ended at one of its times: a server that sends too slowly, or not at all, would hold each retry
+        // as long again. The file is not tried again in this update, which is reported at once.
+        ERR_TIMED_OUT = 16,
     };
     // It must not start or stop an update before it has returned.
     using ErrorCallback = std::function<void(ErrorType, const std::string& message)>;
@@ -105,9 +108,11 @@ private:
     void onProgress(const morva::DownloadTask& task, std::int64_t received, std::int64_t total);
     void onDataSuccess(const morva::DownloadTask& task, morva::Descriptor held);
     void onError(const morva::DownloadTask& task, const std::string& cause);
-    // Whether that file has failed fewer times than the limit; once it has not, the failure is reported.
-    bool IsRetried(const morva::DownloadTask& task, const std::string& cause);
-    void HandleFailure(const morva::DownloadTask& task, const std::string& cause);
+    void onTimedOut(const morva::DownloadTask& task, const std::string& cause);
+    // Whether that file has failed fewer times than the limit, and did not end at one of its times; once it may not be
+    // tried again, the failure is reported.
+    bool IsRetried(const morva::DownloadTask& task, const std::string& cause, bool isTimedOut = false);
+    void HandleFailure(const morva::DownloadTask& task, const std::string& cause, bool isTimedOut = false);
     void SwitchSite(const std::string& name);
     void CheckAllFile();
     void RemoveUnlisted();

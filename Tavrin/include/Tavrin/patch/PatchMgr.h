@@ -39,7 +39,8 @@ public:
         Failed = 6,
     };
 
-    // ContentLocked: the lock of the writable folder's unpacks could not be taken; the run ends without a retry, and a
+    // ContentLocked: the lock of the writable folder's unpacks could not be taken. TimedOut: a download ended at one of
+    // its times, so that the server would hold each retry as long again. Either ends the run without a retry, and a
     // later run may try again.
     enum class FailReason {
         None = 0,
@@ -48,6 +49,7 @@ public:
         PlatformClosed = 3,
         RetriesExhausted = 9,
         ContentLocked = 10,
+        TimedOut = 11,
     };
 
     using CheckCallback = std::function<void(bool succeeded)>;
@@ -121,8 +123,8 @@ private:
 
     void Enter(PATCH_STATE state);
     void DownloadData();
-    // `isContentLocked`: the lock of the unpacks could not be taken.
-    void OnDownloadFailed(bool isContentLocked, const std::string& message);
+    // `unretried`: why a retry would fail again, or None.
+    void OnDownloadFailed(FailReason unretried, const std::string& message);
     void ReportResult();
     void RecordInstalledVersion();
 

@@ -104,6 +104,48 @@ TEST_F(DownloaderTest, ADownloadThatStaysBelowTheRateFloorEndsAsTimedOutAndLeave
     EXPECT_TRUE(test::WaitUntil([&] { return trickle.OpenConnections() == 0; }));
 }
 
+// The floor bounds the rate, not the time: an answer above it goes on for as long as it takes. An owner that asks to
+// hear of its times apart hears so of the floor's, and of no other failure.
+TEST_F(DownloaderTest, OnlyADownloadThatEndsAtOneOfItsTimesIsToldAsTimedOut) {
+    Settings::set("download.floorBytesPerSecond", "1000");
+    Settings::set("download.floorSeconds", "1");
+    Settings::set("download.maxFileBytes", "65536");
+    constexpr int kSlowBytes = 7500;  // 2.5 s at 3000 bytes a second, past two periods of the floor
+    test::HostilePeer slow({.opening = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kSlowBytes) + "\r\n\r\n",
+                            .filler = std::string(60, 'x'),
+                            .pause = 20ms});
+    test::HostilePeer trickle({.opening = test::HostilePeer::kEndlessHttpHead, .pause = 10ms});
+    m_server.Answer("/long.zip", {.body = std::string(65537, 'x')});
+    m_server.Answer("/gone.zip", {.status = 404});
+    const struct {
+        std::string url, outcome;
+    } cases[] = {
+        {trickle.Url("/trickle.zip"), "late /trickle.zip: timed out: fewer than 1000 bytes a second came for 1 s"},
+        {slow.Url("/slow.zip"), "got /slow.zip"},
+        {m_server.Url("/long.zip"), "lost /long.zip: the reply is longer than 65536 bytes"},
+        {m_server.Url("/gone.zip"), "lost /gone.zip: the server answered 404"},
+    };
+    std::vector<std::string> outcomes;
+    const auto note = [&](const char* word) {
+        return [&, word](const DownloadTask& task, const std::string& cause) {
+            outcomes.push_back(word + (" " + task.identifier) + ": " + cause);
+        };
+    };
+    Downloader downloader(
+        {}, {.onProgress = [](const DownloadTask&, auto, auto) {},
+             .onSuccess = [&](const DownloadTask& task, Descriptor) { outcomes.push_back("got " + task.identifier); },
+             .onError = note("lost"),
+             .onTimedOut = note("late")});
+    for (const auto& [url, outcome] : cases) {
+        outcomes.clear();
+        const std::string name = url.substr(url.rfind('/'));
+        downloader.download({url, WritableFolder().Path(name.substr(1)), name});
+        ASSERT_TRUE(StepWhileWaiting([&] { return !outcomes.empty(); })) << url;
+        EXPECT_THAT(outcomes, ElementsAre(outcome));
+    }
+    EXPECT_EQ(WritableFolder().Read("slow.zip"), std::string(kSlowBytes, 'x'));
+}
+
 TEST_F(DownloaderTest, ABodyLongerThanTheFileLimitFailsAndLeavesNoFile) {
     Settings::set("download.maxFileBytes", "65536");
     test::HostilePeer endless({.opening = test::HostilePeer::kEndlessHttpHead, .filler = std::string(1000, 'x')});
