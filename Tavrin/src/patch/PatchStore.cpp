@@ -14,6 +14,7 @@
 #include <variant>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Tavrin/patch/VersionFile.h"
 #include "platform/engine/FileUtils.h"
@@ -564,7 +565,7 @@ std::optional<PatchStore::NewCopy> PatchStore::UncompressedFile(const std::strin
         return std::nullopt;
     }
     for (const std::string& path : removes) {
-        if (!Exists(path)) {
+        if (::access(path.c_str(), F_OK) != 0) {  // as Exists, without a path object for each of thousands
             morva::log("removeFile:%s", path.c_str());
         }
     }
@@ -722,7 +723,14 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
         return depth(one) != depth(other) ? depth(one) > depth(other) : one < other;
     };
     std::set<fs::path, decltype(isDeeper)> folders(isDeeper);
+    // A folder's walk ends alike for each path that it holds, and thousands may share it.
+    std::unordered_set<std::string> walked;
+    std::unordered_set<std::string> goingNames;
     for (const fs::path& path : going) {
+        goingNames.insert(path.native());
+        if (!walked.insert(path.parent_path().native()).second) {
+            continue;
+        }
         for (fs::path folder = path.parent_path(); folder != top; folder = folder.parent_path()) {
             const fs::path inTop = folder.lexically_relative(top);
             const std::string listed = folder.lexically_relative(saveFolder).generic_string();
@@ -738,15 +746,15 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
         bool isEmptied = fs::is_directory(fs::symlink_status(folder, error)) && !error;
         for (auto entry = fs::directory_iterator(folder, error);
              isEmptied && !error && entry != fs::directory_iterator(); entry.increment(error)) {
-            isEmptied = going.contains(entry->path()) || emptied.contains(entry->path());
+            isEmptied = goingNames.contains(entry->path().native()) || emptied.contains(entry->path());
         }
         if (isEmptied && !error) {
             emptied.insert(folder);
         }
     }
     std::vector<std::string> paths;
-    for (const auto& each : {going, emptied}) {
-        for (const fs::path& path : each) {
+    for (const std::set<fs::path>* each : {&going, &emptied}) {
+        for (const fs::path& path : *each) {
             paths.push_back(path.string());
         }
     }

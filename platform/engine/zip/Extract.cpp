@@ -3,7 +3,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -298,14 +300,27 @@ std::vector<Removal> removalsOf(const fs::path& place, const std::vector<std::st
             }
         }
     }
+    // Asked once, and each folder looked at once: a module's thousands of files share a few.
+    const bool isWritable = isWritableFolder(place);
+    const auto isKept = [&](std::string_view relative) {
+        return isWritable ? holdsOwnPath(relative) : isKeptName(place, relative);
+    };
+    std::unordered_map<std::string, bool> isLink;
+    const auto isLinkAt = [&](const fs::path& folder) {
+        const auto [known, isNew] = isLink.try_emplace(folder.native());
+        if (isNew) {
+            std::error_code unknown;
+            known->second = fs::is_symlink(fs::symlink_status(place / folder, unknown));
+        }
+        return known->second;
+    };
     std::vector<std::string> named;
     for (const std::string& each : removes) {
         std::string relative = fs::path(each).lexically_normal().lexically_relative(place).generic_string();
         while (relative.ends_with('/')) {
             relative.pop_back();
         }
-        if (isPlainInside(relative) && !isKeptName(place, relative) && !blocksKeptName(place, relative) &&
-            !passed.contains(relative)) {
+        if (isPlainInside(relative) && !isKept(relative) && !passed.contains(relative)) {
             named.push_back(std::move(relative));
         }
     }
@@ -318,8 +333,7 @@ std::vector<Removal> removalsOf(const fs::path& place, const std::vector<std::st
         for (fs::path folder = fs::path(relative).parent_path(); !folder.empty() && !isCovered && !isThroughLink;
              folder = folder.parent_path()) {
             isCovered = targets.contains(folder.native()) || chosen.contains(folder.native());
-            std::error_code unknown;
-            isThroughLink = fs::is_symlink(fs::symlink_status(place / folder, unknown));
+            isThroughLink = isLinkAt(folder);
         }
         std::error_code unknown;
         if (isCovered || isThroughLink || !fs::exists(fs::symlink_status(place / relative, unknown))) {
@@ -400,7 +414,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
     Superseded superseded(place, supersedes);
     MissingFolders folders(place, superseded, contents.names.size());
     std::vector<Move> moves;
-    std::vector<std::size_t> entries;  // of each move
+    std::vector<std::size_t> entries;                 // of each move
+    const bool isWritable = isWritableFolder(place);  // asked once for all the entries
     for (std::size_t index = 0; index < contents.names.size(); ++index) {
         const std::string& name = contents.names[index];
         const fs::path target = (destination / name).lexically_normal();
@@ -410,7 +425,8 @@ void extractZip(const std::filesystem::path& archive, const std::filesystem::pat
             throw std::runtime_error(refusal);
         }
         if (const std::string relative = target.lexically_relative(place).native();
-            isKeptName(place, relative) || (target.has_filename() && blocksKeptName(place, relative))) {
+            isWritable ? isOwnPath(relative) || (target.has_filename() && holdsOwnPath(relative))
+                       : isKeptName(place, relative)) {
             throw std::runtime_error("the entry \"" + name + "\" names what the program keeps for itself in " +
                                      place.string());
         }
