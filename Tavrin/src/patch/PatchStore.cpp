@@ -705,7 +705,8 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
     const Overlaps overlaps(newPaths);
     const fs::path saveFolder = fs::path(GetSaveFolderPath("")).lexically_normal().parent_path();
     const fs::path top = fs::path(GetSaveFolderPath(name)).lexically_normal().parent_path();
-    std::set<fs::path> going;
+    // As texts, which compare at a fraction of the cost of path objects, for thousands of paths.
+    std::set<std::string> going;
     for (const std::string& old : oldPaths) {
         if (overlaps.Overlap(old)) {
             continue;
@@ -713,8 +714,8 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
         if (morva::holdsOwnPath(old)) {
             morva::log("cannot remove %s of %s: it holds what the program keeps for itself in the writable folder",
                        GetSaveFolderPath(old).c_str(), name.c_str());
-        } else if (IsRemovable(name, old)) {
-            going.insert(fs::path(GetSaveFolderPath(std::string(Trimmed(old)))).lexically_normal());
+        } else if (const auto owner = m_owners.find(old); owner == m_owners.end() || owner->second == name) {
+            going.insert(fs::path(GetSaveFolderPath(std::string(Trimmed(old)))).lexically_normal().native());
         }
     }
     // Deepest first, so that a folder is looked at once those it holds are known.
@@ -725,13 +726,12 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
     std::set<fs::path, decltype(isDeeper)> folders(isDeeper);
     // A folder's walk ends alike for each path that it holds, and thousands may share it.
     std::unordered_set<std::string> walked;
-    std::unordered_set<std::string> goingNames;
-    for (const fs::path& path : going) {
-        goingNames.insert(path.native());
-        if (!walked.insert(path.parent_path().native()).second) {
+    for (const std::string& path : going) {
+        const fs::path parent = fs::path(path).parent_path();
+        if (!walked.insert(parent.native()).second) {
             continue;
         }
-        for (fs::path folder = path.parent_path(); folder != top; folder = folder.parent_path()) {
+        for (fs::path folder = parent; folder != top; folder = folder.parent_path()) {
             const fs::path inTop = folder.lexically_relative(top);
             const std::string listed = folder.lexically_relative(saveFolder).generic_string();
             if (inTop.empty() || *inTop.begin() == ".." || morva::holdsOwnPath(listed) || !IsRemovable(name, listed) ||
@@ -746,17 +746,15 @@ std::vector<std::string> PatchStore::SupersededPaths(const std::string& name, co
         bool isEmptied = fs::is_directory(fs::symlink_status(folder, error)) && !error;
         for (auto entry = fs::directory_iterator(folder, error);
              isEmptied && !error && entry != fs::directory_iterator(); entry.increment(error)) {
-            isEmptied = goingNames.contains(entry->path().native()) || emptied.contains(entry->path());
+            isEmptied = going.contains(entry->path().native()) || emptied.contains(entry->path());
         }
         if (isEmptied && !error) {
             emptied.insert(folder);
         }
     }
-    std::vector<std::string> paths;
-    for (const std::set<fs::path>* each : {&going, &emptied}) {
-        for (const fs::path& path : *each) {
-            paths.push_back(path.string());
-        }
+    std::vector<std::string> paths(going.begin(), going.end());
+    for (const fs::path& folder : emptied) {
+        paths.push_back(folder.string());
     }
     return paths;
 }
