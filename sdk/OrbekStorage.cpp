@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -96,8 +97,27 @@ struct Backing {
 constexpr Backing kDatabase{&Store::m_mapStorage, _storageSave, _storageLoad};
 constexpr Backing kUserDefaults{&Store::m_mapUserDefault, _userDefaultSave, _userDefaultLoad};
 
+struct InjectedFault {
+    std::mutex mutex;
+    OrbekStorage::WriteFault fault;
+};
+
+InjectedFault& TheFault() {
+    static InjectedFault injected;
+    return injected;
+}
+
+int InjectedWriteFault(const std::string& key) {
+    const OrbekStorage::WriteFault fault = CopyUnder(TheFault().mutex, TheFault().fault);
+    return fault ? fault(key) : 0;
+}
+
 // Only the database is ever asked to remove. Whether it was written.
 bool CarryOut(const Backing& backing, const std::string& key, const StorageCommandData& command) {
+    if (const int error = InjectedWriteFault(key)) {
+        morva::log("cannot write %s to the SDK's storage: %s", key.c_str(), std::strerror(error));
+        return false;
+    }
     return command.type == StorageCommandData::Type::Remove ? _storageRemove(key) : backing.save(key, command.value());
 }
 
@@ -284,6 +304,11 @@ std::string OrbekStorage::generateOrderID(const std::string& prefix, std::int64_
     const auto salt = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::rand()) * kSeedCount + seed);
     return java::CallStatic<std::string>("com/halvo/orbek/PaymentUtil", "getOrderID", prefix, static_cast<int>(number),
                                          suffix, std::to_string(salt));
+}
+
+void OrbekStorage::setWriteFault(WriteFault fault) {
+    const std::lock_guard lock(TheFault().mutex);
+    TheFault().fault = std::move(fault);
 }
 
 }  // namespace orbeksdk31

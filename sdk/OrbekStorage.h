@@ -52,6 +52,12 @@ public:
     // An id that the Java side builds; empty when it cannot. `number` is cut to 32 bits.
     [[nodiscard]] static std::string generateOrderID(const std::string& prefix, std::int64_t number,
                                                      const std::string& suffix);
+
+    // For tests: the errno with which writing or removing the value under the key (in the database or the user
+    // defaults) fails, as a failing disk makes it, or 0 to let it run.
+    using WriteFault = std::function<int(const std::string& key)>;
+    // Empty to make no failures. Any thread.
+    static void setWriteFault(WriteFault fault);
 };
 
 }  // namespace orbeksdk31

@@ -12,6 +12,8 @@ inline constexpr char kDefaultStoreKeySetting[] = "sdk.defaultStoreKey";
 // waits after the first such answer, twice as long after each further one.
 inline constexpr char kSendAttemptsSetting[] = "analytics.maxSendAttempts";
 inline constexpr char kRetrySecondsSetting[] = "analytics.retrySeconds";
+// How many documents that were not accepted each log list keeps aside until the next start.
+inline constexpr char kSetAsideSetting[] = "analytics.maxSetAside";
 
 // How many ended payments billing remembers across starts, so that a store's repeat of one is given no second time.
 inline constexpr char kEndedPaymentsSetting[] = "billing.maxEndedPayments";

@@ -41,17 +41,41 @@ StoredKeyList::StoredKeyList(std::string name, Durability durability)
     initKey();
 }
 
-std::string StoredKeyList::store(const std::string& record, const std::string& keySuffix) {
+// A write that fails waits in the storage for its next flush, so the record's is taken back by a removal: else it would
+// be written later with no key that leads to it.
+std::string StoredKeyList::store(const std::string& record, const std::string& keySuffix, std::string* cause) {
     std::string key = MakeKey(keySuffix);
+    const char* failure = nullptr;
     if (!OrbekStorage::save(key, record, m_durability)) {
-        return {};
-    }
-    if (!addKey(key)) {
+        failure = "its record cannot be written";
+    } else if (!addKey(key)) {
         removeKey(key);
+        failure = "its key cannot be added to the list";
+    }
+    if (failure) {
         OrbekStorage::remove(key, m_durability);
+        if (cause) {
+            *cause = failure;
+        }
         return {};
     }
     return key;
+}
+
+void StoredKeyList::adopt(const std::vector<std::string>& keys) {
+    {
+        const std::lock_guard lock(m_list->mutex);
+        m_list->keys.insert(m_list->keys.end(), keys.begin(), keys.end());
+    }
+    saveKey();
+}
+
+void StoredKeyList::clear() {
+    {
+        const std::lock_guard lock(m_list->mutex);
+        m_list->keys.clear();
+    }
+    saveKey();
 }
 
 // By value, because the caller's text may be the very element that goes.
@@ -60,8 +84,10 @@ void StoredKeyList::discard(std::string key) {  // NOLINT(performance-unnecessar
     OrbekStorage::remove(key, m_durability);
 }
 
-void StoredKeyList::discardOldest() {
-    OrbekStorage::remove(removeFirstKey(), m_durability);
+std::string StoredKeyList::discardOldest() {
+    std::string key = removeFirstKey();
+    OrbekStorage::remove(key, m_durability);
+    return key;
 }
 
 void StoredKeyList::removeKey(const std::string& key) {

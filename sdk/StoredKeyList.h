@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "sdk/OrbekStorage.h"
 
@@ -19,15 +20,21 @@ public:
 
     [[nodiscard]] const std::deque<std::string>& keys() const { return m_list->keys; }
 
-    // Saves the record under a new key, which goes to the end of the list. Empty, with nothing listed, when the record
-    // or the list could not be written.
-    std::string store(const std::string& record, const std::string& keySuffix = {});
+    // Saves the record under a new key, which goes to the end of the list. Empty, with nothing listed and nothing left
+    // to be written later, when the record or the list could not be written; then `cause` (if given) says which.
+    std::string store(const std::string& record, const std::string& keySuffix = {}, std::string* cause = nullptr);
+    // Lists the keys of records that are stored already, at the end.
+    void adopt(const std::vector<std::string>& keys);
+    // Leaves the records.
+    void clear();
     // Removes the key and deletes its record.
     void discard(std::string key);
-    // Only on a list that is not empty.
-    void discardOldest();
+    // Only on a list that is not empty. Answers the key.
+    std::string discardOldest();
     // Leaves the record. Of two equal keys, the older goes.
     void removeKey(const std::string& key);
+
+    [[nodiscard]] const std::string& name() const { return m_name; }
 
 private:
     // Shared with the storage, which turns it into text once per flush, so that a change costs the same however long

@@ -20,6 +20,11 @@ constexpr int kDefaultAttempts = 5;
 constexpr int kMostAttempts = 100;
 constexpr float kDefaultFirstWaitSeconds = 2;
 constexpr float kLongestWaitSeconds = 60 * 60;
+constexpr float kFirstStoreWaitSeconds = 1;
+constexpr float kLongestStoreWaitSeconds = 60;
+constexpr int kDefaultSetAside = 100;
+constexpr int kMostSetAside = 100000;
+constexpr char kSetAsideSuffix[] = ".SetAside";
 
 // The server's word for a document, in the "cmd_data" of its reply.
 bool IsAcceptance(const json::Value& result) {
@@ -28,17 +33,41 @@ bool IsAcceptance(const json::Value& result) {
 
 }  // namespace
 
+LogQueue::Lists::Lists(const std::string& name, Durability durability)
+    : waiting(name, durability), setAside(name + kSetAsideSuffix, durability) {}
+
 LogQueue::LogQueue(std::shared_ptr<OrbekClient> client, const Options& options)
     : m_client(std::move(client)),
       m_options(options),
-      m_uncapped(options.uncappedListName
-                     ? std::make_optional<StoredKeyList>(options.uncappedListName, Durability::Synced)
-                     : std::nullopt),
-      m_capped(options.cappedListName),
+      m_uncapped(options.uncappedListName ? std::make_optional<Lists>(options.uncappedListName, Durability::Synced)
+                                          : std::nullopt),
+      m_capped(options.cappedListName, Durability::Flushed),
       m_elapsed(options.intervalSeconds),
       m_mostAttempts(static_cast<int>(morva::Settings::number(kSendAttemptsSetting, kDefaultAttempts, kMostAttempts))),
       m_firstWaitSeconds(static_cast<float>(
-          morva::Settings::number(kRetrySecondsSetting, kDefaultFirstWaitSeconds, kLongestWaitSeconds))) {}
+          morva::Settings::number(kRetrySecondsSetting, kDefaultFirstWaitSeconds, kLongestWaitSeconds))),
+      m_mostSetAside(
+          static_cast<std::size_t>(morva::Settings::number(kSetAsideSetting, kDefaultSetAside, kMostSetAside))) {
+    if (m_uncapped) {
+        putBack(*m_uncapped);
+    }
+    putBack(m_capped);
+    if (m_options.capacity) {
+        while (m_capped.waiting.keys().size() > *m_options.capacity) {
+            dropOldest();
+        }
+    }
+}
+
+// Listed again before they leave the other list: a start cut short in between leaves a key twice, and the second
+// finds its record gone, once the first has been sent.
+void LogQueue::putBack(Lists& lists) {
+    const std::vector<std::string> keys(lists.setAside.keys().begin(), lists.setAside.keys().end());
+    if (!keys.empty()) {
+        lists.waiting.adopt(keys);
+        lists.setAside.clear();
+    }
+}
 
 LogQueue::~LogQueue() {
     m_lifeline.cut();
@@ -47,6 +76,10 @@ LogQueue::~LogQueue() {
 void LogQueue::update(float seconds) {
     const std::lock_guard lock(m_mutex);
     m_elapsed += seconds;
+    m_storeRetryIn -= seconds;
+    if (!m_unstored.empty() && m_storeRetryIn <= 0 && storeWaiting()) {
+        send();
+    }
     switch (m_state) {
         case WaitingForNetwork:
             if (checkAllowLevel()) {
@@ -116,21 +149,79 @@ void LogQueue::release() {
     for (const std::string& document : std::exchange(m_inFlight, {})) {
         store(document, false);
     }
+    if (!m_unstored.empty()) {
+        morva::log("cannot store %zu logs as the queue is released: the storage does not take them, and they are lost",
+                   m_unstored.size());
+    }
 }
 
 SendState LogQueue::getSendState() const {
     return CopyUnder(m_mutex, m_state);
 }
 
-void LogQueue::store(const std::string& document, bool uncapped) {
+void LogQueue::store(const std::string& document, bool uncapped, int refusals, const std::string& answer) {
     if (!m_options.useStorage) {
         return;
     }
     const std::lock_guard lock(m_mutex);
-    if (!uncapped && m_options.capacity && m_capped.keys().size() >= *m_options.capacity) {
-        m_capped.discardOldest();
+    if (!uncapped) {
+        makeRoom();
     }
-    list(uncapped).store(document);
+    m_unstored.push_back({.document = document, .uncapped = uncapped, .refusals = refusals, .answer = answer});
+    storeWaiting();
+}
+
+void LogQueue::makeRoom() {
+    const auto unstored = std::ranges::count(m_unstored, false, &Unstored::uncapped);
+    if (m_options.capacity &&
+        m_capped.waiting.keys().size() + static_cast<std::size_t>(unstored) >= *m_options.capacity) {
+        dropOldest();
+    }
+}
+
+void LogQueue::dropOldest() {
+    const std::string& name = m_capped.waiting.name();
+    if (m_capped.waiting.keys().empty()) {
+        m_unstored.erase(std::ranges::find(m_unstored, false, &Unstored::uncapped));
+        morva::log("the log list %s is full: the oldest log, which the storage has not taken yet, is dropped",
+                   name.c_str());
+        return;
+    }
+    const std::string key = m_capped.waiting.discardOldest();
+    m_refusals.erase(key);
+    morva::log("the log list %s is full: its oldest log, %s, is dropped", name.c_str(), key.c_str());
+}
+
+// In the order in which they came, so that none overtakes another. Whether one was stored.
+bool LogQueue::storeWaiting() {
+    bool stored = false;
+    while (!m_unstored.empty()) {
+        Unstored& next = m_unstored.front();
+        std::string cause;
+        const std::string key = list(next.uncapped).store(next.document, {}, &cause);
+        if (key.empty()) {
+            if (!std::exchange(next.isLogged, true)) {
+                morva::log(
+                    "cannot store a log in %s: %s; it is kept in memory, unsent, and stored again after a wait "
+                    "that doubles up to a minute",
+                    list(next.uncapped).name().c_str(), cause.c_str());
+            }
+            m_storeWait = std::clamp(m_storeWait * 2, kFirstStoreWaitSeconds, kLongestStoreWaitSeconds);
+            m_storeRetryIn = m_storeWait;
+            return stored;
+        }
+        m_storeWait = 0;
+        stored = true;
+        const Unstored taken = std::move(next);
+        m_unstored.pop_front();
+        if (taken.refusals > 0) {
+            m_refusals[key] = taken.refusals;
+            if (taken.refusals >= m_mostAttempts) {
+                setAside(taken.uncapped, key, taken.refusals, taken.answer);
+            }
+        }
+    }
+    return stored;
 }
 
 void LogQueue::sendDirectly(const std::string& document, bool uncapped) {
@@ -141,7 +232,7 @@ void LogQueue::sendDirectly(const std::string& document, bool uncapped) {
 
 bool LogQueue::isIdle() const {
     const std::lock_guard lock(m_mutex);
-    return m_state == Ready && !m_releasing && !hasUncapped() && m_capped.keys().empty();
+    return m_state == Ready && !m_releasing && m_unstored.empty() && !hasUncapped() && m_capped.waiting.keys().empty();
 }
 
 bool LogQueue::admits(std::string (*networkType)(), std::span<const std::string_view> ranking) const {
@@ -187,44 +278,52 @@ void LogQueue::onLogCallback(const LogCBHandler& request, Outcome outcome, const
         switch (outcome) {
             case Outcome::Done:
                 list(request.uncapped).discard(request.key);
-                m_refusals = 0;
+                m_refusals.erase(request.key);
                 m_state = NextDue;
                 return;
             case Outcome::NotSent:
                 m_state = Ready;
                 return;
             case Outcome::Refused:
-                return refused(request, cause);
+                m_state = refused(request.uncapped, request.key, cause) ? NextDue : Ready;
+                return;
         }
     }
-    // It is not there when release() has stored it.
+    // It is not there when release() has stored it. A refusal counts as one of its sends.
     if (const auto sent = std::ranges::find(m_inFlight, request.document); sent != m_inFlight.end()) {
         m_inFlight.erase(sent);
         if (outcome != Outcome::Done) {
-            store(request.document, request.uncapped);
+            store(request.document, request.uncapped, outcome == Outcome::Refused ? 1 : 0, cause);
         }
     }
 }
 
 // A document that the server keeps refusing, or that never reaches it, would hold up every one behind it.
-void LogQueue::refused(const LogCBHandler& request, const std::string& cause) {
-    if (request.key != m_refusedKey) {
-        m_refusedKey = request.key;
-        m_refusals = 0;
-    }
-    if (++m_refusals < m_mostAttempts) {
+bool LogQueue::refused(bool uncapped, const std::string& key, const std::string& cause) {
+    const int refusals = ++m_refusals[key];
+    if (refusals < m_mostAttempts) {
         m_retryIn =
-            std::min(m_firstWaitSeconds * static_cast<float>(1U << std::min(m_refusals - 1, 31)), kLongestWaitSeconds);
-        m_state = Ready;
-        return;
+            std::min(m_firstWaitSeconds * static_cast<float>(1U << std::min(refusals - 1, 31)), kLongestWaitSeconds);
+        return false;
     }
+    setAside(uncapped, key, refusals, cause);
+    return true;
+}
+
+void LogQueue::setAside(bool uncapped, const std::string& key, int refusals, const std::string& cause) {
+    Lists& lists = this->lists(uncapped);
+    m_refusals.erase(key);
     morva::log(
-        "cannot send the log %s: it was sent %d times and not accepted, the last time with %s; it is set aside, and "
-        "its record stays under that key",
-        request.key.c_str(), m_refusals, morva::CutShort(morva::OneLine(cause)).c_str());
-    list(request.uncapped).removeKey(request.key);
-    m_refusals = 0;
-    m_state = NextDue;
+        "cannot send the log %s: it was sent %d times and not accepted, the last time with %s; it is set aside in %s "
+        "until the next start",
+        key.c_str(), refusals, morva::CutShort(morva::OneLine(cause)).c_str(), lists.setAside.name().c_str());
+    if (lists.setAside.keys().size() >= m_mostSetAside) {
+        const std::string dropped = lists.setAside.discardOldest();
+        morva::log("the list %s holds its most, %zu logs: its oldest, %s, is dropped", lists.setAside.name().c_str(),
+                   m_mostSetAside, dropped.c_str());
+    }
+    lists.setAside.adopt({key});
+    lists.waiting.removeKey(key);
 }
 
 }  // namespace orbeksdk31

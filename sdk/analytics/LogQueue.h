@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,9 +26,11 @@ enum class SendState {
 };
 
 // What the two log queues share: JSON documents stay in the storage until the server has accepted them, and go out one
-// at a time. A document that the server answers with anything but its acceptance is sent again after a wait that
-// doubles each time, and after analytics.maxSendAttempts such answers in a row it is set aside with a line: its key
-// leaves the list, its record stays. Any thread.
+// at a time, only once they are stored. One that the storage cannot take is kept in memory, with a line, and stored
+// again after a wait that doubles up to a minute, or when the next one comes. A document that the server answers with
+// anything but its acceptance is sent again after a wait that doubles each time, and after analytics.maxSendAttempts
+// such answers it is set aside with a line, in a stored list beside its own that holds at most analytics.maxSetAside;
+// the next start puts those back at the end of their list. Any thread.
 class LogQueue : public ThreadUpdate {
 public:
     ~LogQueue() override;
@@ -63,7 +67,8 @@ protected:
     // The command that carries the document, which may be mended on the way. A document without one is dropped.
     [[nodiscard]] virtual std::optional<Command> prepare(json::Value& document) const = 0;
 
-    void store(const std::string& document, bool uncapped);
+    // `refusals`: the sends that it has had already, and the last answer to them.
+    void store(const std::string& document, bool uncapped, int refusals = 0, const std::string& answer = {});
     // Touches the storage only if the command fails.
     void sendDirectly(const std::string& document, bool uncapped);
     // True when a document that is sent now overtakes none.
@@ -84,21 +89,49 @@ private:
         std::string document;
     };
 
+    // A document that the storage could not take yet.
+    struct Unstored {
+        std::string document;
+        bool uncapped = false;
+        int refusals = 0;
+        std::string answer;
+        bool isLogged = false;
+    };
+
+    // The documents to send, and those set aside, which go back at the next start.
+    struct Lists {
+        Lists(const std::string& name, Durability durability);
+
+        StoredKeyList waiting;
+        StoredKeyList setAside;
+    };
+
     enum class Outcome {
         Done,     // the server accepted the document, or it is none that could be sent
         NotSent,  // the request never left: the document is not to blame
         Refused,  // any other answer, or none at all (the connection was refused, or it timed out)
     };
 
-    [[nodiscard]] bool hasUncapped() const { return m_uncapped && !m_uncapped->keys().empty(); }
-    [[nodiscard]] StoredKeyList& list(bool uncapped) { return uncapped ? *m_uncapped : m_capped; }
+    [[nodiscard]] bool hasUncapped() const { return m_uncapped && !m_uncapped->waiting.keys().empty(); }
+    [[nodiscard]] StoredKeyList& list(bool uncapped) { return lists(uncapped).waiting; }
+    [[nodiscard]] Lists& lists(bool uncapped) { return uncapped ? *m_uncapped : m_capped; }
+    void putBack(Lists& lists);
+    // Makes room in the capped list for one more document, counting those that wait to be stored in it.
+    void makeRoom();
+    void dropOldest();
+    bool storeWaiting();
     void awaitLogin();
     void issue(const LogCBHandler& request);
     void onLogCallback(const LogCBHandler& request, Outcome outcome, const std::string& cause = {});
-    void refused(const LogCBHandler& request, const std::string& cause);
+    // Whether it is set aside.
+    bool refused(bool uncapped, const std::string& key, const std::string& cause);
+    void setAside(bool uncapped, const std::string& key, int refusals, const std::string& cause);
 
-    std::optional<StoredKeyList> m_uncapped;  // drains first
-    StoredKeyList m_capped;
+    std::optional<Lists> m_uncapped;  // drains first
+    Lists m_capped;
+    std::deque<Unstored> m_unstored;    // oldest first; each goes to its list in turn
+    float m_storeWait = 0;              // seconds, doubled at each store that fails in a row
+    float m_storeRetryIn = 0;           // until the next try
     std::list<std::string> m_inFlight;  // the direct documents
     SendState m_state = SendState::WaitingForNetwork;
     float m_elapsed;
@@ -106,9 +139,9 @@ private:
     bool m_issuing = false;  // a reply that comes meanwhile comes from inside the command call
     const int m_mostAttempts;
     const float m_firstWaitSeconds;
-    std::string m_refusedKey;  // the stored document that was sent last and not accepted
-    int m_refusals = 0;        // of that one, in a row
-    float m_retryIn = 0;       // seconds until it may go again
+    const std::size_t m_mostSetAside;
+    std::map<std::string, int> m_refusals;  // by key, of the stored documents that were not accepted
+    float m_retryIn = 0;                    // seconds until the first may go again
     Lifeline m_lifeline;
 };
 

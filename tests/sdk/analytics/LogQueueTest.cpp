@@ -1,7 +1,9 @@
 // The two log queues, from the recording call to the server.
+#include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "desktop/servers/LogService.h"
 #include "platform/engine/Settings.h"
@@ -39,6 +41,45 @@ Texts StoredRecords(const char* list) {
     std::ranges::transform(records, records.begin(), OrbekStorage::load);
     return records;
 }
+
+// The keys of the records in the SDK's database, which is closed.
+Texts DatabaseKeys() {
+    Texts keys;
+    sqlite3* database = nullptr;
+    const std::string path = DeviceInfoUtil::getAppPath() + "/app.db";
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(database, "SELECT key FROM data", -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return keys;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Every write of the SDK's storage from the n-th on fails, until it goes.
+class FailingDisk {
+public:
+    FailingDisk(int from, int error) {
+        OrbekStorage::setWriteFault(
+            [this, from, error](const std::string& /*key*/) { return ++m_writes >= from ? error : 0; });
+    }
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+    ~FailingDisk() { OrbekStorage::setWriteFault({}); }
+
+private:
+    std::atomic<int> m_writes = 0;
+};
 
 void SendLog(GameLogHandler& log, int number) {
     json::Value document(number);
@@ -186,8 +227,8 @@ TEST_F(LogQueueTest, AnEventThatTheServerDoesNotAcceptIsSentABoundedNumberOfTime
         } else {
             EXPECT_EQ(line,
                       "cannot send the log " + refused +
-                          ": it was sent 3 times and not accepted, the last time with no answer; it is set aside, and "
-                          "its record stays under that key\n");
+                          ": it was sent 3 times and not accepted, the last time with no answer; it is set aside in "
+                          "BackendLogHandler.StorageKeyList.SetAside until the next start\n");
         }
     }
     ASSERT_TRUE(Drain());
@@ -197,6 +238,87 @@ TEST_F(LogQueueTest, AnEventThatTheServerDoesNotAcceptIsSentABoundedNumberOfTime
                 ElementsAre(HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
                             HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":1)"),
                             HasSubstr(R"("CoinCode":1)"), HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)")));
+}
+
+// The disk fails from each step of storing a money event and of ending it on: an event that the storage cannot take
+// stays in memory, unsent, with one line, and is stored again until the disk heals. Each is sent once, and no record is
+// left that no list names.
+TEST_F(LogQueueTest, AMoneyEventRecordedWhileTheDiskFailsIsSentOnceItHeals) {
+    StartApp(-1, 0);
+    GiveCredentials(*m_client);
+    m_log->setSendState();
+    const auto sent = [&] { return m_server.Commands("send_game_consume").size(); };
+    std::size_t events = 0;
+    for (const int error : {EIO, ENOSPC}) {
+        for (const int step : {1, 2, 3, 4}) {
+            SCOPED_TRACE(std::string(std::strerror(error)) + " from write " + std::to_string(step));
+            {
+                const FailingDisk disk(step, error);
+                testing::internal::CaptureStderr();
+                m_log->sendGameConsume("v", "d", "s", "m", "{}");
+                ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() != SendState::Sending; }));
+                for (int second = 0; second < 3; ++second) {
+                    m_log->update(1);
+                }
+                const std::string lines = testing::internal::GetCapturedStderr();
+                EXPECT_EQ(Count(lines, "cannot store a log in BackendLogHandler.StorageKeyListEx: "), step <= 2 ? 1 : 0)
+                    << lines;
+                EXPECT_EQ(sent(), step <= 2 ? events : events + 1);
+            }
+            ++events;
+            ASSERT_TRUE(TickUntil([&] { return sent() == events && StoredKeys(kUncapped).empty(); }));
+        }
+    }
+    ASSERT_TRUE(Drain());
+    StopApp();
+    EXPECT_EQ(sent(), events);
+    EXPECT_THAT(DatabaseKeys(), IsEmpty());
+}
+
+// Set aside after analytics.maxSendAttempts refusals, in a list of at most analytics.maxSetAside, whose oldest goes
+// with its record; the next start sends them again, counted afresh.
+TEST_F(LogQueueTest, EventsSetAsideAreSentAgainAfterTheNextStart) {
+    morva::Settings::set("analytics.maxSendAttempts", "1");
+    morva::Settings::set("analytics.maxSetAside", "2");
+    StartApp(-1, 0);
+    GiveCredentials(*m_client);
+    m_log->setSendState();
+    Texts keys;
+    testing::internal::CaptureStderr();
+    for (const int coin : {1, 2, 3}) {
+        m_server.Http().AnswerOnce("/command", desktop::CommandServer::Encoded(R"({"cmd_data":{"status":1}})"));
+        m_log->sendCoinBalance(coin, 1);
+        keys.push_back(StoredKeys(kCapped).at(0));
+        ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() != SendState::Sending; }));
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("the list BackendLogHandler.StorageKeyList.SetAside holds its most, 2 logs: its oldest, " +
+                          keys[0] + ", is dropped\n"));
+    EXPECT_THAT(StoredKeys(kCapped), IsEmpty());
+    EXPECT_EQ(StoredKeys("BackendLogHandler.StorageKeyList.SetAside"), Texts(keys.begin() + 1, keys.end()));
+    EXPECT_EQ(OrbekStorage::load(keys[0]), "");
+
+    StartApp();
+    EXPECT_THAT(StoredKeys("BackendLogHandler.StorageKeyList.SetAside"), IsEmpty());
+    LogIn();
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(), ElementsAre(HasSubstr(R"("CoinCode":2)"), HasSubstr(R"("CoinCode":3)")));
+    StopApp();
+    EXPECT_THAT(DatabaseKeys(), IsEmpty());
+}
+
+// A game log that could not go at once has had one of its analytics.maxSendAttempts sends.
+TEST_F(LogQueueTest, ARefusedDirectGameLogIsSentTheBoundedNumberOfTimesInAll) {
+    morva::Settings::set("analytics.maxSendAttempts", "2");
+    StartApp();
+    auto gameLog = StartGameLog();
+    LogIn();
+    ASSERT_TRUE(TickUntil([&] { return gameLog->getSendState() == SendState::Ready; }));
+    const desktop::HttpServer::Response refusal = desktop::CommandServer::Encoded(R"({"cmd_data":{"status":1}})");
+    m_server.Http().Answer("/command", refusal);
+    SendLog(*gameLog, 1);
+    ASSERT_TRUE(TickUntil([&] { return !StoredKeys("GameLogHandler.StorageKeyList.SetAside").empty(); }));
+    EXPECT_THAT(m_server.Commands("send_log"), SizeIs(2));
 }
 
 TEST_F(LogQueueTest, DamagedRecordsAreDroppedAndSoundOnesSent) {
@@ -273,9 +395,18 @@ TEST_F(LogQueueTest, TheCapsDropTheOldestEvenWithoutOrderIdsFromJava) {
         m_log->storeBackendLog("1");
         gameLog->storeLog("1");
         const std::string oldest = StoredKeys(kCapped).at(0);
+        testing::internal::CaptureStderr();
         for (const char* record : {"2", "3", "4"}) {
             m_log->storeBackendLog(record);
             gameLog->storeLog(record);
+        }
+        const std::string lines = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(lines, "the log list BackendLogHandler.StorageKeyList is full: its oldest log, "),
+                  4 - events.size());
+        EXPECT_EQ(Count(lines, "the log list GameLogHandler.StorageKeyList is full: its oldest log, "),
+                  4 - logs.size());
+        if (maxCount >= 0) {
+            EXPECT_THAT(lines, HasSubstr("its oldest log, " + oldest + ", is dropped\n"));
         }
         EXPECT_EQ(StoredRecords(kCapped), events);
         EXPECT_EQ(StoredRecords(kGameLogs), logs);
