@@ -8,6 +8,7 @@
 #include "sdk/BackendLogFormat.h"
 #include "sdk/Callback.h"
 #include "sdk/DeviceInfoUtil.h"
+#include "sdk/Encodings.h"
 #include "sdk/OrbekConnectionQualityHandler.h"
 #include "sdk/OrbekCypto.h"
 #include "sdk/OrbekHttpClient.h"
@@ -21,7 +22,6 @@ constexpr char kLoginSerial[] = "-101";
 constexpr char kAuthSerial[] = "-102";
 constexpr char kKeyMissing[] = "key is null";
 constexpr char kTokenExpired[] = "token Timeout";
-constexpr char kUnreadableReply[] = "500";
 constexpr char kStatusSeparator[] = "  ";
 constexpr int kHttpStatusClass = 100;
 constexpr int kHttpSuccessClass = 2;
@@ -259,10 +259,10 @@ SignedOutcome OrbekClientWeb::conclude(const morva::HttpResponse& response) {
     if (info.data.empty()) {
         reauthenticate();
         // A 401 or a null "auto_id" is the server's word that the token has expired; a body that does not parse is
-        // no reply that could be read.
-        const bool isUnreadable = response.succeeded && info.message == kUnreadableReply;
+        // no reply that could be read, and says why.
+        const bool isUnreadable = response.succeeded && !info.message.empty();
         return {.kind = info.kind,
-                .message = kTokenExpired,
+                .message = isUnreadable ? info.message : kTokenExpired,
                 .failure = isUnreadable ? RequestFailure::Unreadable : RequestFailure::Refused};
     }
     SignedOutcome outcome{.status = 0, .kind = info.kind};
@@ -281,10 +281,12 @@ void OrbekClientWeb::onHttpRequestCompleted(const SignedOutcomeCallback& callbac
 }
 
 OrbekStatusInfo OrbekClientWeb::jsonParse(const std::string& text) {
-    json::Document reply;
-    if (!OrbekCypto::string2json(text, reply) || !reply.IsObject()) {
-        return {.message = kUnreadableReply};
+    std::string fault = "it is empty";
+    const std::optional<json::Document> parsed = text.empty() ? std::nullopt : json::Parse(UpToNul(text), fault);
+    if (!parsed || !parsed->IsObject()) {
+        return {.message = "cannot read the answer: " + (parsed ? "it is no JSON object" : fault)};
     }
+    const json::Document& reply = *parsed;
     OrbekStatusInfo info;
     // False for a null, after which the remaining credentials are not looked at.
     const auto take = [&](const char* name, std::string& credential, const char* kind = nullptr) {

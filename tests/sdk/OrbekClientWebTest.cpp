@@ -109,9 +109,10 @@ TEST_F(OrbekClientWebTest, EveryFaultCallsBackOnce) {
     } cases[] = {
         {{.status = 404}, "-1||null|404  ", false},
         {{.status = 401}, "-1||null|token Timeout", false},
-        {{.body = ""}, "-1||null|token Timeout", false},
-        {CommandServer::Encoded("<html>"), "-1||null|token Timeout", false},
-        {CommandServer::Encoded("[1]"), "-1||null|token Timeout", false},
+        {{.body = ""}, "-1||null|cannot read the answer: it is empty", false},
+        {CommandServer::Encoded("<html>"), "-1||null|cannot read the answer: it is not JSON: Invalid value. at byte 0",
+         false},
+        {CommandServer::Encoded("[1]"), "-1||null|cannot read the answer: it is no JSON object", false},
         {CommandServer::Encoded(R"({"auto_id":null})"), "-1||null|token Timeout", false},
         {{.body = "e30=e30=", .fault = HttpServer::Fault::Truncate}, "-1||null|200  ", true},
         {{.fault = HttpServer::Fault::Drop}, "-1||null|0  ", true},
