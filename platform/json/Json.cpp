@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
@@ -17,6 +19,7 @@ namespace {
 // Copying and writing a value recurse, so the depth of what is let in bounds their stack. Parsing does not (it runs
 // iteratively), and neither does freeing a value of a document, whose pool lets all of its memory go at once.
 constexpr int kMaxDepth = 128;
+constexpr char kOutOfMemory[] = "out of memory";
 
 using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
@@ -74,7 +77,8 @@ rapidjson::ParseResult ParseInto(Document& document, std::string_view read, cons
     bool isTooDeep = false;
     auto parse = [&](Document& target) {
         Building building(target, stream, written);
-        result = rapidjson::Reader().Parse<flags | rapidjson::kParseIterativeFlag>(stream, building);
+        using Reader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, Allocator>;
+        result = Reader().Parse<flags | rapidjson::kParseIterativeFlag>(stream, building);
         isTooDeep = building.IsTooDeep();
         return !result.IsError();
     };
@@ -160,17 +164,42 @@ const Value& Null() {
 
 }  // namespace
 
+void* Allocator::Malloc(std::size_t size) {
+    return size == 0 ? nullptr : Realloc(nullptr, 0, size);
+}
+
+void* Allocator::Realloc(void* original, std::size_t /*originalSize*/, std::size_t size) {
+    if (size == 0) {
+        std::free(original);
+        return nullptr;
+    }
+    void* memory = std::realloc(original, size);
+    if (!memory) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+void Allocator::Free(void* memory) noexcept {
+    std::free(memory);
+}
+
 std::optional<Document> Parse(std::string_view text) {
     std::string fault;
     return Parse(text, fault);
 }
 
 std::optional<Document> Parse(std::string_view text, std::string& fault) {
-    Document document;
-    if (ParseInto<rapidjson::kParseNoFlags>(document, text, nullptr, fault).IsError()) {
+    try {
+        Document document;
+        if (ParseInto<rapidjson::kParseNoFlags>(document, text, nullptr, fault).IsError()) {
+            return std::nullopt;
+        }
+        return document;
+    } catch (const std::bad_alloc&) {
+        fault = kOutOfMemory;
         return std::nullopt;
     }
-    return document;
 }
 
 std::optional<Document> ParseObject(std::string_view text, std::string& fault) {
@@ -227,7 +256,7 @@ std::string Written::Write(const Value& value) const {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-std::optional<Written> ParseWritten(std::string_view text, std::string& fault) {
+std::optional<Written> ParseWritten(std::string_view text, std::string& fault) try {
     constexpr unsigned kAsWritten = rapidjson::kParseNumbersAsStringsFlag;
     Written written(text);
     const char* numbers = written.m_text.get();
@@ -240,6 +269,9 @@ std::optional<Written> ParseWritten(std::string_view text, std::string& fault) {
     }
     fault.clear();
     return written;
+} catch (const std::bad_alloc&) {
+    fault = kOutOfMemory;
+    return std::nullopt;
 }
 
 const Value* Find(const Value& object, std::string_view name) {

@@ -13,12 +13,22 @@
 
 namespace json {
 
-using Document = rapidjson::Document;
-using Value = rapidjson::Value;
+// The C library's allocator, which throws std::bad_alloc where that answers null: the library would write through it.
+class Allocator {
+public:
+    static const bool kNeedFree = true;
+    void* Malloc(std::size_t size);
+    void* Realloc(void* original, std::size_t originalSize, std::size_t size);
+    static void Free(void* memory) noexcept;
+};
 
-// Empty when the text is not JSON, or is nested too deeply to be walked safely.
+using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<Allocator>, Allocator>;
+using Value = Document::ValueType;
+
+// Empty when the text is not JSON, or is nested too deeply to be walked safely, or when its document cannot have the
+// memory that it needs.
 [[nodiscard]] std::optional<Document> Parse(std::string_view text);
-// The same, and when empty, `fault` says why: "it is not JSON: CAUSE at byte N", or how deep it nests.
+// The same, and when empty, `fault` says why: "it is not JSON: CAUSE at byte N", how deep it nests, or "out of memory".
 [[nodiscard]] std::optional<Document> Parse(std::string_view text, std::string& fault);
 // The same for what must be an object, as a record is: when empty, `fault` says why, as above or "it is no JSON
 // object".

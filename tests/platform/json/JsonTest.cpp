@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/json/Json.h"
+#include "tests/support/BoundedMemory.h"
 
 namespace {
 
@@ -18,6 +19,26 @@ TEST(Json, WrongShapesGiveTheFallback) {
     EXPECT_EQ(json::IntOr(data, "name", -1), -1);
     EXPECT_EQ(json::IntOr(json::Member(data, "list"), "seat", -1), -1);
     EXPECT_TRUE(json::Element(json::Member(data, "absent"), 3).IsNull());
+}
+
+// The library writes through a null that its allocator answers; the documents' allocator throws instead.
+TEST(Json, AParseThatCannotHaveItsMemoryIsRefused) {
+    if (!test::CanBoundMemory()) {
+        GTEST_SKIP() << "the address space cannot be bounded here";
+    }
+    constexpr std::size_t kNumbers = 50'000'000;
+    constexpr std::size_t kRoom = 64 * 1024 * 1024;
+    std::string text = "[";
+    for (std::size_t number = 0; number < kNumbers; ++number) {
+        text += "0,";
+    }
+    text.back() = ']';
+    EXPECT_TRUE(test::HoldsWithin(kRoom, [&] {
+        std::string fault;
+        std::string writtenFault;
+        return !json::Parse(text, fault) && fault == "out of memory" && !json::ParseWritten(text, writtenFault) &&
+               writtenFault == "out of memory";
+    }));
 }
 
 TEST(Json, RefusesBrokenAndBottomlessTexts) {
