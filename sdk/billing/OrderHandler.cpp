@@ -299,6 +299,22 @@ void OrderHandler::orderPaid(const std::string& payData, bool itemGiven) {
         }
         dropLooseCopies(CanonicalPayment(payment));
     }
+    // An earlier version kept such a payment under no purchase id, which an app that de-duplicates by it would take
+    // for any other's: it gets the id that a record of its own is given now.
+    const json::Value* held = json::Find(m_orderRecord, "pay_data");
+    if (held != nullptr && recordSays("purchase_id", "")) {
+        const std::string id = OwnPurchaseId(*held);
+        const json::Document logData =
+            With(json::Member(m_orderRecord, "log_data"), json::ObjectBuilder().Add("OrderID", id));
+        const json::Document named = json::Copy(json::ObjectBuilder().Add("purchase_id", id).Add("log_data", logData));
+        m_orderRecord = With(m_orderRecord, named);
+        if (!saveRecord()) {
+            return returnUnsaved();
+        }
+        if (isRecord) {
+            payment = With(payment, named);
+        }
+    }
     // A record that a kill left paid is verified as well, or no notice of its item could find it.
     if (recordSays("State", kOrderPaid) && !saveState(kOrderVerified)) {
         return returnUnsaved();
@@ -452,6 +468,10 @@ void OrderHandler::changeOrderState(const char* state) {
 
 bool OrderHandler::saveState(const char* state) {
     changeOrderState(state);
+    return saveRecord();
+}
+
+bool OrderHandler::saveRecord() {
     // An order that was resumed without its key has no place in the storage.
     return m_storageKey.empty() || m_billing.getReceiptStorage().save(m_storageKey, json::Write(m_orderRecord));
 }

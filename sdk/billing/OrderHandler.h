@@ -73,6 +73,7 @@ private:
     void changeOrderState(const char* state);
     // Synced, or false.
     [[nodiscard]] bool saveState(const char* state);
+    [[nodiscard]] bool saveRecord();
     // The reply is dropped when the order has ended by then.
     void send(const char* command, const json::Value& data, ReplyStep onReply);
     void returnResult(int code, const std::string& message, const json::Value& data);

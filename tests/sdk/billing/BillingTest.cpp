@@ -594,6 +594,38 @@ TEST_F(BillingTest, APaymentOfARecordOfItsOwnIsGivenOnce) {
     EXPECT_THAT(m_journal.Read(), IsEmpty());
 }
 
+// Records of their own that an earlier version kept under no purchase id are each reported under the id that a record
+// of its own is given now, so that an app that credits once for each purchase id credits each of them.
+TEST_F(BillingTest, PaymentsKeptUnderNoPurchaseIdByAnEarlierVersionAreEachGivenOnce) {
+    Open<OrbekOnlineAsyncBilling>();
+    for (const int number : {1, 2}) {
+        ASSERT_FALSE(Receipts()
+                         .storeReceipt(R"({"pay_type":"Play","pay_id":"sku.gold","product_id":"gold","purchase_id":"",)"
+                                       R"("log_data":{"OrderID":""},"pay_data":)" +
+                                       Payment(number) + R"(,"State":"OrderPaid"})")
+                         .empty());
+    }
+    std::set<std::string> credited;
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        Open<OrbekOnlineAsyncBilling>();
+        Resume("OrderPaid", Record());
+        ASSERT_THAT(Reports(), ElementsAre(StartsWith("0|1|gold|")));
+        const std::string id =
+            json::TextOr(json::Member(json::Parse(m_message).value_or(json::Document()), "log_data"), "OrderID", "");
+        EXPECT_THAT(id, MatchesRegex(kOwnPurchase));
+        credited.insert(id);
+        m_billing->notifyItemGivenToServer(m_message);
+    }
+    EXPECT_THAT(credited, SizeIs(2));
+    EXPECT_EQ(Receipts().count(), 0U);
+    for (const int number : {1, 2}) {
+        m_store->tellAgain("gold", Payment(number));
+    }
+    EXPECT_EQ(Receipts().count(), 0U);
+    EXPECT_THAT(m_journal.Read(), IsEmpty());
+}
+
 // A resumed payment of a product goes to the record that the app resumes, while that one waits for its payment, and
 // not to an older one of the same product that a kill left unpaid, which is another purchase's.
 TEST_F(BillingTest, AResumedPaymentGoesToTheRecordThatTheAppResumes) {
