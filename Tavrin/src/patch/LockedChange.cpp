@@ -31,6 +31,16 @@ bool IsHeldAt(const morva::Descriptor& held, const std::string& path, std::strin
     return held.isOpen() && morva::holdAsOwn(held.get(), path, cause);
 }
 
+// The first step under the lock, before any record is read or changed: while what a killed unpack moved is not put
+// back, its module's files hold neither copy whole, and would be judged not installed. Empty when none stays; else why,
+// after the lines that the undo gave.
+std::string LeftUnpacksUndone(const morva::UnpackLock& lock) {
+    if (morva::undoUnfinishedUnpacks(lock.place())) {
+        return {};
+    }
+    return "what an unpack that did not end left in " + lock.place().string() + " cannot be undone now";
+}
+
 }  // namespace
 
 // The install under way ends with its work: its thread touches this no more, and its post finds the job gone.
@@ -193,6 +203,12 @@ void LockedChange::Try() {
     if (m_lock) {
         Frames().unschedule(this, kTryKey);
         m_awaitedSince.reset();
+        if (const std::string left = LeftUnpacksUndone(*m_lock); !left.empty()) {
+            morva::log("cannot update the content: %s; it stays as it is for a later start", left.c_str());
+            const Refused refused = std::exchange(m_refused, {});
+            LetGo();
+            return refused(left);
+        }
         m_refused = nullptr;
         DropReplaced();
         return std::exchange(m_change, {})();

@@ -1124,6 +1124,76 @@ TEST_F(DownloadMgrTest, AnEndWhileAModuleInstallsWaitsForItAndAKillLeavesTheOldC
     EXPECT_THAT(Http().Requests(), SizeIs(0));
 }
 
+// A program killed while it unpacks leaves a module half moved, and another that runs already takes the lock next. Its
+// change undoes what the killed unpack left before it looks at a record (and is refused while it cannot), and so finds
+// the old copy whole and keeps its record; killed in turn before its own unpack moves anything, it leaves the old copy
+// whole and recorded, which the next start does not fetch again.
+TEST_F(DownloadMgrTest, AChangeAfterAKilledUnpackKeepsTheRecordOfTheOldCopyThatItPutsBack) {
+    if (test::IsEmulated()) {
+        GTEST_SKIP() << test::kNoThreadsInAForkedChild;
+    }
+    constexpr std::size_t kKilledMove = 1;  // once ui/a has moved, and before ui/b
+    const desktop::ZipEntries old = {{"ui/a", "old"}, {"ui/b", "old"}};
+    Server().PublishModule(kShelf, "ui", old);
+    ASSERT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    const std::string records = Read("LocalVersion.json");
+    Server().PublishModule(kShelf, "ui", {{"ui/a", "newer"}, {"ui/b", "newer"}});
+    Write("Version.json", Server().VersionList(kShelf));
+    const std::string before = m_disk.Listing("save");
+
+    const pid_t first = StartPatching(Server().SiteUrl(0), [] { test::KillBeforeMove(kKilledMove); });
+    int status = -1;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(Read("ui/a") + Read("ui/b"), "newerold");
+
+    // While the undo cannot be made, the change is refused before it judges any record.
+    morva::setDiskHook([](morva::DiskChange change, const fs::path&, const fs::path& to) {
+        return change == morva::DiskChange::Rename && morva::isStagingFolderName(to.parent_path().filename().native())
+                   ? std::make_error_code(std::errc::io_error)
+                   : std::error_code();
+    });
+    Relaunch();
+    EXPECT_FALSE(Update({"ui.zip"}));
+    morva::setDiskHook({});
+    EXPECT_THAT(m_errors, ElementsAre(testing::HasSubstr("cannot be undone now")));
+    EXPECT_EQ(Read("LocalVersion.json"), records);
+
+    // Paused at the first write into its own staging folder, which comes after any undo and before any move.
+    int paused[2] = {-1, -1};
+    int gate[2] = {-1, -1};
+    ASSERT_EQ(::pipe(paused), 0);
+    ASSERT_EQ(::pipe(gate), 0);
+    const pid_t second = StartPatching(Server().SiteUrl(0), [paused, gate] {
+        morva::setDiskHook(
+            [pause = paused[1], wait = gate[0]](morva::DiskChange change, const fs::path& path, const fs::path&) {
+                if (change == morva::DiskChange::Write &&
+                    morva::isStagingFolderName(path.parent_path().filename().native())) {
+                    EXPECT_EQ(::write(pause, "p", 1), 1);
+                    AwaitPipe(wait);
+                }
+                return std::error_code();
+            });
+    });
+    ::close(paused[1]);
+    AwaitPipe(paused[0]);
+    EXPECT_EQ(Read("LocalVersion.json"), records);
+    EXPECT_EQ(Read("ui/a") + Read("ui/b"), "oldold");
+    ::kill(second, SIGKILL);
+    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (const int end : {paused[0], gate[0], gate[1]}) {
+        ::close(end);
+    }
+
+    morva::FileUtils::getInstance()->setWritablePath(Path(""));
+    EXPECT_EQ(m_disk.Listing("save"), before);
+    Server().PublishModule(kShelf, "ui", old);
+    EXPECT_TRUE(RelaunchAndUpdate({"ui.zip"}));
+    EXPECT_THAT(Http().Requests(), SizeIs(0));
+    EXPECT_EQ(Read("LocalVersion.json"), records);
+}
+
 TEST_F(TwoProgramsTest, OneInsideTheOthersUnpack) {
     PatchTogether(true);
 }

@@ -53,9 +53,11 @@ public:
     // `then` is not called, and the lock goes once `work` has returned, which it does before this dies.
     void Run(std::function<bool()> work, std::function<void(bool)> then);
 
-    // Tries to take the lock now, and then once a frame; once it holds it, calls `change`, under it, which ends with
-    // LetGo. Past "unpack.lockWaitMilliseconds" since the first try, or when the lock cannot be taken for another cause
-    // than a holder, it calls `refused` instead, with a line: the content then stays as it is for a later start.
+    // Tries to take the lock now, and then once a frame; once it holds it, undoes what unpacks that did not end left
+    // (morva::undoUnfinishedUnpacks), and then calls `change`, under it, which ends with LetGo. Past
+    // "unpack.lockWaitMilliseconds" since the first try, when the lock cannot be taken for another cause than a holder,
+    // or when what unpacks left cannot be undone, it calls `refused` instead, with a line: the content then stays as it
+    // is for a later start.
     void Take(std::function<void()> change, Refused refused);
     // Stops trying, or lets the lock go, or ends an install.
     void LetGo();
