@@ -68,12 +68,20 @@ protected:
         AppGame::VeltEventNotice(2, 3, "");
     }
 
-    static void ConfirmShownBox() {
-        for (const auto& child : std::vector(GameScene->getChildren())) {
+    // The message box on the screen, if one is.
+    static std::shared_ptr<morva::Node> ShownBox() {
+        for (const auto& child : GameScene->getChildren()) {
             if (child->isVisible() && child->getChildByName("lo_mask") && child->findDescendant("txt_content")) {
-                Tap(*child->findDescendant("btn_confirm"));
+                return child;
             }
         }
+        return nullptr;
+    }
+
+    static void ConfirmShownBox() {
+        const auto box = ShownBox();
+        ASSERT_TRUE(box) << "no message box is shown";
+        Tap(*box->findDescendant("btn_confirm"));
     }
 
     // In the bottom right corner.
@@ -259,8 +267,9 @@ TEST_F(AppGameTest, ClosesWhenItsSceneIsDroppedOrAnotherGameStarts) {
 TEST_F(AppGameTest, AFailedLoginEndsInTheErrorBoxAndReturnsToTheLobby) {
     const auto lobby = RunEmptyScene();
     LaunchFromLobby(*lobby);
-    ASSERT_TRUE(StepWhileWaiting(MsgBoxIsErrVisble));
-    StepTicks();
+    // The road's thread claims the error box before it hands over the error, which a later tick shows.
+    ASSERT_TRUE(StepWhileWaiting([] { return ShownBox() != nullptr; }));
+    EXPECT_TRUE(MsgBoxIsErrVisble());
     ConfirmShownBox();
     // What the game waits for as it leaves takes the machine's time, not a count of frames.
     ASSERT_TRUE(StepWhileWaiting([&] { return lobby->getChildren().empty(); }));
