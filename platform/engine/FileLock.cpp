@@ -386,9 +386,9 @@ FileLock::~FileLock() {
     delete m_marker;
 }
 
-int FileLock::descriptor() const {
+void FileLock::withDescriptor(const std::function<void(int descriptor)>& use) const {
     const std::lock_guard lock(markers().mutex);
-    return m_marker ? m_marker->descriptor : -1;
+    use(m_marker ? m_marker->descriptor : -1);
 }
 
 }  // namespace morva

@@ -75,8 +75,9 @@ public:
     // Stops the marks, and then lets the flock go.
     ~FileLock();
 
-    // -1 in a process forked while it was held.
-    [[nodiscard]] int descriptor() const;
+    // Runs `use` with the descriptor of the file held now, which the marks do not replace until it returns: -1 in a
+    // process forked while it was held.
+    void withDescriptor(const std::function<void(int descriptor)>& use) const;
 
 private:
     explicit FileLock(lockfile::Marker* marker) : m_marker(marker) {}

@@ -135,9 +135,13 @@ StoreFile::Lock StoreFile::Hold() const {
         throw StoreHeldElsewhere("cannot lock the store with " + lockFile + ": " + elsewhere.what());
     }
     // Earlier versions let anyone open it, and so hold every change up.
-    struct stat status {};
-    if (::fstat(held->descriptor(), &status) != 0 ||
-        ((status.st_mode & kModeBits) != kOwnerOnly && ::fchmod(held->descriptor(), kOwnerOnly) != 0)) {
+    bool isOwnersAlone = false;
+    held->withDescriptor([&](int file) {
+        struct stat status {};
+        isOwnersAlone = ::fstat(file, &status) == 0 &&
+                        ((status.st_mode & kModeBits) == kOwnerOnly || ::fchmod(file, kOwnerOnly) == 0);
+    });
+    if (!isOwnersAlone) {
         Fail("make the lock its owner's alone:", lockFile, Cause());
     }
     return Lock(std::move(*held));

@@ -119,10 +119,14 @@ std::string lockTakenElsewhere(const fs::path& place) {
         return {};
     }
     const std::string path = place / kUnpackLockFile;
-    struct stat own {};
-    struct stat named {};
-    if (::fstat(held->second.file->descriptor(), &own) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        own.st_dev == named.st_dev && own.st_ino == named.st_ino) {
+    bool namesOwn = false;
+    held->second.file->withDescriptor([&](int own) {
+        struct stat ownStatus {};
+        struct stat named {};
+        namesOwn = ::fstat(own, &ownStatus) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                   ownStatus.st_dev == named.st_dev && ownStatus.st_ino == named.st_ino;
+    });
+    if (namesOwn) {
         return {};
     }
     // What stands there now, which its marks put back in a round unless another holds it.

@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using testing::HasSubstr;
 
+int DescriptorOf(const FileLock& held) {
+    int descriptor = -1;
+    held.withDescriptor([&](int file) { descriptor = file; });
+    return descriptor;
+}
+
 constexpr uid_t kOwner = 65534;  // whom a child that root runs becomes, which may not mark what root owns
 
 // Another program that holds the lock file from when it is made until it is let go, and then answers whether `after`
@@ -99,11 +105,11 @@ TEST(FileLockTest, AChildForkedWhileALockIsHeldHoldsNoneOfIt) {
     ASSERT_TRUE(::pipe(started) == 0 && ::pipe(letGo) == 0);
     test::AnotherProgram child([&] {
         char byte = 0;
-        return ::write(started[1], "s", 1) == 1 && ::read(letGo[0], &byte, 1) == 1 && held->descriptor() == -1;
+        return ::write(started[1], "s", 1) == 1 && ::read(letGo[0], &byte, 1) == 1 && DescriptorOf(*held) == -1;
     });
     char byte = 0;
     ASSERT_EQ(::read(started[0], &byte, 1), 1);
-    EXPECT_GE(held->descriptor(), 0);
+    EXPECT_GE(DescriptorOf(*held), 0);
     EXPECT_FALSE(FileLock::tryToTake(path).lock) << "this program holds it";
     held.reset();
     EXPECT_TRUE(FileLock::tryToTake(path).lock) << "the child holds none of it";
