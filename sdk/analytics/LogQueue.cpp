@@ -317,7 +317,8 @@ void LogQueue::setAside(bool uncapped, const std::string& key, int refusals, con
         "cannot send the log %s: it was sent %d times and not accepted, the last time with %s; it is set aside in %s "
         "until the next start",
         key.c_str(), refusals, morva::CutShort(morva::OneLine(cause)).c_str(), lists.setAside.name().c_str());
-    if (lists.setAside.keys().size() >= m_mostSetAside) {
+    // Money events are kept whatever their number, as their list keeps them.
+    if (!uncapped && lists.setAside.keys().size() >= m_mostSetAside) {
         const std::string dropped = lists.setAside.discardOldest();
         morva::log("the list %s holds its most, %zu logs: its oldest, %s, is dropped", lists.setAside.name().c_str(),
                    m_mostSetAside, dropped.c_str());

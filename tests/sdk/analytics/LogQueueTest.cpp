@@ -307,6 +307,28 @@ TEST_F(LogQueueTest, EventsSetAsideAreSentAgainAfterTheNextStart) {
     EXPECT_THAT(DatabaseKeys(), IsEmpty());
 }
 
+// Money events that are set aside are all kept, whatever analytics.maxSetAside says, as their list keeps them all.
+TEST_F(LogQueueTest, MoneyEventsSetAsideAreAllKeptAndSentAfterTheNextStart) {
+    morva::Settings::set("analytics.maxSendAttempts", "1");
+    morva::Settings::set("analytics.maxSetAside", "2");
+    StartApp(-1, 0);
+    GiveCredentials(*m_client);
+    m_log->setSendState();
+    for (int event = 0; event < 3; ++event) {
+        m_server.Http().AnswerOnce("/command", desktop::CommandServer::Encoded(R"({"cmd_data":{"status":1}})"));
+        m_log->sendGameConsume("v", "d", "s", "m", "{}");
+        ASSERT_TRUE(DeliverUntil([&] { return m_log->getSendState() != SendState::Sending; }));
+    }
+    EXPECT_THAT(StoredKeys("BackendLogHandler.StorageKeyListEx.SetAside"), SizeIs(3));
+
+    StartApp();
+    LogIn();
+    ASSERT_TRUE(Drain());
+    EXPECT_THAT(Arrived(), ElementsAre(HasSubstr("GameConsume"), HasSubstr("GameConsume"), HasSubstr("GameConsume")));
+    StopApp();
+    EXPECT_THAT(DatabaseKeys(), IsEmpty());
+}
+
 // A game log that could not go at once has had one of its analytics.maxSendAttempts sends.
 TEST_F(LogQueueTest, ARefusedDirectGameLogIsSentTheBoundedNumberOfTimesInAll) {
     morva::Settings::set("analytics.maxSendAttempts", "2");
