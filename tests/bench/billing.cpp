@@ -4,6 +4,7 @@
 
 #include "platform/engine/Settings.h"
 #include "sdk/billing/OrbekOnlineAsyncBilling.h"
+#include "tests/bench/FreshApp.h"
 #include "tests/support/SdkAppTest.h"
 
 namespace {
@@ -30,18 +31,7 @@ private:
 };
 
 void Flood(benchmark::State& state, int maxKept) {
-    for ([[maybe_unused]] auto iteration : state) {
-        state.PauseTiming();
-        auto app = std::make_unique<FloodedApp>(maxKept);
-        state.ResumeTiming();
-        for (int payment = 0; payment < state.range(0); ++payment) {
-            app->Pay(payment);
-        }
-        state.PauseTiming();
-        app.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    test::TimeEachOnAFreshApp<FloodedApp>(state, maxKept, [](FloodedApp& app, int number) { app.Pay(number); });
 }
 
 void Counts(benchmark::internal::Benchmark* benchmark) {

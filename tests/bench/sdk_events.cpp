@@ -1,6 +1,7 @@
 // Recording events while nothing can be sent. An event must cost the same however many wait, capped or not.
 #include <benchmark/benchmark.h>
 
+#include "tests/bench/FreshApp.h"
 #include "tests/support/SdkAppTest.h"
 
 namespace {
@@ -20,18 +21,8 @@ private:
 
 // The flush to the disk, which has a thread of its own, is not timed.
 void Record(benchmark::State& state, int maxCount) {
-    for ([[maybe_unused]] auto iteration : state) {
-        state.PauseTiming();
-        auto app = std::make_unique<OfflineApp>(maxCount);
-        state.ResumeTiming();
-        for (int event = 0; event < state.range(0); ++event) {
-            app->RecordEvent(event);
-        }
-        state.PauseTiming();
-        app.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    test::TimeEachOnAFreshApp<OfflineApp>(state, maxCount,
+                                          [](OfflineApp& app, int number) { app.RecordEvent(number); });
 }
 
 void Counts(benchmark::internal::Benchmark* benchmark) {
